@@ -205,4 +205,40 @@ bool ParseNumber(const vcl::AnsiString& text, double& value)
     return true;
 }
 
+void SelectGridRow(vcl::TStringGrid& grid, int row)
+{
+    if (grid.Row() != row)
+    {
+        grid.FocusCell(0, row);
+        return;
+    }
+    bool canSelect = true;
+    if (grid.OnSelectCell)
+        grid.OnSelectCell(&grid, 0, row, canSelect);
+}
+
+void ScaleGridSelectCell(vcl::TStringGrid& grid, int col, int row, bool& canSelect, TScaleFollow follow)
+{
+    if (grid.Tag() != 0 || !HasDataRows(grid))
+        return;
+    if (!ScaleGridGood(grid))
+    {
+        canSelect = false;
+        return;
+    }
+    const int left = grid.Row();
+    const bool leaving = row != left || (col == 0 && grid.Col() == 1 && left == grid.RowCount() - 1);
+    const int followed = follow == TScaleFollow::RowLeft ? left : row;
+    if (!leaving || (follow == TScaleFollow::RowAsked && row < 1))
+        return;
+    grid.SetTag(1);
+    const int moved = SortGridRowsByNumber(grid, followed);
+    if (moved != followed && followed >= 1)
+    {
+        canSelect = false;
+        grid.FocusCell(col, moved);
+    }
+    grid.SetTag(0);
+}
+
 } // namespace scrivel

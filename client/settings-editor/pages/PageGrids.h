@@ -83,4 +83,24 @@ bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
 // blank text or one that is not a number.
 bool ParseNumber(const vcl::AnsiString& text, double& value);
 
+// The row made current in the grid's first column: a row already current
+// is shown again through the grid's OnSelectCell, another is focused.
+void SelectGridRow(vcl::TStringGrid& grid, int row);
+
+// The row a commission scale grid's sort follows when a row is left: the
+// row left, or the row asked for (a move to the title row then sorts
+// nothing).
+enum class TScaleFollow
+{
+    RowLeft,
+    RowAsked,
+};
+// The select-cell rule of a commission scale grid (amount, rate): nothing
+// while the grid's Tag is raised or it has no data rows; no move while a
+// column does not read (ScaleGridGood); leaving a row, or the last row's
+// rate for its amount, sorts the rows by amount, and when the followed row
+// moved the move goes to its new place instead.
+void ScaleGridSelectCell(vcl::TStringGrid& grid, int col, int row, bool& canSelect,
+                         TScaleFollow follow = TScaleFollow::RowLeft);
+
 } // namespace scrivel

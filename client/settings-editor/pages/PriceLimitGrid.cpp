@@ -12,6 +12,7 @@
 #include "model/InstrumentSets.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
+#include "pages/limits/PriceLimitPage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -29,8 +30,6 @@ namespace
 constexpr int kCodeCol = 0;
 constexpr int kDeviationCol = 1;
 constexpr int kTypeCol = 2;
-constexpr int kHardNode = 19;
-constexpr int kSoftNode = 31;
 
 // What the user typed, as the grid holds it: selecting a node refills the
 // node's page, and the rows being corrected must survive that.
@@ -71,7 +70,8 @@ void SelectFailureNode(TStringGrid& grid, int node)
     if (node < 0)
     {
         const TformDealerEditor* editor = TformDealerEditor::Current();
-        node = editor != nullptr && editor->PriceLimitSoftMode() == 1 ? kSoftNode : kHardNode;
+        node = editor != nullptr && editor->PriceLimitSoftMode() == 1 ? TPriceLimitPage::kSoftNode
+                                                                       : TPriceLimitPage::kHardNode;
     }
     TTreeNode* item = window->treeOptions->Items().Item(node);
     if (item == nullptr)

@@ -1,7 +1,8 @@
 // The base of a page that edits the settings model: the frame the editing
 // window makes on a sheet (MountPage) and binds to the model it shows. A
 // page whose binding does more than keep the model declares its own Bind,
-// which keeps it too.
+// which keeps it too. A page of one option-tree node derives from
+// TNodePage, which names the node.
 #pragma once
 
 #include "model/DealerEditorTypes.h"
@@ -18,8 +19,42 @@ public:
     void Bind(TOptDealer& model) { model_ = &model; }
 
 protected:
+    // The node of the window's option tree (its absolute index) selected
+    // after a refused value, with skipRefill_ set meanwhile: the window
+    // refills the page of the node it selects, and what is being corrected
+    // stays as typed instead. Nothing without the window, its tree or the
+    // node.
+    void SelectNodeKeepingEdits(int node);
+    // The node made the tree's selected one unless it already is, and
+    // nothing more: a check runs while the focus is arriving at the tree,
+    // and clicking the node would move the focus there again.
+    static void MarkNodeSelected(int node);
+
     // The model the page edits, null until the page is bound.
     TOptDealer* model_ = nullptr;
+    // Set while the page's loader sets its controls: their events store
+    // nothing.
+    bool filling_ = false;
+    // Set while the page selects its node again (SelectNodeKeepingEdits):
+    // the loader leaves the page as it is.
+    bool skipRefill_ = false;
+};
+
+// A page of one node of the window's option tree, kNode its absolute index:
+// the node it selects again after a refused value and hands its frames.
+template <int Node>
+class TNodePage : public TSettingsPage
+{
+public:
+    static constexpr int kNode = Node;
+
+    using TSettingsPage::TSettingsPage;
+
+protected:
+    // The page's node selected again, what is being corrected kept as typed.
+    void SelectOwnNode() { SelectNodeKeepingEdits(kNode); }
+    // The page's node the tree's selected one (MarkNodeSelected).
+    static void MarkOwnNodeSelected() { MarkNodeSelected(kNode); }
 };
 
 } // namespace scrivel

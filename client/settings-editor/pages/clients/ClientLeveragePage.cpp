@@ -33,6 +33,7 @@
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
 #include "pages/MarginListSheets.h"
+#include "pages/MarginPriceEdits.h"
 #include "pages/PageGrids.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -188,7 +189,7 @@ void TPageMarginListsHost<TClientLeveragePage>::ReloadAfterList()
 
 // --------------------------------------------------------------- the page
 
-TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TSettingsPage(owner)
+TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     // The weights' sheet is narrower than the two discount frames: their
@@ -212,30 +213,9 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TSettingsPage(owne
         d->bBtnSecurityDiscountsDel->SetTop(272);
     }
     TMarginListControls lists;
-    lists.boardTagPanel = pnlClientBoardTag;
-    lists.boardTags = strGrdClientBoardTag;
-    lists.boardTagAdd = bBtnClientBoardTagAdd;
-    lists.boardTagDel = bBtnClientBoardTagDel;
-    lists.correlationPanel = pnlClientAddCorrelation;
-    lists.correlation = frmClientAddCorrelation;
-    lists.weightPanel = pnlClientSecurityWeight;
-    lists.weights = strGrdClientSW;
-    lists.weightAdd = bBtnClientSWAdd;
-    lists.weightDel = bBtnClientSWDel;
-    lists.secToBoard = frmTagWithMemoClientSecToBoard;
-    lists.commonTrdAcc = frmClientAddCommonTrdAcc;
-    lists.classToLimitKind = frmClientClassToLimitKind;
-    lists.securityToLimitKind = frmClientSecurityToLimitKind;
-    lists.settleCodeToLimitKind = frmClientSettleCodeToLimitKind;
-    lists.t0Panel = pnlClientClassesWithT0WritingOff;
-    lists.t0Classes = frmClientClassesWithT0WritingOff;
-    lists.negRepoPanel = pnlNegRepoSecPartAccountClassesClient;
-    lists.negRepoClasses = frmNegRepoSecPartAccountClassesClient;
-    lists.accDebtClasses = frmClientClassesWithAccDebtTags;
-    lists.mainMarginClasses = memMainMarginClassesClient;
-    lists.noCurrencyRisk = frmClientInstrumentsWithoutCurrencyRisk;
-    lists.discounts = frmClientSecurityDiscounts;
-    lists.marketRisk = frmClientMarketRiskRate;
+#define MARGIN_LIST_CONTROL(field, clientControl, templateControl) lists.field = clientControl;
+#include "pages/MarginListControls.def"
+#undef MARGIN_LIST_CONTROL
     listsHost_ = std::make_unique<TListsHost>(*this);
     lists_ = std::make_unique<TMarginListSheets>(lists, *listsHost_);
     pcClientTags->SetActivePage(tsClientBoardTag);
@@ -292,22 +272,10 @@ TTreeNode* TClientLeveragePage::PageNode() const
     return tree != nullptr ? tree->Items().Item(kNode) : nullptr;
 }
 
-void TClientLeveragePage::SelectNodeAgain()
-{
-    // Only the node: a check runs while the focus is arriving at the tree,
-    // and clicking the node would move the focus there again.
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return;
-    TTreeView& tree = *window->treeOptions;
-    if (TTreeNode* node = tree.Items().Item(kNode); node != nullptr && tree.Selected() != node)
-        tree.SetSelected(node);
-}
-
 void TClientLeveragePage::Refuse(TWinControl& control, const AnsiString& message)
 {
     ShowMessage(message);
-    SelectNodeAgain();
+    MarkOwnNodeSelected();
     if (control.CanFocus())
         control.SetFocus();
 }
@@ -370,13 +338,7 @@ void TClientLeveragePage::SelectLeverageClientRow(const AnsiString& code)
                 break;
             }
     }
-    if (grid.Row() == row)
-    {
-        bool can = true;
-        strGrdClientLimitAllowSelectCell(&grid, 0, row, can);
-    }
-    else
-        grid.FocusCell(0, row);
+    SelectGridRow(grid, row);
 }
 
 void TClientLeveragePage::FillMarginTemplateCombo()
@@ -672,7 +634,7 @@ void TClientLeveragePage::pnlClientLimitAllowExit(TObject*)
     if (repeated > 0)
     {
         ShowMessage(Text(TextId::PageDuplicateValue) + grid.Cells(0, repeated));
-        SelectNodeAgain();
+        MarkOwnNodeSelected();
         FocusGridCell(grid, 0, repeated);
     }
 }
@@ -799,16 +761,7 @@ void TClientLeveragePage::SelectAfterDeletion(int row)
         strGrdClientLimitAllowSelectCell(&grid, 0, 0, can);
     }
     else
-    {
-        const int target = std::min(row >= 2 ? row - 1 : 1, grid.RowCount() - 1);
-        if (grid.Row() == target)
-        {
-            bool can = true;
-            strGrdClientLimitAllowSelectCell(&grid, 0, target, can);
-        }
-        else
-            grid.FocusCell(0, target);
-    }
+        SelectGridRow(grid, std::min(row >= 2 ? row - 1 : 1, grid.RowCount() - 1));
     if (grid.CanFocus())
         grid.SetFocus();
 }
@@ -981,40 +934,20 @@ void TClientLeveragePage::edtClientUseDiscountsTypeValueExit(TObject*)
         Refuse(*edtClientUseDiscountsTypeValue, Text(TextId::LevBadDiscountsType));
 }
 
-void TClientLeveragePage::edtClientLASMinMarginExit(TObject*)
+void TClientLeveragePage::MarginPriceEditExit(TObject* sender)
 {
     TDEClientMargin* m = EditedMargin();
     if (m == nullptr)
         return;
-    double value = -1;
-    if (!EditNumber(*edtClientLASMinMargin, -1, value))
-        return Refuse(*edtClientLASMinMargin, Text(TextId::LevBadMinMargin));
-    m->MinMargin = value;
-    RefillSameRow();
-}
-
-void TClientLeveragePage::edtClientLASPrevPricePercentExit(TObject*)
-{
-    TDEClientMargin* m = EditedMargin();
-    if (m == nullptr)
-        return;
-    double value = -1;
-    if (!EditNumber(*edtClientLASPrevPricePercent, -1, value) || value > 100)
-        return Refuse(*edtClientLASPrevPricePercent, Text(TextId::LevBadPrevPricePercent));
-    m->PrevPricePercent = value < 0 ? -1 : value;
-    RefillSameRow();
-}
-
-void TClientLeveragePage::edtClientLASLastPricePercentExit(TObject*)
-{
-    TDEClientMargin* m = EditedMargin();
-    if (m == nullptr)
-        return;
-    double value = -500;
-    if (!EditNumber(*edtClientLASLastPricePercent, -500, value) || value > 100)
-        return Refuse(*edtClientLASLastPricePercent, Text(TextId::LevBadLastPricePercent));
-    m->LastPricePercent = Trim(edtClientLASLastPricePercent->Text()).empty() ? -500 : NormalizePricePercent(true, value);
-    RefillSameRow();
+    const TMarginPriceEdit edits[] = {
+#define MARGIN_PRICE_EDIT(field, notSet, largest, keep, clientEdit, clientMessage, templateEdit, templateMessage)     \
+    {clientEdit, &TDEClientMargin::field, notSet, largest, TMarginKeep::keep, TextId::clientMessage},
+#include "pages/MarginPriceEdits.def"
+#undef MARGIN_PRICE_EDIT
+    };
+    if (TakeMarginPriceEdit(sender, edits, TMarginUnsetBy::EmptyEdit, *m,
+                            [this](TWinControl& edit, const AnsiString& message) { Refuse(edit, message); }))
+        RefillSameRow();
 }
 
 void TClientLeveragePage::edtClientLASMDPlusMinMarginCalcRateExit(TObject*)
@@ -1031,7 +964,7 @@ void TClientLeveragePage::edtClientLASMDPlusMinMarginCalcRateExit(TObject*)
         return;
     if (!CheckRateEdit(*edtClientLASMDPlusMinMarginCalcRate, false, value))
     {
-        SelectNodeAgain();
+        MarkOwnNodeSelected();
         if (edtClientLASMDPlusMinMarginCalcRate->CanFocus())
             edtClientLASMDPlusMinMarginCalcRate->SetFocus();
         return;

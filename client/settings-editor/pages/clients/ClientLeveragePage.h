@@ -39,12 +39,10 @@ void EnableShortCheckGroup(vcl::TRadioGroup& group, TOptDealer& model);
 // The item of the flags; Restricted wins over (and clears) Volume.
 void ShowShortCheckMode(vcl::TRadioGroup& group, TOptDealer& model);
 
-class TClientLeveragePage : public TSettingsPage
+// The page of the option-tree node "Настройки плеча".
+class TClientLeveragePage : public TNodePage<10>
 {
 public:
-    // The option-tree node "Настройки плеча".
-    static constexpr int kNode = 10;
-
     explicit TClientLeveragePage(vcl::TComponent* owner);
     ~TClientLeveragePage() override;
 
@@ -110,14 +108,12 @@ private:
     void SelectAfterDeletion(int row);
     // The message, the focus back on the control, the page's node again.
     void Refuse(vcl::TWinControl& control, const AnsiString& message);
-    void SelectNodeAgain();
     void SyncKinds();
 
     std::unique_ptr<TFastDEClientComposite> index_;
     int currentIndex_ = -1;
     AnsiString selectedCode_;
     int limitKind_ = 0;
-    bool filling_ = false;
     bool rebuilding_ = false;
     char routedKey_ = 0;
     std::unique_ptr<TListsHost> listsHost_;

@@ -73,7 +73,7 @@ AnsiString AskNewClientCode(const AnsiString& prompt)
     return {};
 }
 
-TClientSubstPage::TClientSubstPage(TComponent* owner) : TSettingsPage(owner)
+TClientSubstPage::TClientSubstPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
 }

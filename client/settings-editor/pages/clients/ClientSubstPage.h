@@ -35,11 +35,9 @@ AnsiString CodeCharactersProblem(const AnsiString& code, char delimiter);
 // has then been shown.
 AnsiString AskNewClientCode(const AnsiString& prompt);
 
-class TClientSubstPage : public TSettingsPage
+class TClientSubstPage : public TNodePage<8>
 {
 public:
-    static constexpr int kNode = 8;
-
     explicit TClientSubstPage(vcl::TComponent* owner);
 
     // The page's loader: shows the model.
@@ -61,7 +59,6 @@ private:
     // The cross-trade switch only means something while there are rows.
     void ApplyCrossTradeRule();
 
-    bool filling_ = false;
     bool sorting_ = false;
 };
 

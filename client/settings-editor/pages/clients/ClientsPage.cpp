@@ -157,13 +157,6 @@ bool AcceptableClientCode(const AnsiString& code, char delimiter)
 namespace
 {
 
-const TClientsPage::TSecurityList* SecurityLists();
-
-} // namespace
-
-namespace
-{
-
 const TClientsPage::TSecurityList* SecurityLists()
 {
     using P = TClientsPage;
@@ -283,7 +276,7 @@ private:
     bool prohibited_;
 };
 
-TClientsPage::TClientsPage(TComponent* owner) : TSettingsPage(owner)
+TClientsPage::TClientsPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     securityLists_ = BindSecurityLists<TClientsPage>(*this, {SecurityLists(), kSecurityListCount}, *this);
@@ -492,13 +485,7 @@ void TClientsPage::SelectRowAfterRefill(const AnsiString& code)
             ++r;
         }
     }
-    if (grid.Row() == row)
-    {
-        bool can = true;
-        strGrdClientsSelectCell(&grid, 0, row, can);
-    }
-    else
-        grid.FocusCell(0, row);
+    SelectGridRow(grid, row);
 }
 
 void TClientsPage::RebuildSameRow()
@@ -1363,28 +1350,7 @@ void TClientsPage::strGrdClientComisScaleKeyDown(TObject* sender, WORD& key, TSh
 
 void TClientsPage::strGrdClientComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
 {
-    TStringGrid& grid = *strGrdClientComisScale;
-    if (grid.Tag() != 0 || !HasDataRows(grid))
-        return;
-    if (!ScaleGridGood(grid))
-    {
-        canSelect = false;
-        return;
-    }
-    if (row != grid.Row() || (col == 0 && grid.Col() == 1 && grid.Row() == grid.RowCount() - 1))
-    {
-        const int left = grid.Row();
-        grid.SetTag(1);
-        const int moved = SortGridRowsByNumber(grid, left);
-        grid.SetTag(0);
-        if (moved != left && left >= 1)
-        {
-            canSelect = false;
-            grid.SetTag(1);
-            grid.FocusCell(col, moved);
-            grid.SetTag(0);
-        }
-    }
+    ScaleGridSelectCell(*strGrdClientComisScale, col, row, canSelect);
 }
 
 void TClientsPage::bBtnClientComisScaleAddClick(TObject*)

@@ -45,12 +45,10 @@ bool AcceptableClientCode(const AnsiString& code, char delimiter);
 // The index size of the client list (shared with the client-limits page).
 constexpr std::uint32_t kClientIndexBuckets = 300000;
 
-class TClientsPage : public TSettingsPage, private TSecurityListsHost
+// The page of the option-tree node "Комиссия брокера", which it returns to.
+class TClientsPage : public TNodePage<7>, private TSecurityListsHost
 {
 public:
-    // The option-tree node "Комиссия брокера" the page returns to.
-    static constexpr int kNode = 7;
-
     explicit TClientsPage(vcl::TComponent* owner);
     ~TClientsPage() override;
 
@@ -144,7 +142,6 @@ private:
     int currentIndex_ = -1;
     AnsiString currentCode_;
     bool rebuilding_ = false;
-    bool filling_ = false;
     char routedKey_ = 0;
     bool securityChanged_[6] = {};
     std::unique_ptr<TSecurityListEvents> securityLists_;

@@ -125,7 +125,7 @@ T* FindChildOfClass(TWinControl& container)
 
 } // namespace
 
-TCreditLagPage::TCreditLagPage(TComponent* owner) : TSettingsPage(owner)
+TCreditLagPage::TCreditLagPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     if (frmCreditLagFutPrices != nullptr)
@@ -171,7 +171,7 @@ void TCreditLagPage::ShowNumber(TEdit& edit, double value, bool emptyBelowZero)
 
 void TCreditLagPage::FillCreditLagPage()
 {
-    if (model_ == nullptr || skipFill_ || Correcting())
+    if (model_ == nullptr || skipRefill_ || Correcting())
         return;
     refused_ = nullptr;
     filling_ = true;
@@ -274,21 +274,6 @@ bool TCreditLagPage::Correcting() const
         return true;
     const auto* grid = dynamic_cast<const TStringGrid*>(refused_);
     return grid != nullptr && grid->InplaceEditor() != nullptr && grid->InplaceEditor()->Focused();
-}
-
-void TCreditLagPage::SelectOwnNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return;
-    TTreeNode* node = window->treeOptions->Items().Item(kNode);
-    if (node == nullptr)
-        return;
-    // The window refills the page of the node it selects: what is being
-    // corrected stays as typed instead.
-    skipFill_ = true;
-    window->SelectOptionNode(node);
-    skipFill_ = false;
 }
 
 // ------------------------------------------------------------ check boxes

@@ -25,12 +25,9 @@
 namespace scrivel
 {
 
-class TCreditLagPage : public TSettingsPage
+class TCreditLagPage : public TNodePage<22>
 {
 public:
-    // The page's node of the option tree.
-    static constexpr int kNode = 22;
-
     explicit TCreditLagPage(vcl::TComponent* owner);
     ~TCreditLagPage() override;
 
@@ -68,7 +65,6 @@ private:
     void FillClientLagGrid();
     void FillFutPricesGrid();
     void SetFutPriceTitles();
-    void SelectOwnNode();
     // After a refused value: the page's node selected again, the focus on
     // the edit.
     void KeepOn(vcl::TEdit& edit);
@@ -79,8 +75,6 @@ private:
     bool Correcting() const;
     void ShowNumber(vcl::TEdit& edit, double value, bool emptyBelowZero);
 
-    bool filling_ = false;
-    bool skipFill_ = false;
     bool comboShown_ = false;
     vcl::TWinControl* refused_ = nullptr;
 };

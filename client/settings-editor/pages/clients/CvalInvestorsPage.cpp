@@ -40,7 +40,7 @@ constexpr int kQualifiedOnlyListed = 1;
 
 } // namespace
 
-TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TSettingsPage(owner)
+TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are made by name: the window may be the first to
     // need them, before any dialog has registered them.

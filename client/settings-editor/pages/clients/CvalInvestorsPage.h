@@ -27,11 +27,9 @@
 namespace scrivel
 {
 
-class TCvalInvestorsPage : public TSettingsPage
+class TCvalInvestorsPage : public TNodePage<23>
 {
 public:
-    static constexpr int kNode = 23;
-
     explicit TCvalInvestorsPage(vcl::TComponent* owner);
 
     // The page's loader.
@@ -53,7 +51,6 @@ private:
     void FillClientsCvalGrid();
     void ShowListTitle();
 
-    bool filling_ = false;
     // The approved clients as the frame edits them, written back into the
     // model when the frame is left.
     std::vector<TClientToString> approved_;

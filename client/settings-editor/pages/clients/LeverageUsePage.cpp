@@ -70,7 +70,7 @@ const TLeverageUsePage::SecurityListRow TLeverageUsePage::kSecurityLists[kLists]
 #include "pages/clients/LeverageUseLists.def"
 };
 
-TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TSettingsPage(owner)
+TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
@@ -130,20 +130,10 @@ int TLeverageUsePage::ListOf(TObject* sender) const
     return -1;
 }
 
-void TLeverageUsePage::SelectNodeAgain()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return;
-    TTreeView& tree = *window->treeOptions;
-    if (TTreeNode* node = tree.Items().Item(kNode); node != nullptr && tree.Selected() != node)
-        node->SetSelected(true);
-}
-
 void TLeverageUsePage::RefuseEdit(TEdit& edit, TextId message)
 {
     ShowMessage(Text(message));
-    SelectNodeAgain();
+    MarkOwnNodeSelected();
     if (edit.CanFocus())
         edit.SetFocus();
 }
@@ -417,7 +407,7 @@ bool TLeverageUsePage::CollectGridCodes(TStringGrid& grid, TStringList& codes)
     if (repeated >= 1)
     {
         ShowMessage(Text(TextId::DuplicateValue) + grid.Cells(0, repeated));
-        SelectNodeAgain();
+        MarkOwnNodeSelected();
         FocusGridCell(grid, 0, repeated);
         return false;
     }

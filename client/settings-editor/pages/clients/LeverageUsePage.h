@@ -28,11 +28,9 @@ namespace scrivel
 
 class TfrmTableClassesOneColumn;
 
-class TLeverageUsePage : public TSettingsPage
+class TLeverageUsePage : public TNodePage<21>
 {
 public:
-    // The option-tree node of the page.
-    static constexpr int kNode = 21;
     static constexpr int kLists = 6;
     static constexpr int kPairs = 3;
 
@@ -82,13 +80,11 @@ private:
     // The grid's codes in grid order when no value repeats; else the
     // message, the repeated row selected with its editor open, false.
     bool CollectGridCodes(vcl::TStringGrid& grid, vcl::TStringList& codes);
-    void SelectNodeAgain();
     // A bad value of the edit: its message, the page's node selected again
     // and the edit focused.
     void RefuseEdit(vcl::TEdit& edit, TextId message);
 
     bool marks_[kPairs] = {false, false, false};
-    bool filling_ = false;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

@@ -96,7 +96,7 @@ const TCodeListRow kCodeLists[] = {
 
 } // namespace
 
-TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TSettingsPage(owner)
+TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     PlacePageFrames(*this, kPageFramePlaces,

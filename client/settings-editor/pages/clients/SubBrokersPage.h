@@ -26,11 +26,9 @@ namespace scrivel
 
 class TfrmTableTwoClientCodes;
 
-class TSubBrokersPage : public TSettingsPage
+class TSubBrokersPage : public TNodePage<9>
 {
 public:
-    static constexpr int kNode = 9;
-
     explicit TSubBrokersPage(vcl::TComponent* owner);
 
     // The page's loader: shows the model.
@@ -55,7 +53,6 @@ private:
     bool TakeCodes(TfrmTableTwoClientCodes& frame, TOwnedList<TTwoStringsItem>& list);
 
     bool changed_ = false;
-    bool filling_ = false;
 };
 
 TSubBrokersPage* MountSubBrokersPage(vcl::TWinControl* sheet, TOptDealer& model);

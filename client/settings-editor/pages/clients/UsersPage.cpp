@@ -324,7 +324,7 @@ private:
 
 // ------------------------------------------------------------------ page
 
-TUsersPage::TUsersPage(TComponent* owner) : TSettingsPage(owner)
+TUsersPage::TUsersPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     if (frmUBL != nullptr)

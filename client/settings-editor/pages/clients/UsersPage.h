@@ -29,11 +29,9 @@ namespace scrivel
 
 class TUserBoardBinding;
 
-class TUsersPage : public TSettingsPage
+class TUsersPage : public TNodePage<5>
 {
 public:
-    static constexpr int kNode = 5;
-
     explicit TUsersPage(vcl::TComponent* owner);
     ~TUsersPage() override;
 
@@ -72,7 +70,6 @@ private:
 
     int currentIndex_ = -1;
     int currentId_ = -1;
-    bool filling_ = false;
     vcl::TStringList withoutOrderCheck_;
     std::unique_ptr<TUserBoardBinding> boards_;
     std::unique_ptr<TUserBoardBinding> restBoards_;

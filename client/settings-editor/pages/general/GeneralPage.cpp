@@ -197,19 +197,21 @@ void TGeneralPage::Bind(TOptDealer& model, const TGeneralPageLinks& links)
 
 // ------------------------------------------------------------- navigation
 
-void TGeneralPage::SelectOwnNode()
+void TGeneralPage::RefuseGridCell(TStringGrid& grid, int col, int row, const AnsiString& message)
 {
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return;
-    TTreeNode* node = window->treeOptions->Items().Item(kGeneralNode);
-    if (node == nullptr)
-        return;
-    // The window refills the page of the node it selects: the values being
-    // corrected stay as typed instead.
-    skipRefill_ = true;
-    window->SelectOptionNode(node);
-    skipRefill_ = false;
+    SelectNodeKeepingEdits(kGeneralNode);
+    if (!message.empty())
+        ShowMessage(message);
+    FocusGridCell(grid, col, row);
+}
+
+bool TGeneralPage::RefusedRepeatedKey(TStringGrid& grid, int col)
+{
+    const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, 0) : -1;
+    if (repeated <= 0)
+        return false;
+    RefuseGridCell(grid, col, repeated, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, repeated)));
+    return true;
 }
 
 void TGeneralPage::SetNodePicture(int index, bool on)
@@ -735,16 +737,14 @@ void TGeneralPage::pnlComisScaleExit(TObject*)
     if (TEdit* bad = ReadCommissionScaleSettings(settings, *edtComisScaleMinComis, *edtComisScaleMaxComis, nullptr,
                                                  fromPrice, *edtComisScaleTradeComis, *edtComisScaleMinVolume))
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kGeneralNode);
         if (bad->CanFocus())
             bad->SetFocus();
         return;
     }
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridAmountColumn(grid, kAmountCol))
     {
-        SelectOwnNode();
-        FocusGridCell(grid, grid.Col(), grid.Row());
-        return;
+        return RefuseGridCell(grid, grid.Col(), grid.Row(), AnsiString());
     }
     TOwnedList<TCommissionScaleRow> rows;
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
@@ -755,21 +755,12 @@ void TGeneralPage::pnlComisScaleExit(TObject*)
         auto row = std::make_unique<TCommissionScaleRow>();
         if (!ReadNumber(amount, row->threshold) || !ReadNumber(grid.Cells(kRateCol, r), row->rate))
         {
-            SelectOwnNode();
-            ShowMessage(Text(TextId::PageIncorrectData));
-            FocusGridCell(grid, kAmountCol, r);
-            return;
+            return RefuseGridCell(grid, kAmountCol, r, Text(TextId::PageIncorrectData));
         }
         rows.push_back(std::move(row));
     }
-    const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, kAmountCol) : -1;
-    if (repeated > 0)
-    {
-        SelectOwnNode();
-        ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(kAmountCol, repeated)));
-        FocusGridCell(grid, kAmountCol, repeated);
+    if (RefusedRepeatedKey(grid, kAmountCol))
         return;
-    }
     model_->CommissionScaleSettings = settings;
     model_->CommissionScale = std::move(rows);
     SortCommissionScale(model_->CommissionScale);
@@ -882,9 +873,7 @@ void TGeneralPage::pnlRepoBrokerScaleExit(TObject*)
     TStringGrid& grid = *strGrdRepoBrokerScale;
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridTermColumn(grid, 0))
     {
-        SelectOwnNode();
-        FocusGridCell(grid, grid.Col(), grid.Row());
-        return;
+        return RefuseGridCell(grid, grid.Col(), grid.Row(), AnsiString());
     }
     TOwnedList<TCommissionScaleRow> rows;
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
@@ -896,22 +885,13 @@ void TGeneralPage::pnlRepoBrokerScaleExit(TObject*)
         int days = 0;
         if (!TryStrToInt(term, days) || !ReadNumber(grid.Cells(kRateCol, r), row->rate))
         {
-            SelectOwnNode();
-            ShowMessage(Text(TextId::PageIncorrectData));
-            FocusGridCell(grid, 0, r);
-            return;
+            return RefuseGridCell(grid, 0, r, Text(TextId::PageIncorrectData));
         }
         row->threshold = days;
         rows.push_back(std::move(row));
     }
-    const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, 0) : -1;
-    if (repeated > 0)
-    {
-        SelectOwnNode();
-        ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, repeated)));
-        FocusGridCell(grid, 0, repeated);
+    if (RefusedRepeatedKey(grid, 0))
         return;
-    }
     model_->RepoBrokerRates = std::move(rows);
     SortCommissionScale(model_->RepoBrokerRates);
     FillGeneral(true);
@@ -981,9 +961,7 @@ void TGeneralPage::frmFutComisOnBaseExit(TObject*)
     TStringGrid& grid = *frmFutComisOnBase->strGrid;
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50))
     {
-        SelectOwnNode();
-        FocusGridCell(grid, grid.Col(), grid.Row());
-        return;
+        return RefuseGridCell(grid, grid.Col(), grid.Row(), AnsiString());
     }
     TOwnedList<TClassValue> rows;
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
@@ -995,21 +973,12 @@ void TGeneralPage::frmFutComisOnBaseExit(TObject*)
         row->code = code.substr(0, 12);
         if (!ReadNumber(grid.Cells(kRateCol, r), row->value))
         {
-            SelectOwnNode();
-            ShowMessage(Text(TextId::PageBadAssetCommission) + grid.Cells(kRateCol, r));
-            FocusGridCell(grid, kRateCol, r);
-            return;
+            return RefuseGridCell(grid, kRateCol, r, Text(TextId::PageBadAssetCommission) + grid.Cells(kRateCol, r));
         }
         rows.push_back(std::move(row));
     }
-    const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, 0) : -1;
-    if (repeated > 0)
-    {
-        SelectOwnNode();
-        ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, repeated)));
-        FocusGridCell(grid, kRateCol, repeated);
+    if (RefusedRepeatedKey(grid, kRateCol))
         return;
-    }
     model_->FuturesComission = std::move(rows);
     SortByClassCode(model_->FuturesComission);
     FillFuturesCommission();

@@ -107,13 +107,17 @@ private:
     void SetBoxFromFill(vcl::TCheckBox& box, bool checked);
     void FillRepoScale();
     void FillFuturesCommission();
-    void SelectOwnNode();
     void SetNodePicture(int node, bool on);
+    // A grid's row refused: the general node selected again (the grid kept
+    // as typed), the message shown (none when empty: the check has shown
+    // it) and the cell focused.
+    void RefuseGridCell(vcl::TStringGrid& grid, int col, int row, const AnsiString& message);
+    // A key of the grid's first column repeated: refused at its row's cell
+    // of col with the repeated value; false when none repeats.
+    bool RefusedRepeatedKey(vcl::TStringGrid& grid, int col);
     bool ReadNumberEdit(vcl::TEdit& edit, double& value, TextId message);
 
     TGeneralPageLinks links_;
-    bool filling_ = false;
-    bool skipRefill_ = false;
     // While the page itself moves a grid's current cell.
     bool selecting_ = false;
     // Stands in for the broker page's "scale by price" box when the window

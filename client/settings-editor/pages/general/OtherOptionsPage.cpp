@@ -62,7 +62,7 @@ AnsiString JoinedItems(const TStrings& list)
 
 } // namespace
 
-TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TSettingsPage(owner)
+TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TNodePage(owner)
 {
     // The components, and the embedded frames each from its instance row.
     LoadParts();

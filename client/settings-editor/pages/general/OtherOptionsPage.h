@@ -26,12 +26,9 @@
 namespace scrivel
 {
 
-class TOtherOptionsPage : public TSettingsPage
+class TOtherOptionsPage : public TNodePage<1>
 {
 public:
-    // The page's node of the option tree.
-    static constexpr int kNode = 1;
-
     explicit TOtherOptionsPage(vcl::TComponent* owner);
     ~TOtherOptionsPage() override;
 

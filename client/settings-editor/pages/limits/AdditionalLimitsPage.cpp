@@ -109,7 +109,7 @@ AnsiString MarketMarginDebtFault(const AnsiString& text)
     return {};
 }
 
-TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TSettingsPage(owner)
+TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     // The window made outside a dialog has not registered the frame

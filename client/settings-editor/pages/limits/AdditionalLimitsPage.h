@@ -49,11 +49,9 @@ enum class TAddLimitQuestion
 // else the reason it may not.
 AnsiString MarketMarginDebtFault(const AnsiString& text);
 
-class TAdditionalLimitsPage : public TSettingsPage
+class TAdditionalLimitsPage : public TNodePage<15>
 {
 public:
-    static constexpr int kNode = 15;
-
     explicit TAdditionalLimitsPage(vcl::TComponent* owner);
     ~TAdditionalLimitsPage() override;
 
@@ -84,7 +82,6 @@ private:
     std::vector<std::unique_ptr<KeyPanel>> panels_;
     // Set while the page moves a grid's selection itself.
     bool moving_ = false;
-    bool filling_ = false;
     // Set while a panel is checked: the node the check selects again moves
     // the focus, and the panel must not be checked a second time.
     bool checking_ = false;

@@ -114,7 +114,7 @@ std::vector<AnsiString> CommaItems(const AnsiString& text)
 
 } // namespace
 
-TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TSettingsPage(owner)
+TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
@@ -574,31 +574,12 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
 void TBrokerCommissionPage::strGrdClassComisDetailSelectCell(TObject*, int col, int row, bool& canSelect)
 {
     TStringGrid& grid = *strGrdClassComisDetail;
-    if (grid.Tag() != 0 || !HasDataRows(grid))
-        return;
-    if (!grid.Enabled())
-    {
+    // A greyed scale keeps its selection; the row asked for is followed
+    // through the sort.
+    if (grid.Tag() == 0 && HasDataRows(grid) && !grid.Enabled())
         canSelect = false;
-        return;
-    }
-    if (!ScaleGridGood(grid))
-    {
-        canSelect = false;
-        return;
-    }
-    if (row >= 1 && (row != grid.Row() || (col == 0 && grid.Col() == 1 && grid.Row() == grid.RowCount() - 1)))
-    {
-        // The row asked for is followed through the sort: when it moved,
-        // its new place is selected instead.
-        grid.SetTag(1);
-        const int moved = SortGridRowsByNumber(grid, row);
-        if (moved != row && moved >= 1)
-        {
-            canSelect = false;
-            grid.FocusCell(col, moved);
-        }
-        grid.SetTag(0);
-    }
+    else
+        ScaleGridSelectCell(grid, col, row, canSelect, TScaleFollow::RowAsked);
 }
 
 void TBrokerCommissionPage::bBtnClassComisDetailAddClick(TObject*)

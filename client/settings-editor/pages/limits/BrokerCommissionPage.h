@@ -35,11 +35,9 @@
 namespace scrivel
 {
 
-class TBrokerCommissionPage : public TSettingsPage
+class TBrokerCommissionPage : public TNodePage<2>
 {
 public:
-    // The page's node of the option tree.
-    static constexpr int kNode = 2;
     // Ordinary groups a plan holds at most (besides "Default").
     static constexpr int kMaxGroups = 29;
 
@@ -102,7 +100,6 @@ private:
     TTariffPlan* currentPlan_ = nullptr;
     TOwnedList<TBoardCommissionGroup>* currentGroups_ = nullptr;
     TBoardCommissionGroup* currentGroup_ = nullptr;
-    bool filling_ = false;
     TSemicolonGuards guards_;
 };
 

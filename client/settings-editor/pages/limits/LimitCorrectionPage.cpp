@@ -12,7 +12,7 @@ using namespace vcl;
 namespace scrivel
 {
 
-TLimitCorrectionPage::TLimitCorrectionPage(TComponent* owner) : TSettingsPage(owner)
+TLimitCorrectionPage::TLimitCorrectionPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
 }

@@ -13,11 +13,9 @@
 namespace scrivel
 {
 
-class TLimitCorrectionPage : public TSettingsPage
+class TLimitCorrectionPage : public TNodePage<20>
 {
 public:
-    static constexpr int kNode = 20;
-
     explicit TLimitCorrectionPage(vcl::TComponent* owner);
 
     // The page's loader: the boxes show the model.
@@ -29,10 +27,6 @@ public:
 #include "pages/PageHandlersAsMembers.h"
 #include "pages/limits/LimitCorrectionPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
-
-private:
-    // Set while the loader sets the boxes: their clicks store nothing.
-    bool filling_ = false;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

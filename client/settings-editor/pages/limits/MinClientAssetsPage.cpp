@@ -48,7 +48,7 @@ AnsiString WithCode(const AnsiString& pattern, const AnsiString& code)
 
 } // namespace
 
-TMinClientAssetsPage::TMinClientAssetsPage(TComponent* owner) : TSettingsPage(owner)
+TMinClientAssetsPage::TMinClientAssetsPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     guards_.Guard(*strGrdMinClientAssets);
@@ -61,16 +61,6 @@ void TMinClientAssetsPage::FillMinClientAssetsPage()
     cBoxCheckMinClientAssets->SetChecked(model_->CheckMinClientAssets);
     SetControlEnabled(*pnlMinClientAssets, model_->CheckMinClientAssets, true);
     FillMinClientAssetsGrid(*strGrdMinClientAssets, model_->MinClientAssets);
-}
-
-void TMinClientAssetsPage::SelectOwnNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr || kNode >= window->treeOptions->Items().Count())
-        return;
-    skipRefill_ = true;
-    window->SelectOptionNode(window->treeOptions->Items().Item(kNode));
-    skipRefill_ = false;
 }
 
 void TMinClientAssetsPage::cBoxCheckMinClientAssetsClick(TObject*)

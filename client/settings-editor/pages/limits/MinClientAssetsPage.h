@@ -21,11 +21,9 @@
 namespace scrivel
 {
 
-class TMinClientAssetsPage : public TSettingsPage
+class TMinClientAssetsPage : public TNodePage<26>
 {
 public:
-    static constexpr int kNode = 26;
-
     explicit TMinClientAssetsPage(vcl::TComponent* owner);
 
     // The page's loader: shows the model.
@@ -39,11 +37,7 @@ public:
 #include "pages/PageHandlersEnd.h"
 
 private:
-    // The page's node selected again, the grid left as the user has it.
-    void SelectOwnNode();
-
     TSemicolonGuards guards_;
-    bool skipRefill_ = false;
 };
 
 TMinClientAssetsPage* MountMinClientAssetsPage(vcl::TWinControl* sheet, TOptDealer& model);

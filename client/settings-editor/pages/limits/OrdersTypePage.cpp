@@ -59,7 +59,7 @@ const TClientListRow kClientLists[] = {
 
 } // namespace
 
-TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TSettingsPage(owner)
+TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();

@@ -23,11 +23,9 @@
 namespace scrivel
 {
 
-class TOrdersTypePage : public TSettingsPage
+class TOrdersTypePage : public TNodePage<28>
 {
 public:
-    static constexpr int kNode = 28;
-
     explicit TOrdersTypePage(vcl::TComponent* owner);
     ~TOrdersTypePage() override;
 

@@ -60,7 +60,7 @@ AnsiString ValueText(double value)
 
 } // namespace
 
-TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TSettingsPage(owner)
+TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
@@ -142,15 +142,7 @@ TTreeNode* TOrdersVolumePage::ModeNode() const
 
 void TOrdersVolumePage::SelectModeNode()
 {
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    TTreeNode* node = ModeNode();
-    if (window == nullptr || node == nullptr)
-        return;
-    // The window refills the page of the node it selects: what is being
-    // corrected stays as typed instead.
-    skipRefill_ = true;
-    window->SelectOptionNode(node);
-    skipRefill_ = false;
+    SelectNodeKeepingEdits(SoftMode() == 1 ? kSoftNode : kNode);
 }
 
 // ------------------------------------------------------------------ fill

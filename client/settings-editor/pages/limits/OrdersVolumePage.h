@@ -40,11 +40,10 @@ class TfrmRestrictMaximumOrderValueForSettlementCurrency;
 class TfrmMaxPositionLimit;
 class TfrmTableWith3Cols;
 
-class TOrdersVolumePage : public TSettingsPage
+class TOrdersVolumePage : public TNodePage<27>
 {
 public:
-    // The page's nodes: the hard settings and their soft twins.
-    static constexpr int kNode = 27;
+    // The page's node of the soft twins (kNode: of the hard settings).
     static constexpr int kSoftNode = 33;
 
     explicit TOrdersVolumePage(vcl::TComponent* owner);
@@ -81,8 +80,6 @@ private:
     std::function<int()> softMode_;
     std::map<std::string, TGridFrame*> frames_;
     TSemicolonGuards guards_;
-    // Set while the page selects its own node after a refused value.
-    bool skipRefill_ = false;
     // The design places the soft mode moves from.
     int orderMaxValueLeft_ = 0;
     int restOrdVolumeLeft_ = 0;

@@ -128,7 +128,7 @@ int TPriceLimitPage::SoftMode() const
 
 void TPriceLimitPage::FillPriceLimitPage()
 {
-    if (model_ == nullptr || skipFill_)
+    if (model_ == nullptr || skipRefill_)
         return;
     filling_ = true;
     const int i = SoftMode();
@@ -192,21 +192,6 @@ void TPriceLimitPage::ShowMaxStopPriceLimit()
 {
     const double value = model_->MaxStopPriceLimit;
     edtMaxStopPriceLimit->SetText(std::abs(value + 1) < 1e-13 ? AnsiString() : NumberText(value));
-}
-
-void TPriceLimitPage::SelectOwnNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return;
-    TTreeNode* node = window->treeOptions->Items().Item(OwnNode());
-    if (node == nullptr)
-        return;
-    // The window refills the page of the node it selects: what is being
-    // corrected stays as typed instead.
-    skipFill_ = true;
-    window->SelectOptionNode(node);
-    skipFill_ = false;
 }
 
 void TPriceLimitPage::BackToCell(TStringGrid& grid, int col, int row)
@@ -410,7 +395,7 @@ bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
     }
     if (bad > 0)
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(OwnNode());
         ShowMessage(StringReplace(Text(TextId::PriceInvalidBoard), "%1", grid.Cells(1, bad), rfReplaceAll));
         BackToCell(grid, 1, bad);
         return false;
@@ -420,7 +405,7 @@ bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
         const int repeated = FindDuplicateInGridColumn(grid, 0);
         if (repeated > 0)
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(OwnNode());
             ShowMessage(Text(TextId::DuplicateValue) + grid.Cells(0, repeated));
             BackToCell(grid, 0, repeated);
             return false;
@@ -545,7 +530,7 @@ bool TPriceLimitPage::CollectReferencePrices()
     }
     const auto fail = [&](int col, int row, const AnsiString* message)
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(OwnNode());
         pcPriceLimit->SetActivePage(tsPriceLimitByTime);
         if (message != nullptr)
             ShowMessage(*message);

@@ -92,15 +92,11 @@ private:
     void FillSecLotBoardGrid();
     void SetBoardTitles(vcl::TStringGrid& grid, bool secLot);
     void ShowVariant(bool hard);
-    // Selects the page's node for a failure; the page keeps what was typed.
-    void SelectOwnNode();
     // The user back on the cell, its editor open.
     static void BackToCell(vcl::TStringGrid& grid, int col, int row);
     void ShowMaxStopPriceLimit();
 
     std::vector<TLimitGrid> limitGrids_;
-    bool filling_ = false;
-    bool skipFill_ = false;
 };
 
 // Makes the price-limit page on the sheet (owned by it, filling it), binds

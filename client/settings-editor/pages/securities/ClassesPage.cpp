@@ -160,7 +160,7 @@ bool TakeClassGrid(TStringGrid& grid, TStringList& list, TClassGridRule rule)
     return true;
 }
 
-TClassesPage::TClassesPage(TComponent* owner) : TSettingsPage(owner)
+TClassesPage::TClassesPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     // The embedded frames, each from its instance row.

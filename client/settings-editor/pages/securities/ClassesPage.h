@@ -47,11 +47,9 @@ enum class TClassGridRule
 // repeat refused it, the list then as it was.
 bool TakeClassGrid(vcl::TStringGrid& grid, vcl::TStringList& list, TClassGridRule rule);
 
-class TClassesPage : public TSettingsPage
+class TClassesPage : public TNodePage<3>
 {
 public:
-    static constexpr int kNode = 3;
-
     explicit TClassesPage(vcl::TComponent* owner);
     ~TClassesPage() override;
 

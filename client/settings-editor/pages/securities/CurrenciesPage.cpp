@@ -26,7 +26,7 @@ using namespace vcl;
 namespace scrivel
 {
 
-TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TSettingsPage(owner)
+TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();

@@ -22,11 +22,9 @@
 namespace scrivel
 {
 
-class TCurrenciesPage : public TSettingsPage
+class TCurrenciesPage : public TNodePage<17>
 {
 public:
-    static constexpr int kNode = 17;
-
     explicit TCurrenciesPage(vcl::TComponent* owner);
 
     void FillCurrenciesPage();

@@ -91,7 +91,7 @@ VCL_HANDLER_LIST
 #include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
-TDerivativesPage::TDerivativesPage(TComponent* owner) : TSettingsPage(owner)
+TDerivativesPage::TDerivativesPage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes must be known before their instances are made.
     RegisterFrameClasses();

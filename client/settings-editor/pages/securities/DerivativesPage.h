@@ -29,11 +29,9 @@ class TGridFrame;
 struct TFutFirmEntry;
 class TFastDEClientFutTrdAcc;
 
-class TDerivativesPage : public TSettingsPage
+class TDerivativesPage : public TNodePage<16>
 {
 public:
-    static constexpr int kNode = 16;
-
     explicit TDerivativesPage(vcl::TComponent* owner);
     ~TDerivativesPage() override;
 
@@ -69,7 +67,6 @@ private:
     // Kept apart from the firm records: their own flag says which firm the
     // main section names, and an edit must not change that.
     std::map<const TFutFirmEntry*, bool> changed_;
-    bool filling_ = false;
 };
 
 // Makes the derivatives page on the sheet (owned by it, filling it), binds

@@ -77,13 +77,6 @@ struct TSecuritiesPage::KeyValueGrid
 namespace
 {
 
-const TSecuritiesPage::KeyValueGrid* KeyValueGrids();
-
-} // namespace
-
-namespace
-{
-
 const TSecuritiesPage::KeyValueGrid* KeyValueGrids()
 {
     using P = TSecuritiesPage;
@@ -102,7 +95,7 @@ constexpr int kKeyValueGrids = 2;
 
 } // namespace
 
-TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TSettingsPage(owner)
+TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes must be known before their instances are made.
     RegisterFrameClasses();

@@ -31,11 +31,9 @@
 namespace scrivel
 {
 
-class TSecuritiesPage : public TSettingsPage
+class TSecuritiesPage : public TNodePage<4>
 {
 public:
-    static constexpr int kNode = 4;
-
     explicit TSecuritiesPage(vcl::TComponent* owner);
     ~TSecuritiesPage() override;
 

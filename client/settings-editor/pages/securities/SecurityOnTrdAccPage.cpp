@@ -59,7 +59,7 @@ void FillTrdAccGrid(TStringGrid& grid, const TOwnedList<TSecurityTrdAcc>& list)
     grid.FocusCell(col, count > 0 ? std::max(row, 1) : 0);
 }
 
-TSecurityOnTrdAccPage::TSecurityOnTrdAccPage(TComponent* owner) : TSettingsPage(owner)
+TSecurityOnTrdAccPage::TSecurityOnTrdAccPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
 }

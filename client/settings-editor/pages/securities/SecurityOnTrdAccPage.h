@@ -21,11 +21,9 @@
 namespace scrivel
 {
 
-class TSecurityOnTrdAccPage : public TSettingsPage
+class TSecurityOnTrdAccPage : public TNodePage<25>
 {
 public:
-    static constexpr int kNode = 25;
-
     explicit TSecurityOnTrdAccPage(vcl::TComponent* owner);
 
     // The page's loader: both lists sorted and shown, both changed flags

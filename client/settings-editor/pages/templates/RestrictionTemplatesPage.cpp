@@ -499,7 +499,7 @@ private:
 
 // -------------------------------------------------------------- page
 
-TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TSettingsPage(owner)
+TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are made by name: the window may be the first to
     // need them, before any dialog has registered them.

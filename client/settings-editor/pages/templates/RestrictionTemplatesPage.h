@@ -44,11 +44,9 @@ class TfrmRestrictREPOOperationsBasedOnTerm;
 class TfrmRestrictMaximumOrderValueForSettlementCurrency;
 class TfrmMaxSettleDateByAssetType;
 
-class TRestrictionTemplatesPage : public TSettingsPage
+class TRestrictionTemplatesPage : public TNodePage<14>
 {
 public:
-    static constexpr int kNode = 14;
-
     explicit TRestrictionTemplatesPage(vcl::TComponent* owner);
     ~TRestrictionTemplatesPage() override;
 
@@ -107,7 +105,6 @@ private:
     std::unique_ptr<TFastDEClientComposite> index_;
     int currentIndex_ = -1;
     AnsiString currentCode_;
-    bool filling_ = false;
     // Set while a failed check selects the page's node again: the page
     // keeps what the check showed.
     bool refusing_ = false;

@@ -135,30 +135,9 @@ TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
         s->OnExit = TNotifyEvent(this, &TTemplatesOtherPage::frmTemplateSetsOfInstrumentsExit);
     }
     TMarginListControls lists;
-    lists.boardTagPanel = pnlTemplateBoardTag;
-    lists.boardTags = strGrdTemplateBoardTag;
-    lists.boardTagAdd = bBtnTemplateBoardTagAdd;
-    lists.boardTagDel = bBtnTemplateBoardTagDel;
-    lists.correlationPanel = pnlTemplateAddCorrelation;
-    lists.correlation = frmTemplateAddCorrelation;
-    lists.weightPanel = pnlTemplateSecurityWeight;
-    lists.weights = strGrdTemplateSW;
-    lists.weightAdd = bBtnTemplateSWAdd;
-    lists.weightDel = bBtnTemplateSWDel;
-    lists.secToBoard = frmTagWithMemoTemplateSecToBoard;
-    lists.commonTrdAcc = frmTemplateAddCommonTrdAcc;
-    lists.classToLimitKind = frmTemplateClassToLimitKind;
-    lists.securityToLimitKind = frmTemplateSecurityToLimitKind;
-    lists.settleCodeToLimitKind = frmTemplateSettleCodeToLimitKind;
-    lists.t0Panel = pnlTemplateClassesWithT0WritingOff;
-    lists.t0Classes = frmTemplateClassesWithT0WritingOff;
-    lists.negRepoPanel = pnlNegRepoSecPartAccountClassesTemplate;
-    lists.negRepoClasses = frmNegRepoSecPartAccountClassesTemplate;
-    lists.accDebtClasses = frmTemplateClassesWithAccDebtTags;
-    lists.mainMarginClasses = memMainMarginClassesTemplate;
-    lists.noCurrencyRisk = frmTemplateInstrumentsWithoutCurrencyRisk;
-    lists.discounts = frmTemplateSecurityDiscounts;
-    lists.marketRisk = frmClientTemplateMarketRiskRate;
+#define MARGIN_LIST_CONTROL(field, clientControl, templateControl) lists.field = templateControl;
+#include "pages/MarginListControls.def"
+#undef MARGIN_LIST_CONTROL
     lists.greyBaseOnlyLists = true;
     listsHost_ = std::make_unique<TListsHost>(*this);
     lists_ = std::make_unique<TMarginListSheets>(lists, *listsHost_);

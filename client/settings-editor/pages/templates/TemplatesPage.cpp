@@ -35,6 +35,7 @@
 #include "model/margin/MarginLimitKinds.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/LossLimitPanel.h"
+#include "pages/MarginPriceEdits.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
 #include "pages/PageMount.h"
@@ -1269,18 +1270,6 @@ void TTemplatesPage::DropTariffPlan()
     }
 }
 
-bool TTemplatesPage::ScaleColumnsRead()
-{
-    // A failed check puts the user on the bad cell: that move is not a row
-    // being left, and must not run the checks again.
-    TStringGrid& grid = *strGrdTemplateComisScale;
-    const int tag = grid.Tag();
-    grid.SetTag(1);
-    const bool read = CheckGridPercentColumn(grid, 1, 1e50, -1e50) && CheckGridAmountColumn(grid, 0);
-    grid.SetTag(tag);
-    return read;
-}
-
 void TTemplatesPage::strGrdTemplateComisScaleEnter(TObject*)
 {
     SetGridEditable(*strGrdTemplateComisScale, !scrivel::HasDataRows(*strGrdTemplateComisScale));
@@ -1327,27 +1316,7 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyDown(TObject* sender, WORD& key,
 
 void TTemplatesPage::strGrdTemplateComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
 {
-    TStringGrid& grid = *strGrdTemplateComisScale;
-    if (grid.Tag() != 0 || !scrivel::HasDataRows(grid))
-        return;
-    if (!ScaleColumnsRead())
-    {
-        canSelect = false;
-        return;
-    }
-    // Leaving a row keeps the rows in the order of their amounts; the
-    // selection follows the row that moved.
-    const int left = grid.Row();
-    if (row == left && !(col == 0 && grid.Col() == 1 && left == grid.RowCount() - 1))
-        return;
-    grid.SetTag(1);
-    const int moved = SortGridRowsByNumber(grid, left);
-    if (moved != left && left >= 1)
-    {
-        canSelect = false;
-        grid.FocusCell(col, moved);
-    }
-    grid.SetTag(0);
+    ScaleGridSelectCell(*strGrdTemplateComisScale, col, row, canSelect);
 }
 
 void TTemplatesPage::bBtnTemplateComisScaleAddClick(TObject*)
@@ -1355,7 +1324,7 @@ void TTemplatesPage::bBtnTemplateComisScaleAddClick(TObject*)
     TStringGrid& grid = *strGrdTemplateComisScale;
     if (General() == nullptr)
         return;
-    if (scrivel::HasDataRows(grid) && !ScaleColumnsRead())
+    if (scrivel::HasDataRows(grid) && !ScaleGridGood(grid))
         return;
     DropTariffPlan();
     const int row = scrivel::HasDataRows(grid) ? grid.RowCount() : 1;
@@ -1412,7 +1381,7 @@ void TTemplatesPage::pnlTemplateComisScaleExit(TObject*)
     settings.CommissionScaleFromPrice = cBoxTemplateCommissionScaleFromPrice->Checked();
     scale->settings = settings;
     const bool rows = scrivel::HasDataRows(grid);
-    if (rows && !ScaleColumnsRead())
+    if (rows && !ScaleGridGood(grid))
     {
         SelectWindowNode(TemplateNode());
         return;
@@ -1702,40 +1671,19 @@ void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)
     Reload();
 }
 
-void TTemplatesPage::edtTemplateLASMinMarginExit(TObject*)
+void TTemplatesPage::TemplateMarginPriceExit(TObject* sender)
 {
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
-    double value = -1;
-    if (!EditNumber(*edtTemplateLASMinMargin, -1, value))
-        return RefuseAt(*edtTemplateLASMinMargin, Text(TextId::TplBadMinMargin));
-    m->MinMargin = value;
-    Reload();
-}
-
-void TTemplatesPage::edtTemplateLASPrevPricePercentExit(TObject*)
-{
-    TDEClientMargin* m = Margin();
-    if (m == nullptr || filling_)
-        return;
-    double value = -1;
-    if (!EditNumber(*edtTemplateLASPrevPricePercent, -1, value) || value > 100)
-        return RefuseAt(*edtTemplateLASPrevPricePercent, Text(TextId::TplBadPrevPrice));
-    m->PrevPricePercent = value < 0 ? -1 : value;
-    Reload();
-}
-
-void TTemplatesPage::edtTemplateLASLastPricePercentExit(TObject*)
-{
-    TDEClientMargin* m = Margin();
-    if (m == nullptr || filling_)
-        return;
-    double value = -500;
-    if (!EditNumber(*edtTemplateLASLastPricePercent, -500, value) || value > 100)
-        return RefuseAt(*edtTemplateLASLastPricePercent, Text(TextId::TplBadLastPrice));
-    m->LastPricePercent = value == -500 ? -500 : NormalizePricePercent(true, value);
-    Reload();
+    const TMarginPriceEdit edits[] = {
+#define MARGIN_PRICE_EDIT(field, notSet, largest, keep, clientEdit, clientMessage, templateEdit, templateMessage)     \
+    {templateEdit, &TDEClientMargin::field, notSet, largest, TMarginKeep::keep, TextId::templateMessage},
+#include "pages/MarginPriceEdits.def"
+#undef MARGIN_PRICE_EDIT
+    };
+    if (TakeMarginPriceEdit(sender, edits, TMarginUnsetBy::NotSetValue, *m, RefuseAt))
+        Reload();
 }
 
 void TTemplatesPage::cBoxTemplateLossLimitStyleChange(TObject*)

@@ -158,8 +158,6 @@ private:
     void FillRadioLists(const TDEClient* general);
     // Enabled: each memo open only for its "by list" choice.
     void EnableRadioLists(bool enabled);
-    // Both scale columns read (the bad cell shown when not).
-    bool ScaleColumnsRead();
     // The chosen tariff plan dropped (combo to its first item, stored).
     void DropTariffPlan();
     void Reload();
@@ -190,7 +188,6 @@ private:
     std::unique_ptr<TFastDEClientComposite> index_;
     int currentIndex_ = -1;
     AnsiString currentCode_;
-    bool filling_ = false;
     int limitKindNumber_ = 0;
     std::unique_ptr<TLeverageListEditor> leverage_;
     bool accountsChanged_ = false;

@@ -1,0 +1,31 @@
+#include "pages/SettingsPage.h"
+
+#include "shell/EditorWindow.h"
+
+namespace scrivel
+{
+
+void TSettingsPage::SelectNodeKeepingEdits(int node)
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    vcl::TTreeNode* item = window->treeOptions->Items().Item(node);
+    if (item == nullptr)
+        return;
+    skipRefill_ = true;
+    window->SelectOptionNode(item);
+    skipRefill_ = false;
+}
+
+void TSettingsPage::MarkNodeSelected(int node)
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    vcl::TTreeView& tree = *window->treeOptions;
+    if (vcl::TTreeNode* item = tree.Items().Item(node); item != nullptr && tree.Selected() != item)
+        tree.SetSelected(item);
+}
+
+} // namespace scrivel
