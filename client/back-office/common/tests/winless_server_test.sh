@@ -15,19 +15,13 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-winless "$@"
 
-korrin_admin_id
-[[ -f $RUN/prog/libopenssl_pr.so ]] || { echo "FAIL: no stand-in certificate provider in $RUN/prog"; exit 1; }
+korrin_cert_provider
 second_id=4001
-openssl rand -hex 12 > "$WORK/second-password"
-second_password=$(cat "$WORK/second-password")
+korrin_password second_password "$WORK/second-password"
 
 # The certificates: Alice in the store, Bob to add, and a file that is none.
-make_cert() { # <name>
-    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 365 -subj "/CN=$1" \
-        -keyout "$WORK/$1.key" -out "$WORK/$1.pem" 2>/dev/null || { echo "FAIL: openssl made no certificate"; exit 1; }
-}
-make_cert Alice
-make_cert Bob
+korrin_make_cert Alice Alice
+korrin_make_cert Bob Bob
 cp "$WORK/Alice.pem" "$WORK/server.sto"
 echo "this is no certificate" > "$WORK/not-a-cert.txt"
 
@@ -40,7 +34,6 @@ Storage=$WORK/server.sto
 
 $(korrin_key_rules_ini)
 INI
-printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/libopenssl_pr.so" >> "$RUN/prog/hestor.ini"
 
 korrin_seed <<SQL
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7101, 7101, 'Winless test');

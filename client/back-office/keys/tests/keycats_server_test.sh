@@ -11,15 +11,9 @@
 # catalogs only, on a server and database of its own, so that the groups run
 # side by side; without it every group runs, one after another.
 set -uo pipefail
-GROUP=${3:-}
-case $GROUP in
-    '' | certificates | product-keys | verba-logins) ;;
-    *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
-esac
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_group "${3:-}" certificates product-keys verba-logins
 korrin_begin korrin-keycats "$1" "$2"
-
-korrin_admin_id
 
 # Both rules on: a certificate moves the end date two years past its
 # expiry, a product key ten days past its creation.

@@ -12,15 +12,9 @@
 # page or panel only, on a server and database of its own, so that the
 # groups run side by side; without it every group runs, one after another.
 set -uo pipefail
-GROUP=${3:-}
-case $GROUP in
-    '' | pages | logins | verba | ka | product-keys) ;;
-    *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
-esac
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_group "${3:-}" pages logins verba ka product-keys
 korrin_begin korrin-keyopts "$1" "$2"
-
-korrin_admin_id
 
 korrin_key_rules
 

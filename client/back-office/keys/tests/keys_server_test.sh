@@ -14,19 +14,13 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-keys "$@"
 
-korrin_admin_id
-[[ -f $RUN/prog/libopenssl_pr.so ]] || { echo "FAIL: no stand-in certificate provider in $RUN/prog"; exit 1; }
+korrin_cert_provider
 reader_id=4002
-openssl rand -hex 12 > "$WORK/reader-password"
-reader_password=$(cat "$WORK/reader-password")
+korrin_password reader_password "$WORK/reader-password"
 
-make_cert() { # <file> <owner>
-    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 365 -subj "/CN=$2" \
-        -keyout "$WORK/$1.key" -out "$WORK/$1.pem" 2>/dev/null || { echo "FAIL: openssl made no certificate"; exit 1; }
-}
-make_cert A "Alice Owner"
-make_cert B "Bob Owner"
-make_cert C "Carol Owner"
+korrin_make_cert A "Alice Owner"
+korrin_make_cert B "Bob Owner"
+korrin_make_cert C "Carol Owner"
 cat "$WORK/A.pem" "$WORK/B.pem" > "$WORK/server.sto"
 cp "$WORK/B.pem" "$WORK/b-only.pem"
 cat "$WORK/C.pem" "$WORK/B.pem" > "$WORK/c-and-b.pem"
@@ -41,7 +35,6 @@ cat >> "$INSTANCE" <<INI
 CryptoType=CryptoPro
 Storage=$WORK/server.sto
 INI
-printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/libopenssl_pr.so" >> "$RUN/prog/hestor.ini"
 
 korrin_seed <<SQL
 DELETE FROM dbo.MIVO_2AUTH_PROVIDERS;

@@ -12,11 +12,9 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-routing "$@"
 
-korrin_admin_id
 second_id=4001
 grouped_role=4043
-openssl rand -hex 12 > "$WORK/second-password"
-second_password=$(cat "$WORK/second-password")
+korrin_password second_password "$WORK/second-password"
 
 # Both administrators edit firms (128), organisations (129), news agencies
 # (130), Verba keys (105) and trade roles (219) through one role.
