@@ -17,6 +17,18 @@
 
 namespace korrin_test::dialog_steps
 {
+// The kit's modal steps and checks, so that a test saying `using namespace
+// korrin_test::dialog_steps` has the whole vocabulary of a dialog's person.
+using win32ui::testing::AdvanceClock;
+using win32ui::testing::ClickControl;
+using win32ui::testing::EndWith;
+using win32ui::testing::ExpectFileDialog;
+using win32ui::testing::ExpectMessageBox;
+using win32ui::testing::PumpMessages;
+using win32ui::testing::RunModal;
+using win32ui::testing::Step;
+using win32ui::testing::TypeInto;
+
 inline std::string Text(HWND window)
 {
     char buffer[512] = {};

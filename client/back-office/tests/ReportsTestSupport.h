@@ -12,6 +12,7 @@
 
 #include "Domain/ChangeNotification.h"
 
+#include <win32ui/testing/TestFiles.h>
 #include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
@@ -71,19 +72,8 @@ protected:
     std::string m_previousFolder;
 };
 
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using win32ui::testing::FileBytes;
+using win32ui::testing::WriteFileBytes;
 
 inline std::vector<unsigned char> Bytes(const std::string& text)
 {

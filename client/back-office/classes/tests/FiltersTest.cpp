@@ -21,6 +21,7 @@
 #include "velcore/WndTable.h"
 
 #include "Domain/AlertVisitors.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <rowvane.h>
 #include <win32ui/Input.h>
@@ -35,10 +36,7 @@
 #include <vector>
 
 using korrin_test::ListedAdministrators;
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::PumpMessages;
-using win32ui::testing::RunModal;
+using namespace korrin_test::dialog_steps;
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include "tests/CatalogTemplateTestSupport.h"
 #include "users/DlgUserFilters.h"
 #include "tests/KorrinTestSupport.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>
@@ -20,10 +21,7 @@
 
 using korrin::UserFilterParams;
 using namespace korrin::userfilters;
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::PumpMessages;
-using win32ui::testing::RunModal;
+using namespace korrin_test::dialog_steps;
 
 namespace
 {

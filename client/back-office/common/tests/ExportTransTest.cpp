@@ -106,9 +106,9 @@ TEST_F(ExportTransFiles, TheRequestAsksForTheTransactionWithItsXml)
 TEST_F(ExportTransFiles, SplitKindWritesDataSignAndDescription)
 {
     ASSERT_TRUE(Save(SAVE_SPLIT, Xml(Transaction())));
-    EXPECT_EQ(export_test::ReadFile(Path(".data")), std::string("ACTION=NEW_ORDER\r\nPRICE=10.5\r\n\0", 31));
-    EXPECT_EQ(export_test::ReadFile(Path(".sign")), std::string("SIG\x01\xff", 5));
-    EXPECT_EQ(export_test::ReadFile(Path(".desc")), "Class=EQ; TransName=NEW_ORDER; TransID=1234; Length=28\n"
+    EXPECT_EQ(export_test::FileBytes(Path(".data")), std::string("ACTION=NEW_ORDER\r\nPRICE=10.5\r\n\0", 31));
+    EXPECT_EQ(export_test::FileBytes(Path(".sign")), std::string("SIG\x01\xff", 5));
+    EXPECT_EQ(export_test::FileBytes(Path(".desc")), "Class=EQ; TransName=NEW_ORDER; TransID=1234; Length=28\n"
                                                     "Field=1; Name=ACTION; Desc=Action; Length=16; Value=NEW\n"
                                                     "Field=2; Name=PRICE; Desc=Price; Length=8; Value=10.5\n"
                                                     "Field=3; Name=QTY; Desc=Quantity; Length=4; Value=3\n");
@@ -136,19 +136,19 @@ TEST_F(ExportTransFiles, SplitKindLeavesOutWhatTheTransactionLacks)
 TEST_F(ExportTransFiles, TextSignedAndXmlKinds)
 {
     ASSERT_TRUE(Save(SAVE_TEXT, Xml(Transaction())));
-    EXPECT_EQ(export_test::ReadFile(Path()), "ACTION=NEW_ORDER\r\nPRICE=10.5\r\n");
+    EXPECT_EQ(export_test::FileBytes(Path()), "ACTION=NEW_ORDER\r\nPRICE=10.5\r\n");
 
     ASSERT_TRUE(Save(SAVE_SIGNED, Xml(Transaction())));
-    EXPECT_EQ(export_test::ReadFile(Path()), Transaction().signedData);
+    EXPECT_EQ(export_test::FileBytes(Path()), Transaction().signedData);
 
     // Without signed data the signed kind writes the text, not an empty file.
     Transaction unsigned_;
     unsigned_.signedData.clear();
     ASSERT_TRUE(Save(SAVE_SIGNED, Xml(unsigned_)));
-    EXPECT_EQ(export_test::ReadFile(Path()), "ACTION=NEW_ORDER\r\nPRICE=10.5\r\n");
+    EXPECT_EQ(export_test::FileBytes(Path()), "ACTION=NEW_ORDER\r\nPRICE=10.5\r\n");
 
     ASSERT_TRUE(Save(SAVE_XML, "<ROOT_TRANS>\n<x/>\n</ROOT_TRANS>"));
-    EXPECT_EQ(export_test::ReadFile(Path()), "<ROOT_TRANS>\r\n<x/>\r\n</ROOT_TRANS>");
+    EXPECT_EQ(export_test::FileBytes(Path()), "<ROOT_TRANS>\r\n<x/>\r\n</ROOT_TRANS>");
 }
 
 TEST_F(ExportTransFiles, FailuresAreToldAndWriteNothing)

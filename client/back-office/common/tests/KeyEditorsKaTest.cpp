@@ -5,6 +5,7 @@
 #include "tests/KorrinTestSupport.h"
 
 #include "common/keys/DlgKeysKA.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <win32ui/testing/TestKit.h>
 
@@ -16,10 +17,7 @@
 namespace
 {
 using namespace korrin::keys;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::RunModal;
-using win32ui::testing::TypeInto;
+using namespace korrin_test::dialog_steps;
 
 Mivo::CInfoUser User()
 {

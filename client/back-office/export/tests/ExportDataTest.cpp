@@ -190,7 +190,7 @@ TEST_F(ExportDataDialog, ADoneReplyIsWrittenWithCrLfAndItsLinesCounted)
         CAlert reply = DoneReply({"C1=1, 2\nC2, F1", "=3" + tail}, 2, compress);
         ExpectMessageBox(IDOK, "Attention!", "The data was saved in file (quantity=2).");
         EXPECT_TRUE(request.TakeReply(&reply));
-        EXPECT_EQ(export_test::ReadFile(path), "C1=1, 2\r\nC2, F1=3" + tail);
+        EXPECT_EQ(export_test::FileBytes(path), "C1=1, 2\r\nC2, F1=3" + tail);
     }
 }
 

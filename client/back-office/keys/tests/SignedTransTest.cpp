@@ -90,10 +90,6 @@ protected:
         SetThePlugin(nullptr);
         KorrinFolderTest::TearDown();
     }
-    void Write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(m_folder / name, std::ios::binary) << bytes;
-    }
 
     struct Values
     {
@@ -121,8 +117,8 @@ protected:
 
 TEST_F(SignedTrans, FileModeReadsBothFilesRelativeToThePluginFolder)
 {
-    Write("t.sgn", std::string("signed\0bytes", 12));
-    Write("a.pem", "CERT");
+    WriteInFolder("t.sgn", std::string("signed\0bytes", 12));
+    WriteInFolder("a.pem", "CERT");
     CInfoCryptoKey certificate;
     certificate.m_issuer = "CN=CA";
     certificate.m_subject = "CN=A";
@@ -147,7 +143,7 @@ TEST_F(SignedTrans, FileModeReadsBothFilesRelativeToThePluginFolder)
 
 TEST_F(SignedTrans, NumberModeSendsNoFileEvenWhenOneHasThatName)
 {
-    Write("77", "a file called like the number");
+    WriteInFolder("77", "a file called like the number");
     CVerifierTrans report(m_plugin.GetPluginGlobalInfo(), 77, 1, "77", "", nullptr, false, true, m_folder.string());
     const Values v = Read(report);
     EXPECT_EQ(v.number, 77);

@@ -136,8 +136,8 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
         return;
     if (phase == "messages")
     {
-        WriteFile(Xlsx("Report_MIVO_MESSAGES1.xlsx"), "one");
-        WriteFile(Xlsx("Report_MIVO_MESSAGES2.xlsx"), "two");
+        WriteFileBytes(Xlsx("Report_MIVO_MESSAGES1.xlsx"), "one");
+        WriteFileBytes(Xlsx("Report_MIVO_MESSAGES2.xlsx"), "two");
         korrin::reports::StartReport(plugin, new CZntReportKind(plugin.Info(), 1, "MESSAGES", nullptr, &AskMessages));
         EXPECT_TRUE(plugin.IsReportPending(1));
         DeliverReport();
@@ -145,7 +145,7 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
         const std::string workbook = Xlsx("Report_MIVO_MESSAGES3.xlsx");
         ASSERT_EQ(ShellLaunches().size(), 1u) << win32ui::testing::WindowTree();
         EXPECT_EQ(ShellLaunches()[0].second, workbook);
-        EXPECT_EQ(ReadFile(workbook).substr(0, 2), "PK");
+        EXPECT_EQ(FileBytes(workbook).substr(0, 2), "PK");
         EXPECT_TRUE(win32ui::MessageBoxLog().empty());
 
         // A period without messages.
@@ -166,7 +166,7 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
         const std::filesystem::path tools = m_folder / "opener";
         std::filesystem::create_directories(tools);
         const std::string noted = (m_folder / "opened.txt").string();
-        WriteFile((tools / "xdg-open").string(), "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted + ".new' && /bin/mv '" +
+        WriteFileBytes((tools / "xdg-open").string(), "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted + ".new' && /bin/mv '" +
                                                      noted + ".new' '" + noted + "'\n");
         std::filesystem::permissions(tools / "xdg-open", std::filesystem::perms::owner_all);
         win32ui::SetShellLauncher(nullptr);
@@ -179,7 +179,7 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         const std::string workbook = Xlsx("Report_MIVO_USER_ACTIVITY1.xlsx");
-        EXPECT_EQ(ReadFile(noted), workbook);
+        EXPECT_EQ(FileBytes(noted), workbook);
         EXPECT_TRUE(win32ui::MessageBoxLog().empty());
 
         // A row per user and day under the captions, in the plug-in's
@@ -241,7 +241,7 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
                                          new CZntReportKind(plugin.Info(), 6, "USER_ACTIVITY", nullptr, &AskActivity));
             DeliverReport();
             EXPECT_EQ(win32ui::MessageBoxLog().size(), 1u);
-            EXPECT_EQ(ReadFile(second).substr(0, 2), "PK");
+            EXPECT_EQ(FileBytes(second).substr(0, 2), "PK");
         }
     }
     else if (phase == "withdrawn")

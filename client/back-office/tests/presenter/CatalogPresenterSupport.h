@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PresenterFixture.h"
+#include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 
 #include "plugin/PluginMivo.h"
@@ -37,28 +38,6 @@
 
 namespace korrin_presenter
 {
-// The list's data rows number `rows`, in the model and in the peer, and
-// every cell of the peer from firstColumn on shows the model's text.
-inline void ExpectPeerShowsList(QTableView* view, HWND list, int rows, int firstColumn = 0)
-{
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(list);
-    ASSERT_EQ(GetNRows(list) - fixed, rows);
-    ASSERT_EQ(view->model()->rowCount(), rows);
-    for (int row = 0; row < rows; ++row)
-        for (int column = firstColumn; column < view->model()->columnCount(); ++column)
-        {
-            char text[1024] = {};
-            GetCellText(list, fixed + row, column, text, sizeof text);
-            // The model's text is in the ANSI code page (the Russian texts
-            // are not ASCII): compared as the wide text it stands for.
-            WCHAR wide[1024] = {};
-            MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 1024);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromUtf16(wide))
-                << row << "/" << column;
-        }
-}
-
 // The peer's column with this caption, -1 without.
 inline int ColumnCaptioned(QTableView* view, const QString& caption)
 {
