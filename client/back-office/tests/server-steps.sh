@@ -155,6 +155,30 @@ korrin_full_role_sql() {
     echo "INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES ($role, -1);"
 }
 
+# The SQL of COUNT users of mode "a", valid from 2024 to the end of January
+# 2030, over people made before: user FIRST_USER + i is person
+# FIRST_PERSON + i.
+#   korrin_users_sql FIRST_USER FIRST_PERSON COUNT
+korrin_users_sql() {
+    cat <<SQL
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
+SELECT $1 + i, $2 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, $(($3 - 1))) AS i;
+SQL
+}
+
+# The SQL of another log-on: a person of the organisation (its ORG_ID, or
+# $admin_org), a user without letters or roles, and the password log-on.
+#   korrin_logon_sql USER_ID ORG FIRST_NAME LAST_NAME LOGIN PASSWORD
+korrin_logon_sql() {
+    cat <<SQL
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
+VALUES ($1, $2, '$3', '', '$4');
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES ($1, $1, '', 'n', 0);
+INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
+VALUES ($1, 1, '$5', '$6', now());
+SQL
+}
+
 # The database seeded with just a role of the administrator (as
 # korrin_role_sql makes it).
 #   korrin_admin_role ROLE_ID ROLE_NAME RIGHT:VALUE...

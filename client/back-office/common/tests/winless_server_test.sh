@@ -41,8 +41,7 @@ INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME
     (8101, 7101, 'Ivan', 'Ilyich', 'Petrov'), (8102, 7101, 'Anna', '', 'Sidorova'), (8103, 7101, 'Oleg', '', 'Orlov'),
     (8104, 7101, 'Maria', '', 'Smirnova'), (8105, 7101, 'Pavel', '', 'Kuznetsov'), (8106, 7101, 'Olga', '', 'Popova'),
     (8107, 7101, 'Oleg', '', 'Vasiliev');
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
-SELECT 5001 + i, 8101 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, 6) AS i;
+$(korrin_users_sql 5001 8101 7)
 INSERT INTO dbo.USER_EXTRA_INFO (USER_ID, PHONE, SMS, EMAIL)
 VALUES (5001, '+7 495 000-00-01', '+7 916 000-00-02', 'petrov@example.org');
 INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (5101, 'Seven holders', 0), (5102, 'Sub-broker desk', 1);
@@ -55,11 +54,7 @@ INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5101, 1, 1);
 $(korrin_role_sql 5104 'Winless editors' 1:1 101:3 114:3 150:3 222:3)
 -- The second administrator: neither the letter q nor any administrative
 -- role (the server counts a role's holder as a full administrator).
-INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-VALUES ($second_id, 7101, 'Second', '', 'Administrator');
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES ($second_id, $second_id, '', 'n', 0);
-INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
-VALUES ($second_id, 1, 'second', '$second_password', now());
+$(korrin_logon_sql $second_id 7101 Second Administrator second "$second_password")
 SQL
 
 # The server lists roles flagged as the sub-brokers' only where its

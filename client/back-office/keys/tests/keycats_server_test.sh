@@ -25,10 +25,8 @@ INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME
     (8101, 7201, 'Ivan', 'Ilyich', 'Petrov'), (8102, 7201, 'Anna', '', 'Sidorova'), (8103, 7201, 'Oleg', '', 'Orlov'),
     (8104, 7201, 'Maria', '', 'Smirnova'), (8105, 7201, 'Pavel', '', 'Kuznetsov'), (8106, 7201, 'Olga', '', 'Popova'),
     (80012, 7201, 'Petr', '', 'Twelfth');
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
-SELECT 5001 + i, 8101 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, 5) AS i;
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
-VALUES (50012, 80012, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0);
+$(korrin_users_sql 5001 8101 6)
+$(korrin_users_sql 50012 80012 1)
 INSERT INTO dbo.CRYPTO_PRO_KEY (USER_ID, CERTIFICATE_NUMBER, CERTIFICATE_ISSUER, CERTIFICATE_SUBJECT, CIPHER, SIGN,
     DISABLED, HASH_SUM, CRYPTO_TYPE, BEGIN_DATE, END_DATE, ASSIGN_DATE) VALUES
     (5001, 'N-seed1', 'Test CA', 'CN=Ivan', 'n', 'y', 'n', 'seed1', 'cryptopro', '2026-01-01', '2028-01-01', now()),

@@ -53,12 +53,8 @@ INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5204, 1, 1), (5204,
     (5204, 152, 3), (5204, 116, 3), (5205, 1, 1), (5205, 114, 1), (5205, 152, 1);
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5204, $admin_id);
 -- The reader: no letter q, only the reading role.
-INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-VALUES ($reader_id, 7201, 'Key', '', 'Reader');
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES ($reader_id, $reader_id, '', 'n', 0);
+$(korrin_logon_sql $reader_id 7201 Key Reader reader "$reader_password")
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5205, $reader_id);
-INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
-VALUES ($reader_id, 1, 'reader', '$reader_password', now());
 SQL
 
 korrin_start
