@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KorrinTestSupport.h"
+#include "ReportParamsSupport.h"
 #include "plugin/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
@@ -124,11 +125,7 @@ struct ReadPair
 };
 inline std::vector<ReadPair> ReadPairs(CAlert& written)
 {
-    CAlert parameters(written.get_data(), written.get_size());
-    std::string marker;
-    CAlert pairs;
-    parameters >> marker >> pairs;
-    EXPECT_EQ(marker, "REPORTPARAMS");
+    CAlert pairs = korrin_test::ReportParamList(written);
     std::vector<ReadPair> read;
     while (pairs.get_field_type() != 0)
     {

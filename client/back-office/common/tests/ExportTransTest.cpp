@@ -4,6 +4,7 @@
 #include "common/export/ExportTrans.h"
 #include "tests/DialogStepsSupport.h"
 #include "tests/ExportTestSupport.h"
+#include "tests/ReportParamsSupport.h"
 
 #include "Utils/StringUtils.h"
 
@@ -85,11 +86,7 @@ TEST_F(ExportTransFiles, TheRequestAsksForTheTransactionWithItsXml)
     EXPECT_FALSE(report.PrepareRequest(nullptr, 0));
     CAlert written;
     ASSERT_TRUE(report.PrepareRequest(&written, 0));
-    CAlert params(written.get_data(), written.get_size());
-    std::string head;
-    CAlert list;
-    params >> head >> list;
-    EXPECT_EQ(head, "REPORTPARAMS");
+    CAlert list = korrin_test::ReportParamList(written);
     CAlert first;
     CAlert second;
     list >> first >> second;

@@ -6,6 +6,7 @@
 #include "tests/DialogStepsSupport.h"
 #include "tests/ExportTestSupport.h"
 #include "tests/RefCatTestSupport.h"
+#include "tests/ReportParamsSupport.h"
 #include "common/tests/AlertPairs.h"
 
 #include "tables/CatalogRows.h"
@@ -58,11 +59,7 @@ CAlert StatusReply(int status, const std::string& text)
 // The {key, value} pairs of a request's parameters, values as text.
 std::vector<std::pair<std::string, std::string>> ParamsOf(CAlert& written)
 {
-    CAlert params(written.get_data(), written.get_size());
-    std::string head;
-    CAlert list;
-    params >> head >> list;
-    EXPECT_EQ(head, "REPORTPARAMS");
+    CAlert list = korrin_test::ReportParamList(written);
     return korrin_test::ReadTextPairs(list);
 }
 

@@ -4,6 +4,7 @@
 #include "tests/CatalogTemplateTestSupport.h"
 #include "keys/DlgTransactions.h"
 #include "tests/KorrinTestSupport.h"
+#include "tests/ReportParamsSupport.h"
 
 #include "Alert.h"
 
@@ -101,11 +102,7 @@ protected:
     {
         CAlert written;
         EXPECT_TRUE(report.PrepareRequest(&written, 0));
-        CAlert alert(written.get_data(), written.get_size());
-        std::string head;
-        CAlert list;
-        alert >> head >> list;
-        EXPECT_EQ(head, "REPORTPARAMS");
+        CAlert list = korrin_test::ReportParamList(written);
         Values v;
         list >> v.number >> v.provider >> v.transaction >> v.certificate >> v.issuer >> v.subject >> v.serial >>
             v.light >> v.dictionary;
