@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KorrinTestSupport.h"
+#include "ProgramFolderSupport.h"
 #include "ReportParamsSupport.h"
 #include "plugin/PluginMivo.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -53,14 +55,12 @@ protected:
         m_plugin.StartWithDatabase();
         m_plugin.RecordStatus();
         SetThePlugin(&m_plugin);
-        m_previousFolder = PathAndName::str_workingDirectory;
-        m_folder = std::filesystem::path(win32ui::testing::TestFolder()) / "program";
-        std::filesystem::create_directories(m_folder);
-        PathAndName::str_workingDirectory = m_folder.string() + "/";
+        m_program.emplace();
+        m_folder = m_program->Path();
     }
     void TearDown() override
     {
-        PathAndName::str_workingDirectory = m_previousFolder;
+        m_program.reset();
         SetThePlugin(nullptr);
         KorrinModelTest::TearDown();
     }
@@ -70,7 +70,7 @@ protected:
 
     ReportsMivo m_plugin;
     std::filesystem::path m_folder;
-    std::string m_previousFolder;
+    std::optional<korrin_test::ProgramFolder> m_program;
 };
 
 using win32ui::testing::FileBytes;

@@ -6,6 +6,7 @@
 // box names it where there is none; a report the server refuses leaves the
 // list so its kind can run again.
 #include "tests/PanelServerSupport.h"
+#include "tests/ProgramFolderSupport.h"
 #include "reports/ReportKinds.h"
 #include "tests/ReportsTestSupport.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 using korrin_test::PushedAlerts;
@@ -104,17 +106,14 @@ protected:
         StartOnServer("REPORTS_SERVER_PHASE", "reports_server_test.sh", m_language);
         if (Stopped())
             return;
-        m_previousFolder = PathAndName::str_workingDirectory;
-        m_folder = std::filesystem::path(win32ui::testing::TestFolder()) / "program";
-        std::filesystem::create_directories(m_folder);
-        PathAndName::str_workingDirectory = m_folder.string() + "/";
+        m_program.emplace();
+        m_folder = m_program->Path();
         PushedAlerts::Install();
     }
     void TearDown() override
     {
         PushedAlerts::Uninstall();
-        if (!m_previousFolder.empty() || !m_folder.empty())
-            PathAndName::str_workingDirectory = m_previousFolder;
+        m_program.reset();
         korrin_test::PanelServerTest::TearDown();
     }
     // Every alert up to the report's reply, as the program hands them on.
@@ -126,7 +125,7 @@ protected:
     std::string Xlsx(const std::string& name) const { return (m_folder / "Reports" / "XLSX" / name).string(); }
 
     std::filesystem::path m_folder;
-    std::string m_previousFolder;
+    std::optional<korrin_test::ProgramFolder> m_program;
     LANGID m_language = 1033;
 };
 

@@ -10,6 +10,7 @@
 #include "reports/DlgSelectTransaction.h"
 #include "tests/ExportTestSupport.h"
 #include "tests/PanelServerSupport.h"
+#include "tests/ProgramFolderSupport.h"
 #include "reports/ReportParamDialogs.h"
 #include "reports/ReportTrans.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,18 +45,14 @@ protected:
         if (Stopped())
             return;
         adminId = server_test::Env("TRANSREP_ADMIN_ID");
-        m_previousFolder = PathAndName::str_workingDirectory;
-        m_folder = std::filesystem::path(win32ui::testing::TestFolder()) / "program";
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        PathAndName::str_workingDirectory = m_folder.string() + "/";
+        m_program.emplace(true);
+        m_folder = m_program->Path();
         PushedAlerts::Install();
     }
     void TearDown() override
     {
         PushedAlerts::Uninstall();
-        if (!m_folder.empty())
-            PathAndName::str_workingDirectory = m_previousFolder;
+        m_program.reset();
         korrin_test::PanelServerTest::TearDown();
     }
 
@@ -129,7 +127,7 @@ protected:
 
     std::string adminId;
     std::filesystem::path m_folder;
-    std::string m_previousFolder;
+    std::optional<korrin_test::ProgramFolder> m_program;
 };
 
 std::vector<std::string> Sorted(std::vector<std::string> values)
