@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace korrin_test::dialog_steps
 {
@@ -42,6 +43,31 @@ inline std::string Text(HWND dialog, int id, int size = 512)
     std::string text(static_cast<std::size_t>(size), '\0');
     GetDlgItemTextA(dialog, id, text.data(), size);
     return text.c_str();
+}
+
+// The entries of a drop-down list, in the order shown.
+inline std::vector<std::string> ComboTexts(HWND combo)
+{
+    std::vector<std::string> texts;
+    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+    {
+        char text[256] = {};
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+// The selected entry's text, "<none>" without a selection.
+inline std::string ComboSelection(HWND combo)
+{
+    const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (index < 0)
+        return "<none>";
+    char text[256] = {};
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
 }
 
 inline bool Enabled(HWND dialog, int id)
