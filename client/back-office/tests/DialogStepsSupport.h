@@ -45,18 +45,25 @@ inline std::string Text(HWND dialog, int id, int size = 512)
     return text.c_str();
 }
 
-// The entries of a drop-down list, in the order shown.
-inline std::vector<std::string> ComboTexts(HWND combo)
+// The entries of a list box or a drop-down list, in the order shown; the
+// messages are the control's own (LB_GETCOUNT and LB_GETTEXT, or the CB_
+// pair).
+inline std::vector<std::string> EntryTexts(HWND control, UINT countMessage, UINT textMessage)
 {
     std::vector<std::string> texts;
-    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    const LRESULT count = SendMessageA(control, countMessage, 0, 0);
     for (LRESULT i = 0; i < count; ++i)
     {
         char text[256] = {};
-        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        SendMessageA(control, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         texts.emplace_back(text);
     }
     return texts;
+}
+
+inline std::vector<std::string> ComboTexts(HWND combo)
+{
+    return EntryTexts(combo, CB_GETCOUNT, CB_GETLBTEXT);
 }
 
 // The selected entry's text, "<none>" without a selection.

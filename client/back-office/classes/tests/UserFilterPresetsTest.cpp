@@ -333,16 +333,7 @@ protected:
 
     static std::vector<std::string> Entries(CDlgUserFilters& panel)
     {
-        std::vector<std::string> entries;
-        HWND list = GetDlgItem(panel.GetHwnd(), kPresetList);
-        const auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i)
-        {
-            char text[256] = {};
-            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-            entries.push_back(text);
-        }
-        return entries;
+        return EntryTexts(GetDlgItem(panel.GetHwnd(), kPresetList), LB_GETCOUNT, LB_GETTEXT);
     }
     static std::string Selected(CDlgUserFilters& panel)
     {
