@@ -109,6 +109,15 @@ inline Mivo::CInfoUser Ivanov()
     return user;
 }
 
+// Ivanov as a person of Alpha Broker (organisation 7).
+inline Mivo::CInfoUser IvanovOfAlphaBroker()
+{
+    Mivo::CInfoUser user = Ivanov();
+    user.Person.OrgCode = 7;
+    std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
+    return user;
+}
+
 // The user into the plug-in's users catalog, which then counts as loaded.
 inline void StoreUser(korrin_test::TestMivo& plugin, const Mivo::CInfoUser& user)
 {

@@ -6,6 +6,7 @@
 
 #include "common/keys/DlgKeysKA.h"
 #include "tests/DialogStepsSupport.h"
+#include "tests/KeyPanelsTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>
 
@@ -21,11 +22,7 @@ using namespace korrin_test::dialog_steps;
 
 Mivo::CInfoUser User()
 {
-    Mivo::CInfoUser user(600);
-    std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
-    user.Person.OrgCode = 7;
-    std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
-    return user;
+    return key_panels_test::IvanovOfAlphaBroker();
 }
 
 std::string Text(HWND dialog, int id)

@@ -50,10 +50,7 @@ protected:
 
     Mivo::CInfoUser User() const override
     {
-        Mivo::CInfoUser user = key_panels_test::Ivanov();
-        user.Person.OrgCode = 7;
-        std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
-        return user;
+        return key_panels_test::IvanovOfAlphaBroker();
     }
     HWND OpenKa(const CInfoCryptoKey& record)
     {

@@ -39,11 +39,8 @@ using namespace win32ui::testing;
 
 Mivo::CInfoUser Owner()
 {
-    Mivo::CInfoUser user(600);
-    std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
-    user.Person.OrgCode = 7;
+    Mivo::CInfoUser user = key_panels_test::IvanovOfAlphaBroker();
     user.Person.PersonId = 6000;
-    std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
     return user;
 }
 
