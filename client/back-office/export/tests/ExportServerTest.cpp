@@ -28,8 +28,7 @@ class ExportServer : public korrin_test::PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("EXPORTS_SERVER_PHASE", "exports_server_test.sh");
-        if (Stopped())
+        if (!Started("EXPORTS_SERVER_PHASE", "exports_server_test.sh"))
             return;
         PushedAlerts::Install();
         PushedAlerts::Clear();

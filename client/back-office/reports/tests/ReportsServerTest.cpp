@@ -103,8 +103,7 @@ protected:
         m_language = static_cast<LANGID>(std::atoi(server_test::Env("REPORTS_LANGUAGE").c_str()));
         if (m_language != 1049)
             m_language = 1033;
-        StartOnServer("REPORTS_SERVER_PHASE", "reports_server_test.sh", m_language);
-        if (Stopped())
+        if (!Started("REPORTS_SERVER_PHASE", "reports_server_test.sh", m_language))
             return;
         m_program.emplace();
         m_folder = m_program->Path();

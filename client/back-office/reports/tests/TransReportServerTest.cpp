@@ -41,8 +41,7 @@ class TransReportServer : public korrin_test::PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("TRANSREP_SERVER_PHASE", "trans_report_server_test.sh");
-        if (Stopped())
+        if (!Started("TRANSREP_SERVER_PHASE", "trans_report_server_test.sh"))
             return;
         adminId = server_test::Env("TRANSREP_ADMIN_ID");
         m_program.emplace(true);

@@ -63,8 +63,7 @@ class AdminRolesServer : public RolesServerTest<Roles>
 protected:
     void SetUp() override
     {
-        StartOnServer("ADMINROLES_SERVER_PHASE", "adminroles_server_test.sh");
-        if (Stopped())
+        if (!Started("ADMINROLES_SERVER_PHASE", "adminroles_server_test.sh"))
             return;
         ASSERT_TRUE(OpenCatalog(std::set<int>{}, false));
         ASSERT_TRUE(Load());
