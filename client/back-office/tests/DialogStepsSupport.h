@@ -14,9 +14,22 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace korrin_test::dialog_steps
 {
+// The kit's modal steps and checks, so that a test saying `using namespace
+// korrin_test::dialog_steps` has the whole vocabulary of a dialog's person.
+using win32ui::testing::AdvanceClock;
+using win32ui::testing::ClickControl;
+using win32ui::testing::EndWith;
+using win32ui::testing::ExpectFileDialog;
+using win32ui::testing::ExpectMessageBox;
+using win32ui::testing::PumpMessages;
+using win32ui::testing::RunModal;
+using win32ui::testing::Step;
+using win32ui::testing::TypeInto;
+
 inline std::string Text(HWND window)
 {
     char buffer[512] = {};
@@ -30,6 +43,38 @@ inline std::string Text(HWND dialog, int id, int size = 512)
     std::string text(static_cast<std::size_t>(size), '\0');
     GetDlgItemTextA(dialog, id, text.data(), size);
     return text.c_str();
+}
+
+// The entries of a list box or a drop-down list, in the order shown; the
+// messages are the control's own (LB_GETCOUNT and LB_GETTEXT, or the CB_
+// pair).
+inline std::vector<std::string> EntryTexts(HWND control, UINT countMessage, UINT textMessage)
+{
+    std::vector<std::string> texts;
+    const LRESULT count = SendMessageA(control, countMessage, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+    {
+        char text[256] = {};
+        SendMessageA(control, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+inline std::vector<std::string> ComboTexts(HWND combo)
+{
+    return EntryTexts(combo, CB_GETCOUNT, CB_GETLBTEXT);
+}
+
+// The selected entry's text, "<none>" without a selection.
+inline std::string ComboSelection(HWND combo)
+{
+    const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (index < 0)
+        return "<none>";
+    char text[256] = {};
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
 }
 
 inline bool Enabled(HWND dialog, int id)

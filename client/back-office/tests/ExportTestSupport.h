@@ -6,6 +6,7 @@
 
 #include "KorrinTestSupport.h"
 
+#include <win32ui/testing/TestFiles.h>
 #include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
@@ -68,13 +69,7 @@ inline bool PumpUntil(const std::function<bool()>& done)
     return done();
 }
 
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using win32ui::testing::FileBytes;
 
 inline bool FileExists(const std::string& path)
 {

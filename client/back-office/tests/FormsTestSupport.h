@@ -227,6 +227,15 @@ protected:
         row.SetQtyCodes(static_cast<int>(codes.size()));
         return row;
     }
+    // A fresh form set with the one class 11 of market 1, its row chosen in
+    // the list as a person chooses it.
+    PERM_DESC& ChosenClass(int type, const std::string& mode, const std::vector<std::string>& codes = {})
+    {
+        Make();
+        PERM_DESC& row = AddClass(1, 11, type, mode, codes);
+        Select(row, CLASS_ROW);
+        return row;
+    }
     // The market row as the editor builds it from its classes.
     PERM_DESC& Market(int marketId)
     {

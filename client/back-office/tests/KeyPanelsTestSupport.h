@@ -7,6 +7,7 @@
 #include "KorrinTestSupport.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
+#include "common/tests/CalendarTime.h"
 
 #include "velcore/KeyRecords.h"
 #include "velcore/RequestInfo.h"
@@ -68,19 +69,23 @@ private:
     bool m_has = false;
 };
 
-// The moment as a FILETIME, its fields read as they stand (no zone shift).
-inline FILETIME At(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0)
+using korrin_test::FileTimeAt;
+
+// The key an OpenSSL certificate of the owner makes: its number, the
+// issuer's name, the two algorithm texts and a year's validity from
+// 10 January 2026; the rest of the record as given.
+inline CInfoCryptoKey OpenSslCertificate(CInfoCryptoKey key, const char* number, const char* issuer,
+                                         const char* owner)
 {
-    SYSTEMTIME st{};
-    st.wYear = year;
-    st.wMonth = month;
-    st.wDay = day;
-    st.wHour = hour;
-    st.wMinute = minute;
-    st.wSecond = second;
-    FILETIME time{};
-    SystemTimeToFileTime(&st, &time);
-    return time;
+    key.m_cryptoType = CRYPTO_TYPE_OPENSSL;
+    key.m_number = number;
+    key.m_issuer = issuer;
+    key.m_subject = owner;
+    key.m_certText1 = "ecdsa-with-SHA256";
+    key.m_certText2 = "id-ecPublicKey";
+    key.m_beginDate = FileTimeAt(2026, 1, 10);
+    key.m_endDate = FileTimeAt(2027, 1, 10);
+    return key;
 }
 
 // The plug-in as a connected administrator has it.
@@ -101,6 +106,15 @@ inline Mivo::CInfoUser Ivanov()
 {
     Mivo::CInfoUser user(600);
     std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
+    return user;
+}
+
+// Ivanov as a person of Alpha Broker (organisation 7).
+inline Mivo::CInfoUser IvanovOfAlphaBroker()
+{
+    Mivo::CInfoUser user = Ivanov();
+    user.Person.OrgCode = 7;
+    std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
     return user;
 }
 

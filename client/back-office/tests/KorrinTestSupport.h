@@ -15,6 +15,7 @@
 
 #include <win32ui/Presenter.h>
 #include <win32ui/Resources.h>
+#include <win32ui/testing/TestFiles.h>
 #include <win32ui/testing/TestKit.h>
 
 #include "parlink/parlink.h"
@@ -227,14 +228,16 @@ protected:
         KorrinModelTest::TearDown();
     }
 
-    // Writes "Tarvel.ini" with the text into the folder; answers its path.
-    std::string Settings(const std::string& text)
+    // Writes the bytes as the file of that name in the folder; answers its
+    // path.
+    std::string WriteInFolder(const std::string& name, const std::string& bytes) const
     {
-        std::filesystem::create_directories(m_folder);
-        const std::string path = (m_folder / "Tarvel.ini").string();
-        std::ofstream(path) << text;
-        return path;
+        const std::filesystem::path path = m_folder / name;
+        win32ui::testing::WriteFileBytes(path, bytes);
+        return path.string();
     }
+    // Writes "Tarvel.ini" with the text into the folder; answers its path.
+    std::string Settings(const std::string& text) const { return WriteInFolder("Tarvel.ini", text); }
 
     std::filesystem::path m_folder;
 };

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "KorrinTestSupport.h"
+#include "ProgramFolderSupport.h"
+#include "ReportParamsSupport.h"
 #include "plugin/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
@@ -12,11 +14,13 @@
 
 #include "Domain/ChangeNotification.h"
 
+#include <win32ui/testing/TestFiles.h>
 #include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,14 +55,12 @@ protected:
         m_plugin.StartWithDatabase();
         m_plugin.RecordStatus();
         SetThePlugin(&m_plugin);
-        m_previousFolder = PathAndName::str_workingDirectory;
-        m_folder = std::filesystem::path(win32ui::testing::TestFolder()) / "program";
-        std::filesystem::create_directories(m_folder);
-        PathAndName::str_workingDirectory = m_folder.string() + "/";
+        m_program.emplace();
+        m_folder = m_program->Path();
     }
     void TearDown() override
     {
-        PathAndName::str_workingDirectory = m_previousFolder;
+        m_program.reset();
         SetThePlugin(nullptr);
         KorrinModelTest::TearDown();
     }
@@ -68,22 +70,11 @@ protected:
 
     ReportsMivo m_plugin;
     std::filesystem::path m_folder;
-    std::string m_previousFolder;
+    std::optional<korrin_test::ProgramFolder> m_program;
 };
 
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using win32ui::testing::FileBytes;
+using win32ui::testing::WriteFileBytes;
 
 inline std::vector<unsigned char> Bytes(const std::string& text)
 {
@@ -134,11 +125,7 @@ struct ReadPair
 };
 inline std::vector<ReadPair> ReadPairs(CAlert& written)
 {
-    CAlert parameters(written.get_data(), written.get_size());
-    std::string marker;
-    CAlert pairs;
-    parameters >> marker >> pairs;
-    EXPECT_EQ(marker, "REPORTPARAMS");
+    CAlert pairs = korrin_test::ReportParamList(written);
     std::vector<ReadPair> read;
     while (pairs.get_field_type() != 0)
     {

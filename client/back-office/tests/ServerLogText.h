@@ -2,6 +2,8 @@
 // What the server test programs read from the files a run leaves: the
 // server's log above all, which hestor writes from its request thread
 // while the test goes on.
+#include <win32ui/testing/TestFiles.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,19 +14,14 @@
 namespace server_test
 {
 
-// The file's bytes (empty where it cannot be read).
-inline std::string FileText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using win32ui::testing::FileBytes;
 
 // The log holds the text within about six seconds (polled, bounded).
 inline bool LogFileHas(const std::filesystem::path& log, const std::string& text)
 {
     for (int i = 0; i < 300; ++i)
     {
-        if (FileText(log).find(text) != std::string::npos)
+        if (FileBytes(log).find(text) != std::string::npos)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -331,21 +331,22 @@ public:
     void Select(int id) { m_wndTable->SetSelectedRow(RowOf(id), 1); }
 };
 
-class UsersPeer : public korrin_test::KorrinModelTest
+// The paged plug-in started over a host window and connected to a peer
+// that answers from a script, its pushed replies caught: what the users'
+// peer fixtures stand on. TearDown waits for the list loader, lets the
+// derived fixture drop its catalogs (DropCatalogs), then takes down the
+// host, the exchange, the peer and the plug-in.
+class PagedPeerTest : public korrin_test::KorrinModelTest
 {
 protected:
-    void SetUp() override
+    explicit PagedPeerTest(const char* folder) : m_dir{folder} {}
+
+    // After KorrinModelTest::SetUp; the caller returns on a fatal failure.
+    void StartOnPeer(std::map<std::string, parlink_test::ScriptedAnswer> script)
     {
-        KorrinModelTest::SetUp();
         korrin_test::DropStaleFindDialog();
-        Table::Get().Reset();
         UserListLoader::Instance().Reset();
         m_keys = std::make_unique<peer_test::Keys>(m_dir);
-        std::map<std::string, parlink_test::ScriptedAnswer> script;
-        script["GetTable"] = &AnswerUsers;
-        script["CommandOnTable"] = &AnswerCommand;
-        script["DeleteFromTable"] = &AnswerDelete;
-        script["CheckBase"] = korrin_test::CheckBaseAnswer(0);
         m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
         ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
         korrin_test::PushedAlerts::Install();
@@ -361,15 +362,15 @@ protected:
         m_info = m_plugin->GetPluginGlobalInfo();
     }
 
+    // The fixture's catalogs leave the plug-in, once nothing loads them.
+    virtual void DropCatalogs() = 0;
+
     void TearDown() override
     {
-        Table::Get().Release();
         UserListLoader::Instance().Join();
         UserListLoader::Instance().Reset();
         korrin_test::PushedAlerts::Uninstall();
-        for (auto& catalog : m_catalogs)
-            m_plugin->RemoveCatalog(catalog.get());
-        m_catalogs.clear();
+        DropCatalogs();
         if (m_host != nullptr)
             DestroyWindow(m_host);
         MA_Destroy();
@@ -377,6 +378,44 @@ protected:
         SetThePlugin(nullptr);
         m_plugin.reset();
         KorrinModelTest::TearDown();
+    }
+
+    crypto_test::TempDir m_dir;
+    std::unique_ptr<peer_test::Keys> m_keys;
+    std::unique_ptr<parlink_test::TestServer> m_server;
+    std::unique_ptr<PagedMivo> m_plugin;
+    CGlobalInfo* m_info = nullptr;
+    HWND m_host = nullptr;
+    CZntPluginNameInfo m_names;
+};
+
+class UsersPeer : public PagedPeerTest
+{
+protected:
+    UsersPeer() : PagedPeerTest("users-peer") {}
+
+    void SetUp() override
+    {
+        KorrinModelTest::SetUp();
+        Table::Get().Reset();
+        std::map<std::string, parlink_test::ScriptedAnswer> script;
+        script["GetTable"] = &AnswerUsers;
+        script["CommandOnTable"] = &AnswerCommand;
+        script["DeleteFromTable"] = &AnswerDelete;
+        script["CheckBase"] = korrin_test::CheckBaseAnswer(0);
+        StartOnPeer(std::move(script));
+    }
+
+    void TearDown() override
+    {
+        Table::Get().Release();
+        PagedPeerTest::TearDown();
+    }
+    void DropCatalogs() override
+    {
+        for (auto& catalog : m_catalogs)
+            m_plugin->RemoveCatalog(catalog.get());
+        m_catalogs.clear();
     }
 
     // count users 1..count named "Last<id>", with the given exceptions.
@@ -410,13 +449,6 @@ protected:
             m_plugin->ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
     }
 
-    crypto_test::TempDir m_dir{"users-peer"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
-    std::unique_ptr<PagedMivo> m_plugin;
-    CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
-    CZntPluginNameInfo m_names;
     std::vector<std::unique_ptr<ICatalog>> m_catalogs;
 };
 } // namespace users_test

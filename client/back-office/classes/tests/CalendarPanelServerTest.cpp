@@ -35,8 +35,7 @@ class CalendarPanelServer : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("CALPANELS_SERVER_PHASE", "calpanels_server_test.sh");
-        if (Stopped())
+        if (!Started("CALPANELS_SERVER_PHASE", "calpanels_server_test.sh"))
             return;
     }
 

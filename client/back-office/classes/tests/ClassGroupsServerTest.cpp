@@ -47,8 +47,7 @@ class ClassGroupsServer : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("CLASSGROUPS_SERVER_PHASE", "classgroups_server_test.sh");
-        if (Stopped())
+        if (!Started("CLASSGROUPS_SERVER_PHASE", "classgroups_server_test.sh"))
             return;
     }
 

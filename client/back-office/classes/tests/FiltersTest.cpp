@@ -21,6 +21,7 @@
 #include "velcore/WndTable.h"
 
 #include "Domain/AlertVisitors.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <rowvane.h>
 #include <win32ui/Input.h>
@@ -35,10 +36,7 @@
 #include <vector>
 
 using korrin_test::ListedAdministrators;
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::PumpMessages;
-using win32ui::testing::RunModal;
+using namespace korrin_test::dialog_steps;
 
 namespace
 {
@@ -154,17 +152,6 @@ std::vector<std::string> Entries(HWND combo)
     return entries;
 }
 
-// The selected entry's text, "<none>" without a selection.
-std::string Selected(HWND combo)
-{
-    const auto index = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
-    if (index < 0)
-        return "<none>";
-    char text[256] = {};
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 // A choice in the drop-down list as a person makes it: the entry with the
 // data becomes the selection and the box tells its dialog.
 void Choose(HWND dialog, int comboId, int data)
@@ -236,7 +223,7 @@ TEST_F(FiltersModel, CalendarsPanelOpensOnTheClassesWithNoneChosen)
     EXPECT_EQ(IsDlgButtonChecked(open.window, kGroupRadio), BST_UNCHECKED);
     // In identifier order, the disabled class left out.
     EXPECT_EQ(Entries(open.Item(kChoiceList)), (std::vector<std::string>{"SBR=12", "FUT=14", "OTC=20", "NOMKT=31"}));
-    EXPECT_EQ(Selected(open.Item(kChoiceList)), "<none>");
+    EXPECT_EQ(ComboSelection(open.Item(kChoiceList)), "<none>");
     const auto* info = static_cast<const CalendarFilterInfo*>(open.panel.GetInfo());
     EXPECT_EQ(info->kind, 1);
     EXPECT_EQ(info->id, -1) << "nothing chosen keeps every calendar";
@@ -266,12 +253,12 @@ TEST_F(FiltersModel, CalendarsPanelKeepsTheLastChoiceOfEachKind)
     Choose(open.window, kChoiceList, 20);
     ClickOn(open.window, kGroupRadio);
     EXPECT_EQ(Entries(open.Item(kChoiceList)), (std::vector<std::string>{"Bonds=2", "All MIVO classes=5", "Shares=7"}));
-    EXPECT_EQ(Selected(open.Item(kChoiceList)), "<none>") << "no group was chosen before";
+    EXPECT_EQ(ComboSelection(open.Item(kChoiceList)), "<none>") << "no group was chosen before";
     Choose(open.window, kChoiceList, 7);
     ClickOn(open.window, kClassRadio);
-    EXPECT_EQ(Selected(open.Item(kChoiceList)), "OTC");
+    EXPECT_EQ(ComboSelection(open.Item(kChoiceList)), "OTC");
     ClickOn(open.window, kGroupRadio);
-    EXPECT_EQ(Selected(open.Item(kChoiceList)), "Shares");
+    EXPECT_EQ(ComboSelection(open.Item(kChoiceList)), "Shares");
     EXPECT_EQ(IsDlgButtonChecked(open.window, kGroupRadio), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(open.window, kClassRadio), BST_UNCHECKED);
 
@@ -288,7 +275,7 @@ TEST_F(FiltersModel, CalendarsPanelClearBesideTheListKeepsOrDropsTheSubstring)
     // With an empty substring the clear flag goes along: no text, no record.
     Choose(open.window, kChoiceList, 14);
     ClickOn(open.window, kChoiceClear);
-    EXPECT_EQ(Selected(open.Item(kChoiceList)), "<none>");
+    EXPECT_EQ(ComboSelection(open.Item(kChoiceList)), "<none>");
     ASSERT_EQ(calendars.applied.size(), 2u);
     EXPECT_EQ(calendars.applied.back(), (Applied{"", -1, -1}));
 
@@ -301,7 +288,7 @@ TEST_F(FiltersModel, CalendarsPanelClearBesideTheListKeepsOrDropsTheSubstring)
     // The cleared choice is what "Class" brings back.
     ClickOn(open.window, kGroupRadio);
     ClickOn(open.window, kClassRadio);
-    EXPECT_EQ(Selected(open.Item(kChoiceList)), "<none>");
+    EXPECT_EQ(ComboSelection(open.Item(kChoiceList)), "<none>");
 }
 
 TEST_F(FiltersModel, CalendarsPanelFollowsOnlyTheCatalogItShows)
@@ -324,7 +311,7 @@ TEST_F(FiltersModel, CalendarsPanelFollowsOnlyTheCatalogItShows)
     EXPECT_EQ(Entries(open.Item(kChoiceList)).size(), 4u);
     open.panel.UpdateData(kClassesCatalogType);
     EXPECT_EQ(Entries(open.Item(kChoiceList)), (std::vector<std::string>{"NEW=16", "OTC=20"}));
-    EXPECT_EQ(Selected(open.Item(kChoiceList)), "OTC");
+    EXPECT_EQ(ComboSelection(open.Item(kChoiceList)), "OTC");
     ASSERT_EQ(calendars.applied.size(), 1u);
     EXPECT_EQ(calendars.applied.back(), (Applied{"", 1, 20}));
 
@@ -360,7 +347,7 @@ TEST_F(FiltersModel, ClassesPanelListsTheMarketsAndFiltersTheCatalog)
     // The fixed entries first; the markets sorted by name among them.
     EXPECT_EQ(Entries(markets),
               (std::vector<std::string>{"<Not chosen>=-2", "=-1", "Exchange=3", "Over the counter=5"}));
-    EXPECT_EQ(Selected(markets), "<Not chosen>");
+    EXPECT_EQ(ComboSelection(markets), "<Not chosen>");
     EXPECT_EQ(open.panel.GetInfo(), nullptr);
 
     struct Case
@@ -379,7 +366,7 @@ TEST_F(FiltersModel, ClassesPanelListsTheMarketsAndFiltersTheCatalog)
     // Clear puts "<Not chosen>" back with the substring.
     Choose(open.window, korrin::classfilter::kMarketList, 5);
     ClickOn(open.window, IDC_FILTER_CLEAR);
-    EXPECT_EQ(Selected(markets), "<Not chosen>");
+    EXPECT_EQ(ComboSelection(markets), "<Not chosen>");
     EXPECT_EQ(ListedCodes(classes).size(), 5u);
 }
 
@@ -392,12 +379,12 @@ TEST_F(FiltersModel, ClassesPanelTakesARecordBack)
     CClassFilterInfo record;
     record.marketId = 5;
     open.panel.SetInfo(&record);
-    EXPECT_EQ(Selected(markets), "Over the counter");
+    EXPECT_EQ(ComboSelection(markets), "Over the counter");
     const auto* info = static_cast<const CClassFilterInfo*>(open.panel.GetInfo());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->marketId, 5);
     open.panel.SetInfo(nullptr);
-    EXPECT_EQ(Selected(markets), "<Not chosen>");
+    EXPECT_EQ(ComboSelection(markets), "<Not chosen>");
 }
 
 // ---------------------------------------------- the server-management panel

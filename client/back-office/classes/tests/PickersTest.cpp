@@ -23,15 +23,9 @@
 #include <string>
 #include <vector>
 
-using korrin_test::dialog_steps::Enabled;
+using namespace korrin_test::dialog_steps;
 using refcat_test::Load;
 using refcat_test::Rows;
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include "tests/CatalogTemplateTestSupport.h"
 #include "users/DlgUserFilters.h"
 #include "tests/KorrinTestSupport.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>
@@ -20,10 +21,7 @@
 
 using korrin::UserFilterParams;
 using namespace korrin::userfilters;
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::PumpMessages;
-using win32ui::testing::RunModal;
+using namespace korrin_test::dialog_steps;
 
 namespace
 {
@@ -335,16 +333,7 @@ protected:
 
     static std::vector<std::string> Entries(CDlgUserFilters& panel)
     {
-        std::vector<std::string> entries;
-        HWND list = GetDlgItem(panel.GetHwnd(), kPresetList);
-        const auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i)
-        {
-            char text[256] = {};
-            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-            entries.push_back(text);
-        }
-        return entries;
+        return EntryTexts(GetDlgItem(panel.GetHwnd(), kPresetList), LB_GETCOUNT, LB_GETTEXT);
     }
     static std::string Selected(CDlgUserFilters& panel)
     {

@@ -11,8 +11,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-calpanels "$@"
 
-korrin_admin_id
-
 # The administrator edits calendars (220) through a role of his.
 korrin_admin_role 3302 'calendar editors' 1:1 220:3
 

@@ -12,8 +12,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-classgroups "$@"
 
-korrin_admin_id
-
 # The administrator edits classes (128), calendars (220) and class groups
 # (221) through a role of his.
 korrin_seed <<SQL

@@ -1,5 +1,6 @@
-// The FILETIME of a calendar time, as the plug-in keeps its dates; a time the
-// calendar does not have fails the test.
+// A calendar time as the tests write one, and its FILETIME as the plug-in
+// keeps its dates (the fields read as they stand, no zone shift); a time
+// the calendar does not have fails the test.
 #pragma once
 
 #include "windows.h"
@@ -8,7 +9,7 @@
 
 namespace korrin_test
 {
-inline FILETIME FileTimeAt(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second = 0)
+inline SYSTEMTIME SystemTimeAt(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0)
 {
     SYSTEMTIME calendar{};
     calendar.wYear = year;
@@ -17,6 +18,12 @@ inline FILETIME FileTimeAt(WORD year, WORD month, WORD day, WORD hour, WORD minu
     calendar.wHour = hour;
     calendar.wMinute = minute;
     calendar.wSecond = second;
+    return calendar;
+}
+
+inline FILETIME FileTimeAt(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0)
+{
+    const SYSTEMTIME calendar = SystemTimeAt(year, month, day, hour, minute, second);
     FILETIME time{};
     EXPECT_TRUE(SystemTimeToFileTime(&calendar, &time));
     return time;

@@ -16,7 +16,7 @@
 using namespace korrin::exporting;
 using export_test::PostedLog;
 using export_test::PumpUntil;
-using export_test::ReadFile;
+using export_test::FileBytes;
 
 namespace
 {
@@ -178,7 +178,7 @@ TEST_F(ExportEngine, CsvWritesTheKindsOfTheColumns)
     job.headers = {"User ID", "Name", "Time", "Big", "Rate\"x"};
     const ExportResult result = Run(FORMAT_CSV, job);
     EXPECT_EQ(result.code, EXPORT_OK);
-    EXPECT_EQ(ReadFile(Path("kinds.csv")), "\"User ID\",\"Name\",\"Time\",\"Big\",\"Rate\"\"x\"\r\n"
+    EXPECT_EQ(FileBytes(Path("kinds.csv")), "\"User ID\",\"Name\",\"Time\",\"Big\",\"Rate\"\"x\"\r\n"
                                            "42,\"a\"\"b\",\"x\"\"y\",5000000000,\"1.5\"\r\n");
     ASSERT_NE(Done(), nullptr);
     EXPECT_EQ(Done()->lparam, EXPORT_OK);
@@ -204,7 +204,7 @@ TEST_F(ExportEngine, CancelIsSeenAtTheNextFiftiethRow)
         ASSERT_NE(m_runner->Exporter(), nullptr);
         EXPECT_EQ(m_runner->Exporter()->GetCount(), 150u);
         if (format == FORMAT_CSV)
-            EXPECT_EQ(export_test::CountOf(ReadFile(Path(name)), "\r\n"), 151u); // the header and 150 rows
+            EXPECT_EQ(export_test::CountOf(FileBytes(Path(name)), "\r\n"), 151u); // the header and 150 rows
         else
             EXPECT_FALSE(export_test::FileExists(Path(name)));
         // Progress comes every 50 rows until the cancel is seen.
@@ -241,7 +241,7 @@ TEST_F(ExportEngine, UnselectedColumnsAreLeftOutOfCsvAndLeaveXlsxColumnsEmpty)
     m_pages.rowsPerPage = 1;
     // The job holds the selected columns only: list indexes 0 and 2.
     ASSERT_EQ(Run(FORMAT_CSV, Job("two.csv", {Column(0, LDT_TEXT), Column(2, LDT_TEXT)}, 1)).code, EXPORT_OK);
-    EXPECT_EQ(ReadFile(Path("two.csv")), "\"H0\",\"H2\"\r\n\"r1c0\",\"r1c2\"\r\n");
+    EXPECT_EQ(FileBytes(Path("two.csv")), "\"H0\",\"H2\"\r\n\"r1c0\",\"r1c2\"\r\n");
 
     PostedLog().clear();
     ASSERT_EQ(Run(FORMAT_XLSX, Job("two.xlsx", {Column(0, LDT_TEXT), Column(2, LDT_TEXT)}, 1)).code, EXPORT_OK);
@@ -259,7 +259,7 @@ TEST_F(ExportEngine, PagesAreExportedInRangeOrder)
     job.ranges = {{7, 5}, {2, 3}, {3, 3}};
     ASSERT_EQ(Run(FORMAT_CSV, job).code, EXPORT_OK);
     EXPECT_EQ(m_pages.Read(), (std::vector<unsigned>{7, 6, 5, 2, 3, 3}));
-    EXPECT_EQ(ReadFile(Path("order.csv")), "\"H0\"\r\n7\r\n6\r\n5\r\n2\r\n3\r\n3\r\n");
+    EXPECT_EQ(FileBytes(Path("order.csv")), "\"H0\"\r\n7\r\n6\r\n5\r\n2\r\n3\r\n3\r\n");
 }
 
 TEST_F(ExportEngine, FailuresEndTheExportWithTheirCode)

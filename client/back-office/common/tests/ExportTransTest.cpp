@@ -4,6 +4,7 @@
 #include "common/export/ExportTrans.h"
 #include "tests/DialogStepsSupport.h"
 #include "tests/ExportTestSupport.h"
+#include "tests/ReportParamsSupport.h"
 
 #include "Utils/StringUtils.h"
 
@@ -85,11 +86,7 @@ TEST_F(ExportTransFiles, TheRequestAsksForTheTransactionWithItsXml)
     EXPECT_FALSE(report.PrepareRequest(nullptr, 0));
     CAlert written;
     ASSERT_TRUE(report.PrepareRequest(&written, 0));
-    CAlert params(written.get_data(), written.get_size());
-    std::string head;
-    CAlert list;
-    params >> head >> list;
-    EXPECT_EQ(head, "REPORTPARAMS");
+    CAlert list = korrin_test::ReportParamList(written);
     CAlert first;
     CAlert second;
     list >> first >> second;
@@ -106,9 +103,9 @@ TEST_F(ExportTransFiles, TheRequestAsksForTheTransactionWithItsXml)
 TEST_F(ExportTransFiles, SplitKindWritesDataSignAndDescription)
 {
     ASSERT_TRUE(Save(SAVE_SPLIT, Xml(Transaction())));
-    EXPECT_EQ(export_test::ReadFile(Path(".data")), std::string("ACTION=NEW_ORDER\r\nPRICE=10.5\r\n\0", 31));
-    EXPECT_EQ(export_test::ReadFile(Path(".sign")), std::string("SIG\x01\xff", 5));
-    EXPECT_EQ(export_test::ReadFile(Path(".desc")), "Class=EQ; TransName=NEW_ORDER; TransID=1234; Length=28\n"
+    EXPECT_EQ(export_test::FileBytes(Path(".data")), std::string("ACTION=NEW_ORDER\r\nPRICE=10.5\r\n\0", 31));
+    EXPECT_EQ(export_test::FileBytes(Path(".sign")), std::string("SIG\x01\xff", 5));
+    EXPECT_EQ(export_test::FileBytes(Path(".desc")), "Class=EQ; TransName=NEW_ORDER; TransID=1234; Length=28\n"
                                                     "Field=1; Name=ACTION; Desc=Action; Length=16; Value=NEW\n"
                                                     "Field=2; Name=PRICE; Desc=Price; Length=8; Value=10.5\n"
                                                     "Field=3; Name=QTY; Desc=Quantity; Length=4; Value=3\n");
@@ -136,19 +133,19 @@ TEST_F(ExportTransFiles, SplitKindLeavesOutWhatTheTransactionLacks)
 TEST_F(ExportTransFiles, TextSignedAndXmlKinds)
 {
     ASSERT_TRUE(Save(SAVE_TEXT, Xml(Transaction())));
-    EXPECT_EQ(export_test::ReadFile(Path()), "ACTION=NEW_ORDER\r\nPRICE=10.5\r\n");
+    EXPECT_EQ(export_test::FileBytes(Path()), "ACTION=NEW_ORDER\r\nPRICE=10.5\r\n");
 
     ASSERT_TRUE(Save(SAVE_SIGNED, Xml(Transaction())));
-    EXPECT_EQ(export_test::ReadFile(Path()), Transaction().signedData);
+    EXPECT_EQ(export_test::FileBytes(Path()), Transaction().signedData);
 
     // Without signed data the signed kind writes the text, not an empty file.
     Transaction unsigned_;
     unsigned_.signedData.clear();
     ASSERT_TRUE(Save(SAVE_SIGNED, Xml(unsigned_)));
-    EXPECT_EQ(export_test::ReadFile(Path()), "ACTION=NEW_ORDER\r\nPRICE=10.5\r\n");
+    EXPECT_EQ(export_test::FileBytes(Path()), "ACTION=NEW_ORDER\r\nPRICE=10.5\r\n");
 
     ASSERT_TRUE(Save(SAVE_XML, "<ROOT_TRANS>\n<x/>\n</ROOT_TRANS>"));
-    EXPECT_EQ(export_test::ReadFile(Path()), "<ROOT_TRANS>\r\n<x/>\r\n</ROOT_TRANS>");
+    EXPECT_EQ(export_test::FileBytes(Path()), "<ROOT_TRANS>\r\n<x/>\r\n</ROOT_TRANS>");
 }
 
 TEST_F(ExportTransFiles, FailuresAreToldAndWriteNothing)

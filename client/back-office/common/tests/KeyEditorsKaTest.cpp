@@ -5,6 +5,8 @@
 #include "tests/KorrinTestSupport.h"
 
 #include "common/keys/DlgKeysKA.h"
+#include "tests/DialogStepsSupport.h"
+#include "tests/KeyPanelsTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>
 
@@ -16,18 +18,11 @@
 namespace
 {
 using namespace korrin::keys;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::RunModal;
-using win32ui::testing::TypeInto;
+using namespace korrin_test::dialog_steps;
 
 Mivo::CInfoUser User()
 {
-    Mivo::CInfoUser user(600);
-    std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
-    user.Person.OrgCode = 7;
-    std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
-    return user;
+    return key_panels_test::IvanovOfAlphaBroker();
 }
 
 std::string Text(HWND dialog, int id)

@@ -31,13 +31,6 @@ class KeyFiles : public korrin_test::KorrinFolderTest
 protected:
     KeyFiles() : KorrinFolderTest("keyfiles") {}
 
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        std::filesystem::create_directories(Folder());
-        const std::string path = (Folder() / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
     std::filesystem::path Folder() const { return korrin_test::TestFolder("keyfiles"); }
 
     static std::vector<RsaKeyEntry> Marker()
@@ -81,7 +74,7 @@ TEST_F(KeyFiles, SectionsBecomeEntriesByTheFileRules)
     int n = 0;
     for (const FileCase& c : cases)
     {
-        const std::string path = Write("case" + std::to_string(n++) + ".txk", c.text);
+        const std::string path = WriteInFolder("case" + std::to_string(n++) + ".txk", c.text);
         std::vector<RsaKeyEntry> entries = Marker();
         EXPECT_EQ(korrin::keys::ReadRsaKeyFile(path, entries), c.read) << c.what;
         std::vector<std::string> names;
@@ -93,7 +86,7 @@ TEST_F(KeyFiles, SectionsBecomeEntriesByTheFileRules)
 
 TEST_F(KeyFiles, APublicKeyCarriesItsFields)
 {
-    const std::string path = Write("a.txk", "[Key A]\nKEYID=abc\nBITS=128\nKEY=XYZ\nUSERID=42\nTIME=86400\n");
+    const std::string path = WriteInFolder("a.txk", "[Key A]\nKEYID=abc\nBITS=128\nKEY=XYZ\nUSERID=42\nTIME=86400\n");
     std::vector<RsaKeyEntry> entries;
     ASSERT_TRUE(korrin::keys::ReadRsaKeyFile(path, entries));
     ASSERT_EQ(entries.size(), 1u);
@@ -108,7 +101,7 @@ TEST_F(KeyFiles, APublicKeyCarriesItsFields)
 
 TEST_F(KeyFiles, CreationTimeIsUtcWhateverTheTimeZone)
 {
-    const std::string path = Write("t.txk", "[A]\nKEYID=a\nBITS=8\nKEY=A\nTIME=0\n[B]\nKEYID=b\nBITS=8\nKEY=B\n");
+    const std::string path = WriteInFolder("t.txk", "[A]\nKEYID=a\nBITS=8\nKEY=A\nTIME=0\n[B]\nKEYID=b\nBITS=8\nKEY=B\n");
     // Moscow (three hours east, as TZ=Europe/Moscow gives) and UTC.
     for (const LONG bias : {-180, 0})
     {
@@ -128,7 +121,7 @@ TEST_F(KeyFiles, CreationTimeIsUtcWhateverTheTimeZone)
 TEST_F(KeyFiles, AnOemSectionNameShowsInTheAnsiCodePage)
 {
     // "Ключ" in code page 866, and the same word in code page 1251.
-    const std::string path = Write("oem.txk", "[\x8A\xAB\xEE\xE7]\nKEYID=a\nBITS=8\nKEY=A\n");
+    const std::string path = WriteInFolder("oem.txk", "[\x8A\xAB\xEE\xE7]\nKEYID=a\nBITS=8\nKEY=A\n");
     std::vector<RsaKeyEntry> entries;
     ASSERT_TRUE(korrin::keys::ReadRsaKeyFile(path, entries));
     ASSERT_EQ(entries.size(), 1u);
@@ -160,13 +153,13 @@ TEST_F(KeyFiles, KeysAbove256BitsAreRefusedWithTheBox)
 
 TEST_F(KeyFiles, AReadOnlyVerbaFileGivesItsFirstWord)
 {
-    const std::string path = Write("verba.key", "  K1 rest\nmore");
+    const std::string path = WriteInFolder("verba.key", "  K1 rest\nmore");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
     std::string word = "old";
     EXPECT_TRUE(korrin::keys::ReadVerbaKeyWord(path, word));
     EXPECT_EQ(word, "K1");
 
-    const std::string blank = Write("blank.key", " \n\t ");
+    const std::string blank = WriteInFolder("blank.key", " \n\t ");
     EXPECT_TRUE(korrin::keys::ReadVerbaKeyWord(blank, word));
     EXPECT_EQ(word, "");
 

@@ -50,10 +50,7 @@ protected:
 
     Mivo::CInfoUser User() const override
     {
-        Mivo::CInfoUser user = key_panels_test::Ivanov();
-        user.Person.OrgCode = 7;
-        std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
-        return user;
+        return key_panels_test::IvanovOfAlphaBroker();
     }
     HWND OpenKa(const CInfoCryptoKey& record)
     {
@@ -170,10 +167,10 @@ TEST_F(KeyPanels, TheRecordReadBackCarriesTheUserFlagsAndHash)
 
 TEST_F(KeyPanels, AssignDatesShowDateAloneAtMidnightAndNothingForTheEmptyDate)
 {
-    using key_panels_test::At;
+    using korrin_test::FileTimeAt;
     EXPECT_EQ(AssignDateText(FILETIME{}), "");
-    EXPECT_EQ(AssignDateText(At(1900, 1, 1, 0, 0, 0)), "");
-    EXPECT_EQ(AssignDateText(At(2026, 3, 4, 0, 0, 0)), "04.03.2026");
-    EXPECT_EQ(AssignDateText(At(2026, 3, 4, 5, 6, 7)), "04.03.2026, 05:06:07");
+    EXPECT_EQ(AssignDateText(FileTimeAt(1900, 1, 1, 0, 0, 0)), "");
+    EXPECT_EQ(AssignDateText(FileTimeAt(2026, 3, 4, 0, 0, 0)), "04.03.2026");
+    EXPECT_EQ(AssignDateText(FileTimeAt(2026, 3, 4, 5, 6, 7)), "04.03.2026, 05:06:07");
 }
 } // namespace

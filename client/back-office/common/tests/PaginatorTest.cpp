@@ -46,6 +46,14 @@ protected:
         KorrinModelTest::TearDown();
     }
 
+    // The window's rectangle in the host's client area.
+    RECT InHost(HWND window) const
+    {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
     // A bar whose callback records what it is asked.
     void MakeBar(bool withCallback = true)
     {
@@ -263,9 +271,7 @@ TEST_F(PaginatorTest, ItSitsAlongTheBottomOfTheWindowItJoins)
     bar->Attach(host, true);
     RECT client{};
     GetClientRect(host, &client);
-    RECT own{};
-    GetWindowRect(bar->GetHwnd(), &own);
-    MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&own), 2);
+    RECT own = InHost(bar->GetHwnd());
     EXPECT_EQ(0, own.left);
     EXPECT_EQ(client.bottom, own.bottom);
     const int ownWidth = own.right - own.left;
@@ -282,8 +288,7 @@ TEST_F(PaginatorTest, ItSitsAlongTheBottomOfTheWindowItJoins)
 
     // Resizing the window moves the bar with the bottom.
     SetWindowPos(host, nullptr, 0, 0, 700, 400, SWP_NOMOVE | SWP_NOZORDER);
-    GetWindowRect(bar->GetHwnd(), &own);
-    MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&own), 2);
+    own = InHost(bar->GetHwnd());
     GetClientRect(host, &client);
     EXPECT_EQ(client.bottom, own.bottom);
     // Hiding the window hides the bar with it.
@@ -302,15 +307,11 @@ TEST_F(PaginatorTest, OnAListTheBarSpansTheParentAndShortensTheList)
     EXPECT_EQ(list, bar->GetListChild());
     RECT client{};
     GetClientRect(host, &client);
-    RECT own{};
-    GetWindowRect(bar->GetHwnd(), &own);
-    MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&own), 2);
+    RECT own = InHost(bar->GetHwnd());
     EXPECT_EQ(0, own.left);
     EXPECT_EQ(client.right, own.right);
     EXPECT_EQ(client.bottom, own.bottom);
-    RECT listRect{};
-    GetWindowRect(list, &listRect);
-    MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&listRect), 2);
+    RECT listRect = InHost(list);
     EXPECT_EQ(own.top, listRect.bottom);
     EXPECT_EQ(client.right, listRect.right);
 }

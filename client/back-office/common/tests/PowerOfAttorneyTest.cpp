@@ -3,6 +3,7 @@
 // dialog's date and duplicate checks, its market choice, and what OK
 // writes back into the caller's two lists.
 #include "common/panels/DlgDoverennost.h"
+#include "common/tests/CalendarTime.h"
 #include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
@@ -19,15 +20,7 @@
 #include <string>
 #include <vector>
 
-using korrin_test::dialog_steps::Enabled;
-using korrin_test::dialog_steps::Look;
-using korrin_test::dialog_steps::Text;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace korrin_test::dialog_steps;
 
 namespace
 {
@@ -62,10 +55,7 @@ Step SetDate(int id, WORD year, WORD month, WORD day)
 {
     return [=](HWND dialog)
     {
-        SYSTEMTIME time{};
-        time.wYear = year;
-        time.wMonth = month;
-        time.wDay = day;
+        SYSTEMTIME time = korrin_test::SystemTimeAt(year, month, day);
         SendDlgItemMessageA(dialog, id, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
     };
 }
@@ -286,10 +276,7 @@ TEST_F(PowerOfAttorney, WithoutAMarketANewPeriodCannotBeAccepted)
 
 TEST(PowerOfAttorneyDates, DateTextsRoundTripAndShortTextsReadAsZero)
 {
-    SYSTEMTIME date{};
-    date.wYear = 2026;
-    date.wMonth = 3;
-    date.wDay = 7;
+    const SYSTEMTIME date = korrin_test::SystemTimeAt(2026, 3, 7);
     EXPECT_EQ(dv::DateText(date), "07.03.2026");
     const SYSTEMTIME back = dv::DateOf("07.03.2026");
     EXPECT_EQ(back.wYear, 2026);

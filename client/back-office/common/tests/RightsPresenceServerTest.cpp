@@ -9,6 +9,7 @@
 #include "common/pickers/DlgSelectUserRightsAndClasses.h"
 #include "tests/ExportTestSupport.h"
 #include "tests/ImportServerSupport.h"
+#include "tests/ProgramFolderSupport.h"
 
 #include "velcore/Reports.h"
 
@@ -17,6 +18,7 @@
 #include <win32ui/testing/TestKit.h>
 
 #include <filesystem>
+#include <optional>
 
 using korrin_test::PushedAlerts;
 using korrin_test::dialog_steps::ToggleRow;
@@ -31,20 +33,17 @@ protected:
         ImportServerTest::SetUp();
         if (Stopped())
             return;
-        m_previousFolder = PathAndName::str_workingDirectory;
-        m_folder = std::filesystem::path(win32ui::testing::TestFolder()) / "program";
-        std::filesystem::create_directories(m_folder);
-        PathAndName::str_workingDirectory = m_folder.string() + "/";
+        m_program.emplace();
+        m_folder = m_program->Path();
     }
     void TearDown() override
     {
-        if (!m_folder.empty())
-            PathAndName::str_workingDirectory = m_previousFolder;
+        m_program.reset();
         ImportServerTest::TearDown();
     }
 
     std::filesystem::path m_folder;
-    std::string m_previousFolder;
+    std::optional<korrin_test::ProgramFolder> m_program;
 };
 
 } // namespace

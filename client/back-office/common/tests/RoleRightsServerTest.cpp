@@ -76,8 +76,7 @@ protected:
                 editor = made.get();
                 return made;
             });
-        StartOnServer("ROLERIGHTS_SERVER_PHASE", "rolerights_server_test.sh");
-        if (Stopped())
+        if (!Started("ROLERIGHTS_SERVER_PHASE", "rolerights_server_test.sh"))
             return;
         catalog = new RoleCatalogForTest(plugin.GetPluginGlobalInfo());
         plugin.AddCatalog(catalog);

@@ -12,6 +12,7 @@
 #include "ServerTestSupport.h"
 
 #include "tests/CatalogTemplateTestSupport.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <rowvane.h>
 #include <win32ui/Input.h>
@@ -28,14 +29,8 @@
 
 using korrin_test::PushedAlerts;
 using server_test::Env;
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
+using namespace korrin_test::dialog_steps;
 using win32ui::testing::PressKey;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
 using namespace korrin::selectusers;
 
 namespace

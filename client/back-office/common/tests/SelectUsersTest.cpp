@@ -9,6 +9,7 @@
 #include "kit/TableSettingsStore.h"
 #include "kit/tests/SettingsStoreSupport.h"
 #include "tests/KorrinTestSupport.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <afxsettingsstore.h>
 #include <rowvane.h>
@@ -23,11 +24,7 @@
 #include <thread>
 #include <vector>
 
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::EndWith;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace korrin_test::dialog_steps;
 using namespace korrin::selectusers;
 
 namespace

@@ -5,6 +5,7 @@
 // open.
 #include "common/pickers/DlgSelectTraderRoles.h"
 #include "tests/KorrinTestSupport.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <rowvane.h>
 #include <win32ui/Presenter.h>
@@ -15,13 +16,7 @@
 #include <string>
 #include <vector>
 
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace korrin_test::dialog_steps;
 
 namespace
 {

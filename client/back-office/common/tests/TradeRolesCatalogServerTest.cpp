@@ -62,8 +62,7 @@ class TradeRolesServer : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("ROLESCAT_SERVER_PHASE", "rolescat_server_test.sh");
-        if (Stopped())
+        if (!Started("ROLESCAT_SERVER_PHASE", "rolescat_server_test.sh"))
             return;
         if (phase != "traderoles")
             GTEST_SKIP() << "another phase";

@@ -12,8 +12,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-authority "$@"
 
-korrin_admin_id
-
 # Users 1001-1003 of one person each in one organisation, a market, and an
 # old authority of 1001 and of 1002.
 psql_db "$DB" <<'SQL' >/dev/null || { echo "FAIL: cannot seed the users"; exit 1; }

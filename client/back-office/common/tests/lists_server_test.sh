@@ -13,8 +13,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-lists "$@"
 
-korrin_admin_id
-
 # Users 5001-5030 in the administrator's organisation; four of them carry
 # "iva" in a name, in any case and place.
 rows=""
@@ -32,9 +30,8 @@ for i in $(seq 1 30); do
 done
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the users"; exit 1; }
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-SELECT v.id, P.ORG_ID, v.first, v.middle, v.last
-FROM (VALUES $rows) AS v(id, first, middle, last)
-CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
+SELECT v.id, $admin_org, v.first, v.middle, v.last
+FROM (VALUES $rows) AS v(id, first, middle, last);
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
 SELECT PERSON_ID, PERSON_ID, '', 'n', 0 FROM dbo.PERSON WHERE PERSON_ID BETWEEN 5001 AND 5030;
 SQL

@@ -12,12 +12,8 @@
 # one catalog only, on a server and database of its own, so that the groups
 # run side by side; without it every group runs, one after another.
 set -uo pipefail
-GROUP=${3:-}
-case $GROUP in
-    '' | limits | classes | vendles | references | markets) ;;
-    *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
-esac
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_group "${3:-}" limits classes vendles references markets
 korrin_begin korrin-refcat "$1" "$2"
 
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the source class"; exit 1; }
@@ -34,7 +30,6 @@ INSERT INTO dbo.CALENDAR_GROUP_CLASSES_MEMBERS (GroupClassesId, ClassId) VALUES 
 INSERT INTO dbo.VENDLE_ADMIN (VENDLE_ID, ADMIN_ID, PERMS) VALUES (9, 4040, 1);
 SQL
 
-korrin_admin_id
 # A role of the administrator's that may edit the classes (128) and the
 # access servers' connection limits (133).
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot grant the catalog rights"; exit 1; }
@@ -124,8 +119,7 @@ group_references() {
 # no person belongs to; a second administrator in the editors' role.
 group_markets() {
     second_id=4001
-    openssl rand -hex 12 > "$WORK/second-password"
-    second_password=$(cat "$WORK/second-password")
+    korrin_password second_password "$WORK/second-password"
     psql_db "$DB" <<SQL >/dev/null || fail "cannot seed the markets and the second client"
 INSERT INTO dbo.MARKET (MARKET_ID, MARKET_NAME, DEF_FIRM_ID) VALUES (41, 'Old market', 'MB'), (42, 'Other market', 'OB');
 INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
@@ -134,12 +128,7 @@ INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, IN
 INSERT INTO dbo.MARKET_SECURITY_CLASS (MARKET_ID, SECURITY_CLASS_ID) VALUES (41, 33), (42, 34);
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME, ORG_JUR_ADDR, ORG_EL_ADDR)
 VALUES (51, 90, 'Shown org', '', '');
-INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-SELECT $second_id, ORG_ID, 'Second', '', 'Administrator' FROM dbo.PERSON
-WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id);
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES ($second_id, $second_id, '', 'n', 0);
-INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
-VALUES ($second_id, 1, 'second', '$second_password', now());
+$(korrin_logon_sql $second_id "$admin_org" Second Administrator second "$second_password")
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3002, $second_id);
 SQL
 

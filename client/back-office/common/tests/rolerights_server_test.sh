@@ -13,16 +13,10 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-rolerights "$@"
 
-korrin_admin_id
-
 # The administrator edits users and trade roles of every class through a
 # role of his.
 korrin_seed <<SQL
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3310, 'trade role editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3310, 1, 1), (3310, 101, 3), (3310, 219, 3),
-    (3310, 131, 3);
-INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (3310, -1);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3310, $admin_id);
+$(korrin_full_role_sql 3310 'trade role editors' 101 219 131)
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
     VALUES (7, 1, '', '', 'Desk', 'n'), (8, 1, '', '', 'Night', 'n'),
            (601, 1, 'First601', 'Middle601', 'Last601', 'n'), (602, 1, 'First602', 'Middle602', 'Last602', 'n');

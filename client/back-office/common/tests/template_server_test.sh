@@ -11,8 +11,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-template "$@"
 
-korrin_admin_id
-
 # The administrator edits firms (128) through a role of his.
 korrin_admin_role 3201 'template editors' 1:1 128:3
 

@@ -15,19 +15,13 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-winless "$@"
 
-korrin_admin_id
-[[ -f $RUN/prog/libopenssl_pr.so ]] || { echo "FAIL: no stand-in certificate provider in $RUN/prog"; exit 1; }
+korrin_cert_provider
 second_id=4001
-openssl rand -hex 12 > "$WORK/second-password"
-second_password=$(cat "$WORK/second-password")
+korrin_password second_password "$WORK/second-password"
 
 # The certificates: Alice in the store, Bob to add, and a file that is none.
-make_cert() { # <name>
-    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 365 -subj "/CN=$1" \
-        -keyout "$WORK/$1.key" -out "$WORK/$1.pem" 2>/dev/null || { echo "FAIL: openssl made no certificate"; exit 1; }
-}
-make_cert Alice
-make_cert Bob
+korrin_make_cert Alice Alice
+korrin_make_cert Bob Bob
 cp "$WORK/Alice.pem" "$WORK/server.sto"
 echo "this is no certificate" > "$WORK/not-a-cert.txt"
 
@@ -40,7 +34,6 @@ Storage=$WORK/server.sto
 
 $(korrin_key_rules_ini)
 INI
-printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/libopenssl_pr.so" >> "$RUN/prog/hestor.ini"
 
 korrin_seed <<SQL
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7101, 7101, 'Winless test');
@@ -48,8 +41,7 @@ INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME
     (8101, 7101, 'Ivan', 'Ilyich', 'Petrov'), (8102, 7101, 'Anna', '', 'Sidorova'), (8103, 7101, 'Oleg', '', 'Orlov'),
     (8104, 7101, 'Maria', '', 'Smirnova'), (8105, 7101, 'Pavel', '', 'Kuznetsov'), (8106, 7101, 'Olga', '', 'Popova'),
     (8107, 7101, 'Oleg', '', 'Vasiliev');
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
-SELECT 5001 + i, 8101 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, 6) AS i;
+$(korrin_users_sql 5001 8101 7)
 INSERT INTO dbo.USER_EXTRA_INFO (USER_ID, PHONE, SMS, EMAIL)
 VALUES (5001, '+7 495 000-00-01', '+7 916 000-00-02', 'petrov@example.org');
 INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (5101, 'Seven holders', 0), (5102, 'Sub-broker desk', 1);
@@ -62,11 +54,7 @@ INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5101, 1, 1);
 $(korrin_role_sql 5104 'Winless editors' 1:1 101:3 114:3 150:3 222:3)
 -- The second administrator: neither the letter q nor any administrative
 -- role (the server counts a role's holder as a full administrator).
-INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-VALUES ($second_id, 7101, 'Second', '', 'Administrator');
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES ($second_id, $second_id, '', 'n', 0);
-INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
-VALUES ($second_id, 1, 'second', '$second_password', now());
+$(korrin_logon_sql $second_id 7101 Second Administrator second "$second_password")
 SQL
 
 # The server lists roles flagged as the sub-brokers' only where its

@@ -6,6 +6,7 @@
 #include "tests/DialogStepsSupport.h"
 #include "tests/ExportTestSupport.h"
 #include "tests/RefCatTestSupport.h"
+#include "tests/ReportParamsSupport.h"
 #include "common/tests/AlertPairs.h"
 
 #include "tables/CatalogRows.h"
@@ -58,11 +59,7 @@ CAlert StatusReply(int status, const std::string& text)
 // The {key, value} pairs of a request's parameters, values as text.
 std::vector<std::pair<std::string, std::string>> ParamsOf(CAlert& written)
 {
-    CAlert params(written.get_data(), written.get_size());
-    std::string head;
-    CAlert list;
-    params >> head >> list;
-    EXPECT_EQ(head, "REPORTPARAMS");
+    CAlert list = korrin_test::ReportParamList(written);
     return korrin_test::ReadTextPairs(list);
 }
 
@@ -190,7 +187,7 @@ TEST_F(ExportDataDialog, ADoneReplyIsWrittenWithCrLfAndItsLinesCounted)
         CAlert reply = DoneReply({"C1=1, 2\nC2, F1", "=3" + tail}, 2, compress);
         ExpectMessageBox(IDOK, "Attention!", "The data was saved in file (quantity=2).");
         EXPECT_TRUE(request.TakeReply(&reply));
-        EXPECT_EQ(export_test::ReadFile(path), "C1=1, 2\r\nC2, F1=3" + tail);
+        EXPECT_EQ(export_test::FileBytes(path), "C1=1, 2\r\nC2, F1=3" + tail);
     }
 }
 

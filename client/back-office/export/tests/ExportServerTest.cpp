@@ -28,8 +28,7 @@ class ExportServer : public korrin_test::PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("EXPORTS_SERVER_PHASE", "exports_server_test.sh");
-        if (Stopped())
+        if (!Started("EXPORTS_SERVER_PHASE", "exports_server_test.sh"))
             return;
         PushedAlerts::Install();
         PushedAlerts::Clear();
@@ -58,7 +57,7 @@ protected:
 std::string Expected(const char* variable)
 {
     // The script's lines, joined as the file joins them.
-    std::string text = export_test::ReadFile(server_test::Env(variable));
+    std::string text = export_test::FileBytes(server_test::Env(variable));
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     std::string joined;
@@ -85,7 +84,7 @@ TEST_F(ExportServer, ClientCodesFileIsTheServersLines)
     const std::size_t lines = std::count(expected.begin(), expected.end(), '\n') + 1;
     ExpectMessageBox(IDOK, "Attention!", "The data was saved in file (quantity=" + std::to_string(lines) + ").");
     SaveAndWait();
-    EXPECT_EQ(export_test::ReadFile(path), expected);
+    EXPECT_EQ(export_test::FileBytes(path), expected);
     EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
 }
 
@@ -109,7 +108,7 @@ TEST_F(ExportServer, NewsRightsOfTheCheckedAgencies)
     const std::size_t lines = std::count(expected.begin(), expected.end(), '\n') + 1;
     ExpectMessageBox(IDOK, "Attention!", "The data was saved in file (quantity=" + std::to_string(lines) + ").");
     SaveAndWait();
-    EXPECT_EQ(export_test::ReadFile(path), expected);
+    EXPECT_EQ(export_test::FileBytes(path), expected);
 }
 
 TEST_F(ExportServer, AnAgencyWithoutRightsGivesNoData)
@@ -179,14 +178,14 @@ TEST_F(ExportServer, EveryUsersPageToCsv)
                                     [](HWND modal) { SendMessageA(modal, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }});
     }
     // The header, then one line per user with PostgreSQL's identifiers.
-    std::istringstream csv(export_test::ReadFile(path));
+    std::istringstream csv(export_test::FileBytes(path));
     std::string line;
     ASSERT_TRUE(std::getline(csv, line));
     EXPECT_EQ(line.rfind("\"User ID\"", 0), 0u) << line;
     std::vector<std::string> ids;
     while (std::getline(csv, line))
         ids.push_back(line.substr(0, line.find(',')));
-    std::istringstream wanted(export_test::ReadFile(server_test::Env("EXPORTS_EXPECTED_USERS")));
+    std::istringstream wanted(export_test::FileBytes(server_test::Env("EXPORTS_EXPECTED_USERS")));
     std::vector<std::string> expected;
     while (std::getline(wanted, line))
         if (!line.empty())

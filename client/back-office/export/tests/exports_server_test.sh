@@ -12,13 +12,10 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-exports "$@"
 
-korrin_admin_id
-
 korrin_seed <<SQL
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
-SELECT 6000 + g, P.ORG_ID, 'First' || g, 'Last' || g
-FROM generate_series(1, 5) AS g
-CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
+SELECT 6000 + g, $admin_org, 'First' || g, 'Last' || g
+FROM generate_series(1, 5) AS g;
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR, END_DATE)
 SELECT 300 + g, 6000 + g, 's', 'n', 0, now() + interval '1 year' FROM generate_series(1, 5) AS g;
 -- Client codes held through the firm table (trading mode with 'S').
@@ -33,9 +30,8 @@ INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES
     (301, 'A1'), (301, 'B2'), (302, 'B2'), (305, 'A1');
 -- Users enough for five pages of 20: 95 in all.
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
-SELECT 7000 + g, P.ORG_ID, 'Plain' || g, 'User' || g
-FROM generate_series(1, 89) AS g
-CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
+SELECT 7000 + g, $admin_org, 'Plain' || g, 'User' || g
+FROM generate_series(1, 89) AS g;
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
 SELECT 400 + g, 7000 + g, 's', 'n', 0 FROM generate_series(1, 89) AS g;
 -- The administrator runs the exports (135) and edits users (101) through

@@ -67,8 +67,7 @@ class FirmsCatalogServer : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("FIRMSCAT_SERVER_PHASE", "firmscat_server_test.sh");
-        if (Stopped())
+        if (!Started("FIRMSCAT_SERVER_PHASE", "firmscat_server_test.sh"))
             return;
         ASSERT_NO_FATAL_FAILURE(firms_test::OpenFirms(plugin, host, catalog, list));
     }

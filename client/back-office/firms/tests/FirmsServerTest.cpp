@@ -49,8 +49,7 @@ class FirmsServer : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("FIRMS_SERVER_PHASE", "editbase_server_test.sh");
-        if (Stopped())
+        if (!Started("FIRMS_SERVER_PHASE", "editbase_server_test.sh"))
             return;
     }
 

@@ -8,6 +8,7 @@
 #include "keys/DlgCryptoProStorage.h"
 #include "kit/DlgEditBase.h"
 #include "tests/DialogServerSupport.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>
@@ -23,12 +24,8 @@
 using namespace korrin_test;
 using namespace korrin::certstore;
 using korrin::edit::WindowText;
+using namespace korrin_test::dialog_steps;
 using server_test::Env;
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::ClickControl;
-using win32ui::testing::ExpectFileDialog;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::PumpMessages;
 
 namespace
 {
@@ -37,8 +34,7 @@ class CertStoreServer : public DialogServerTest<CDlgCryptoProStorage>
 protected:
     void SetUp() override
     {
-        StartOnServer("KEYS_SERVER_PHASE", "keys_server_test.sh");
-        if (Stopped())
+        if (!Started("KEYS_SERVER_PHASE", "keys_server_test.sh"))
             return;
         // The server tells of its store with the options the program asks
         // for at start.

@@ -8,6 +8,7 @@
 #include "tests/KeyPanelsTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "keys/RsaKeyEntries.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <win32ui/testing/TestKit.h>
 
@@ -22,10 +23,8 @@
 namespace
 {
 using namespace korrin::keys;
-using win32ui::testing::ClickControl;
+using namespace korrin_test::dialog_steps;
 using win32ui::testing::FindControl;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
 
 Mivo::CInfoUser User(int id, const char* lastName, int personId, int orgCode, const char* orgName)
 {

@@ -47,8 +47,7 @@ class ServerStorageServer : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("WINLESS_SERVER_PHASE", "winless_server_test.sh");
-        if (Stopped())
+        if (!Started("WINLESS_SERVER_PHASE", "winless_server_test.sh"))
             return;
         // The server learns its certificate provider's type and store from
         // the options the client program asks for at start; without them it

@@ -62,13 +62,6 @@ class ServerStorageFiles : public KorrinFolderTest
 {
 protected:
     ServerStorageFiles() : KorrinFolderTest("server_storage") {}
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        std::filesystem::create_directories(m_folder);
-        const std::string path = (m_folder / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
 };
 
 TEST_F(ServerStorageFiles, AFileIsReadWholeAsPaddedBase64)
@@ -90,7 +83,7 @@ TEST_F(ServerStorageFiles, AFileIsReadWholeAsPaddedBase64)
     for (const auto& c : cases)
     {
         int size = -1;
-        EXPECT_EQ(korrin::ReadFileAsBase64(Write("file.cer", c.bytes), &size), c.text) << c.bytes.size() << " bytes";
+        EXPECT_EQ(korrin::ReadFileAsBase64(WriteInFolder("file.cer", c.bytes), &size), c.text) << c.bytes.size() << " bytes";
         EXPECT_EQ(size, static_cast<int>(c.bytes.size()));
     }
 }

@@ -3,6 +3,7 @@
 // signed file and A's certificate, which is chosen through the scripted
 // file dialog. Phase "full" only; elsewhere skipped.
 #include "tests/DialogServerSupport.h"
+#include "tests/DialogStepsSupport.h"
 #include "keys/DlgTransactions.h"
 
 #include <rowvane.h>
@@ -16,11 +17,8 @@
 
 using namespace korrin_test;
 using namespace korrin::transactions;
+using namespace korrin_test::dialog_steps;
 using server_test::Env;
-using win32ui::testing::ClickControl;
-using win32ui::testing::ExpectFileDialog;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::PumpMessages;
 
 namespace
 {
@@ -29,10 +27,8 @@ class SignedTransServer : public DialogServerTest<CDlgVerifyTrans>
 protected:
     void SetUp() override
     {
-        StartOnServer("KEYS_SERVER_PHASE", "keys_server_test.sh");
-        if (Stopped())
-            return;
-        OpenReplies();
+        if (Started("KEYS_SERVER_PHASE", "keys_server_test.sh"))
+            OpenReplies();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "tests/CatalogTemplateTestSupport.h"
 #include "keys/DlgTransactions.h"
 #include "tests/KorrinTestSupport.h"
+#include "tests/ReportParamsSupport.h"
 
 #include "Alert.h"
 
@@ -90,10 +91,6 @@ protected:
         SetThePlugin(nullptr);
         KorrinFolderTest::TearDown();
     }
-    void Write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(m_folder / name, std::ios::binary) << bytes;
-    }
 
     struct Values
     {
@@ -105,11 +102,7 @@ protected:
     {
         CAlert written;
         EXPECT_TRUE(report.PrepareRequest(&written, 0));
-        CAlert alert(written.get_data(), written.get_size());
-        std::string head;
-        CAlert list;
-        alert >> head >> list;
-        EXPECT_EQ(head, "REPORTPARAMS");
+        CAlert list = korrin_test::ReportParamList(written);
         Values v;
         list >> v.number >> v.provider >> v.transaction >> v.certificate >> v.issuer >> v.subject >> v.serial >>
             v.light >> v.dictionary;
@@ -121,8 +114,8 @@ protected:
 
 TEST_F(SignedTrans, FileModeReadsBothFilesRelativeToThePluginFolder)
 {
-    Write("t.sgn", std::string("signed\0bytes", 12));
-    Write("a.pem", "CERT");
+    WriteInFolder("t.sgn", std::string("signed\0bytes", 12));
+    WriteInFolder("a.pem", "CERT");
     CInfoCryptoKey certificate;
     certificate.m_issuer = "CN=CA";
     certificate.m_subject = "CN=A";
@@ -147,7 +140,7 @@ TEST_F(SignedTrans, FileModeReadsBothFilesRelativeToThePluginFolder)
 
 TEST_F(SignedTrans, NumberModeSendsNoFileEvenWhenOneHasThatName)
 {
-    Write("77", "a file called like the number");
+    WriteInFolder("77", "a file called like the number");
     CVerifierTrans report(m_plugin.GetPluginGlobalInfo(), 77, 1, "77", "", nullptr, false, true, m_folder.string());
     const Values v = Read(report);
     EXPECT_EQ(v.number, 77);

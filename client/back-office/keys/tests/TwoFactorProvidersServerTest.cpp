@@ -4,6 +4,7 @@
 // RADIUS at trading, saves, and a second open dialog reloads; the script
 // then finds the table as saved. Phase "reader" may only read them.
 #include "keys/DlgMivo2AuthProviders.h"
+#include "tests/DialogStepsSupport.h"
 #include "tests/PanelServerSupport.h"
 
 #include <rowvane.h>
@@ -21,18 +22,7 @@ using win32ui::testing::PumpMessages;
 
 namespace
 {
-std::vector<std::string> Items(HWND combo)
-{
-    std::vector<std::string> items;
-    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i)
-    {
-        char buffer[256] = {};
-        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
-        items.emplace_back(buffer);
-    }
-    return items;
-}
+using korrin_test::dialog_steps::ComboTexts;
 
 std::string Text(HWND window)
 {
@@ -84,13 +74,7 @@ protected:
     }
     static std::string Selected(CDlgMivo2AuthProviders& dialog, int combo)
     {
-        HWND box = GetDlgItem(dialog.GetHwnd(), combo);
-        const LRESULT item = SendMessageA(box, CB_GETCURSEL, 0, 0);
-        if (item < 0)
-            return "<none>";
-        char buffer[256] = {};
-        SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(buffer));
-        return buffer;
+        return korrin_test::dialog_steps::ComboSelection(GetDlgItem(dialog.GetHwnd(), combo));
     }
 
     std::vector<std::unique_ptr<CDlgMivo2AuthProviders>> dialogs;
@@ -121,8 +105,8 @@ TEST_F(TwoFactorProvidersServer, OffersPerPlatformAndSaveReloadsEveryDialog)
     {
         SCOPED_TRACE(offer.platform);
         Pick(first, offer.platform);
-        EXPECT_EQ(Items(GetDlgItem(first.GetHwnd(), kKinds)), offer.kinds);
-        EXPECT_EQ(Items(GetDlgItem(first.GetHwnd(), kScenarios)), offer.scenarios);
+        EXPECT_EQ(ComboTexts(GetDlgItem(first.GetHwnd(), kKinds)), offer.kinds);
+        EXPECT_EQ(ComboTexts(GetDlgItem(first.GetHwnd(), kScenarios)), offer.scenarios);
         EXPECT_EQ(Text(GetDlgItem(first.GetHwnd(), kCaption)), DisplayName(first.Saved().at(offer.platform)));
     }
 
@@ -166,7 +150,7 @@ TEST_F(TwoFactorProvidersServer, ReaderSeesValuesWithEverythingDisabled)
     ASSERT_TRUE(dialog.Loaded());
     ASSERT_FALSE(dialog.Saved().empty());
     Pick(dialog, 9);
-    EXPECT_EQ(Items(GetDlgItem(dialog.GetHwnd(), kKinds)), kAllKinds);
+    EXPECT_EQ(ComboTexts(GetDlgItem(dialog.GetHwnd(), kKinds)), kAllKinds);
     EXPECT_NE(Selected(dialog, kKinds), "<none>");
     for (int id : {IDOK, int{kKinds}, int{kScenarios}})
         EXPECT_FALSE(Enabled(dialog, id)) << id;

@@ -11,15 +11,9 @@
 # catalogs only, on a server and database of its own, so that the groups run
 # side by side; without it every group runs, one after another.
 set -uo pipefail
-GROUP=${3:-}
-case $GROUP in
-    '' | certificates | product-keys | verba-logins) ;;
-    *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
-esac
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_group "${3:-}" certificates product-keys verba-logins
 korrin_begin korrin-keycats "$1" "$2"
-
-korrin_admin_id
 
 # Both rules on: a certificate moves the end date two years past its
 # expiry, a product key ten days past its creation.
@@ -31,10 +25,8 @@ INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME
     (8101, 7201, 'Ivan', 'Ilyich', 'Petrov'), (8102, 7201, 'Anna', '', 'Sidorova'), (8103, 7201, 'Oleg', '', 'Orlov'),
     (8104, 7201, 'Maria', '', 'Smirnova'), (8105, 7201, 'Pavel', '', 'Kuznetsov'), (8106, 7201, 'Olga', '', 'Popova'),
     (80012, 7201, 'Petr', '', 'Twelfth');
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
-SELECT 5001 + i, 8101 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, 5) AS i;
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
-VALUES (50012, 80012, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0);
+$(korrin_users_sql 5001 8101 6)
+$(korrin_users_sql 50012 80012 1)
 INSERT INTO dbo.CRYPTO_PRO_KEY (USER_ID, CERTIFICATE_NUMBER, CERTIFICATE_ISSUER, CERTIFICATE_SUBJECT, CIPHER, SIGN,
     DISABLED, HASH_SUM, CRYPTO_TYPE, BEGIN_DATE, END_DATE, ASSIGN_DATE) VALUES
     (5001, 'N-seed1', 'Test CA', 'CN=Ivan', 'n', 'y', 'n', 'seed1', 'cryptopro', '2026-01-01', '2028-01-01', now()),

@@ -12,15 +12,9 @@
 # page or panel only, on a server and database of its own, so that the
 # groups run side by side; without it every group runs, one after another.
 set -uo pipefail
-GROUP=${3:-}
-case $GROUP in
-    '' | pages | logins | verba | ka | product-keys) ;;
-    *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
-esac
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_group "${3:-}" pages logins verba ka product-keys
 korrin_begin korrin-keyopts "$1" "$2"
-
-korrin_admin_id
 
 korrin_key_rules
 
@@ -29,8 +23,7 @@ INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7301, 7301, 'K
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME) VALUES
     (8202, 7301, 'Anna', '', 'Sidorova'), (8203, 7301, 'Oleg', '', 'Orlov'), (8204, 7301, 'Maria', '', 'Smirnova'),
     (8205, 7301, 'Pavel', '', 'Kuznetsov');
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
-SELECT 5002 + i, 8202 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, 3) AS i;
+$(korrin_users_sql 5002 8202 4)
 -- The administrator edits users and keys through a role.
 $(korrin_role_sql 5301 'Key option editors' "${KORRIN_KEY_EDITOR_RIGHTS[@]}")
 SQL

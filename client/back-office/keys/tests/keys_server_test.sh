@@ -14,19 +14,13 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-keys "$@"
 
-korrin_admin_id
-[[ -f $RUN/prog/libopenssl_pr.so ]] || { echo "FAIL: no stand-in certificate provider in $RUN/prog"; exit 1; }
+korrin_cert_provider
 reader_id=4002
-openssl rand -hex 12 > "$WORK/reader-password"
-reader_password=$(cat "$WORK/reader-password")
+korrin_password reader_password "$WORK/reader-password"
 
-make_cert() { # <file> <owner>
-    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 365 -subj "/CN=$2" \
-        -keyout "$WORK/$1.key" -out "$WORK/$1.pem" 2>/dev/null || { echo "FAIL: openssl made no certificate"; exit 1; }
-}
-make_cert A "Alice Owner"
-make_cert B "Bob Owner"
-make_cert C "Carol Owner"
+korrin_make_cert A "Alice Owner"
+korrin_make_cert B "Bob Owner"
+korrin_make_cert C "Carol Owner"
 cat "$WORK/A.pem" "$WORK/B.pem" > "$WORK/server.sto"
 cp "$WORK/B.pem" "$WORK/b-only.pem"
 cat "$WORK/C.pem" "$WORK/B.pem" > "$WORK/c-and-b.pem"
@@ -41,7 +35,6 @@ cat >> "$INSTANCE" <<INI
 CryptoType=CryptoPro
 Storage=$WORK/server.sto
 INI
-printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/libopenssl_pr.so" >> "$RUN/prog/hestor.ini"
 
 korrin_seed <<SQL
 DELETE FROM dbo.MIVO_2AUTH_PROVIDERS;
@@ -60,12 +53,8 @@ INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5204, 1, 1), (5204,
     (5204, 152, 3), (5204, 116, 3), (5205, 1, 1), (5205, 114, 1), (5205, 152, 1);
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5204, $admin_id);
 -- The reader: no letter q, only the reading role.
-INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-VALUES ($reader_id, 7201, 'Key', '', 'Reader');
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES ($reader_id, $reader_id, '', 'n', 0);
+$(korrin_logon_sql $reader_id 7201 Key Reader reader "$reader_password")
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5205, $reader_id);
-INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
-VALUES ($reader_id, 1, 'reader', '$reader_password', now());
 SQL
 
 korrin_start

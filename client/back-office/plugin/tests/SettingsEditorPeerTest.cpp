@@ -8,6 +8,8 @@
 #include "common/tests/ScriptedPeer.h"
 #include "plugin/tests/PluginFolderTest.h"
 
+#include <win32ui/testing/TestFiles.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,16 +21,11 @@
 #include <mutex>
 
 using namespace korrin_test;
+using win32ui::testing::FileBytes;
 
 namespace
 {
 constexpr int PEER_USER = 42;
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // What the peer received of the dealer-library requests: the function and
 // the {key, value} pairs of the parameters, values as text.
@@ -121,7 +118,7 @@ TEST_F(KorrinSettingsEditorPeer, FindDLWritesTheLibraryForTheEditor)
     EXPECT_EQ(readOnly, 0);
     EXPECT_EQ(std::string(path), (m_folder / "temp" / "DLFile.tmp").string());
     // Bare line feeds get their carriage returns; present ones stay single.
-    EXPECT_EQ(ReadFile(path), "[a]\r\nk=v\r\nx=1\r\n\r\n[b]\r\n");
+    EXPECT_EQ(FileBytes(path), "[a]\r\nk=v\r\nx=1\r\n\r\n[b]\r\n");
     struct stat status
     {
     };
@@ -145,7 +142,7 @@ TEST_F(KorrinSettingsEditorPeer, FindDLWritesTheLibraryForTheEditor)
     std::filesystem::create_symlink(target, path);
     TakeSent();
     EXPECT_EQ(korrin::editor::FindDL("LIB", path, &readOnly), 0);
-    EXPECT_EQ(ReadFile(target), "keep");
+    EXPECT_EQ(FileBytes(target), "keep");
     // The lock the server gave goes back, since the editor cannot edit.
     const std::vector<Sent> release = TakeSent();
     ASSERT_EQ(release.size(), 2u);

@@ -27,7 +27,7 @@
 
 using namespace korrin_test;
 using server_test::Env;
-using server_test::FileText;
+using server_test::FileBytes;
 
 namespace
 {
@@ -99,7 +99,7 @@ int EditLibraries(void* context)
     EXPECT_EQ(Editor<DL_FindDL_Callback>("FindDL")("A", path, &readOnly), 1);
     EXPECT_EQ(readOnly, 1);
     EXPECT_EQ(std::string(path), session.temporaryFile);
-    EXPECT_EQ(FileText(path), "[Zeta]\r\nB=2\r\nA=1\r\n");
+    EXPECT_EQ(FileBytes(path), "[Zeta]\r\nB=2\r\nA=1\r\n");
     struct stat status
     {
     };
@@ -110,7 +110,7 @@ int EditLibraries(void* context)
     readOnly = 0;
     EXPECT_EQ(Editor<DL_FindDL_Callback>("FindDL")("B", path, &readOnly), 1);
     EXPECT_EQ(readOnly, 0);
-    EXPECT_EQ(FileText(path), "[alpha]\r\nK=v\r\n");
+    EXPECT_EQ(FileBytes(path), "[alpha]\r\nK=v\r\n");
 
     // The editor changes its copy; the save sends the file's bytes as they
     // are, and the server stores its normalised form and frees the library.
@@ -118,17 +118,17 @@ int EditLibraries(void* context)
         std::ofstream edit(path, std::ios::binary | std::ios::app);
         edit << "[gamma]\r\nZ=1\r\n";
     }
-    const std::string sent = FileText(path);
+    const std::string sent = FileBytes(path);
     EXPECT_EQ(Editor<DL_SaveDL_Callback>("SaveDL")("B", path), 1);
     EXPECT_TRUE(LogHas("library name[B]cancel[0]size[" + std::to_string(sent.size()) + "]."));
-    const std::string stored = FileText(session.libs / "b.ini");
+    const std::string stored = FileBytes(session.libs / "b.ini");
     EXPECT_NE(stored.find("[gamma]"), std::string::npos) << stored;
     EXPECT_NE(stored.find("Z=1"), std::string::npos) << stored;
 
     readOnly = 0;
     EXPECT_EQ(Editor<DL_FindDL_Callback>("FindDL")("B", path, &readOnly), 1);
     EXPECT_EQ(readOnly, 0) << "the save released the library";
-    EXPECT_EQ(FileText(path), stored) << "the stored library comes back";
+    EXPECT_EQ(FileBytes(path), stored) << "the stored library comes back";
 
     // Releasing without storing: "CANCEL" 1 and an empty "DATA"; the
     // library is free again and unchanged.
@@ -138,7 +138,7 @@ int EditLibraries(void* context)
     EXPECT_EQ(Editor<DL_FindDL_Callback>("FindDL")("B", path, &readOnly), 1);
     EXPECT_EQ(readOnly, 0) << "the unlock released the library";
     EXPECT_EQ(Editor<DL_UnlockDL_Callback>("UnlockDL")("B"), 1);
-    EXPECT_EQ(FileText(session.libs / "b.ini"), stored);
+    EXPECT_EQ(FileBytes(session.libs / "b.ini"), stored);
 
     // A name the port does not offer: the server refuses (with the code the
     // plug-in keeps quiet about), FindDL is false and writes nothing.

@@ -10,8 +10,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-editor "$@"
 
-korrin_admin_id
-
 add_second_administrator || exit 1
 
 # Security classes: two with one code, one with both names, one disabled.

@@ -12,11 +12,9 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-routing "$@"
 
-korrin_admin_id
 second_id=4001
 grouped_role=4043
-openssl rand -hex 12 > "$WORK/second-password"
-second_password=$(cat "$WORK/second-password")
+korrin_password second_password "$WORK/second-password"
 
 # Both administrators edit firms (128), organisations (129), news agencies
 # (130), Verba keys (105) and trade roles (219) through one role.
@@ -24,12 +22,7 @@ korrin_seed <<SQL
 INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3101, 'routing editors', 0);
 INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE)
 VALUES (3101, 1, 1), (3101, 105, 3), (3101, 128, 3), (3101, 129, 3), (3101, 130, 3), (3101, 219, 3);
-INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-SELECT $second_id, ORG_ID, 'Second', '', 'Administrator' FROM dbo.PERSON
-WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id);
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES ($second_id, $second_id, '', 'n', 0);
-INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
-VALUES ($second_id, 1, 'second', '$second_password', now());
+$(korrin_logon_sql $second_id "$admin_org" Second Administrator second "$second_password")
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3101, $admin_id), (3101, $second_id);
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
 SELECT $grouped_role, ORG_ID, 'Grouped', '', 'Role' FROM dbo.PERSON WHERE PERSON_ID = $second_id;

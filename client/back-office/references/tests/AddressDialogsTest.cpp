@@ -15,15 +15,7 @@
 #include <string>
 #include <vector>
 
-using korrin_test::dialog_steps::Enabled;
-using korrin_test::dialog_steps::Look;
-using korrin_test::dialog_steps::Text;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace korrin_test::dialog_steps;
 
 namespace
 {

@@ -29,8 +29,7 @@ class ModuleCatalogsServer : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("MODCAT_SERVER_PHASE", "modcat_server_test.sh");
-        if (Stopped())
+        if (!Started("MODCAT_SERVER_PHASE", "modcat_server_test.sh"))
             return;
         PushedAlerts::Install();
     }

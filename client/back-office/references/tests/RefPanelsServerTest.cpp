@@ -16,6 +16,7 @@
 
 #include "tests/CatalogServerSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
+#include "tests/DialogStepsSupport.h"
 #include "ServerTestSupport.h"
 
 #include <win32ui/Presenter.h>
@@ -28,6 +29,7 @@
 #include <vector>
 
 using namespace refpanel_steps;
+using korrin_test::dialog_steps::ComboTexts;
 using korrin_test::PushedAlerts;
 using server_test::Env;
 using win32ui::testing::ExpectMessageBox;
@@ -76,18 +78,6 @@ protected:
     {
         refpanel_steps::ExpectStored(m_plugin, panel, function);
     }
-    static std::vector<std::string> Entries(HWND combo)
-    {
-        std::vector<std::string> entries;
-        const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i)
-        {
-            char text[64] = {};
-            SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-            entries.emplace_back(text);
-        }
-        return entries;
-    }
 
     CPluginMivo* m_previousPlugin = nullptr;
 };
@@ -130,11 +120,11 @@ TEST_F(RefPanelsServer, PanelsCheckAndStore)
     EXPECT_EQ(GetWindowLongA(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST) << "firms exist: only their codes";
     const CInfoMarket gamma = *markets.FindById(43);
     ASSERT_TRUE(market->SetInfo(&gamma, false));
-    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"OLD", "F1", "F2"}));
+    EXPECT_EQ(ComboTexts(combo), (std::vector<std::string>{"OLD", "F1", "F2"}));
     EXPECT_EQ(TextOf(*market, CDlgMarket::IDC_FIRM), "OLD");
     const CInfoMarket beta = *markets.FindById(42);
     ASSERT_TRUE(market->SetInfo(&beta, false));
-    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"F1", "F2"})) << "the other market's own entry goes";
+    EXPECT_EQ(ComboTexts(combo), (std::vector<std::string>{"F1", "F2"})) << "the other market's own entry goes";
     EXPECT_EQ(TextOf(*market, CDlgMarket::IDC_FIRM), "F2");
     Type(*market, CDlgMarket::IDC_NAME, "ALPHA");
     ExpectRefused(*market, "Value of field \"Market name\" is incorrect.\nMarket with same name already exist.");

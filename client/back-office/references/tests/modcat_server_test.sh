@@ -13,8 +13,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-modcat "$@"
 
-korrin_admin_id
-
 korrin_seed <<SQL
 -- The administrator edits both module kinds (131, 132) and the messaging
 -- rights (102), and changes users (101), through a role of his.

@@ -11,8 +11,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-refpanels "$@"
 
-korrin_admin_id
-
 # The administrator edits markets (128), organisations (129) and news
 # agencies (130) through a role of his.
 korrin_seed <<SQL

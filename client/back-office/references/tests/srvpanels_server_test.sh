@@ -11,8 +11,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-srvpanels "$@"
 
-korrin_admin_id
-
 korrin_seed <<SQL
 -- The administrator manages the servers (103) and changes users (101, which
 -- taking trading rights away needs) through a role of his.

@@ -3,6 +3,8 @@
 // to the clipboard.
 #pragma once
 
+#include "tests/DialogStepsSupport.h"
+
 #include <win32ui/testing/TestKit.h>
 
 #include <windows.h>
@@ -11,12 +13,7 @@
 
 namespace report_steps
 {
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace korrin_test::dialog_steps;
 
 // The clipboard's text, "<no clipboard>" when it cannot be opened.
 inline std::string ClipboardText()

@@ -3,6 +3,7 @@
 // choice and the reopening with the last values; and the request lists of
 // the records.
 #include "reports/ReportParamDialogs.h"
+#include "common/tests/CalendarTime.h"
 #include "reports/tests/ReportDialogSteps.h"
 #include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
@@ -21,9 +22,6 @@
 #include <string>
 #include <vector>
 
-using korrin_test::dialog_steps::ButtonChecked;
-using korrin_test::dialog_steps::Look;
-using korrin_test::dialog_steps::Text;
 using korrin::reportparams::Param;
 using korrin::reportparams::ParamList;
 using namespace report_steps;
@@ -35,25 +33,7 @@ namespace rd = korrin::reportdlg;
 Step SetDate(int id, WORD year, WORD month, WORD day, WORD hour = 12, WORD minute = 0, WORD second = 0)
 {
     return [=](HWND dialog)
-    {
-        SYSTEMTIME time{};
-        time.wYear = year;
-        time.wMonth = month;
-        time.wDay = day;
-        time.wHour = hour;
-        time.wMinute = minute;
-        time.wSecond = second;
-        rd::SetPickerTime(dialog, id, time);
-    };
-}
-
-SYSTEMTIME Date(WORD year, WORD month, WORD day)
-{
-    SYSTEMTIME time{};
-    time.wYear = year;
-    time.wMonth = month;
-    time.wDay = day;
-    return time;
+    { rd::SetPickerTime(dialog, id, korrin_test::SystemTimeAt(year, month, day, hour, minute, second)); };
 }
 
 class ReportDialogs : public korrin_test::dialog_steps::OfflinePluginTest
@@ -264,7 +244,7 @@ TEST_F(ReportDialogs, MessagesSendDirectionAndGroupingAndKeepARefusedPeriodStore
     {
         return [id, day](HWND d)
         {
-            rd::SetPickerTime(d, id, Date(2026, 4, day));
+            rd::SetPickerTime(d, id, korrin_test::SystemTimeAt(2026, 4, day));
             NMDATETIMECHANGE notice{};
             notice.nmhdr.hwndFrom = GetDlgItem(d, id);
             notice.nmhdr.idFrom = static_cast<UINT_PTR>(id);
@@ -368,7 +348,7 @@ TEST_F(ReportDialogs, TrimmingTakesEveryMarkOffBothEndsInItsOrder)
 TEST_F(ReportDialogs, ThePeriodDialogSetsItsCaptionAndRestoresItsDates)
 {
     PERIOD_IN_SYSTIME stored;
-    stored.m_start = Date(2025, 12, 1);
+    stored.m_start = korrin_test::SystemTimeAt(2025, 12, 1);
     CDlgSelectDatePeriod dialog(m_info, &stored, korrin::Text(50168));
     const SYSTEMTIME today = rd::Today();
     EXPECT_EQ(Run(dialog,

@@ -27,16 +27,9 @@
 #include <string>
 #include <vector>
 
-using korrin_test::dialog_steps::ButtonChecked;
-using korrin_test::dialog_steps::Enabled;
-using korrin_test::dialog_steps::Look;
-using korrin_test::dialog_steps::Text;
 using korrin::reportparams::Param;
 using korrin::reportparams::ParamList;
-using korrin_test::dialog_steps::ToggleRow;
 using namespace report_steps;
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::ExpectFileDialog;
 
 namespace
 {

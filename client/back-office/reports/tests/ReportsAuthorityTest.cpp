@@ -41,15 +41,11 @@ TEST_F(ExpiryReport, RequestAsksForTheNoticeFlagOfItsMode)
         CZntAuthorityAndCertificate report(m_plugin.Info(), mode, true, true);
         CAlert written;
         ASSERT_TRUE(report.PrepareRequest(&written, 0));
-        CAlert parameters(written.get_data(), written.get_size());
         EXPECT_EQ(report.m_info.m_reportType, 11);
         EXPECT_EQ(report.m_info.m_reportName, "EXPIRED_USERS");
-        std::string marker;
-        CAlert nested;
+        CAlert nested = korrin_test::ReportParamList(written);
         bool automatic = false;
-        parameters >> marker >> nested;
         nested >> automatic;
-        EXPECT_EQ(marker, "REPORTPARAMS");
         EXPECT_EQ(automatic, mode == 1);
     }
 }

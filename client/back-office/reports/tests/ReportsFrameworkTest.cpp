@@ -73,15 +73,15 @@ TEST_F(ReportFiles, CancelledDialogSendsNothing)
 
 TEST_F(ReportFiles, WorkbookTakesTheFirstFreeNumberAndIsOpened)
 {
-    WriteFile(XlsxPath("Report_MIVO_MESSAGES1.xlsx"), "one");
-    WriteFile(XlsxPath("Report_MIVO_MESSAGES2.xlsx"), "two");
+    WriteFileBytes(XlsxPath("Report_MIVO_MESSAGES1.xlsx"), "one");
+    WriteFileBytes(XlsxPath("Report_MIVO_MESSAGES2.xlsx"), "two");
     CZntReportKind report(m_plugin.Info(), 1, "MESSAGES", nullptr, &AskNothing);
     CAlert reply = ReportReply("MESSAGES", 1, "<a>\n<b/>\n</a>", std::string("PK\0\x03workbook", 12));
     EXPECT_TRUE(report.TakeReply(&reply));
 
     const std::string workbook = XlsxPath("Report_MIVO_MESSAGES3.xlsx");
-    EXPECT_EQ(ReadFile(workbook), std::string("PK\0\x03workbook", 12));
-    EXPECT_EQ(ReadFile(XmlPath("Report_MIVO_MESSAGES1.xml")), "<a>\r\n<b/>\r\n</a>");
+    EXPECT_EQ(FileBytes(workbook), std::string("PK\0\x03workbook", 12));
+    EXPECT_EQ(FileBytes(XmlPath("Report_MIVO_MESSAGES1.xml")), "<a>\r\n<b/>\r\n</a>");
     const auto launches = ShellLaunches();
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].second, workbook);
@@ -153,7 +153,7 @@ TEST_F(PartialReport, PiecesMakeTheWorkbookUnderTheNameTheDialogChose)
     ASSERT_TRUE(report->IsSubscribed());
     PushWorkbookPiece(m_plugin, "CORR_LIMITS_MONEY", "first-");
     // Another file of the prefix appearing meanwhile changes nothing.
-    WriteFile(XlsxPath("Report_MIVO_CORR_LIMITS_MONEY2.xlsx"), "other");
+    WriteFileBytes(XlsxPath("Report_MIVO_CORR_LIMITS_MONEY2.xlsx"), "other");
     PushWorkbookPiece(m_plugin, "CORR_LIMITS_MONEY", "second");
     PushWorkbookPiece(m_plugin, "OTHER_REPORT", "not ours");
     const std::string path = XlsxPath("Report_MIVO_CORR_LIMITS_MONEY1.xlsx");
@@ -162,7 +162,7 @@ TEST_F(PartialReport, PiecesMakeTheWorkbookUnderTheNameTheDialogChose)
     CAlert reply = ReportReply("CORR_LIMITS_MONEY", 1, "", "ignored");
     EXPECT_TRUE(report->TakeReply(&reply));
     EXPECT_FALSE(report->IsSubscribed());
-    EXPECT_EQ(ReadFile(path), "first-second");
+    EXPECT_EQ(FileBytes(path), "first-second");
     ASSERT_EQ(ShellLaunches().size(), 1u);
     EXPECT_EQ(ShellLaunches()[0].second, path);
     report.reset();
@@ -191,7 +191,7 @@ TEST_F(PartialReport, NoDataAfterPiecesKeepsThemAndTellsIt)
     EXPECT_FALSE(report->TakeReply(&reply));
     const std::string path = report->WorkbookPath();
     report.reset();
-    EXPECT_EQ(ReadFile(path), "kept");
+    EXPECT_EQ(FileBytes(path), "kept");
     EXPECT_TRUE(ShellLaunches().empty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(PartialReport, ReplyWithoutPiecesWritesItsOwnWorkbook)
         EXPECT_EQ(ShellLaunches().size() - launched, c.opened ? 1u : 0u);
         if (c.opened)
         {
-            EXPECT_EQ(ReadFile(XlsxPath("Report_MIVO_CORR_LIMITS_MONEY1.xlsx")), c.workbook);
+            EXPECT_EQ(FileBytes(XlsxPath("Report_MIVO_CORR_LIMITS_MONEY1.xlsx")), c.workbook);
         }
     }
 }

@@ -6,6 +6,7 @@
 // box names it where there is none; a report the server refuses leaves the
 // list so its kind can run again.
 #include "tests/PanelServerSupport.h"
+#include "tests/ProgramFolderSupport.h"
 #include "reports/ReportKinds.h"
 #include "tests/ReportsTestSupport.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 using korrin_test::PushedAlerts;
@@ -101,20 +103,16 @@ protected:
         m_language = static_cast<LANGID>(std::atoi(server_test::Env("REPORTS_LANGUAGE").c_str()));
         if (m_language != 1049)
             m_language = 1033;
-        StartOnServer("REPORTS_SERVER_PHASE", "reports_server_test.sh", m_language);
-        if (Stopped())
+        if (!Started("REPORTS_SERVER_PHASE", "reports_server_test.sh", m_language))
             return;
-        m_previousFolder = PathAndName::str_workingDirectory;
-        m_folder = std::filesystem::path(win32ui::testing::TestFolder()) / "program";
-        std::filesystem::create_directories(m_folder);
-        PathAndName::str_workingDirectory = m_folder.string() + "/";
+        m_program.emplace();
+        m_folder = m_program->Path();
         PushedAlerts::Install();
     }
     void TearDown() override
     {
         PushedAlerts::Uninstall();
-        if (!m_previousFolder.empty() || !m_folder.empty())
-            PathAndName::str_workingDirectory = m_previousFolder;
+        m_program.reset();
         korrin_test::PanelServerTest::TearDown();
     }
     // Every alert up to the report's reply, as the program hands them on.
@@ -126,7 +124,7 @@ protected:
     std::string Xlsx(const std::string& name) const { return (m_folder / "Reports" / "XLSX" / name).string(); }
 
     std::filesystem::path m_folder;
-    std::string m_previousFolder;
+    std::optional<korrin_test::ProgramFolder> m_program;
     LANGID m_language = 1033;
 };
 
@@ -136,8 +134,8 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
         return;
     if (phase == "messages")
     {
-        WriteFile(Xlsx("Report_MIVO_MESSAGES1.xlsx"), "one");
-        WriteFile(Xlsx("Report_MIVO_MESSAGES2.xlsx"), "two");
+        WriteFileBytes(Xlsx("Report_MIVO_MESSAGES1.xlsx"), "one");
+        WriteFileBytes(Xlsx("Report_MIVO_MESSAGES2.xlsx"), "two");
         korrin::reports::StartReport(plugin, new CZntReportKind(plugin.Info(), 1, "MESSAGES", nullptr, &AskMessages));
         EXPECT_TRUE(plugin.IsReportPending(1));
         DeliverReport();
@@ -145,7 +143,7 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
         const std::string workbook = Xlsx("Report_MIVO_MESSAGES3.xlsx");
         ASSERT_EQ(ShellLaunches().size(), 1u) << win32ui::testing::WindowTree();
         EXPECT_EQ(ShellLaunches()[0].second, workbook);
-        EXPECT_EQ(ReadFile(workbook).substr(0, 2), "PK");
+        EXPECT_EQ(FileBytes(workbook).substr(0, 2), "PK");
         EXPECT_TRUE(win32ui::MessageBoxLog().empty());
 
         // A period without messages.
@@ -166,7 +164,7 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
         const std::filesystem::path tools = m_folder / "opener";
         std::filesystem::create_directories(tools);
         const std::string noted = (m_folder / "opened.txt").string();
-        WriteFile((tools / "xdg-open").string(), "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted + ".new' && /bin/mv '" +
+        WriteFileBytes((tools / "xdg-open").string(), "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted + ".new' && /bin/mv '" +
                                                      noted + ".new' '" + noted + "'\n");
         std::filesystem::permissions(tools / "xdg-open", std::filesystem::perms::owner_all);
         win32ui::SetShellLauncher(nullptr);
@@ -179,7 +177,7 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         const std::string workbook = Xlsx("Report_MIVO_USER_ACTIVITY1.xlsx");
-        EXPECT_EQ(ReadFile(noted), workbook);
+        EXPECT_EQ(FileBytes(noted), workbook);
         EXPECT_TRUE(win32ui::MessageBoxLog().empty());
 
         // A row per user and day under the captions, in the plug-in's
@@ -241,7 +239,7 @@ TEST_F(ReportsServer, MessagesAndRefusedReports)
                                          new CZntReportKind(plugin.Info(), 6, "USER_ACTIVITY", nullptr, &AskActivity));
             DeliverReport();
             EXPECT_EQ(win32ui::MessageBoxLog().size(), 1u);
-            EXPECT_EQ(ReadFile(second).substr(0, 2), "PK");
+            EXPECT_EQ(FileBytes(second).substr(0, 2), "PK");
         }
     }
     else if (phase == "withdrawn")

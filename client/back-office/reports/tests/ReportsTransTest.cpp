@@ -92,8 +92,8 @@ TEST_F(TransReport, OrdersRenameTheRequestAndTheFiles)
     EXPECT_EQ(report->XmlPartPath(), XmlPath("Report_MIVO_ORDERS1.xml"));
     CAlert reply = ReportReply("ORDERS", 1, "</a>");
     EXPECT_TRUE(report->TakeReply(&reply));
-    EXPECT_EQ(ReadFile(XmlPath("Report_MIVO_ORDERS1.xml")), "<a>\r\n</a>");
-    EXPECT_EQ(ReadFile(XlsxPath("Report_MIVO_ORDERS1.xlsx")), "book");
+    EXPECT_EQ(FileBytes(XmlPath("Report_MIVO_ORDERS1.xml")), "<a>\r\n</a>");
+    EXPECT_EQ(FileBytes(XlsxPath("Report_MIVO_ORDERS1.xlsx")), "book");
     ASSERT_EQ(ShellLaunches().size(), 1u);
     EXPECT_EQ(ShellLaunches()[0].second, XlsxPath("Report_MIVO_ORDERS1.xlsx"));
 }
@@ -101,13 +101,13 @@ TEST_F(TransReport, OrdersRenameTheRequestAndTheFiles)
 TEST_F(TransReport, TextOutputWritesOneLinePerDataBlock)
 {
     const std::string output = (m_folder / "out.txt").string();
-    WriteFile(output, "existing\r\n");
+    WriteFileBytes(output, "existing\r\n");
     auto report = Start(output);
     EXPECT_EQ(report->OutputFormat(), "txt");
     PushXmlPiece(m_plugin, "TRANS", TWO_BLOCKS, 2);
     CAlert reply = ReportReply("TRANS", 1);
     EXPECT_TRUE(report->TakeReply(&reply));
-    EXPECT_EQ(ReadFile(output),
+    EXPECT_EQ(FileBytes(output),
               "existing\r\n"
               "7;Sidorov;Ivan;Petrovich;501;TQBR;Shares;10:00:01;10:00:02;3;done;ACTION=NEW CLASS=TQBR;\r\n"
               "7;Sidorov;Ivan;Petrovich;501;SPBFUT;Futures;10:00:01;10:00:02;3;done;ACTION=NEW CLASS=TQBR;\r\n");
@@ -132,16 +132,16 @@ TEST_F(TransReport, XmlOutputCopiesThePartFileButNeverOverwrites)
     PushXmlPiece(m_plugin, "TRANS", "<ROOT_TRANS/>", 1);
     CAlert reply = ReportReply("TRANS", 1);
     EXPECT_TRUE(report->TakeReply(&reply));
-    EXPECT_EQ(ReadFile(fresh), "<ROOT_TRANS/>");
+    EXPECT_EQ(FileBytes(fresh), "<ROOT_TRANS/>");
 
     const std::string existing = (m_folder / "existing.xml").string();
-    WriteFile(existing, "mine");
+    WriteFileBytes(existing, "mine");
     report = Start(existing);
     PushXmlPiece(m_plugin, "TRANS", "<ROOT_TRANS/>", 1);
     ExpectMessageBox(IDOK, {}, "Can't open file " + existing);
     CAlert second = ReportReply("TRANS", 1);
     EXPECT_FALSE(report->TakeReply(&second));
-    EXPECT_EQ(ReadFile(existing), "mine");
+    EXPECT_EQ(FileBytes(existing), "mine");
 }
 
 TEST_F(TransReport, UnloadWhileReceivingDeletesBothPartFilesAndClearsTheStatus)
@@ -168,13 +168,13 @@ TEST_F(TransReport, NoDataKeepsThePartFiles)
     EXPECT_FALSE(report->TakeReply(&reply));
     const std::string workbook = report->WorkbookPartPath();
     report.reset();
-    EXPECT_EQ(ReadFile(workbook), "kept");
+    EXPECT_EQ(FileBytes(workbook), "kept");
 }
 
 TEST(TransDocument, MissingAttributesReadAsZeroOrEmpty)
 {
     const std::string path = win32ui::testing::TestFolder() + "/doc.xml";
-    WriteFile(path, TWO_BLOCKS);
+    WriteFileBytes(path, TWO_BLOCKS);
     korrin::reports::TransDocument document;
     ASSERT_TRUE(korrin::reports::ReadTransDocument(path, document));
     ASSERT_EQ(document.size(), 2u);

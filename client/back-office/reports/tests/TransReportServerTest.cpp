@@ -10,6 +10,7 @@
 #include "reports/DlgSelectTransaction.h"
 #include "tests/ExportTestSupport.h"
 #include "tests/PanelServerSupport.h"
+#include "tests/ProgramFolderSupport.h"
 #include "reports/ReportParamDialogs.h"
 #include "reports/ReportTrans.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,22 +41,17 @@ class TransReportServer : public korrin_test::PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("TRANSREP_SERVER_PHASE", "trans_report_server_test.sh");
-        if (Stopped())
+        if (!Started("TRANSREP_SERVER_PHASE", "trans_report_server_test.sh"))
             return;
         adminId = server_test::Env("TRANSREP_ADMIN_ID");
-        m_previousFolder = PathAndName::str_workingDirectory;
-        m_folder = std::filesystem::path(win32ui::testing::TestFolder()) / "program";
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        PathAndName::str_workingDirectory = m_folder.string() + "/";
+        m_program.emplace(true);
+        m_folder = m_program->Path();
         PushedAlerts::Install();
     }
     void TearDown() override
     {
         PushedAlerts::Uninstall();
-        if (!m_folder.empty())
-            PathAndName::str_workingDirectory = m_previousFolder;
+        m_program.reset();
         korrin_test::PanelServerTest::TearDown();
     }
 
@@ -129,7 +126,7 @@ protected:
 
     std::string adminId;
     std::filesystem::path m_folder;
-    std::string m_previousFolder;
+    std::optional<korrin_test::ProgramFolder> m_program;
 };
 
 std::vector<std::string> Sorted(std::vector<std::string> values)
@@ -230,8 +227,8 @@ TEST_F(TransReportServer, TheXmlFileIsTheReceivedReportOfTheChosenClasses)
     // The copy of the parts kept under Reports: the request's class list,
     // the transactions of A and B in the period, the data block of each
     // with its class.
-    const std::string xml = export_test::ReadFile(chosen);
-    EXPECT_EQ(xml, export_test::ReadFile(Under("XML", "Report_MIVO_TRANS1.xml")));
+    const std::string xml = export_test::FileBytes(chosen);
+    EXPECT_EQ(xml, export_test::FileBytes(Under("XML", "Report_MIVO_TRANS1.xml")));
     EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << xml;
     EXPECT_NE(xml.find("ClassCodes=\"&apos;A&apos;,&apos;B&apos;\""), std::string::npos) << xml;
     EXPECT_EQ(Sorted(TransNumbers(xml)), (std::vector<std::string>{"5001", "5002", "5003"})) << xml;
@@ -253,9 +250,9 @@ TEST_F(TransReportServer, TheTextFileHasOneLinePerTransactionOfTheChosenClasses)
 
     // One line per data block: user, names, type, class code, description,
     // times, status, reply and the transaction's text, each ended by ";".
-    const std::vector<std::vector<std::string>> rows = Rows(export_test::ReadFile(text));
-    ASSERT_EQ(rows.size(), 3u) << "the text file: " << export_test::ReadFile(text) << "\nthe XML it was made of: "
-                               << export_test::ReadFile(Under("XML", "Report_MIVO_TRANS1.xml"));
+    const std::vector<std::vector<std::string>> rows = Rows(export_test::FileBytes(text));
+    ASSERT_EQ(rows.size(), 3u) << "the text file: " << export_test::FileBytes(text) << "\nthe XML it was made of: "
+                               << export_test::FileBytes(Under("XML", "Report_MIVO_TRANS1.xml"));
     std::vector<std::string> classes;
     for (const std::vector<std::string>& row : rows)
     {
@@ -296,7 +293,7 @@ TEST(TransReportServerXml, TheServersShapeGivesOneLinePerDataBlockOnceTheBlockIs
     korrin::reports::TransDocument document;
     ASSERT_TRUE(korrin::reports::ReadTransDocument(xml, document));
     ASSERT_TRUE(korrin::reports::WriteTransText(text, document));
-    EXPECT_EQ(export_test::ReadFile(text),
+    EXPECT_EQ(export_test::FileBytes(text),
               "1;Administrator;;;1;A;Order in A;2026-01-20T10:00:00;1900-01-01T00:00:00;o;;AAAA;\r\n");
 
     std::ofstream(xml, std::ios::binary | std::ios::trunc) << ServerXml("");

@@ -14,8 +14,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-reports "$@"
 
-korrin_admin_id
-
 # The administrator may read the messages report (123) through a role.
 korrin_seed <<SQL
 $(korrin_role_sql 3303 'report readers' 1:1 123:1)

@@ -12,8 +12,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-transrep "$@"
 
-korrin_admin_id
-
 korrin_seed <<SQL
 INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
     TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES

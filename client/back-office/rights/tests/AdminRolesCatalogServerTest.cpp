@@ -50,8 +50,7 @@ class AdminRolesCatalogServer : public RolesServerTest<RolesCatalog>
 protected:
     void SetUp() override
     {
-        StartOnServer("WINLESS_SERVER_PHASE", "winless_server_test.sh");
-        if (Stopped())
+        if (!Started("WINLESS_SERVER_PHASE", "winless_server_test.sh"))
             return;
         ASSERT_TRUE(OpenCatalog());
     }

@@ -63,11 +63,31 @@ class AdminRolesServer : public RolesServerTest<Roles>
 protected:
     void SetUp() override
     {
-        StartOnServer("ADMINROLES_SERVER_PHASE", "adminroles_server_test.sh");
-        if (Stopped())
+        if (!Started("ADMINROLES_SERVER_PHASE", "adminroles_server_test.sh"))
             return;
         ASSERT_TRUE(OpenCatalog(std::set<int>{}, false));
         ASSERT_TRUE(Load());
+    }
+
+    // The panel of a new row under the name, as "Add" shows it.
+    void AddRole(const char* name, ChosenUserPanel*& panel)
+    {
+        catalog->AddRow();
+        panel = dynamic_cast<ChosenUserPanel*>(catalog->GetDlgEdit());
+        ASSERT_NE(panel, nullptr);
+        SetDlgItemTextA(panel->GetHwnd(), CDlgUsersRoles::IDC_NAME, name);
+    }
+
+    // The role saved with rights 1 and 150 in full on every class: its
+    // three replacements go without waiting, their answers come first.
+    void SaveWithFullRights(ChosenUserPanel& panel)
+    {
+        panel.Model().ChangePerm(1, PERMISSION_LEVEL_MODIFY, true);
+        panel.Model().ChangePerm(150, PERMISSION_LEVEL_MODIFY, true);
+        panel.OnCommand(CDlgUsersRoles::IDC_ALL_CLASSES, nullptr, BN_CLICKED);
+        PushedAlerts::Install();
+        ASSERT_EQ(panel.OnSave(), 1);
+        EXPECT_EQ(DeliverReplacements(), 3);
     }
 };
 
@@ -77,21 +97,13 @@ TEST_F(AdminRolesServer, ANewRoleIsStoredInFourTablesAndItsNameCannotBeTakenAgai
         return;
     const int admin = std::atoi(Env("ADMINROLES_ADMIN_ID").c_str());
     ASSERT_GT(admin, 0);
-    catalog->AddRow();
-    auto* panel = dynamic_cast<ChosenUserPanel*>(catalog->GetDlgEdit());
-    ASSERT_NE(panel, nullptr);
+    ChosenUserPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddRole("Ops", panel));
     HWND d = panel->GetHwnd();
-    SetDlgItemTextA(d, CDlgUsersRoles::IDC_NAME, "Ops");
     panel->chosen = admin;
     panel->OnCommand(CDlgUsersRoles::IDC_ADD, nullptr, BN_CLICKED);
     ASSERT_EQ(panel->Users(), (std::set<int>{admin}));
-    panel->Model().ChangePerm(1, PERMISSION_LEVEL_MODIFY, true);
-    panel->Model().ChangePerm(150, PERMISSION_LEVEL_MODIFY, true);
-    panel->OnCommand(CDlgUsersRoles::IDC_ALL_CLASSES, nullptr, BN_CLICKED);
-    PushedAlerts::Install();
-    ASSERT_EQ(panel->OnSave(), 1);
-    // The three replacements went without waiting: their answers first.
-    EXPECT_EQ(DeliverReplacements(), 3);
+    ASSERT_NO_FATAL_FAILURE(SaveWithFullRights(*panel));
     // What the model held, for the script to compare with the database.
     std::printf("MODEL-PERMS 1=3 150=3\n");
 
@@ -142,31 +154,22 @@ TEST_F(AdminRolesServer, TradingRightsGoOnlyWhenTheRoleWithTheTraderIsSaved)
     const std::string question = "Trading permissions of this user will be removed. Save changes?";
 
     // A new role with the first trader, saved.
-    catalog->AddRow();
-    auto* panel = dynamic_cast<ChosenUserPanel*>(catalog->GetDlgEdit());
-    ASSERT_NE(panel, nullptr);
-    HWND d = panel->GetHwnd();
-    SetDlgItemTextA(d, CDlgUsersRoles::IDC_NAME, "Traders desk");
+    ChosenUserPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddRole("Traders desk", panel));
     panel->chosen = saved;
     kit::ExpectMessageBox(IDYES, "Attention!", question);
     panel->OnCommand(CDlgUsersRoles::IDC_ADD, nullptr, BN_CLICKED);
     EXPECT_EQ(kit::PendingMessageBoxAnswers(), 0u);
     ASSERT_EQ(panel->Users(), (std::set<int>{saved}));
     EXPECT_GT(mivo->SendUserRightsCommand("CHECK_TRADE_RIGHTS", saved), 0) << "nothing is reset before the save";
-    panel->Model().ChangePerm(1, PERMISSION_LEVEL_MODIFY, true);
-    panel->Model().ChangePerm(150, PERMISSION_LEVEL_MODIFY, true);
-    panel->OnCommand(CDlgUsersRoles::IDC_ALL_CLASSES, nullptr, BN_CLICKED);
-    PushedAlerts::Install();
-    ASSERT_EQ(panel->OnSave(), 1);
-    // The role's three replacements went without waiting.
-    EXPECT_EQ(DeliverReplacements(), 3);
+    ASSERT_NO_FATAL_FAILURE(SaveWithFullRights(*panel));
     EXPECT_EQ(mivo->SendUserRightsCommand("CHECK_TRADE_RIGHTS", saved), 0);
 
     // The second trader added with Yes, then the edits cancelled.
     ASSERT_TRUE(Load());
     ASSERT_TRUE(panel->SetInfo(nullptr, false));
     catalog->AddRow();
-    SetDlgItemTextA(d, CDlgUsersRoles::IDC_NAME, "Night desk");
+    SetDlgItemTextA(panel->GetHwnd(), CDlgUsersRoles::IDC_NAME, "Night desk");
     panel->chosen = cancelled;
     kit::ExpectMessageBox(IDYES, "Attention!", question);
     panel->OnCommand(CDlgUsersRoles::IDC_ADD, nullptr, BN_CLICKED);

@@ -16,6 +16,7 @@
 #include "common/panels/UserPermsTable.h"
 
 #include "velcore/RequestInfo.h"
+#include "tests/DialogStepsSupport.h"
 
 #include <rowvane.h>
 #include <win32ui/Input.h>
@@ -30,13 +31,7 @@
 
 using namespace korrin_test;
 using namespace korrin::rights;
-using win32ui::testing::AdvanceClock;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::PumpMessages;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace korrin_test::dialog_steps;
 
 namespace
 {

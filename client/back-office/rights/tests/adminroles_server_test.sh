@@ -10,8 +10,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-adminroles "$@"
 
-korrin_admin_id
-
 # Two holders of trading rights: rights on a class of their own.
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the traders"; exit 1; }
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)

@@ -13,13 +13,10 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-import "$@"
 
-korrin_admin_id
-
 korrin_seed <<SQL
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
-SELECT 8900 + g, P.ORG_ID, 'Import' || g, 'User' || g
-FROM generate_series(1, 4) AS g
-CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
+SELECT 8900 + g, $admin_org, 'Import' || g, 'User' || g
+FROM generate_series(1, 4) AS g;
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES
     (12345, 8901, 's', 'n', 0), (600, 8902, 's', 'n', 0), (601, 8903, 's', 'n', 0), (12346, 8904, 's', 'n', 0);
 INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
@@ -32,9 +29,8 @@ INSERT INTO dbo.NEWS_AGENCY (NEWS_AGENCY_CODE, NEWS_AGENCY_NAME) VALUES ('NA1', 
 -- The rights presence: Holder has trades and stop orders on A1, Partial
 -- only trades on A1, Elsewhere both on B9.
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
-SELECT 8910 + g, P.ORG_ID, 'Rights', (ARRAY['Holder', 'Partial', 'Elsewhere'])[g]
-FROM generate_series(1, 3) AS g
-CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
+SELECT 8910 + g, $admin_org, 'Rights', (ARRAY['Holder', 'Partial', 'Elsewhere'])[g]
+FROM generate_series(1, 3) AS g;
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES
     (700, 8911, 's', 'n', 0), (701, 8912, 's', 'n', 0), (702, 8913, 's', 'n', 0);
 INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,

@@ -15,10 +15,8 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-rolescat "$@"
 
-korrin_admin_id
 second_id=1002
-openssl rand -hex 12 > "$WORK/second-password"
-second_password=$(cat "$WORK/second-password")
+korrin_password second_password "$WORK/second-password"
 
 # The administrator edits users, active users and trade roles through a
 # role; the second user holds a role of his own. The trade roles are user

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PresenterFixture.h"
+#include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 
 #include "plugin/PluginMivo.h"
@@ -37,28 +38,6 @@
 
 namespace korrin_presenter
 {
-// The list's data rows number `rows`, in the model and in the peer, and
-// every cell of the peer from firstColumn on shows the model's text.
-inline void ExpectPeerShowsList(QTableView* view, HWND list, int rows, int firstColumn = 0)
-{
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(list);
-    ASSERT_EQ(GetNRows(list) - fixed, rows);
-    ASSERT_EQ(view->model()->rowCount(), rows);
-    for (int row = 0; row < rows; ++row)
-        for (int column = firstColumn; column < view->model()->columnCount(); ++column)
-        {
-            char text[1024] = {};
-            GetCellText(list, fixed + row, column, text, sizeof text);
-            // The model's text is in the ANSI code page (the Russian texts
-            // are not ASCII): compared as the wide text it stands for.
-            WCHAR wide[1024] = {};
-            MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 1024);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromUtf16(wide))
-                << row << "/" << column;
-        }
-}
-
 // The peer's column with this caption, -1 without.
 inline int ColumnCaptioned(QTableView* view, const QString& caption)
 {
@@ -192,13 +171,13 @@ protected:
     using Frame::Pump;
     using Frame::ShowFrame;
 
-    // The frame in the program's language, after the table window's class
-    // is registered as the program registers it.
-    void OpenFrame(LANGID language, const char* windowClass, const char* title, int width, int height)
+    // The frame in the window's language and size, after the table window's
+    // class is registered as the program registers it.
+    void OpenFrame(const char* windowClass, const char* title)
     {
-        SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
+        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
         template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(windowClass, title, width, height), nullptr);
+        ASSERT_NE(MakeFrame(windowClass, title, width_, height_), nullptr);
     }
 
     // The catalog reads the rows as a table reply, from its start, as a
@@ -230,6 +209,16 @@ protected:
         params.parent = frame_;
         params.title = title;
         return catalog_->ShowWndCatalog(&params, nullptr);
+    }
+
+    // The rows read as the table's reply, the catalog's window in the frame
+    // under that title with its filter bar over the list, and the frame shown.
+    void ShowRows(const CAlert& rows, int count, const char* title)
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadRows(rows, count));
+        ASSERT_TRUE(ShowCatalog(title));
+        LayListUnderFilters(false);
+        ShowFrame();
     }
 
     // The catalog's windows in the frame as the program lays them in a tab:
@@ -302,8 +291,24 @@ protected:
         Pump();
         return true;
     }
+    // A person's click on the peer's cell (row, column) reaches the table
+    // as the list's selection notice of that row.
+    void ExpectClickSelectsRow(QTableView* view, int row, int column)
+    {
+        std::vector<ROWVANE_NOTIFY> heard;
+        ASSERT_NO_FATAL_FAILURE(ClickCellHeard(catalog_->GetTable()->GetHwnd(), view, row, column, heard));
+        auto selection = std::find_if(heard.begin(), heard.end(),
+                                      [](const ROWVANE_NOTIFY& n) { return n.code == ROWVANE_N_SELCHANGE; });
+        ASSERT_NE(selection, heard.end()) << "no selection notice reached the table";
+        EXPECT_EQ(selection->row, GetNFixedRows(List()) + row);
+        EXPECT_EQ(RowvaneNotifyList(&*selection), List());
+    }
 
     std::unique_ptr<Catalog> catalog_;
+    // The window's language and size (the layout cases vary them).
+    LANGID language_ = 1033;
+    int width_ = 1000;
+    int height_ = 300;
 };
 // A catalog window as a person first meets it: in either language, at the
 // program's starting size and at the smallest screen it is meant for.

@@ -40,6 +40,19 @@ protected:
         Pump();
     }
 
+    // The plug-in started over the frame as the program starts it, and made
+    // the one the windows find. folder: the plug-in's folder (empty: the
+    // program's).
+    void StartPlugin(const std::string& folder = {})
+    {
+        plugin_ = std::make_unique<Plugin>();
+        typename Plugin::Launch launch;
+        launch.window = frame_;
+        launch.folder = folder;
+        plugin_->StartAs(launch);
+        SetThePlugin(plugin_.get());
+    }
+
     void TearDown() override
     {
         if (IsWindow(frame_))
@@ -64,12 +77,7 @@ protected:
     {
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
         ASSERT_NE(MakeFrame(windowClass, title, width, height), nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        launch.folder = folder;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
+        StartPlugin(folder);
     }
 
     // The frame sized so its client area is the window's, then shown.

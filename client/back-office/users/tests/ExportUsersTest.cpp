@@ -320,7 +320,7 @@ TEST_F(ExportUsersDialog, ExportsEveryPageToCsv)
               },
               Close()});
     EXPECT_EQ(m_state.pagesLoaded, (std::vector<unsigned>{1, 2, 3, 4, 5}));
-    const std::string csv = export_test::ReadFile(Path("all.csv"));
+    const std::string csv = export_test::FileBytes(Path("all.csv"));
     EXPECT_EQ(export_test::CountOf(csv, "\r\n"), 96u);
     EXPECT_EQ(csv.substr(0, csv.find("\r\n") + 2), "\"User ID\",\"Last name\",\"First name\"\r\n");
     EXPECT_NE(csv.find("\r\n95,\"user95-1\",\"user95-2\"\r\n"), std::string::npos);
@@ -361,7 +361,7 @@ TEST_F(ExportUsersDialog, EveryColumnOfTheUsersListHasABoxAndTheLastTwoGoAsTexts
               Choose(Path("logons.csv"), 2),
               [](HWND) { ExpectMessageBox(IDOK, "Export", "The export was successful."); }, Press(50039),
               WaitForState(*dialog, STATE_IDLE), Close()});
-    const std::string csv = export_test::ReadFile(Path("logons.csv"));
+    const std::string csv = export_test::FileBytes(Path("logons.csv"));
     EXPECT_EQ(csv, "\"User ID\",\"Last login\",\"IP-address\"\r\n"
                    "1,\"28.12.2026 10:00:00\",\"10.0.0.1\"\r\n"
                    "2,\"28.12.2026 10:00:00\",\"10.0.0.1\"\r\n"
@@ -410,7 +410,7 @@ TEST_F(ExportUsersDialog, ClosingWhileExportingAsksAndClosesWhenTheCancelArrives
     EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
     EXPECT_LE(m_state.pagesLoaded.size(), 4u);
     // What was written before the cancel stays.
-    EXPECT_EQ(export_test::CountOf(export_test::ReadFile(Path("closed.csv")), "\r\n"), 51u);
+    EXPECT_EQ(export_test::CountOf(export_test::FileBytes(Path("closed.csv")), "\r\n"), 51u);
 }
 
 TEST_F(ExportUsersDialog, NoAtTheCancelQuestionKeepsTheExportRunning)
@@ -428,5 +428,5 @@ TEST_F(ExportUsersDialog, NoAtTheCancelQuestionKeepsTheExportRunning)
     };
     RunModal([&] { return dialog->DoModal(nullptr); },
              {Radio(4033), Choose(Path("kept.csv"), 2), Press(50039), WaitForState(*dialog, STATE_IDLE), Close()});
-    EXPECT_EQ(export_test::CountOf(export_test::ReadFile(Path("kept.csv")), "\r\n"), 96u);
+    EXPECT_EQ(export_test::CountOf(export_test::FileBytes(Path("kept.csv")), "\r\n"), 96u);
 }

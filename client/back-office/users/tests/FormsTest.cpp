@@ -134,9 +134,7 @@ TEST_F(FormsFixture, SecuritiesFormRules)
     };
     for (const LetterStep& step : steps)
     {
-        Make();
-        PERM_DESC& row = AddClass(1, 11, 1, step.startMode);
-        Select(row, CLASS_ROW);
+        PERM_DESC& row = ChosenClass(1, step.startMode);
         for (int id : step.clicks)
             Click(id);
         EXPECT_EQ(row.GetMode(), step.wantedMode) << step.name;
@@ -179,9 +177,7 @@ TEST_F(FormsFixture, TimeAndSalesIsCheckedWhileItsLetterIsAbsent)
 
 TEST_F(FormsFixture, SmsClassKeepsOneAlertWay)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 17, "vbD");
-    Select(row, CLASS_ROW);
+    PERM_DESC& row = ChosenClass(17, "vbD");
     EXPECT_TRUE(IsWindowVisible(Current().Item(IDC_BY_SMS)));
     ExpectMessageBox(IDOK, "Error",
                      "If user has rights on SMS-class, at least one option of \"Send alerts\" must be checked.");
@@ -292,9 +288,7 @@ TEST_F(FormsFixture, ManagerTemplateAsksFirstWhenTheServerWantsIt)
 
 TEST_F(FormsFixture, ReportClassAvailableSetsVAlone)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 11, "");
-    Select(row, CLASS_ROW);
+    PERM_DESC& row = ChosenClass(11, "");
     Click(IDC_CLASS_AVAILABLE);
     EXPECT_EQ(row.GetMode(), "v");
     Click(IDC_FILE_SIGNATURE);
@@ -370,9 +364,7 @@ TEST_F(FormsFixture, RoleConflictIsSettledBeforeTheClick)
 
 TEST_F(FormsFixture, InstructionsViewStandsForThreeLettersAndForbidsCreating)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 12, "");
-    Select(row, CLASS_ROW);
+    PERM_DESC& row = ChosenClass(12, "");
     EXPECT_FALSE(Current().IsEnabled(IDC_TRADING_SUBADMIN));
     for (int id : {IDC_TEMPLATE_CLIENT, IDC_TEMPLATE_SUBADMIN, IDC_TEMPLATE_MANAGER})
         EXPECT_FALSE(Current().IsEnabled(id)) << id;
@@ -393,9 +385,7 @@ TEST_F(FormsFixture, InstructionsViewStandsForThreeLettersAndForbidsCreating)
 
 TEST_F(FormsFixture, InstructionsFirmsClientTakesItsThreeBoxes)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 12, "Maf");
-    Select(row, CLASS_ROW);
+    PERM_DESC& row = ChosenClass(12, "Maf");
     Click(IDC_FIRMS_CLIENT);
     EXPECT_EQ(row.GetMode(), "C");
     for (int id : {IDC_SPECIAL_OPS, IDC_ALL_BROKERS, IDC_CLIENT_ERRORS})
@@ -526,9 +516,7 @@ TEST_F(FormsFixture, SubbrokerFirmMatchesTheWholeClassCode)
 
 TEST_F(FormsFixture, FirmEditRefusesBlanksAndHyphens)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 1, "v");
-    Select(row, CLASS_ROW);
+    PERM_DESC& row = ChosenClass(1, "v");
     HWND edit = Current().Item(IDC_FIRM_EDIT);
     ASSERT_TRUE(IsWindowVisible(edit));
     SetFocus(edit);
@@ -564,9 +552,7 @@ TEST(FormCodes, ReportShowsFiveCodesAndMore)
 
 TEST_F(FormsFixture, DealerCodeKeepsTheFirstWord)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 1, "vbtoSC");
-    Select(row, CLASS_ROW);
+    PERM_DESC& row = ChosenClass(1, "vbtoSC");
     HWND edit = Current().Item(IDC_DEALER_CODE);
     ASSERT_TRUE(IsWindowEnabled(edit));
     SetFocus(edit);
@@ -616,9 +602,7 @@ TEST_F(FormsFixture, ElevenCodesAreShortAndReadOnlyTenStayEditable)
 
 TEST_F(FormsFixture, LeavingTheCodeListCommitsItAsAChange)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 1, "v", {"A1"});
-    Select(row, CLASS_ROW);
+    PERM_DESC& row = ChosenClass(1, "v", {"A1"});
     HWND edit = Current().Item(IDC_CODES);
     SetFocus(edit);
     SetWindowTextA(edit, "B2, A1, B2");
@@ -639,9 +623,7 @@ TEST_F(FormsFixture, LeavingTheCodeListCommitsItAsAChange)
 
 TEST_F(FormsFixture, SpecialOperationsLightsActiveOperationsForASecond)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 1, "vbto");
-    Select(row, CLASS_ROW);
+    PERM_DESC& row = ChosenClass(1, "vbto");
     Click(IDC_SPECIAL_OPS);
     EXPECT_TRUE(row.HasPerms("Mx"));
     EXPECT_TRUE(Current().IsChecked(IDC_ACTIVE_OPS));
@@ -827,9 +809,7 @@ TEST_F(FormsFixture, AdditionalRightsOfAMarketShowDifferingValuesAsMixed)
 
 TEST_F(FormsFixture, AdditionalRightsArrowsShowTheirIconsAndCollapseMovesTheCodes)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 1, "v");
-    Select(row, CLASS_ROW);
+    ChosenClass(1, "v");
     CAdditionalRightsPanel& panel = *Current().Panel();
     EXPECT_FALSE(panel.IsExpanded());
     ASSERT_NE(panel.RightArrow(), nullptr);
@@ -924,9 +904,7 @@ TEST_F(FormsFixture, AnotherFormTakesThePanelsState)
 
 TEST_F(FormsFixture, AFreedFormNoLongerReachesItsHost)
 {
-    Make();
-    PERM_DESC& row = AddClass(1, 11, 1, "vS");
-    Select(row, CLASS_ROW);
+    ChosenClass(1, "vS");
     HWND window = Current().Window();
     // The focus in a form's edit: destroying the edit tells its dialog the
     // focus has gone, while the form is being freed.

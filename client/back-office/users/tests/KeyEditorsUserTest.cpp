@@ -17,6 +17,7 @@
 
 #include <afxwin.h>
 #include <rowvane.h>
+#include <win32ui/testing/TestFiles.h>
 #include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
@@ -38,11 +39,8 @@ using namespace win32ui::testing;
 
 Mivo::CInfoUser Owner()
 {
-    Mivo::CInfoUser user(600);
-    std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
-    user.Person.OrgCode = 7;
+    Mivo::CInfoUser user = key_panels_test::IvanovOfAlphaBroker();
     user.Person.PersonId = 6000;
-    std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
     return user;
 }
 
@@ -53,7 +51,7 @@ CInfoCryptoKey FileCertificate(const char* number, const char* email = "")
     key.m_issuer = "CN=Test CA";
     key.m_subject = std::string("CN=Ivanov ") + number;
     key.m_email = email;
-    key.m_endDate = key_panels_test::At(2027, 3, 1);
+    key.m_endDate = key_panels_test::FileTimeAt(2027, 3, 1);
     return key;
 }
 
@@ -145,7 +143,7 @@ protected:
     static std::string WriteFile(const std::string& name, const std::string& content)
     {
         const std::string path = win32ui::testing::TestFolder() + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
+        win32ui::testing::WriteFileBytes(path, content);
         return path;
     }
 
@@ -252,7 +250,7 @@ TEST_F(KeyEditorsUser, AOneCertificateFileShowsTheStoredDefaultsAndOkStoresTheFl
     EXPECT_EQ(editor.Edited().begin()->second.m_cipher, "y");
     EXPECT_EQ(ReadDefaultFlags("openssl"), "yy");
     // The card moves the power of attorney from the certificate's expiration.
-    EXPECT_EQ(FileTimeTicks(editor.LastExpiration()), FileTimeTicks(key_panels_test::At(2027, 3, 1)));
+    EXPECT_EQ(FileTimeTicks(editor.LastExpiration()), FileTimeTicks(key_panels_test::FileTimeAt(2027, 3, 1)));
 }
 
 TEST_F(KeyEditorsUser, DeletingTheAddedKeyBeforeOkStoresNoDefaults)
@@ -342,8 +340,8 @@ TEST_F(KeyEditorsUser, TheListShowsTheCertificatesFieldsAndDates)
     CInfoCryptoKey key = StoredKey("0A1B", "H1");
     key.m_certText1 = "ecdsa-with-SHA256";
     key.m_certText2 = "id-ecPublicKey";
-    key.m_beginDate = key_panels_test::At(2026, 1, 2);
-    key.m_assignDate = key_panels_test::At(1900, 1, 1);
+    key.m_beginDate = key_panels_test::FileTimeAt(2026, 1, 2);
+    key.m_assignDate = key_panels_test::FileTimeAt(1900, 1, 1);
     key.m_disabled = "y";
     CDlgEditUserCryptoKeys editor(Info(), MapOf({key}), CRYPTO_TYPE_OPENSSL, Owner(), nullptr, "", false);
     std::vector<std::string> cells;
@@ -568,9 +566,9 @@ TEST_F(KeyEditorsUser, TheKeyDialogShowsAStoredKeyWithItsDates)
     key.m_rsaKeyId = "K1";
     key.m_rsaKey = "AAAA";
     key.m_keyBits = 128;
-    key.m_assignDate = key_panels_test::At(2026, 3, 5);
-    key.m_revokeDate = key_panels_test::At(2026, 3, 6, 14, 7, 0);
-    key.m_keyTime = key_panels_test::At(2026, 3, 1, 9, 30, 0);
+    key.m_assignDate = key_panels_test::FileTimeAt(2026, 3, 5);
+    key.m_revokeDate = key_panels_test::FileTimeAt(2026, 3, 6, 14, 7, 0);
+    key.m_keyTime = key_panels_test::FileTimeAt(2026, 3, 1, 9, 30, 0);
     CDlgUserRsaKey dialog(Info(), &key, nullptr);
     std::map<int, std::string> shown;
     bool selectable = true, changeOwner = false;

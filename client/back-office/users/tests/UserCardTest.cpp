@@ -507,17 +507,16 @@ std::vector<std::string> CardReads(const std::vector<std::string>& reads)
     return own;
 }
 
-class UserCardPeer : public korrin_test::KorrinModelTest
+class UserCardPeer : public users_test::PagedPeerTest
 {
 protected:
+    UserCardPeer() : PagedPeerTest("card-peer") {}
+
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        korrin_test::DropStaleFindDialog();
         users_test::Table::Get().Reset();
         CardTables::Get().Reset();
-        UserListLoader::Instance().Reset();
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         script["GetTable"] = &AnswerRead;
         script["CommandOnTable"] = &AnswerCommandOnTable;
@@ -525,19 +524,9 @@ protected:
             script[function] = [function](const std::string& target, std::int32_t number, CAlert& data)
             { return AnswerModify(target, function, number, data); };
         script["CheckBase"] = korrin_test::CheckBaseAnswer(0);
-        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
-        korrin_test::PushedAlerts::Install();
-        m_host = template_test::CreateHost(1200);
-        m_plugin = std::make_unique<users_test::PagedMivo>();
-        m_names.SetInternalDBName(korrin::MAIN_DATABASE);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        launch.names = &m_names;
-        m_plugin->StartAs(launch);
-        m_plugin->SetPageSize(users_test::PAGE_SIZE);
-        SetThePlugin(m_plugin.get());
-        m_info = m_plugin->GetPluginGlobalInfo();
+        StartOnPeer(std::move(script));
+        if (HasFatalFailure())
+            return;
         MyRolePerms::Instance().RequestServer();
         Mivo::CInfoUser user = users_test::User(42, "Petrov", "rs");
         std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "%s", "Broker Ltd");
@@ -551,19 +540,13 @@ protected:
     {
         CardTables::Get().rights.clear();
         MyRolePerms::Instance().RequestServer();
-        UserListLoader::Instance().Join();
-        UserListLoader::Instance().Reset();
-        korrin_test::PushedAlerts::Uninstall();
+        PagedPeerTest::TearDown();
+    }
+    void DropCatalogs() override
+    {
         if (m_users != nullptr)
             m_plugin->RemoveCatalog(m_users.get());
         m_users.reset();
-        if (m_host != nullptr)
-            DestroyWindow(m_host);
-        MA_Destroy();
-        m_server.reset();
-        SetThePlugin(nullptr);
-        m_plugin.reset();
-        KorrinModelTest::TearDown();
     }
 
     // The users catalog shown with its card; the card shows nobody yet.
@@ -620,13 +603,6 @@ protected:
         return card;
     }
 
-    crypto_test::TempDir m_dir{"card-peer"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
-    std::unique_ptr<users_test::PagedMivo> m_plugin;
-    CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
-    CZntPluginNameInfo m_names;
     std::unique_ptr<CCatalogMivoUsers> m_users;
 };
 

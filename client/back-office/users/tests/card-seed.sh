@@ -2,21 +2,6 @@
 # the run of their phase. Sourced after tests/server-steps.sh; the seeds need
 # setup_run's database ($DB), the run its folder ($RUN, $PORT) and $TESTS.
 
-# The SQL of a role of the administrator on every class: the log-on right
-# (1) and the rights given in full (3).
-#   card_admin_role_sql ROLE_ID ROLE_NAME RIGHT...
-card_admin_role_sql() {
-    local role=$1 name=$2
-    shift 2
-    local -a rights=(1:1)
-    local right
-    for right; do
-        rights+=("$right:3")
-    done
-    korrin_role_sql "$role" "$name" "${rights[@]}"
-    echo "INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES ($role, -1);"
-}
-
 # The SQL of user 42 "Petrov Ivan Sergeevich" with mode "vpb" and firm F1
 # on class 910 of market 910, which also holds class 911.
 card_class_rights_sql() {

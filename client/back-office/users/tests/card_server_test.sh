@@ -26,10 +26,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
 korrin_begin korrin-card "$1" "$2"
 
-korrin_admin_id
-
 korrin_seed <<SQL
-$(card_admin_role_sql 3320 'user editors' 101 151 131 132 102 104)
+$(korrin_full_role_sql 3320 'user editors' 101 151 131 132 102 104)
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
     VALUES (42, 1, 'Ivan', 'Sergeevich', 'Petrov', 'n'), (43, 1, 'Anna', '', 'Smirnova', 'n');
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)

@@ -14,10 +14,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
 korrin_begin korrin-commonpage "$@"
 
-korrin_admin_id
-
 korrin_seed <<SQL
-$(card_admin_role_sql 3320 'user editors' 101 151 131 132 102 104)
+$(korrin_full_role_sql 3320 'user editors' 101 151 131 132 102 104)
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7101, 7101, 'Acme');
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
     VALUES (42, 7101, 'Ivan', '', 'Petrov', 'n'), (44, 7101, 'Ivan', 'Petrovich', 'Ivanov', 'n');

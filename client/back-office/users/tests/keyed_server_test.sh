@@ -16,14 +16,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
 korrin_begin korrin-keyed "$@"
 
-korrin_admin_id
 viewer_id=4003
-openssl rand -hex 12 > "$WORK/viewer-password"
-viewer_password=$(cat "$WORK/viewer-password")
-[[ -f $RUN/prog/libopenssl_pr.so ]] || { echo "FAIL: no stand-in certificate provider in $RUN/prog"; exit 1; }
+korrin_password viewer_password "$WORK/viewer-password"
+korrin_cert_provider
 
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 365 -subj "/CN=Petrov Owner" \
-    -keyout "$WORK/petrov.key" -out "$WORK/petrov.pem" 2>/dev/null || { echo "FAIL: openssl made no certificate"; exit 1; }
+korrin_make_cert petrov "Petrov Owner"
 serial=$(openssl x509 -in "$WORK/petrov.pem" -noout -serial | sed 's/^serial=//')
 cat > "$WORK/petrov.txk" <<'TXK'
 [Petrov key]
@@ -34,12 +31,11 @@ TIME=1767225600
 SECRET=0
 TXK
 
-printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/libopenssl_pr.so" >> "$RUN/prog/hestor.ini"
 
 # The administrator edits users (101), product keys (104) and OpenSSL keys
 # (153) through a role.
 korrin_seed <<SQL
-$(card_admin_role_sql 3330 'key editors' 101 104 153 151)
+$(korrin_full_role_sql 3330 'key editors' 101 104 153 151)
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
     VALUES (42, 1, 'Ivan', 'Sergeevich', 'Petrov', 'n');
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR, CRYPTO_TYPE)

@@ -13,10 +13,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
 korrin_begin korrin-perms "$@"
 
-korrin_admin_id
-
 korrin_seed <<SQL
-$(card_admin_role_sql 3330 'rights editors' 101 151 128 102 104 219)
+$(korrin_full_role_sql 3330 'rights editors' 101 151 128 102 104 219)
 $(card_class_rights_sql)
 SQL
 

@@ -13,14 +13,8 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-security "$@"
 
-korrin_admin_id
-
 korrin_seed <<SQL
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3321, 'security editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3321, 1, 1), (3321, 101, 3), (3321, 104, 3),
-    (3321, 105, 3), (3321, 106, 3), (3321, 110, 3), (3321, 153, 3), (3321, 151, 3);
-INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (3321, -1);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3321, $admin_id);
+$(korrin_full_role_sql 3321 'security editors' 101 104 105 106 110 153 151)
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
     VALUES (42, 1, 'Ivan', 'Sergeevich', 'Petrov', 'n');
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR, CRYPTO_TYPE)

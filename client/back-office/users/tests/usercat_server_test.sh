@@ -14,14 +14,11 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 korrin_begin korrin-usercat "$@"
 
-korrin_admin_id
-
 korrin_seed <<SQL
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
-SELECT 5000 + g, P.ORG_ID, 'First' || g,
+SELECT 5000 + g, $admin_org, 'First' || g,
        CASE WHEN g IN (104, 109, 117) THEN 'Ivanov' || g ELSE 'Last' || g END
-FROM generate_series(1, 249) AS g
-CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
+FROM generate_series(1, 249) AS g;
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
 SELECT 100 + g, 5000 + g, CASE WHEN g % 10 = 0 THEN 'ls' ELSE 's' END, 'n', 0
 FROM generate_series(1, 249) AS g;

@@ -64,8 +64,7 @@ class SrvPanelsVendleServer : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("SRVPANELS_SERVER_PHASE", "srvpanels_server_test.sh");
-        if (Stopped())
+        if (!Started("SRVPANELS_SERVER_PHASE", "srvpanels_server_test.sh"))
             return;
         catalog = new PanelVendle(plugin.GetPluginGlobalInfo());
         plugin.AddCatalog(catalog);

@@ -12,6 +12,7 @@
 #include "kit/RowvaneControl.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
+#include "tests/presenter/PeerTextSupport.h"
 #include "tests/presenter/PluginFrameSupport.h"
 #include "velcore/CatalogLayout.h"
 
@@ -106,18 +107,7 @@ TEST_F(ClassGroupsPresenter, TheGroupWithItsClassesLinksAndFooter)
 {
     HWND list = panel_->ListWindow();
     auto* view = PeerAs<QTableView>(list);
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(list);
-    ASSERT_EQ(view->model()->rowCount(), GetNRows(list) - fixed);
-    ASSERT_EQ(view->model()->rowCount(), 4);
-    for (int row = 0; row < 4; ++row)
-        for (int column = 1; column < view->model()->columnCount(); ++column)
-        {
-            char text[128] = {};
-            GetCellText(list, fixed + row, column, text, sizeof text);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
-                << row << "/" << column;
-        }
+    ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(view, list, 4, 1));
     auto* name = PeerAs<QLineEdit>(panel_->ItemHandle(CDlgGroupClasses::IDC_NAME));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Equities");

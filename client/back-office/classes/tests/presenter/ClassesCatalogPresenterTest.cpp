@@ -35,10 +35,11 @@ void AddClass(CAlert& rows, int id, const std::string& code, const std::string& 
 class ClassesCatalogPresenter : public korrin_presenter::CatalogFramePresenter<korrin_test::TestMivo, CCatalogMivoClass>
 {
 protected:
+    ClassesCatalogPresenter() { width_ = 1300; }
     void SetUp() override
     {
         PresenterTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(FRAME_CLASS, FRAME_TITLE));
         ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogMivoClass>(plugin_->GetPluginGlobalInfo(), false);
@@ -47,16 +48,8 @@ protected:
         AddClass(rows, 12, "SBR", "Shares of the first level", 1, 0x1, "n");
         AddClass(rows, 14, "FUT", "Futures", 3, 0x8 | 0x10, "n");
         AddClass(rows, 27, "OLD", "Retired bonds", 2, 0, "y");
-        ASSERT_NO_FATAL_FAILURE(LoadRows(rows, 3));
-
-        ASSERT_TRUE(ShowCatalog(FRAME_TITLE));
-        LayListUnderFilters(false);
-        ShowFrame();
+        ASSERT_NO_FATAL_FAILURE(ShowRows(rows, 3, FRAME_TITLE));
     }
-
-    LANGID language_ = 1033;
-    int width_ = 1300;
-    int height_ = 300;
 };
 
 TEST_F(ClassesCatalogPresenter, TheWindowShowsTheThreeClassesAsTheModelDoes)
@@ -85,16 +78,7 @@ TEST_F(ClassesCatalogPresenter, AClickOnARowPeerSelectsThatClass)
     ASSERT_NE(view, nullptr);
     const int codeColumn = korrin_presenter::ColumnCaptioned(view, "Class code");
     ASSERT_GE(codeColumn, 0);
-    std::vector<ROWVANE_NOTIFY> heard;
-    ASSERT_NO_FATAL_FAILURE(
-        korrin_presenter::ClickCellHeard(catalog_->GetTable()->GetHwnd(), view, 2, codeColumn, heard));
-
-    const int fixed = GetNFixedRows(List());
-    auto selection =
-        std::find_if(heard.begin(), heard.end(), [](const ROWVANE_NOTIFY& n) { return n.code == ROWVANE_N_SELCHANGE; });
-    ASSERT_NE(selection, heard.end()) << "no selection notice reached the table";
-    EXPECT_EQ(selection->row, fixed + 2);
-    EXPECT_EQ(RowvaneNotifyList(&*selection), List());
+    ASSERT_NO_FATAL_FAILURE(ExpectClickSelectsRow(view, 2, codeColumn));
     // The model selected the class of the clicked row: its code is the
     // peer's text of that row.
     const auto* selected = static_cast<const CInfoSecClassInternal*>(GetSelectedObject(List()));

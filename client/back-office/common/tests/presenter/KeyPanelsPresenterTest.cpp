@@ -28,20 +28,11 @@ namespace
 using korrin_presenter::ModelText;
 
 using namespace korrin::keys;
-using key_panels_test::At;
+using korrin_test::FileTimeAt;
 
 CInfoCryptoKey Certificate(const char* number, const char* owner)
 {
-    CInfoCryptoKey key;
-    key.m_cryptoType = CRYPTO_TYPE_OPENSSL;
-    key.m_number = number;
-    key.m_issuer = "CN=Back Office Test CA";
-    key.m_subject = owner;
-    key.m_certText1 = "ecdsa-with-SHA256";
-    key.m_certText2 = "id-ecPublicKey";
-    key.m_beginDate = At(2026, 1, 10);
-    key.m_endDate = At(2027, 1, 10);
-    return key;
+    return key_panels_test::OpenSslCertificate(CInfoCryptoKey{}, number, "CN=Back Office Test CA", owner);
 }
 
 class KeyPanelPresenter : public korrin_presenter::PluginFramePresenter
@@ -77,7 +68,7 @@ TEST_F(KeyPanelPresenter, AStoredKeyWithAFilesCertificates)
     stored.m_orgCode = 7;
     stored.m_orgName = "Alpha Broker";
     stored.m_sign = "y";
-    stored.m_assignDate = At(2026, 2, 1);
+    stored.m_assignDate = FileTimeAt(2026, 2, 1);
     std::string error;
     stored.m_hashSum = MakeHashSumm(&stored, &error);
     request_.SetData(&stored);

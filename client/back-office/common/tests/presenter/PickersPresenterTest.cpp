@@ -54,19 +54,7 @@ TEST_F(PickersPresenter, TheClassPickerShowsTheClassesAsTheModelDoesAndTakesACli
          {
              HWND list = GetDlgItem(modal, CDlgSelectSecClass::IDC_LIST);
              auto* view = PeerAs<QTableView>(list);
-             ASSERT_NE(view, nullptr);
-             const int fixed = GetNFixedRows(list);
-             ASSERT_EQ(view->model()->rowCount(), GetNRows(list) - fixed);
-             ASSERT_EQ(view->model()->rowCount(), 5);
-             for (int row = 0; row < view->model()->rowCount(); ++row)
-                 for (int column = 0; column < view->model()->columnCount(); ++column)
-                 {
-                     char text[256] = {};
-                     GetCellText(list, fixed + row, column, text, sizeof text);
-                     EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(),
-                               QString::fromLocal8Bit(text))
-                         << row << "/" << column;
-                 }
+             ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(view, list, 5));
              EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Class code");
              auto* search = PeerAs<QLineEdit>(GetDlgItem(modal, CDlgSelectSecClass::IDC_SEARCH));
              ASSERT_NE(search, nullptr);

@@ -110,19 +110,7 @@ TEST_F(SelectUsersPresenter, APageOfUsersWithItsNavigationBarAndAClickOnTheNextP
                       {
                           HWND list = GetDlgItem(modal, kList);
                           auto* view = PeerAs<QTableView>(list);
-                          ASSERT_NE(view, nullptr);
-                          const int fixed = GetNFixedRows(list);
-                          ASSERT_EQ(GetNRows(list) - fixed, 10);
-                          ASSERT_EQ(view->model()->rowCount(), 10);
-                          for (int row = 0; row < view->model()->rowCount(); ++row)
-                              for (int column = 0; column < view->model()->columnCount(); ++column)
-                              {
-                                  char text[256] = {};
-                                  GetCellText(list, fixed + row, column, text, sizeof text);
-                                  EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(),
-                                            QString::fromLocal8Bit(text))
-                                      << row << "/" << column;
-                              }
+                          ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(view, list, 10));
                           // The bar's peers show the model's texts.
                           HWND bar = dialog.Paginator().GetHwnd();
                           ASSERT_NE(bar, nullptr);

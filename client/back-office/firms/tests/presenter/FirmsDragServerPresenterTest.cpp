@@ -44,8 +44,7 @@ class FirmsDragServer : public korrin_test::ServerFixture<qtpresenter::testing::
 protected:
     void SetUp() override
     {
-        StartOnServer("FIRMSCAT_SERVER_PHASE", "firmscat_server_test.sh");
-        if (Stopped())
+        if (!Started("FIRMSCAT_SERVER_PHASE", "firmscat_server_test.sh"))
             return;
         if (phase != "drag")
             GTEST_SKIP() << "only the drag phase runs under the presenter";

@@ -38,10 +38,11 @@ class KeyCatalogsPresenter
     : public korrin_presenter::CatalogFramePresenter<korrin_test::TestMivo, CCatalogCryptoKeysCryptoPro>
 {
 protected:
+    KeyCatalogsPresenter() { width_ = 1500; }
     void SetUp() override
     {
         PresenterTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(FRAME_CLASS, FRAME_TITLE));
         ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogCryptoKeysCryptoPro>(plugin_->GetPluginGlobalInfo(), false);
@@ -52,16 +53,8 @@ protected:
                "2026-01-20T09:14:00");
         AddKey(rows, 5002, "Anna", "Sidorova", "CN=Anna Sidorova, O=North Broker", "b2e9", 'n', "2026-02-01T14:30:45",
                "");
-        ASSERT_NO_FATAL_FAILURE(LoadRows(rows, 3));
-
-        ASSERT_TRUE(ShowCatalog(FRAME_TITLE));
-        LayListUnderFilters(false);
-        ShowFrame();
+        ASSERT_NO_FATAL_FAILURE(ShowRows(rows, 3, FRAME_TITLE));
     }
-
-    LANGID language_ = 1033;
-    int width_ = 1500;
-    int height_ = 300;
 };
 
 TEST_F(KeyCatalogsPresenter, TheWindowShowsTheThreeKeysAsTheModelDoes)
@@ -88,14 +81,7 @@ TEST_F(KeyCatalogsPresenter, AClickOnARowPeerSelectsThatKey)
     ASSERT_NE(view, nullptr);
     const int owner = korrin_presenter::ColumnCaptioned(view, "Certificate owner");
     ASSERT_GE(owner, 0);
-    std::vector<ROWVANE_NOTIFY> heard;
-    ASSERT_NO_FATAL_FAILURE(korrin_presenter::ClickCellHeard(catalog_->GetTable()->GetHwnd(), view, 2, owner, heard));
-
-    const int fixed = GetNFixedRows(List());
-    auto selection =
-        std::find_if(heard.begin(), heard.end(), [](const ROWVANE_NOTIFY& n) { return n.code == ROWVANE_N_SELCHANGE; });
-    ASSERT_NE(selection, heard.end()) << "no selection notice reached the table";
-    EXPECT_EQ(selection->row, fixed + 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectClickSelectsRow(view, 2, owner));
     const auto* selected = static_cast<const CInfoCryptoKey*>(GetSelectedObject(List()));
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(QString::fromStdString(selected->m_subject),

@@ -40,12 +40,8 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(FRAME_CLASS, FRAME_TITLE));
+        StartPlugin();
 
         // The holders in the local user store, as a first page left them.
         CCatalogMivoUsers* users = plugin_->GetUsersCatalog(1);
@@ -71,10 +67,6 @@ protected:
         LayListUnderFilters(true);
         ShowFrame();
     }
-
-    LANGID language_ = 1033;
-    int width_ = 1000;
-    int height_ = 300;
 };
 
 TEST_F(AdminRolesCatalogPresenter, TheHoldersShowAndDeleteIsGreyedInTheSubbrokerRolesMenu)

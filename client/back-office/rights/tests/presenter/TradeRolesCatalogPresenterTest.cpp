@@ -44,16 +44,10 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
         previousFactory_ = korrin::rights::SetPermsEditorFactory(
             [](CGlobalInfo* globalInfo, int) { return std::make_unique<korrin_test::RecordingEditor>(globalInfo); });
-        template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(FRAME_CLASS, FRAME_TITLE));
+        StartPlugin();
         catalog_ = std::make_unique<korrin_test::RoleCatalogForTest>(plugin_->GetPluginGlobalInfo());
         plugin_->AddCatalog(catalog_.get());
         const std::vector<Mivo::CInfoRolePerm> roles = {
@@ -77,10 +71,9 @@ protected:
         korrin::rights::SetPermsEditorFactory(previousFactory_);
     }
 
+    TradeRolesCatalogPresenter() { width_ = 900; }
+
     korrin::rights::PermsEditorFactory previousFactory_;
-    LANGID language_ = 1033;
-    int width_ = 900;
-    int height_ = 300;
 };
 
 TEST_F(TradeRolesCatalogPresenter, ARightClickOnARowPeerOpensTheContextMenu)
@@ -115,26 +108,14 @@ TEST_F(TradeRolesCatalogPresenter, ARightClickOnARowPeerOpensTheContextMenu)
 
 // The window with its edit form under the list, in either language at the
 // sizes a person starts with: every text fits and the list keeps its rows.
-class TradeRolesCatalogLayout : public TradeRolesCatalogPresenter,
-                                public ::testing::WithParamInterface<korrin_presenter::WindowCase>
+class TradeRolesCatalogLayout : public korrin_presenter::LayoutCases<TradeRolesCatalogPresenter>
 {
-protected:
-    void SetUp() override
-    {
-        language_ = GetParam().language;
-        width_ = GetParam().width;
-        height_ = GetParam().height;
-        TradeRolesCatalogPresenter::SetUp();
-    }
 };
 
 TEST_P(TradeRolesCatalogLayout, EveryTextFitsAndTheListShowsItsRows)
 {
-    LayPanelUnderList();
-    Pump();
-    ASSERT_NE(ListPeer(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowWithFormUnderList("trade-roles"));
     EXPECT_EQ(ListPeer()->model()->rowCount(), 5);
-    Shot(frame_, "trade-roles-" + korrin_presenter::CaseName(GetParam(), "-"));
 }
 
 // The panel is as tall as the page it shows: on the short common rights

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(FRAME_CLASS, FRAME_TITLE));
         ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogUserMivoModules>(plugin_->GetPluginGlobalInfo(), -1);
@@ -51,10 +51,7 @@ protected:
         AddRow(values, -1, 8, 3001, 0, 1);
         Reply(32, "USER_PP", values, 2);
 
-        _SHOW_CATALOG_PARAMS params;
-        params.parent = frame_;
-        params.title = FRAME_TITLE;
-        ASSERT_TRUE(catalog_->ShowWndCatalog(&params, nullptr));
+        ASSERT_TRUE(ShowCatalog(FRAME_TITLE));
         LayPanelUnderList();
         catalog_->Fill();
         ShowFrame();
@@ -74,9 +71,11 @@ protected:
         ASSERT_TRUE(catalog_->OnGetTableReply(&request, reply, count));
     }
 
-    LANGID language_ = 1033;
-    int width_ = 900;
-    int height_ = 520;
+    ModuleCatalogsPresenter()
+    {
+        width_ = 900;
+        height_ = 520;
+    }
 };
 } // namespace
 

@@ -24,7 +24,7 @@ namespace
 using korrin_presenter::ModelText;
 
 using namespace korrin::keys;
-using key_panels_test::At;
+using korrin_test::FileTimeAt;
 
 Mivo::CInfoUser Owner()
 {
@@ -38,16 +38,8 @@ Mivo::CInfoUser Owner()
 
 CInfoCryptoKey Certificate(const char* number, const char* owner)
 {
-    CInfoCryptoKey key(600);
-    key.m_cryptoType = CRYPTO_TYPE_OPENSSL;
-    key.m_number = number;
-    key.m_issuer = "CN=North Test CA";
-    key.m_subject = owner;
-    key.m_certText1 = "ecdsa-with-SHA256";
-    key.m_certText2 = "id-ecPublicKey";
-    key.m_beginDate = At(2026, 1, 10);
-    key.m_endDate = At(2027, 1, 10);
-    key.m_assignDate = At(2026, 1, 12);
+    CInfoCryptoKey key = key_panels_test::OpenSslCertificate(CInfoCryptoKey(600), number, "CN=North Test CA", owner);
+    key.m_assignDate = FileTimeAt(2026, 1, 12);
     key.m_sign = "y";
     key.m_hashSum = number;
     return key;
@@ -60,7 +52,7 @@ CInfoRsaKey ProductKey(const char* id, const char* revoked)
     key.m_keyId = 3;
     key.m_rsaKeyId = id;
     key.m_keyDisabled = revoked;
-    key.m_assignDate = At(2026, 3, 5);
+    key.m_assignDate = FileTimeAt(2026, 3, 5);
     return key;
 }
 

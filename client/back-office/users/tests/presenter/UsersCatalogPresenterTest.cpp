@@ -37,13 +37,9 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
-        plugin_ = std::make_unique<PagedMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(FRAME_CLASS, FRAME_TITLE));
+        StartPlugin();
         plugin_->SetPageSize(10);
-        SetThePlugin(plugin_.get());
 
         // Offline: the catalog's own page request finds no server, so the
         // page the server would send is put in place as its reply would.
@@ -71,18 +67,17 @@ protected:
         catalog_->SetUserIds(ids, 25);
         catalog_->SetDataLoaded(true);
 
-        _SHOW_CATALOG_PARAMS params;
-        params.parent = frame_;
-        params.title = FRAME_TITLE;
-        ASSERT_TRUE(catalog_->ShowWndCatalog(&params, nullptr));
+        ASSERT_TRUE(ShowCatalog(FRAME_TITLE));
         LayListUnderFilters(false);
         catalog_->Fill();
         ShowFrame();
     }
 
-    LANGID language_ = 1033;
-    int width_ = 1500;
-    int height_ = 640;
+    UsersCatalogPresenter()
+    {
+        width_ = 1500;
+        height_ = 640;
+    }
 };
 
 TEST_F(UsersCatalogPresenter, TheWindowShowsOnePageOfUsersAsTheModelDoes)
@@ -120,16 +115,8 @@ TEST_F(UsersCatalogPresenter, AClickOnARowPeerSelectsThatUser)
 // program's first size and the smallest screen it is meant for. Every text
 // of the filter panel and the user card fits its control, and the list keeps
 // its rows (the layout check of the shot).
-class UsersCatalogLayout : public UsersCatalogPresenter, public ::testing::WithParamInterface<korrin_presenter::WindowCase>
+class UsersCatalogLayout : public korrin_presenter::LayoutCases<UsersCatalogPresenter>
 {
-protected:
-    void SetUp() override
-    {
-        language_ = GetParam().language;
-        width_ = GetParam().width;
-        height_ = GetParam().height;
-        UsersCatalogPresenter::SetUp();
-    }
 };
 
 TEST_P(UsersCatalogLayout, EveryTextFitsAndTheListShowsItsRows)
