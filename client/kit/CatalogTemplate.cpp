@@ -9,7 +9,7 @@
 #include "kit/Text.h"
 #include "kit/Vocabulary.h"
 
-#include "velcore/ContextMenu.h"
+#include "velcore/WinApiHelper.h"
 #include "velcore/PluginInterface.h"
 #include "velcore/RequestCounter.h"
 

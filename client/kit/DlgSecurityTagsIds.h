@@ -7,5 +7,5 @@
 
 struct DlgSecurityTagsIds
 {
-#include "DlgSecurityTagsIds.def"
+#include "resources/DlgSecurityTagsIds.def"
 };

@@ -6,5 +6,5 @@
 
 namespace korrin::edit
 {
-#include "EditPanelIds.def"
+#include "resources/EditPanelIds.def"
 } // namespace korrin::edit

@@ -2,7 +2,7 @@
 
 #include "kit/PanelList.h"
 #include "kit/Vocabulary.h"
-#include "velcore/ContextMenu.h"
+#include "velcore/WinApiHelper.h"
 #include "velcore/WndTable.h"
 
 #include "afx.h"

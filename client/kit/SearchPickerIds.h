@@ -9,5 +9,5 @@
 
 struct SearchPickerIds
 {
-#include "SearchPickerIds.def"
+#include "resources/SearchPickerIds.def"
 };

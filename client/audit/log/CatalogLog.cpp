@@ -6,7 +6,7 @@
 #include "LogTextIds.h"
 #include "WorkTask.h"
 
-#include "velcore/ContextMenu.h"
+#include "velcore/WinApiHelper.h"
 #include "velcore/DomainRequestInfo.h"
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"

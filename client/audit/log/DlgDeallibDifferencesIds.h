@@ -9,6 +9,6 @@ namespace Maudit
 {
 struct DlgDeallibDifferencesIds
 {
-#include "DlgDeallibDifferencesIds.def"
+#include "resources/DlgDeallibDifferencesIds.def"
 };
 } // namespace Maudit

@@ -9,6 +9,6 @@ namespace Maudit
 {
 struct DlgLogBlobViewIds
 {
-#include "DlgLogBlobViewIds.def"
+#include "resources/DlgLogBlobViewIds.def"
 };
 } // namespace Maudit

@@ -9,6 +9,6 @@ namespace Maudit
 {
 struct DlgLogDetailsIds
 {
-#include "DlgLogDetailsIds.def"
+#include "resources/DlgLogDetailsIds.def"
 };
 } // namespace Maudit

@@ -8,6 +8,6 @@ namespace Maudit
 {
 struct DlgLogFilterIds
 {
-#include "DlgLogFilterIds.def"
+#include "resources/DlgLogFilterIds.def"
 };
 } // namespace Maudit

@@ -7,5 +7,5 @@
 
 struct IniDiffIds
 {
-#include "IniDiffIds.def"
+#include "resources/IniDiffIds.def"
 };

@@ -7,5 +7,5 @@
 
 namespace Maudit
 {
-#include "LogTextIds.def"
+#include "resources/LogTextIds.def"
 } // namespace Maudit

@@ -7,5 +7,5 @@
 
 namespace Maudit
 {
-#include "AuditorIds.def"
+#include "resources/AuditorIds.def"
 } // namespace Maudit

@@ -6,5 +6,5 @@
 
 struct DlgCalendarLinksIds
 {
-#include "DlgCalendarLinksIds.def"
+#include "resources/DlgCalendarLinksIds.def"
 };

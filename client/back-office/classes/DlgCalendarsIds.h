@@ -7,5 +7,5 @@
 
 struct DlgCalendarsIds
 {
-#include "DlgCalendarsIds.def"
+#include "resources/DlgCalendarsIds.def"
 };

@@ -9,5 +9,5 @@
 
 namespace korrin::calendarfilter
 {
-#include "DlgFilterCalendarsIds.def"
+#include "resources/DlgFilterCalendarsIds.def"
 } // namespace korrin::calendarfilter

@@ -9,5 +9,5 @@
 
 namespace korrin::classfilter
 {
-#include "DlgFilterMivoClassIds.def"
+#include "resources/DlgFilterMivoClassIds.def"
 } // namespace korrin::classfilter

@@ -7,5 +7,5 @@
 
 struct DlgGroupClassesFooterIds
 {
-#include "DlgGroupClassesFooterIds.def"
+#include "resources/DlgGroupClassesFooterIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgGroupClassesIds
 {
-#include "DlgGroupClassesIds.def"
+#include "resources/DlgGroupClassesIds.def"
 };

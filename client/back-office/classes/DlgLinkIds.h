@@ -7,5 +7,5 @@
 
 struct DlgLinkIds
 {
-#include "DlgLinkIds.def"
+#include "resources/DlgLinkIds.def"
 };

@@ -8,5 +8,5 @@
 
 struct DlgMivoClassFeaturesIds
 {
-#include "DlgMivoClassFeaturesIds.def"
+#include "resources/DlgMivoClassFeaturesIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgMivoClassFooterIds
 {
-#include "DlgMivoClassFooterIds.def"
+#include "resources/DlgMivoClassFooterIds.def"
 };

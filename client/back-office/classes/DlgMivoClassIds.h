@@ -9,5 +9,5 @@
 
 struct DlgMivoClassIds : DlgMivoClassFeaturesIds, DlgMivoClassFooterIds
 {
-#include "DlgMivoClassIds.def"
+#include "resources/DlgMivoClassIds.def"
 };

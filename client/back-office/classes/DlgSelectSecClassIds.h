@@ -8,5 +8,5 @@
 
 struct DlgSelectSecClassIds : SearchPickerIds
 {
-#include "DlgSelectSecClassIds.def"
+#include "resources/DlgSelectSecClassIds.def"
 };

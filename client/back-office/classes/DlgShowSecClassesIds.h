@@ -7,5 +7,5 @@
 
 struct DlgShowSecClassesIds
 {
-#include "DlgShowSecClassesIds.def"
+#include "resources/DlgShowSecClassesIds.def"
 };

@@ -7,5 +7,5 @@
 
 namespace korrin::exportdata
 {
-#include "DlgExportDataIds.def"
+#include "resources/DlgExportDataIds.def"
 } // namespace korrin::exportdata

@@ -7,5 +7,5 @@
 
 struct DlgFirmsIds
 {
-#include "DlgFirmsIds.def"
+#include "resources/DlgFirmsIds.def"
 };

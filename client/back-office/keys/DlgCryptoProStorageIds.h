@@ -8,6 +8,6 @@ namespace korrin::certstore
 {
 struct DlgCryptoProStorageIds
 {
-#include "DlgCryptoProStorageIds.def"
+#include "resources/DlgCryptoProStorageIds.def"
 };
 } // namespace korrin::certstore

@@ -8,6 +8,6 @@ namespace korrin::providers
 {
 struct DlgMivo2AuthProvidersIds
 {
-#include "DlgMivo2AuthProvidersIds.def"
+#include "resources/DlgMivo2AuthProvidersIds.def"
 };
 } // namespace korrin::providers

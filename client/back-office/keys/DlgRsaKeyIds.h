@@ -9,6 +9,6 @@ namespace korrin::keys
 {
 struct DlgRsaKeyIds
 {
-#include "DlgRsaKeyIds.def"
+#include "resources/DlgRsaKeyIds.def"
 };
 } // namespace korrin::keys

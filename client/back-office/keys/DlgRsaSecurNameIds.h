@@ -9,6 +9,6 @@ namespace korrin::keys
 {
 struct DlgRsaSecurNameIds
 {
-#include "DlgRsaSecurNameIds.def"
+#include "resources/DlgRsaSecurNameIds.def"
 };
 } // namespace korrin::keys

@@ -9,6 +9,6 @@ namespace korrin::transactions
 {
 struct DlgTransactionsIds
 {
-#include "DlgTransactionsIds.def"
+#include "resources/DlgTransactionsIds.def"
 };
 } // namespace korrin::transactions

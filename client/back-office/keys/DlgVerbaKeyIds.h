@@ -9,6 +9,6 @@ namespace korrin::keys
 {
 struct DlgVerbaKeyIds
 {
-#include "DlgVerbaKeyIds.def"
+#include "resources/DlgVerbaKeyIds.def"
 };
 } // namespace korrin::keys

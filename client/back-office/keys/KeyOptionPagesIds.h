@@ -9,6 +9,6 @@ namespace korrin::keys
 {
 struct KeyOptionPagesIds
 {
-#include "KeyOptionPagesIds.def"
+#include "resources/KeyOptionPagesIds.def"
 };
 } // namespace korrin::keys

@@ -7,5 +7,5 @@
 
 struct DlgAddressIPIds
 {
-#include "DlgAddressIPIds.def"
+#include "resources/DlgAddressIPIds.def"
 };

@@ -8,5 +8,5 @@
 
 struct DlgConnRestrictOrganizationIds
 {
-#include "DlgConnRestrictOrganizationIds.def"
+#include "resources/DlgConnRestrictOrganizationIds.def"
 };

@@ -8,5 +8,5 @@
 
 struct DlgConnRestrictVendleIds
 {
-#include "DlgConnRestrictVendleIds.def"
+#include "resources/DlgConnRestrictVendleIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgDataSourceIds
 {
-#include "DlgDataSourceIds.def"
+#include "resources/DlgDataSourceIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgMarketIds
 {
-#include "DlgMarketIds.def"
+#include "resources/DlgMarketIds.def"
 };

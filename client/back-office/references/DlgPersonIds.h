@@ -7,5 +7,5 @@
 
 struct DlgPersonIds
 {
-#include "DlgPersonIds.def"
+#include "resources/DlgPersonIds.def"
 };

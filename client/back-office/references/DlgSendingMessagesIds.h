@@ -8,5 +8,5 @@
 
 struct DlgSendingMessagesIds
 {
-#include "DlgSendingMessagesIds.def"
+#include "resources/DlgSendingMessagesIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgAuthorityAndCertificateIds
 {
-#include "DlgAuthorityAndCertificateIds.def"
+#include "resources/DlgAuthorityAndCertificateIds.def"
 };

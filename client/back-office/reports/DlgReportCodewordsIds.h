@@ -7,5 +7,5 @@
 
 struct DlgReportCodewordsIds
 {
-#include "DlgReportCodewordsIds.def"
+#include "resources/DlgReportCodewordsIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgReportInactiveUsersIds
 {
-#include "DlgReportInactiveUsersIds.def"
+#include "resources/DlgReportInactiveUsersIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgReportStopOrdersIds
 {
-#include "DlgReportStopOrdersIds.def"
+#include "resources/DlgReportStopOrdersIds.def"
 };

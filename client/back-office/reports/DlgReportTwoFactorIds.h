@@ -7,5 +7,5 @@
 
 struct DlgReportTwoFactorIds
 {
-#include "DlgReportTwoFactorIds.def"
+#include "resources/DlgReportTwoFactorIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgSelectCommonRightsIds
 {
-#include "DlgSelectCommonRightsIds.def"
+#include "resources/DlgSelectCommonRightsIds.def"
 };

@@ -6,5 +6,5 @@
 
 struct DlgSelectDatePeriodIds
 {
-#include "DlgSelectDatePeriodIds.def"
+#include "resources/DlgSelectDatePeriodIds.def"
 };

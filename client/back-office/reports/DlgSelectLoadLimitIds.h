@@ -7,5 +7,5 @@
 
 struct DlgSelectLoadLimitIds
 {
-#include "DlgSelectLoadLimitIds.def"
+#include "resources/DlgSelectLoadLimitIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgSelectMessageTypeIds
 {
-#include "DlgSelectMessageTypeIds.def"
+#include "resources/DlgSelectMessageTypeIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgSelectProfilesIds
 {
-#include "DlgSelectProfilesIds.def"
+#include "resources/DlgSelectProfilesIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgSelectTransStatIds
 {
-#include "DlgSelectTransStatIds.def"
+#include "resources/DlgSelectTransStatIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgSelectTransactionIds
 {
-#include "DlgSelectTransactionIds.def"
+#include "resources/DlgSelectTransactionIds.def"
 };

@@ -9,5 +9,5 @@
 
 namespace korrin::reports::controls
 {
-#include "ReportUserGroupIds.def"
+#include "resources/ReportUserGroupIds.def"
 } // namespace korrin::reports::controls

@@ -6,5 +6,5 @@
 
 struct DlgAddRolePermIds
 {
-#include "DlgAddRolePermIds.def"
+#include "resources/DlgAddRolePermIds.def"
 };

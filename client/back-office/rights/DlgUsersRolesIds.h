@@ -7,5 +7,5 @@
 
 struct DlgUsersRolesIds
 {
-#include "DlgUsersRolesIds.def"
+#include "resources/DlgUsersRolesIds.def"
 };

@@ -9,6 +9,6 @@ namespace korrin::rightsimport
 {
 struct RightsImportIds
 {
-#include "RightsImportDialogsIds.def"
+#include "resources/RightsImportDialogsIds.def"
 };
 } // namespace korrin::rightsimport

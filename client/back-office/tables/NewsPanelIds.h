@@ -8,5 +8,5 @@
 
 struct NewsPanelIds
 {
-#include "NewsPanelIds.def"
+#include "resources/NewsPanelIds.def"
 };

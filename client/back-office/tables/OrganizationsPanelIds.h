@@ -8,5 +8,5 @@
 
 struct OrganizationsPanelIds
 {
-#include "OrganizationsPanelIds.def"
+#include "resources/OrganizationsPanelIds.def"
 };

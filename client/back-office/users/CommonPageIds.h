@@ -8,6 +8,6 @@ namespace korrin::common
 {
 struct CommonPageIds
 {
-#include "CommonPageIds.def"
+#include "resources/CommonPageIds.def"
 };
 } // namespace korrin::common

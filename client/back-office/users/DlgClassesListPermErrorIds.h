@@ -6,5 +6,5 @@
 
 struct DlgClassesListPermErrorIds
 {
-#include "DlgClassesListPermErrorIds.def"
+#include "resources/DlgClassesListPermErrorIds.def"
 };

@@ -6,5 +6,5 @@
 
 struct DlgClientsOFEditListIds
 {
-#include "DlgClientsOFEditListIds.def"
+#include "resources/DlgClientsOFEditListIds.def"
 };

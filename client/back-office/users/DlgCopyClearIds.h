@@ -6,5 +6,5 @@
 
 struct DlgCopyClearIds
 {
-#include "DlgCopyClearIds.def"
+#include "resources/DlgCopyClearIds.def"
 };

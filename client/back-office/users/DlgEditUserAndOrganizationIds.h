@@ -8,6 +8,6 @@ namespace korrin::useredit
 {
 struct DlgEditUserAndOrganizationIds
 {
-#include "DlgEditUserAndOrganizationIds.def"
+#include "resources/DlgEditUserAndOrganizationIds.def"
 };
 } // namespace korrin::useredit

@@ -8,6 +8,6 @@ namespace korrin::keys
 {
 struct DlgEditUserKeysIds
 {
-#include "DlgEditUserKeysIds.def"
+#include "resources/DlgEditUserKeysIds.def"
 };
 } // namespace korrin::keys

@@ -8,6 +8,6 @@ namespace korrin::keys
 {
 struct DlgEditUserKeysRsaIds
 {
-#include "DlgEditUserKeysRsaIds.def"
+#include "resources/DlgEditUserKeysRsaIds.def"
 };
 } // namespace korrin::keys

@@ -8,6 +8,6 @@ namespace korrin::enterpassword
 {
 struct DlgEnterChangePasswordIds
 {
-#include "DlgEnterChangePasswordIds.def"
+#include "resources/DlgEnterChangePasswordIds.def"
 };
 } // namespace korrin::enterpassword

@@ -9,6 +9,6 @@ namespace korrin::userfilters
 {
 struct DlgUserFiltersIds
 {
-#include "DlgUserFiltersIds.def"
+#include "resources/DlgUserFiltersIds.def"
 };
 } // namespace korrin::userfilters

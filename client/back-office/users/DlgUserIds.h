@@ -9,6 +9,6 @@ namespace korrin::card
 {
 struct DlgUserIds
 {
-#include "DlgUserIds.def"
+#include "resources/DlgUserIds.def"
 };
 } // namespace korrin::card

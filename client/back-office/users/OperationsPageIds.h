@@ -8,6 +8,6 @@ namespace korrin::perms
 {
 struct OperationsPageIds
 {
-#include "OperationsPageIds.def"
+#include "resources/OperationsPageIds.def"
 };
 } // namespace korrin::perms

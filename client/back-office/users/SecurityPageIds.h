@@ -8,6 +8,6 @@ namespace korrin::card
 {
 struct SecurityPageIds
 {
-#include "SecurityPageIds.def"
+#include "resources/SecurityPageIds.def"
 };
 } // namespace korrin::card

@@ -8,6 +8,6 @@ namespace korrin::card
 {
 struct UserTradeRolesPageIds
 {
-#include "UserTradeRolesPageIds.def"
+#include "resources/UserTradeRolesPageIds.def"
 };
 } // namespace korrin::card

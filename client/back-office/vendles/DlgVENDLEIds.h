@@ -7,5 +7,5 @@
 
 struct DlgVENDLEIds
 {
-#include "DlgVENDLEIds.def"
+#include "resources/DlgVENDLEIds.def"
 };

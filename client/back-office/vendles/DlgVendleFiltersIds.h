@@ -9,5 +9,5 @@
 
 namespace korrin::vendlefilter
 {
-#include "DlgVendleFiltersIds.def"
+#include "resources/DlgVendleFiltersIds.def"
 } // namespace korrin::vendlefilter

@@ -3,7 +3,7 @@
 // filter of the host, the connection events, and the saved layout with its
 // process-wide version map.
 #include "velcore/Catalog.h"
-#include "velcore/ContextMenu.h"
+#include "velcore/WinApiHelper.h"
 #include "velcore/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
@@ -18,7 +18,6 @@
 #include "velcore/PluginModule.h"
 #include "velcore/PluginZNT.h"
 #include "velcore/RequestInfo.h"
-#include "velcore/WinApiHelper.h"
 #include "velcore/WndTable.h"
 
 #include <afx.h>

@@ -1,4 +1,4 @@
-#include "velcore/ContextMenu.h"
+#include "velcore/WinApiHelper.h"
 
 namespace velcore
 {

@@ -6,5 +6,5 @@
 
 struct HelpStaticControlIds
 {
-#include "HelpStaticControlIds.def"
+#include "resources/HelpStaticControlIds.def"
 };

@@ -6,5 +6,5 @@
 
 namespace korrin::keys
 {
-#include "DlgKeysKAIds.def"
+#include "resources/DlgKeysKAIds.def"
 } // namespace korrin::keys

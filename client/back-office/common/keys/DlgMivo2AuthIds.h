@@ -7,5 +7,5 @@
 
 namespace korrin::mivo2auth
 {
-#include "DlgMivo2AuthIds.def"
+#include "resources/DlgMivo2AuthIds.def"
 } // namespace korrin::mivo2auth

@@ -8,5 +8,5 @@
 
 namespace korrin::keys
 {
-#include "KeyPanelIds.def"
+#include "resources/KeyPanelIds.def"
 } // namespace korrin::keys

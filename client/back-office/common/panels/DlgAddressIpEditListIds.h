@@ -7,5 +7,5 @@
 
 struct DlgAddressIpEditListIds
 {
-#include "DlgAddressIpEditListIds.def"
+#include "resources/DlgAddressIpEditListIds.def"
 };

@@ -7,5 +7,5 @@
 
 namespace korrin::changepassword
 {
-#include "DlgChangePasswordIds.def"
+#include "resources/DlgChangePasswordIds.def"
 } // namespace korrin::changepassword

@@ -7,5 +7,5 @@
 
 struct DlgCommonPermsIds
 {
-#include "DlgCommonPermsIds.def"
+#include "resources/DlgCommonPermsIds.def"
 };

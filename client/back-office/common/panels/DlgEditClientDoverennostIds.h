@@ -7,5 +7,5 @@
 
 struct DlgEditClientDoverennostIds
 {
-#include "DlgEditClientDoverennostIds.def"
+#include "resources/DlgEditClientDoverennostIds.def"
 };

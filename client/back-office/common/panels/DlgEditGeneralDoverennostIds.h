@@ -6,5 +6,5 @@
 
 struct DlgEditGeneralDoverennostIds
 {
-#include "DlgEditGeneralDoverennostIds.def"
+#include "resources/DlgEditGeneralDoverennostIds.def"
 };

@@ -7,5 +7,5 @@
 
 struct DlgEditModulePermsIds
 {
-#include "DlgEditModulePermsIds.def"
+#include "resources/DlgEditModulePermsIds.def"
 };

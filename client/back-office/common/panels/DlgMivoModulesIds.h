@@ -7,5 +7,5 @@
 
 struct DlgMivoModulesIds
 {
-#include "DlgMivoModulesIds.def"
+#include "resources/DlgMivoModulesIds.def"
 };

@@ -8,5 +8,5 @@
 
 struct DlgRolePermIds
 {
-#include "DlgRolePermIds.def"
+#include "resources/DlgRolePermIds.def"
 };

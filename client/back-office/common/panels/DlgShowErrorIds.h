@@ -7,5 +7,5 @@
 
 struct DlgShowErrorIds
 {
-#include "DlgShowErrorIds.def"
+#include "resources/DlgShowErrorIds.def"
 };

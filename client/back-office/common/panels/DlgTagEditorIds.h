@@ -6,5 +6,5 @@
 
 struct DlgTagEditorIds
 {
-#include "DlgTagEditorIds.def"
+#include "resources/DlgTagEditorIds.def"
 };

@@ -9,5 +9,5 @@
 
 namespace korrin::rights
 {
-#include "UserPermsTableIds.def"
+#include "resources/UserPermsTableIds.def"
 } // namespace korrin::rights

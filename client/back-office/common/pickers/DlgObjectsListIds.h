@@ -7,5 +7,5 @@
 
 struct DlgObjectsListIds
 {
-#include "DlgObjectsListIds.def"
+#include "resources/DlgObjectsListIds.def"
 };

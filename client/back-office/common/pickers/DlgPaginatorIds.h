@@ -6,5 +6,5 @@
 
 namespace korrin::paginator
 {
-#include "DlgPaginatorIds.def"
+#include "resources/DlgPaginatorIds.def"
 } // namespace korrin::paginator

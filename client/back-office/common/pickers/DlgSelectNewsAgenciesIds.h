@@ -6,5 +6,5 @@
 
 struct DlgSelectNewsAgenciesIds
 {
-#include "DlgSelectNewsAgenciesIds.def"
+#include "resources/DlgSelectNewsAgenciesIds.def"
 };

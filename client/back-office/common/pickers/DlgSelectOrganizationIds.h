@@ -8,5 +8,5 @@
 
 struct DlgSelectOrganizationIds : SearchPickerIds
 {
-#include "DlgSelectOrganizationIds.def"
+#include "resources/DlgSelectOrganizationIds.def"
 };

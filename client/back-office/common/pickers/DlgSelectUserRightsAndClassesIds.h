@@ -7,5 +7,5 @@
 
 struct DlgSelectUserRightsAndClassesIds
 {
-#include "DlgSelectUserRightsAndClassesIds.def"
+#include "resources/DlgSelectUserRightsAndClassesIds.def"
 };

@@ -9,5 +9,5 @@
 
 namespace korrin::selectusers
 {
-#include "DlgSelectUsersIds.def"
+#include "resources/DlgSelectUsersIds.def"
 } // namespace korrin::selectusers

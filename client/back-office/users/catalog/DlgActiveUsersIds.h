@@ -8,10 +8,10 @@
 
 struct DlgActiveUsersIds
 {
-#include "DlgActiveUsersIds.def"
+#include "resources/DlgActiveUsersIds.def"
 };
 
 struct DlgActiveUsersFilterIds
 {
-#include "DlgActiveUsersFilterIds.def"
+#include "resources/DlgActiveUsersFilterIds.def"
 };

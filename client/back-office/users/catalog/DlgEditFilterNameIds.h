@@ -8,6 +8,6 @@ namespace korrin::filtername
 {
 struct DlgEditFilterNameIds
 {
-#include "DlgEditFilterNameIds.def"
+#include "resources/DlgEditFilterNameIds.def"
 };
 } // namespace korrin::filtername

@@ -8,6 +8,6 @@ namespace korrin::exporting
 {
 struct ExportUsersIds
 {
-#include "ExportUsersIds.def"
+#include "resources/ExportUsersIds.def"
 };
 } // namespace korrin::exporting

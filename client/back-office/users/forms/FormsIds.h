@@ -10,6 +10,6 @@ namespace korrin::forms
 {
 struct FormsIds
 {
-#include "FormsIds.def"
+#include "resources/FormsIds.def"
 };
 } // namespace korrin::forms

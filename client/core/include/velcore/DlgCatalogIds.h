@@ -5,4 +5,4 @@
 
 #include "win32ui/IdRows.h"
 
-#include "DlgCatalogIds.def"
+#include "velcore/rows/DlgCatalogIds.def"

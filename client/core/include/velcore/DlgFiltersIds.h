@@ -5,4 +5,4 @@
 
 #include "win32ui/IdRows.h"
 
-#include "DlgFiltersIds.def"
+#include "velcore/rows/DlgFiltersIds.def"

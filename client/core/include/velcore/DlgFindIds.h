@@ -5,4 +5,4 @@
 
 #include "win32ui/IdRows.h"
 
-#include "DlgFindIds.def"
+#include "velcore/rows/DlgFindIds.def"

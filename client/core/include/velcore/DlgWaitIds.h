@@ -6,5 +6,5 @@
 
 struct DlgWaitIds
 {
-#include "DlgWaitIds.def"
+#include "velcore/rows/DlgWaitIds.def"
 };

@@ -1,6 +1,7 @@
 // Small helpers of the client's windows: combo boxes with item data, two
 // texts on one line, solid fills, date-time pickers, check boxes, list
-// detection and focus between panes. User-interface thread only.
+// detection, focus between panes and context menus. User-interface thread
+// only.
 #pragma once
 
 #include "velcore/RecordShape.h"
@@ -68,3 +69,11 @@ VELCORE_API void Switch3StateStyle(HWND checkBox, bool threeState);
 // the array, cyclically; null inside a pane, for a pane not in the array and
 // when no other pane is there.
 VELCORE_API HWND FindNextTabPane(const HWND* panes, unsigned count, HWND focused, int backward);
+
+namespace velcore
+{
+// Shows the menu at the mouse cursor for the owner window and waits for
+// the choice (right button too); answers the chosen command, 0 for none.
+// The menu is destroyed either way.
+VELCORE_API int TrackMenuAtCursor(HMENU menu, HWND owner);
+} // namespace velcore

@@ -1,13 +1,14 @@
 // The rows a window's ids are written in once. Its ids header (FormIds.h)
 // keeps its struct or namespace and includes the rows of its definition file
-// (FormIds.def, beside it) inside, so its code and its resource rows name
-// the ids as before (FormIds::ID_NAME) and no number is typed twice:
+// (FormIds.def, in the resources folder beside the header) inside, so its
+// code and its resource rows name the ids as before (FormIds::ID_NAME) and
+// no number is typed twice:
 //
 //     #include "win32ui/IdRows.h"
 //
 //     struct FormIds
 //     {
-//     #include "FormIds.def"
+//     #include "resources/FormIds.def"
 //     };
 //
 // Rows, each naming the type the constant has:
