@@ -578,8 +578,11 @@ protected:
     // Every read of a fill that goes without waiting has been answered.
     static bool Filled(CDlgUser& card)
     {
-        std::vector<int> types{TYPE_USER_EI, TYPE_USER_MP,  TYPE_CLIENTS_OF, TYPE_USER_IP,
-                               TYPE_USER_2AUTH, TYPE_USER_MCP, TYPE_RSA_KEY, TYPE_CRYPTO_KEY};
+        // The user's own two-factor entries too: a case that takes the reads
+        // after the fill must not find that read still on its way.
+        std::vector<int> types{TYPE_USER_EI,    TYPE_USER_MP,  TYPE_CLIENTS_OF, TYPE_USER_IP,
+                               TYPE_USER_2AUTH, TYPE_USER_MCP, TYPE_RSA_KEY,    TYPE_CRYPTO_KEY,
+                               TYPE_USER_2AUTH_PROVIDERS};
         if (!card.TradeRolesPage().InTradeRoles())
             types.push_back(TYPE_USER_NA);
         if (!MyRolePerms::Instance().IsSubbroker())
