@@ -1,6 +1,6 @@
 // The published table of a dialog from its fields file (see
-// dialogs/FormMembers.h) and its ClassRows from its rows file
-// (utils/ClassRowsOf.h), inside namespace scrivel, before the class's
+// dialogs/FormMembers.h) and, with ROWS_FILE, its ClassRows from its rows
+// file (utils/ClassRowsOf.h), inside namespace scrivel, before the class's
 // constructor:
 //
 //   #define FORM_CLASS TformInputSessionPeriod
@@ -24,8 +24,10 @@ VCL_HANDLER_LIST
 #undef FORM_HANDLER
 VCL_PUBLISH_END()
 
+#ifdef ROWS_FILE
 #define ROWS_CLASS FORM_CLASS
 #include "utils/ClassRowsOf.h"
+#endif
 
 #undef FORM_CLASS
 #undef FORM_FIELDS
