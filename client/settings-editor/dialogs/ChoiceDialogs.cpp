@@ -23,14 +23,10 @@ constexpr int kButtonGap = 8;
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TformAskChoice)
-VCL_FIELD(lblText)
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TformAskChoice
+#define FORM_CLASS TformAskChoice
+#define FORM_FIELDS "dialogs/AskChoiceFields.def"
 #define ROWS_FILE "dialogs/AskChoice.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TformAskChoice::TformAskChoice(TComponent* owner) : TForm(owner)
 {
@@ -85,16 +81,10 @@ int AskChoice(const AnsiString& title, const AnsiString& text, const AnsiString&
     return form->Answer();
 }
 
-VCL_PUBLISH_BEGIN(TformInputClassOrGroup)
-VCL_FIELD(frmGroupsOfInstrimentsSelectGroup)
-VCL_FIELD(bBtnSelect)
-VCL_FIELD(bBtnCancel)
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TformInputClassOrGroup
+#define FORM_CLASS TformInputClassOrGroup
+#define FORM_FIELDS "dialogs/SelectGroupFields.def"
 #define ROWS_FILE "dialogs/SelectGroup.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TformInputClassOrGroup::TformInputClassOrGroup(TComponent* owner) : TForm(owner)
 {

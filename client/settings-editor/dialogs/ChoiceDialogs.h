@@ -18,7 +18,8 @@ public:
     explicit TformAskChoice(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblText = nullptr;
+#define FORM_FIELDS "dialogs/AskChoiceFields.def"
+#include "dialogs/FormMembers.h"
 
     // One button per answer (cut at carriage returns), named btnChoice0,
     // btnChoice1, ... under the text; the form fitted around them.
@@ -40,11 +41,11 @@ public:
     explicit TformInputClassOrGroup(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsSelectGroup = nullptr;
+#define FORM_FIELDS "dialogs/SelectGroupFields.def"
+#include "dialogs/FormMembers.h"
+
     // The frame's grid of the group names.
     vcl::TStringGrid* strGrdGroups = nullptr;
-    vcl::TButton* bBtnSelect = nullptr;
-    vcl::TButton* bBtnCancel = nullptr;
 
     // The groups bound read-only under their title, without a check.
     void Fill(const TOwnedList<TDEGroupsOfInstrumentsItem>& groups);

@@ -110,6 +110,8 @@ struct TCodePromptRule
 
 #define SCRIVEL_CODE_PROMPT(name, limit, withFlag, withoutFlag, start, cancelled)                                      \
     const TCodePromptRule k##name{limit, &withFlag, &withoutFlag, start, cancelled};
+#define SCRIVEL_PLAIN_CODE_PROMPT(name, limit, filter, start, cancelled)                                               \
+    const TCodePromptRule k##name{limit, &filter, &filter, start, cancelled};
 #include "dialogs/CodePrompts.def"
 
 // Trims and cuts the answer to the code's length.
@@ -297,29 +299,12 @@ void InputGroupCode(const AnsiString& caption, const AnsiString& prompt, const A
     RunCodePrompt(kInputGroupCode, caption, prompt, fallback, upperCaseOnly, result);
 }
 
-void InputCurrencyCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
-                       AnsiString& result)
-{
-    RunCodePrompt(kInputCurrencyCode, caption, prompt, fallback, true, result);
-}
-
-void InputClassOrSecurityCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
-                              AnsiString& result)
-{
-    RunCodePrompt(kInputClassOrSecurityCode, caption, prompt, fallback, true, result);
-}
-
-void InputSettleTag(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
-                    AnsiString& result)
-{
-    RunCodePrompt(kInputSettleTag, caption, prompt, fallback, true, result);
-}
-
-void InputTradingAccount(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
-                         AnsiString& result)
-{
-    RunCodePrompt(kInputTradingAccount, caption, prompt, fallback, true, result);
-}
+#define SCRIVEL_PLAIN_CODE_PROMPT(name, limit, filter, start, cancelled)                                               \
+    void name(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback, AnsiString& result)     \
+    {                                                                                                                  \
+        RunCodePrompt(k##name, caption, prompt, fallback, true, result);                                               \
+    }
+#include "dialogs/CodePrompts.def"
 
 void InputRangedInteger(const AnsiString& caption, const AnsiString& prompt, int minimum, int maximum,
                         AnsiString& result)

@@ -82,15 +82,10 @@ void InputSecurityCode(const AnsiString& caption, const AnsiString& prompt, cons
                        bool lowerCaseAllowed, AnsiString& result);
 void InputGroupCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback, bool upperCaseOnly,
                     AnsiString& result);
-// Starts from the result's text; the default is not used.
-void InputCurrencyCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
-                       AnsiString& result);
-void InputClassOrSecurityCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
-                              AnsiString& result);
-void InputSettleTag(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
-                    AnsiString& result);
-void InputTradingAccount(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
-                         AnsiString& result);
+// The prompts without a flag, one per row of CodePrompts.def.
+#define SCRIVEL_PLAIN_CODE_PROMPT(name, limit, filter, start, cancelled)                                               \
+    void name(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback, AnsiString& result);
+#include "dialogs/CodePrompts.def"
 
 // Asks until the answer is empty, cancelled (empty) or an integer within
 // [minimum, maximum] (any integer when both are -1). The Russian build

@@ -46,10 +46,8 @@ public:
     explicit TformInputQuery(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblPrompt = nullptr;
-    TEditIQ* edtValue = nullptr;
-    vcl::TButton* btnOk = nullptr;
-    vcl::TButton* btnCancel = nullptr;
+#define FORM_FIELDS "dialogs/InputQueryFields.def"
+#include "dialogs/FormMembers.h"
 
     // Places the controls for the prompt.
     void Arrange(const AnsiString& prompt);
@@ -61,9 +59,8 @@ public:
     explicit TformRadioChoice(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TRadioGroup* rGrpChoice = nullptr;
-    vcl::TButton* btnOk = nullptr;
-    vcl::TButton* btnCancel = nullptr;
+#define FORM_FIELDS "dialogs/RadioChoiceFields.def"
+#include "dialogs/FormMembers.h"
 
     // Fills the group with the items and fits the form around it.
     void Arrange(const AnsiString& groupCaption, const AnsiString& items);

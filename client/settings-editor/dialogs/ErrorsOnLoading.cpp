@@ -50,25 +50,10 @@ TformErrorsOnLoading* ErrorsOnLoadingWindow()
     return window;
 }
 
-VCL_PUBLISH_BEGIN(TformErrorsOnLoading)
-VCL_FIELD(StringGridErrors)
-VCL_FIELD(bBtnClose)
-VCL_FIELD(bBtnAbort)
-VCL_FIELD(bBtnCopyToCPB)
-VCL_FIELD(MemoForWordWrap)
-VCL_HANDLER_LIST
-VCL_HANDLER(FormCreate)
-VCL_HANDLER(FormShow)
-VCL_HANDLER(FormResize)
-VCL_HANDLER(StringGridErrorsDrawCell)
-VCL_HANDLER(StringGridErrorsMouseWheelDown)
-VCL_HANDLER(StringGridErrorsMouseWheelUp)
-VCL_HANDLER(bBtnCopyToCPBClick)
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TformErrorsOnLoading
+#define FORM_CLASS TformErrorsOnLoading
+#define FORM_FIELDS "dialogs/ErrorsOnLoadingFields.def"
 #define ROWS_FILE "dialogs/ErrorsOnLoading.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TformErrorsOnLoading::TformErrorsOnLoading(TComponent* owner) : TForm(owner)
 {

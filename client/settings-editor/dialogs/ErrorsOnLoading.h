@@ -20,22 +20,8 @@ public:
     ~TformErrorsOnLoading() override;
     static const vcl::PublishedTable& Published();
 
-    vcl::TStringGrid* StringGridErrors = nullptr;
-    vcl::TBitBtn* bBtnClose = nullptr;
-    vcl::TBitBtn* bBtnAbort = nullptr;
-    vcl::TBitBtn* bBtnCopyToCPB = nullptr;
-    vcl::TMemo* MemoForWordWrap = nullptr;
-
-    void FormCreate(vcl::TObject* sender);
-    void FormShow(vcl::TObject* sender);
-    void FormResize(vcl::TObject* sender);
-    void StringGridErrorsDrawCell(vcl::TObject* sender, int col, int row, vcl::TRect rect,
-                                  vcl::TGridDrawState state);
-    void StringGridErrorsMouseWheelDown(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse,
-                                        bool& handled);
-    void StringGridErrorsMouseWheelUp(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse,
-                                      bool& handled);
-    void bBtnCopyToCPBClick(vcl::TObject* sender);
+#define FORM_FIELDS "dialogs/ErrorsOnLoadingFields.def"
+#include "dialogs/FormMembers.h"
 
     // Back to the title row alone, not fixed.
     void ResetRows();

@@ -73,17 +73,10 @@ TDialogUnits DialogUnitsOf(TCustomForm& form)
 
 // ------------------------------------------------------------ input box
 
-VCL_PUBLISH_BEGIN(TformInputQuery)
-VCL_FIELD(lblPrompt)
-VCL_FIELD(edtValue)
-VCL_FIELD(btnOk)
-VCL_FIELD(btnCancel)
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TformInputQuery
+#define FORM_CLASS TformInputQuery
+#define FORM_FIELDS "dialogs/InputQueryFields.def"
 #define ROWS_FILE "dialogs/InputQuery.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TformInputQuery::TformInputQuery(TComponent* owner) : TForm(owner)
 {
@@ -107,16 +100,10 @@ void TformInputQuery::Arrange(const AnsiString& prompt)
 
 // --------------------------------------------------------- radio choice
 
-VCL_PUBLISH_BEGIN(TformRadioChoice)
-VCL_FIELD(rGrpChoice)
-VCL_FIELD(btnOk)
-VCL_FIELD(btnCancel)
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TformRadioChoice
+#define FORM_CLASS TformRadioChoice
+#define FORM_FIELDS "dialogs/RadioChoiceFields.def"
 #define ROWS_FILE "dialogs/RadioChoice.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TformRadioChoice::TformRadioChoice(TComponent* owner) : TForm(owner)
 {

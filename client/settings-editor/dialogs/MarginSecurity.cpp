@@ -107,30 +107,10 @@ void FitFrameHeight(TfrmClassesWithAllSecurs& frame)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TformDealerEditMarginSecurity)
-VCL_FIELD(strGrdClients)
-VCL_FIELD(tcSecType)
-VCL_FIELD(tsMarginal)
-VCL_FIELD(tsCoverage)
-VCL_FIELD(tsRestShort)
-VCL_FIELD(Label1)
-VCL_FIELD(cBoxLimitKind)
-VCL_FIELD(lblClassTitle)
-VCL_FIELD(lblSecurityTitle)
-VCL_FIELD(frmClasses)
-VCL_FIELD(frmSecurities)
-VCL_FIELD(bBtnOK)
-VCL_FIELD(bBtnCancel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClientsSelectCell)
-VCL_HANDLER(cBoxLimitKindChange)
-VCL_HANDLER(tcSecTypeChange)
-VCL_HANDLER(tcSecTypeChanging)
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TformDealerEditMarginSecurity
+#define FORM_CLASS TformDealerEditMarginSecurity
+#define FORM_FIELDS "dialogs/MarginSecurityFields.def"
 #define ROWS_FILE "dialogs/MarginSecurity.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TformDealerEditMarginSecurity::TformDealerEditMarginSecurity(TComponent* owner)
     : TForm(owner), working_(std::make_unique<TFastDEClientMarginLimitKind>(kWorkingBuckets))

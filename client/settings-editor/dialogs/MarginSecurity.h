@@ -37,19 +37,8 @@ public:
     ~TformDealerEditMarginSecurity() override;
     static const vcl::PublishedTable& Published();
 
-    vcl::TStringGrid* strGrdClients = nullptr;
-    vcl::TPageControl* tcSecType = nullptr;
-    vcl::TTabSheet* tsMarginal = nullptr;
-    vcl::TTabSheet* tsCoverage = nullptr;
-    vcl::TTabSheet* tsRestShort = nullptr;
-    vcl::TLabel* Label1 = nullptr;
-    vcl::TComboBox* cBoxLimitKind = nullptr;
-    vcl::TLabel* lblClassTitle = nullptr;
-    vcl::TLabel* lblSecurityTitle = nullptr;
-    TfrmClassesWithAllSecurs* frmClasses = nullptr;
-    TfrmClassesWithAllSecurs* frmSecurities = nullptr;
-    vcl::TBitBtn* bBtnOK = nullptr;
-    vcl::TBitBtn* bBtnCancel = nullptr;
+#define FORM_FIELDS "dialogs/MarginSecurityFields.def"
+#include "dialogs/FormMembers.h"
 
     // Fills the dialog from the library's margin lists and indexes, shows
     // it and, when saved, writes the working copy back: true.
@@ -67,10 +56,6 @@ public:
     // The working copy's entries (for the checks of the tests).
     const TFastDEClientMarginLimitKind& WorkingCopy() const { return *working_; }
 
-    void strGrdClientsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void cBoxLimitKindChange(vcl::TObject* sender);
-    void tcSecTypeChange(vcl::TObject* sender);
-    void tcSecTypeChanging(vcl::TObject* sender, bool& allowChange);
     void frmClassesExit(vcl::TObject* sender);
     STEP2_MARGIN_FRAME_HANDLERS(frmClasses)
     STEP2_MARGIN_FRAME_HANDLERS(frmSecurities)

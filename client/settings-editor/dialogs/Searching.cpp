@@ -27,21 +27,10 @@ TformSearching* SearchingDialog()
     return instance;
 }
 
-VCL_PUBLISH_BEGIN(TformSearching)
-VCL_FIELD(lblValue)
-VCL_FIELD(edtValue)
-VCL_FIELD(rGrpSearchType)
-VCL_FIELD(rGrpDirection)
-VCL_FIELD(bBtnSearch)
-VCL_FIELD(bBtnClose)
-VCL_HANDLER_LIST
-VCL_HANDLER(FormCreate)
-VCL_HANDLER(FormShow)
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TformSearching
+#define FORM_CLASS TformSearching
+#define FORM_FIELDS "dialogs/SearchingFields.def"
 #define ROWS_FILE "dialogs/Searching.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TformSearching::TformSearching(TComponent* owner) : TForm(owner)
 {

@@ -28,15 +28,8 @@ public:
     ~TformSearching() override;
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblValue = nullptr;
-    vcl::TEdit* edtValue = nullptr;
-    vcl::TRadioGroup* rGrpSearchType = nullptr;
-    vcl::TRadioGroup* rGrpDirection = nullptr;
-    vcl::TBitBtn* bBtnSearch = nullptr;
-    vcl::TBitBtn* bBtnClose = nullptr;
-
-    void FormCreate(vcl::TObject* sender);
-    void FormShow(vcl::TObject* sender);
+#define FORM_FIELDS "dialogs/SearchingFields.def"
+#include "dialogs/FormMembers.h"
 
     // The index of the record found, -1 when the dialog was closed (or no
     // field function is given).

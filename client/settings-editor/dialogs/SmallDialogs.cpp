@@ -32,22 +32,10 @@ void Focus(TWinControl& control)
 
 // ------------------------------------------------ client code or global
 
-VCL_PUBLISH_BEGIN(TformInputClientCodeWithGlobalOption)
-VCL_FIELD(pnlClientType)
-VCL_FIELD(rGrpGlobal)
-VCL_FIELD(rGrpClientCode)
-VCL_FIELD(lblClientCode)
-VCL_FIELD(edtClientCode)
-VCL_FIELD(btnOk)
-VCL_FIELD(btnCancel)
-VCL_HANDLER_LIST
-VCL_HANDLER(rGrpGlobalClick)
-VCL_HANDLER(rGrpClientCodeClick)
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TformInputClientCodeWithGlobalOption
+#define FORM_CLASS TformInputClientCodeWithGlobalOption
+#define FORM_FIELDS "dialogs/ClientCodeWithGlobalFields.def"
 #define ROWS_FILE "dialogs/ClientCodeWithGlobal.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TformInputClientCodeWithGlobalOption::TformInputClientCodeWithGlobalOption(TComponent* owner) : TForm(owner)
 {
@@ -86,18 +74,10 @@ bool InputClientCodeWithGlobalOption(AnsiString& result, bool offerChoice, char 
 
 // ------------------------------------------------------- session period
 
-VCL_PUBLISH_BEGIN(TformInputSessionPeriod)
-VCL_FIELD(lblPeriod)
-VCL_FIELD(cBoxPeriod)
-VCL_FIELD(btnOk)
-VCL_FIELD(btnCancel)
-VCL_HANDLER_LIST
-VCL_HANDLER(btnOkClick)
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TformInputSessionPeriod
+#define FORM_CLASS TformInputSessionPeriod
+#define FORM_FIELDS "dialogs/SessionPeriodFields.def"
 #define ROWS_FILE "dialogs/SessionPeriod.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TformInputSessionPeriod::TformInputSessionPeriod(TComponent* owner) : TForm(owner)
 {
@@ -130,21 +110,10 @@ bool InputSessionPeriod(AnsiString& result, const TStrings& periods)
 
 // ------------------------------------------------------------- template
 
-VCL_PUBLISH_BEGIN(TFormAddingTemplate)
-VCL_FIELD(lblCode)
-VCL_FIELD(lblDescription)
-VCL_FIELD(edtCode)
-VCL_FIELD(edtDescription)
-VCL_FIELD(bAdd)
-VCL_FIELD(bCancel)
-VCL_HANDLER_LIST
-VCL_HANDLER(edtCodeChange)
-VCL_HANDLER(bAddClick)
-VCL_PUBLISH_END()
-
-#define ROWS_CLASS TFormAddingTemplate
+#define FORM_CLASS TFormAddingTemplate
+#define FORM_FIELDS "dialogs/AddingTemplateFields.def"
 #define ROWS_FILE "dialogs/AddingTemplate.def"
-#include "utils/ClassRowsOf.h"
+#include "dialogs/FormPublished.h"
 
 TFormAddingTemplate::TFormAddingTemplate(TComponent* owner) : TForm(owner)
 {

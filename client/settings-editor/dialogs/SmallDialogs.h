@@ -19,16 +19,8 @@ public:
     explicit TformInputClientCodeWithGlobalOption(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TPanel* pnlClientType = nullptr;
-    vcl::TRadioButton* rGrpGlobal = nullptr;
-    vcl::TRadioButton* rGrpClientCode = nullptr;
-    vcl::TLabel* lblClientCode = nullptr;
-    TEditIQ* edtClientCode = nullptr;
-    vcl::TButton* btnOk = nullptr;
-    vcl::TButton* btnCancel = nullptr;
-
-    void rGrpGlobalClick(vcl::TObject* sender);
-    void rGrpClientCodeClick(vcl::TObject* sender);
+#define FORM_FIELDS "dialogs/ClientCodeWithGlobalFields.def"
+#include "dialogs/FormMembers.h"
 
     char delimiter = '\0';
 };
@@ -39,12 +31,8 @@ public:
     explicit TformInputSessionPeriod(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblPeriod = nullptr;
-    vcl::TComboBox* cBoxPeriod = nullptr;
-    vcl::TButton* btnOk = nullptr;
-    vcl::TButton* btnCancel = nullptr;
-
-    void btnOkClick(vcl::TObject* sender);
+#define FORM_FIELDS "dialogs/SessionPeriodFields.def"
+#include "dialogs/FormMembers.h"
 };
 
 class TFormAddingTemplate : public vcl::TForm
@@ -54,15 +42,8 @@ public:
     ~TFormAddingTemplate() override;
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblCode = nullptr;
-    vcl::TLabel* lblDescription = nullptr;
-    TEditIQ* edtCode = nullptr;
-    vcl::TEdit* edtDescription = nullptr;
-    vcl::TButton* bAdd = nullptr;
-    vcl::TButton* bCancel = nullptr;
-
-    void edtCodeChange(vcl::TObject* sender);
-    void bAddClick(vcl::TObject* sender);
+#define FORM_FIELDS "dialogs/AddingTemplateFields.def"
+#include "dialogs/FormMembers.h"
 
     // Codes are whole numbers from 1 to 65535 when a description is given.
     bool numericCodes = false;

@@ -66,6 +66,23 @@ void ForEachKindMargin(const TFastDEClientMarginLimitKind* index, int limitKind,
     }
 }
 
+// The margins a composite takes for the limit kind: the whole list for
+// kind 0, else that kind's records in the limit-kind index.
+template <typename Visit>
+void ForEachMarginOfKind(const TOwnedList<TDEClientMargin>* margins, const TFastDEClientMarginLimitKind* index,
+                         int limitKind, Visit visit)
+{
+    if (limitKind != 0)
+    {
+        ForEachKindMargin(index, limitKind, visit);
+        return;
+    }
+    for (std::size_t i = 0; margins && i < margins->size(); ++i)
+    {
+        visit(*(*margins)[i]);
+    }
+}
+
 template <typename Visit>
 void ForEachGeneral(const TFastDEClientGeneral* index, Visit visit)
 {
@@ -333,19 +350,9 @@ void BuildClientComposite(TFastDEClientComposite& composite, const TCompositeSou
     }
     if (mode.marginMode && !mode.leaveOwnOut)
     {
-        const auto linkOwn = [&](TDEClientMargin& margin)
-        { LinkMargin(*FindOrAddComposite(composite, margin.Code.str(), false), &margin, false); };
-        if (mode.limitKind == 0)
-        {
-            for (std::size_t i = 0; sources.clientMargins && i < sources.clientMargins->size(); ++i)
-            {
-                linkOwn(*(*sources.clientMargins)[i]);
-            }
-        }
-        else
-        {
-            ForEachKindMargin(sources.clientMarginIndex, mode.limitKind, linkOwn);
-        }
+        ForEachMarginOfKind(sources.clientMargins, sources.clientMarginIndex, mode.limitKind,
+                            [&](TDEClientMargin& margin)
+                            { LinkMargin(*FindOrAddComposite(composite, margin.Code.str(), false), &margin, false); });
     }
     if (mode.generalMode)
     {
@@ -400,18 +407,8 @@ void BuildClientComposite(TFastDEClientComposite& composite, const TCompositeSou
     }
     if (mode.marginMode)
     {
-        if (mode.limitKind == 0)
-        {
-            for (std::size_t i = 0; sources.templateMargins && i < sources.templateMargins->size(); ++i)
-            {
-                LinkTemplateMarginClients(composite, *(*sources.templateMargins)[i]);
-            }
-        }
-        else
-        {
-            ForEachKindMargin(sources.templateMarginIndex, mode.limitKind,
-                              [&](TDEClientMargin& margin) { LinkTemplateMarginClients(composite, margin); });
-        }
+        ForEachMarginOfKind(sources.templateMargins, sources.templateMarginIndex, mode.limitKind,
+                            [&](TDEClientMargin& margin) { LinkTemplateMarginClients(composite, margin); });
     }
     composite.Sort(CompareCompositeCodes);
 }
@@ -438,19 +435,9 @@ void BuildTemplateComposite(TFastDEClientComposite& composite, const TCompositeS
     }
     if (mode.marginMode)
     {
-        const auto link = [&](TDEClientMargin& margin)
-        { LinkMargin(*FindOrAddComposite(composite, margin.Code.str(), false), &margin, true); };
-        if (mode.limitKind == 0)
-        {
-            for (std::size_t i = 0; sources.templateMargins && i < sources.templateMargins->size(); ++i)
-            {
-                link(*(*sources.templateMargins)[i]);
-            }
-        }
-        else
-        {
-            ForEachKindMargin(sources.templateMarginIndex, mode.limitKind, link);
-        }
+        ForEachMarginOfKind(sources.templateMargins, sources.templateMarginIndex, mode.limitKind,
+                            [&](TDEClientMargin& margin)
+                            { LinkMargin(*FindOrAddComposite(composite, margin.Code.str(), false), &margin, true); });
     }
     if (mode.restrictionMode && mode.limitKind == 0 && sources.restrictionTemplates)
     {

@@ -36,20 +36,9 @@ struct EditorWindowScope
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TformDealerLibs)
-VCL_FIELD(listDealers)
-VCL_FIELD(pnlButtons)
-VCL_FIELD(bBtnOK)
-VCL_FIELD(bBtnView)
-VCL_FIELD(bBtnCancel)
-VCL_HANDLER_LIST
-VCL_HANDLER(FormCreate)
-VCL_HANDLER(FormShow)
-VCL_HANDLER(listDealersDblClick)
-VCL_HANDLER(bBtnOKClick)
-VCL_HANDLER(bBtnViewClick)
-VCL_HANDLER(bBtnCancelClick)
-VCL_PUBLISH_END()
+#define FORM_CLASS TformDealerLibs
+#define FORM_FIELDS "shell/DealerLibsFields.def"
+#include "dialogs/FormPublished.h"
 
 TformDealerLibs::TformDealerLibs(TComponent* owner) : TForm(owner)
 {

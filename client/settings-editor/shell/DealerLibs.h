@@ -23,18 +23,8 @@ public:
     int Rights() const { return rights_; }
     void SetRights(int rights) { rights_ = rights; }
 
-    vcl::TListBox* listDealers = nullptr;
-    vcl::TPanel* pnlButtons = nullptr;
-    vcl::TBitBtn* bBtnOK = nullptr;
-    vcl::TBitBtn* bBtnView = nullptr;
-    vcl::TBitBtn* bBtnCancel = nullptr;
-
-    void FormCreate(vcl::TObject* sender);
-    void FormShow(vcl::TObject* sender);
-    void listDealersDblClick(vcl::TObject* sender);
-    void bBtnOKClick(vcl::TObject* sender);
-    void bBtnViewClick(vcl::TObject* sender);
-    void bBtnCancelClick(vcl::TObject* sender);
+#define FORM_FIELDS "shell/DealerLibsFields.def"
+#include "dialogs/FormMembers.h"
 
     // Opens the selected library, for viewing only or for editing: asks the
     // host for its settings file (which also tries to hold it for this

@@ -58,6 +58,22 @@ TWholeFormFailure Failure(const AnsiString& message, int node, bool showNode)
     return failure;
 }
 
+// A code's scale whose first amount is not zero: with the code's node
+// selected already, the code's row of the code grid and the first row of
+// its scale grid; from any other node, the code's node is shown.
+TWholeFormFailure ScaleRowFailure(const AnsiString& message, int node, int selectedNode, const char* codeGrid,
+                                  const AnsiString& code, const char* scaleGrid)
+{
+    if (selectedNode != node)
+        return Failure(message, node, true);
+    TWholeFormFailure failure = Failure(message, node, false);
+    failure.rowGrid = codeGrid;
+    failure.rowText = code;
+    failure.control = scaleGrid;
+    failure.row = 1;
+    return failure;
+}
+
 // ------------------------------------------------------------ templates
 
 struct TTemplateView
@@ -302,17 +318,10 @@ std::optional<TWholeFormFailure> CheckClientCommissionScales(const TOptDealer& d
                          result->control = "strGrdComisScale";
                          result->row = 1;
                      }
-                     else if (selectedNode == check_nodes::kClients)
-                     {
-                         result = Failure(message, check_nodes::kClients, false);
-                         result->rowGrid = "strGrdClients";
-                         result->rowText = code;
-                         result->control = "strGrdClientComisScale";
-                         result->row = 1;
-                     }
                      else
                      {
-                         result = Failure(message, check_nodes::kClients, true);
+                         result = ScaleRowFailure(message, check_nodes::kClients, selectedNode, "strGrdClients", code,
+                                                  "strGrdClientComisScale");
                      }
                      return false;
                  });
@@ -344,18 +353,8 @@ std::optional<TWholeFormFailure> CheckTemplateCommissionScales(const TOptDealer&
                          return true;
                      const AnsiString message =
                          Text(TextId::CheckTemplateScaleNoZero) + code + Text(TextId::CheckScaleNoZeroTail);
-                     if (selectedNode == check_nodes::kCommissionTemplates)
-                     {
-                         result = Failure(message, check_nodes::kCommissionTemplates, false);
-                         result->rowGrid = "strGrdTemplates";
-                         result->rowText = code;
-                         result->control = "strGrdTemplateComisScale";
-                         result->row = 1;
-                     }
-                     else
-                     {
-                         result = Failure(message, check_nodes::kCommissionTemplates, true);
-                     }
+                     result = ScaleRowFailure(message, check_nodes::kCommissionTemplates, selectedNode,
+                                              "strGrdTemplates", code, "strGrdTemplateComisScale");
                      return false;
                  });
     return result;

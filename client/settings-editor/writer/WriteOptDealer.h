@@ -30,41 +30,19 @@ const std::vector<const char*>& GeneralWriteKeys();
 // prefix (empty for the firm-wide sections, the template's key prefix in a
 // restriction template's section).
 
-void WriteRestrictOptionOrders(const AnsiString& section, const AnsiString& prefix,
-                               const TOwnedList<TRestrictOptionOrders>& list, TMemIniFile& ini);
-void WriteMinOrderQuantityInSetTime(const AnsiString& section, const AnsiString& prefix,
-                                    const TOwnedList<TMinOrderQuantityInSetTime>& list, TMemIniFile& ini);
-void WriteOrderVolumeByTurnover(const AnsiString& section, const AnsiString& prefix,
-                                const TOwnedList<TRestOrdVolumeByAvgTurnover>& list, TMemIniFile& ini);
-void WritePartnersAndSettleCodes(const AnsiString& section, const AnsiString& prefix,
-                                 const TOwnedList<TPartnersAndSettleCodes>& list, TMemIniFile& ini);
-void WriteCPAndSettlementCurrency(const AnsiString& section, const AnsiString& prefix,
-                                  const TOwnedList<TProhibitedCPAndSettlementCurrency>& list, TMemIniFile& ini);
-void WriteREPOWithCPBasedOnTerm(const AnsiString& section, const AnsiString& prefix,
-                                const TOwnedList<TRestrictREPOOperationsBasedOnTerm>& list, TMemIniFile& ini);
-void WriteMaxValueForSettlementCurrency(const AnsiString& section, const AnsiString& prefix,
-                                        const TOwnedList<TRestrictMaxValueForSettlementCurrency>& list,
-                                        TMemIniFile& ini);
+// The writers of the one shape, a row each of ListWriters.def.
+#define SCRIVEL_LIST_WRITER(name, record)                                                                              \
+    void name(const AnsiString& section, const AnsiString& prefix, const TOwnedList<record>& list, TMemIniFile& ini);
+#include "writer/ListWriters.def"
+
 // sideAndTerm: "code,side,term" keys (the REPO families); else "code[,side]".
 void WriteSecurityRestrictions(const AnsiString& section, const AnsiString& prefix,
                                const TOwnedList<TSecuritySideTermAndClassCodes>& list, bool sideAndTerm,
                                TMemIniFile& ini);
-// The "_TIME_" part unless the period is the whole day: the reader keeps
-// the period of every family of these lines.
-void WriteOrderValueLimits(const AnsiString& section, const AnsiString& prefix,
-                           const TOwnedList<TOrderValueLimit>& list, TMemIniFile& ini);
-// The "_INTERVAL_" part unless the interval is 1 (what the reader gives
-// for a key without one).
-void WriteOrderQuantityLimits(const AnsiString& section, const AnsiString& prefix,
-                              const TOwnedList<TOrderQuantityLimit>& list, TMemIniFile& ini);
 // references may be null (a template writes none).
 void WritePriceLimitByTime(const AnsiString& section, const AnsiString& prefix,
                            const TOwnedList<TPriceLimitByTime>& list, const TOwnedList<TReferencePrice>* references,
                            TMemIniFile& ini);
-void WriteMaxPositionLimit(const AnsiString& section, const AnsiString& prefix,
-                           const TOwnedList<TMaxPositionLimit>& list, TMemIniFile& ini);
-void WriteMaxSettleDateByAssetType(const AnsiString& section, const AnsiString& prefix,
-                                   const TOwnedList<TMaxSettleDateByAssetType>& list, TMemIniFile& ini);
 void WriteMarketToLimitOrderPricePercent(const AnsiString& section,
                                          const TOwnedList<TMarketToLimitOrderPricePercent>& list, TMemIniFile& ini);
 void WriteGroupsOfInstruments(const AnsiString& section, const TOwnedList<TDEGroupsOfInstrumentsItem>& list,
