@@ -54,7 +54,7 @@ using scrivel::TformDealerLibs;
 using scrivel::testing::EditSession;
 using scrivel::testing::TRecordingEditorWindow;
 using server_test::Env;
-using server_test::FileText;
+using win32ui::testing::FileBytes;
 using win32ui::testing::Step;
 
 namespace
@@ -287,7 +287,7 @@ TEST_F(EditorEndToEnd, Phase)
                            EXPECT_TRUE(window->OptDealer()->CheckUser);
                        }
                    },
-                   vcl::testing::Click("bBtnOK"), [&](HWND) { afterAccept = FileText(stored); },
+                   vcl::testing::Click("bBtnOK"), [&](HWND) { afterAccept = FileBytes(stored); },
                    vcl::testing::Click("bBtnOK"), keepAfterLoadErrors,
                    [&](HWND modal)
                    {
@@ -306,7 +306,7 @@ TEST_F(EditorEndToEnd, Phase)
         EXPECT_NE(lowered.find("[general]"), std::string::npos) << afterAccept;
         EXPECT_NE(afterAccept.find("CheckUser=1"), std::string::npos) << afterAccept;
         EXPECT_TRUE(reloaded) << "the second session reads what the first stored";
-        EXPECT_EQ(FileText(stored), afterAccept) << "the cancelled session stores nothing";
+        EXPECT_EQ(FileBytes(stored), afterAccept) << "the cancelled session stores nothing";
         EXPECT_TRUE(LogHas("library name[A]cancel[1]size[0]."));
         return;
     }
@@ -367,7 +367,7 @@ TEST_F(EditorEndToEnd, Phase)
         EXPECT_TRUE(sessions[0].held);
         EXPECT_TRUE(sessions[0].accepted);
         EXPECT_EQ(sessions[0].saved, std::optional<bool>(true));
-        const std::string stored = FileText(std::filesystem::path(Env("EDITOR_E2E_LIBS")) / "a.ini");
+        const std::string stored = FileBytes(std::filesystem::path(Env("EDITOR_E2E_LIBS")) / "a.ini");
         EXPECT_NE(stored.find("A=7"), std::string::npos) << stored;
         EXPECT_TRUE(sessions[1].held);
         EXPECT_FALSE(sessions[1].accepted);
@@ -387,14 +387,14 @@ TEST_F(EditorEndToEnd, Phase)
             EXPECT_EQ(korrin::editor::SaveDL("A", path), 1);
             readOnly = 1;
             EXPECT_EQ(korrin::editor::FindDL("A", path, &readOnly), 1);
-            const std::string fetched = FileText(path);
+            const std::string fetched = FileBytes(path);
             std::filesystem::remove(path);
             return fetched;
         };
         // The server keeps a library in its own form (one line of a repeated
         // key, the main firm's derivatives codes under the firm's name): the
         // editor's file of a library it has stored is stored as it stands.
-        const std::string first = ReadAndWrite(FileText(Env("EDITOR_E2E_FIXTURE")));
+        const std::string first = ReadAndWrite(FileBytes(Env("EDITOR_E2E_FIXTURE")));
         const std::string stored = ReadAndWrite(storeAndFetch(first));
         ASSERT_NE(stored.find("[clC1_Margin_LimitKind_3]"), std::string::npos) << stored;
         EXPECT_EQ(ReadAndWrite(storeAndFetch(stored)), stored);
