@@ -7,6 +7,7 @@
 #include "AuditTestFiles.h"
 #include "CatalogActionDef.h"
 #include "PluginAuditor.h"
+#include "CatalogListSupport.h"
 #include "kit/WindowlessCatalog.h"
 
 #include "velcore/Catalog.h"
@@ -64,12 +65,7 @@ public:
     void Deny(int command) { m_disabledCommands.insert(command); }
     int CountOfType(int type)
     {
-        int count = 0;
-        for (ICatalog* catalog : m_catalogs)
-            if (catalog != nullptr && catalog->GetCatalogReqInfo() != nullptr &&
-                catalog->GetCatalogReqInfo()->GetCatalogType() == type)
-                ++count;
-        return count;
+        return catalog_list::CountOfType(m_catalogs, type);
     }
     // The request registered last (numbers only grow), or null.
     const IRequestInfo* NewestPending() const { return m_pending.empty() ? nullptr : m_pending.rbegin()->second; }

@@ -5,40 +5,28 @@
 // only.
 #pragma once
 
-#include "kit/WindowlessCatalog.h"
+#include "common/catalogs/OneRecordCatalog.h"
 
 #include "velcore/KeyRecords.h"
-#include "velcore/PluginTypes.h"
 
-#include <memory>
 #include <string>
 
 class CGlobalInfo;
 
-class CCatalogRsaSecurNameWebMivoModuleKind : public korrin::CWindowlessCatalog
+class CCatalogRsaSecurNameWebMivoModuleKind : public korrin::COneRecordCatalog<CInfoRsaSecurName>
 {
 public:
     static constexpr int CATALOG_TYPE = 21;
     static constexpr const char* TABLE_NAME = "RSA_SECUR_NAME";
 
+    // The GetTable's filter is "USERKIND" (user, web kind, login).
     CCatalogRsaSecurNameWebMivoModuleKind(CGlobalInfo* globalInfo, int userId, const std::string& login);
     ~CCatalogRsaSecurNameWebMivoModuleKind() override;
 
-    IRequestInfo* GetCatalogReqInfo() override { return m_request.get(); }
-    // The GetTable with the filter "USERKIND" (user, web kind, login).
-    void QueryCatalog(bool wait) override;
-    // The first row of a reply to this catalog's own request; none leaves
-    // the empty record. Either way the catalog is loaded.
-    bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     bool IsCatalogType(int type) override { return type == CATALOG_TYPE; }
 
-    bool IsLoaded() const { return m_loaded; }
-    const CInfoRsaSecurName& GetRecord() const { return m_record; }
+    const CInfoRsaSecurName& GetRecord() const { return LoadedRecord(); }
 
 private:
-    std::unique_ptr<IRequestInfo> m_request;
-    CGlobalInfo* m_globalInfo;
-    CInfoRsaSecurName m_record;
-    bool m_loaded = false;
-    _CATALOG_FILTER m_filter;
+    void ReadRow(CAlert& row, CInfoRsaSecurName& record) override;
 };

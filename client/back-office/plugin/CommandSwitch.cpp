@@ -19,6 +19,7 @@
 #include "references/CatalogSendingMessages.h"
 #include "users/catalog/CatalogUserMivoModules.h"
 #include "rights/CatalogUsersRoles.h"
+#include "common/ReportStart.h"
 #include "common/catalogs/CatalogVENDLE.h"
 #include "keys/DlgCryptoProStorage.h"
 #include "export/DlgExportData.h"
@@ -551,12 +552,7 @@ long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
         CReportInterface* report = creator != nullptr ? creator(*this, command) : nullptr;
         if (report == nullptr)
             return 0;
-        ReportAdd(report);
-        CAlert parameters;
-        if (report->PrepareRequest(&parameters, 0))
-            QueryReport(&report->m_info, &parameters);
-        else
-            ReportRemove(report);
+        korrin::StartReport(*this, report);
         return 0;
     }
     return 1;

@@ -72,25 +72,6 @@ bool ChooseUser(CGlobalInfo* globalInfo, HWND owner, int32_t current, int32_t& c
     chosen = picked;
     return true;
 }
-
-SYSTEMTIME PickerTime(HWND dialog, int id)
-{
-    SYSTEMTIME time{};
-    SendDlgItemMessageA(dialog, id, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
-    return time;
-}
-
-void SetPickerTime(HWND dialog, int id, const SYSTEMTIME& time)
-{
-    SendDlgItemMessageA(dialog, id, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
-}
-
-SYSTEMTIME Today()
-{
-    SYSTEMTIME now{};
-    GetSystemTime(&now);
-    return now;
-}
 } // namespace korrin::reportdlg
 
 namespace

@@ -58,11 +58,10 @@ using UserChooser = std::function<bool(HWND owner, int32_t current, int32_t& cho
 void SetUserChooser(UserChooser chooser);
 // The display name of a user the plug-in finds; false when not found.
 bool UserDisplayName(int32_t user, std::string& displayName);
-// A date picker's date, and setting one.
-SYSTEMTIME PickerTime(HWND dialog, int id);
-void SetPickerTime(HWND dialog, int id, const SYSTEMTIME& time);
-// Today (UTC) from the window model's clock.
-SYSTEMTIME Today();
+// A date picker's date, setting one, and today.
+using korrin::items::PickerTime;
+using korrin::items::SetPickerTime;
+using korrin::items::Today;
 } // namespace korrin::reportdlg
 
 // A report's parameter dialog on the template of Ids: it edits a working

@@ -5,6 +5,8 @@
 
 #include "plugin/PluginMivo.h"
 
+#include "CatalogListSupport.h"
+
 #include "velcore/Catalog.h"
 #include "velcore/DlgFind.h"
 #include "velcore/PluginModule.h"
@@ -165,12 +167,7 @@ public:
     // How many catalogs of the plug-in's list are of that catalog type.
     int CountOfType(int type)
     {
-        int count = 0;
-        for (ICatalog* catalog : m_catalogs)
-            if (catalog != nullptr && catalog->GetCatalogReqInfo() != nullptr &&
-                catalog->GetCatalogReqInfo()->GetCatalogType() == type)
-                ++count;
-        return count;
+        return catalog_list::CountOfType(m_catalogs, type);
     }
     void SetModulePaths(const std::string& folder, const std::string& settings)
     {

@@ -1,5 +1,6 @@
 // Hexadecimal and Base64 decoding and the digest that identifies a stored key.
 #include "velcore/Helpers.h"
+#include "velcore/HexDigit.h"
 #include "velcore/KeyRecords.h"
 
 #include <openssl/evp.h>
@@ -11,17 +12,6 @@
 namespace
 {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The value of the leading hexadecimal digits of at most two characters, as
 // "%02X" reads them; 0 when the first is none.
 unsigned char HexPair(const char* pair, std::size_t length)
@@ -29,7 +19,7 @@ unsigned char HexPair(const char* pair, std::size_t length)
     int value = 0;
     for (std::size_t i = 0; i < length && i < 2; ++i)
     {
-        const int digit = HexDigit(pair[i]);
+        const int digit = velcore::HexDigitValue(pair[i]);
         if (digit < 0)
             break;
         value = value * 16 + digit;

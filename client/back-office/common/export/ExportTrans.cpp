@@ -10,6 +10,7 @@
 #include "Utils/StringUtils.h"
 
 #include "velcore/GlobalInfo.h"
+#include "velcore/HexDigit.h"
 #include "velcore/PluginModule.h"
 
 #include "windows.h"
@@ -47,22 +48,12 @@ std::string DecodeBase64(const std::string& text)
 // half the text's length plus one bytes.
 std::string HexBytes(const std::string& hex)
 {
-    auto digit = [](char c) -> int
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string bytes;
     bytes.reserve(hex.size() / 2 + 1);
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
     {
-        const int high = digit(hex[i]);
-        const int low = digit(hex[i + 1]);
+        const int high = velcore::HexDigitValue(hex[i]);
+        const int low = velcore::HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             break;
         bytes += static_cast<char>(high * 16 + low);

@@ -1,6 +1,7 @@
 // A user's powers of attorney.
 #include "common/panels/DlgDoverennost.h"
 
+#include "common/DialogItems.h"
 #include "common/catalogs/CatalogAuthorityValidity.h"
 #include "kit/PickerSearch.h"
 #include "common/Vocabulary.h"
@@ -19,6 +20,9 @@
 #include <cstring>
 #include <tuple>
 
+using korrin::items::PickerTime;
+using korrin::items::SetPickerTime;
+using korrin::items::Today;
 using korrin::pickers::DatumOf;
 using korrin::pickers::EntryOf;
 
@@ -81,18 +85,6 @@ std::string MarketName(int market)
     return found.m_name;
 }
 
-SYSTEMTIME Picked(HWND dialog, int id)
-{
-    SYSTEMTIME time{};
-    SendDlgItemMessageA(dialog, id, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
-    return time;
-}
-
-void SetPicked(HWND dialog, int id, const SYSTEMTIME& time)
-{
-    SendDlgItemMessageA(dialog, id, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
-}
-
 void Warn(HWND dialog, int text)
 {
     MessageBoxA(dialog, korrin::Text(static_cast<unsigned>(text)).c_str(), korrin::Text(kAttentionCaption).c_str(),
@@ -144,11 +136,10 @@ int CDlgEditClientDoverennost::OnInitDialog(WPARAM wparam, LPARAM lparam)
         SetDlgItemTextA(IDC_MARKET_NAME, MarketName(m_copy.m_marketId));
     }
     SetDlgItemTextA(IDC_CLIENT, m_copy.m_clientCode);
-    SYSTEMTIME today{};
-    GetSystemTime(&today);
-    SetPicked(m_hWnd, IDC_BEGIN, m_copy.m_beginDate.empty() ? today : dv::DateOf(m_copy.m_beginDate));
+    const SYSTEMTIME today = Today();
+    SetPickerTime(m_hWnd, IDC_BEGIN, m_copy.m_beginDate.empty() ? today : dv::DateOf(m_copy.m_beginDate));
     if (!m_copy.m_endDate.empty())
-        SetPicked(m_hWnd, IDC_END, dv::DateOf(m_copy.m_endDate));
+        SetPickerTime(m_hWnd, IDC_END, dv::DateOf(m_copy.m_endDate));
     else
     {
         korrin::Services* plugin = korrin::TheServices();
@@ -166,7 +157,7 @@ int CDlgEditClientDoverennost::OnInitDialog(WPARAM wparam, LPARAM lparam)
             end.wMonth = static_cast<WORD>(std::atoi(text.substr(5, 2).c_str()));
             end.wDay = static_cast<WORD>(std::atoi(text.substr(8, 2).c_str()));
         }
-        SetPicked(m_hWnd, IDC_END, end);
+        SetPickerTime(m_hWnd, IDC_END, end);
     }
     EnableControls();
     return 1;
@@ -213,8 +204,8 @@ int CDlgEditClientDoverennost::OnOK()
     char code[kReadLength + 1] = {};
     ::GetDlgItemTextA(m_hWnd, IDC_CLIENT, code, sizeof code);
     m_copy.m_clientCode = code;
-    const SYSTEMTIME begin = Picked(m_hWnd, IDC_BEGIN);
-    const SYSTEMTIME end = Picked(m_hWnd, IDC_END);
+    const SYSTEMTIME begin = PickerTime(m_hWnd, IDC_BEGIN);
+    const SYSTEMTIME end = PickerTime(m_hWnd, IDC_END);
     m_copy.m_beginDate = dv::DateText(begin);
     m_copy.m_endDate = dv::DateText(end);
     if (std::tie(end.wYear, end.wMonth, end.wDay) < std::tie(begin.wYear, begin.wMonth, begin.wDay))

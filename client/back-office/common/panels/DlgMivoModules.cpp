@@ -1,5 +1,6 @@
 #include "common/panels/DlgMivoModules.h"
 
+#include "common/PanelLists.h"
 #include "kit/PanelList.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
@@ -78,22 +79,11 @@ const CInfoMivoModule* CDlgMivoModules::RequestRecord() const
 
 int CDlgMivoModules::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    m_list = GetDlgItem(IDC_PERMISSIONS);
-    int made = 0;
-    if (m_list != nullptr)
-    {
-        // The column captions load from the current resource module.
-        korrin::wnd::ResourceHandleScope resources;
-        made = InitRowvane(m_globalInfo, m_list, &CDlgMivoModules::PermissionText, korrin::modules::PERMISSION_COLUMNS,
-                           static_cast<int>(std::size(korrin::modules::PERMISSION_COLUMNS)),
-                           &CDlgMivoModules::ComparePermissions, korrin::modules::CHECK_COLUMN,
-                           reinterpret_cast<long>(this), &m_fonts);
-    }
-    if (!made)
-    {
-        m_list = nullptr;
+    m_list = korrin::panels::OpenPanelList(m_hWnd, IDC_PERMISSIONS, m_globalInfo, &CDlgMivoModules::PermissionText,
+                                           korrin::modules::PERMISSION_COLUMNS, &CDlgMivoModules::ComparePermissions,
+                                           korrin::modules::CHECK_COLUMN, this, &m_fonts);
+    if (m_list == nullptr)
         return 0;
-    }
     return CDlgCatalog::OnInitDialog(wparam, lparam);
 }
 

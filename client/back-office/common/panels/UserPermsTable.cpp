@@ -3,6 +3,7 @@
 #include "common/Vocabulary.h"
 #include "kit/RowvaneControl.h"
 
+#include "velcore/ContextMenu.h"
 #include "velcore/GlobalInfo.h"
 #include "velcore/Helpers.h"
 #include "velcore/VlkClasses.h"
@@ -280,9 +281,8 @@ void CUserPermsTable::ShowSortMenu()
 {
     if (m_list == nullptr)
         return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    POINT local = cursor;
+    POINT local{};
+    GetCursorPos(&local);
     ScreenToClient(m_list, &local);
     const int column = GetColumnByPoint(m_list, local.x, nullptr);
     SORTFIELD first{};
@@ -304,9 +304,7 @@ void CUserPermsTable::ShowSortMenu()
     AppendMenuA(menu, offFlags, SORT_OFF_COMMAND, Text(TEXT_SORT_OFF).c_str());
     const int defaultColumn = m_kind == 1 ? 0 : 1;
     const int direction = SortDirection(sorted, first.column, first.direction, column, defaultColumn);
-    const int command = static_cast<int>(
-        TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, cursor.x, cursor.y, 0, GetParent(m_list), nullptr));
-    DestroyMenu(menu);
+    const int command = velcore::TrackMenuAtCursor(menu, GetParent(m_list));
     if (command == static_cast<int>(SORT_OFF_COMMAND))
         ListSetSortFields(m_list, 0, nullptr);
     else if (command == static_cast<int>(SORT_BY_COMMAND) && column >= 0)

@@ -12,6 +12,7 @@
 #include "common/Vocabulary.h"
 #include "kit/WndTableEx.h"
 
+#include "velcore/ContextMenu.h"
 #include "velcore/DlgFind.h"
 #include "velcore/InlineHelpers.h"
 #include "velcore/MyRolePerms.h"
@@ -911,12 +912,7 @@ int CCatalogMivoUsers::ShowContextMenu(const void* row)
     const bool enabled = IsEnableMenuItem(CATALOG_COMMAND_EDIT);
     AppendMenuA(menu, MF_STRING | (enabled ? 0u : static_cast<UINT>(MF_GRAYED | MF_DISABLED)), CATALOG_COMMAND_EDIT,
                 korrin::Text(TEXT_EDIT).c_str());
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    const int chosen = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0,
-                                                       ListWindow() != nullptr ? ListWindow() : HWnd(), nullptr));
-    DestroyMenu(menu);
-    return chosen;
+    return velcore::TrackMenuAtCursor(menu, ListWindow() != nullptr ? ListWindow() : HWnd());
 }
 
 // ------------------------------------------------------------------ events

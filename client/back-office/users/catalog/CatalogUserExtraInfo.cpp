@@ -1,40 +1,28 @@
 #include "users/catalog/CatalogUserExtraInfo.h"
 
-#include "common/catalogs/OwnRequest.h"
-
-#include "velcore/GlobalInfo.h"
-#include "velcore/RequestInfo.h"
-
 #include "Alert.h"
 
-CCatalogUserExtraInfo::CCatalogUserExtraInfo(CGlobalInfo* globalInfo, int userId)
-    : m_request(korrin::OwnRequest(globalInfo, CATALOG_TYPE, TABLE_NAME, this)), m_userId(userId),
-      m_globalInfo(globalInfo)
+namespace
 {
+_CATALOG_FILTER UserFilter(int userId)
+{
+    _CATALOG_FILTER filter;
     CAlert pair;
-    pair << "USER_ID" << m_userId;
-    m_filter.name = "USER";
-    m_filter.params << pair;
+    pair << "USER_ID" << userId;
+    filter.name = "USER";
+    filter.params << pair;
+    return filter;
+}
+} // namespace
+
+CCatalogUserExtraInfo::CCatalogUserExtraInfo(CGlobalInfo* globalInfo, int userId)
+    : COneRecordCatalog(globalInfo, CATALOG_TYPE, TABLE_NAME, UserFilter(userId), CInfoUserExtra())
+{
 }
 
 CCatalogUserExtraInfo::~CCatalogUserExtraInfo() = default;
 
-void CCatalogUserExtraInfo::QueryCatalog(bool wait)
+void CCatalogUserExtraInfo::ReadRow(CAlert& row, CInfoUserExtra& record)
 {
-    if (m_globalInfo != nullptr && m_request)
-        m_globalInfo->QueryCatalog(m_request.get(), wait, &m_filter, 1);
-}
-
-bool CCatalogUserExtraInfo::OnGetTableReply(const IRequestInfo* request, CAlert& rows, int)
-{
-    if (request == nullptr || request->GetFrom() != this)
-        return false;
-    if (rows.get_fields_count() > 0)
-    {
-        CAlert row;
-        rows >> row;
-        row >> m_record.m_userId >> m_record.m_phone >> m_record.m_sms >> m_record.m_email;
-    }
-    m_loaded = true;
-    return true;
+    row >> record.m_userId >> record.m_phone >> record.m_sms >> record.m_email;
 }

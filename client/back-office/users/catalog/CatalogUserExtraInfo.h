@@ -3,41 +3,28 @@
 // thread only; the read blocks it until the reply or the time-out.
 #pragma once
 
-#include "kit/WindowlessCatalog.h"
+#include "common/catalogs/OneRecordCatalog.h"
 
-#include "velcore/PluginTypes.h"
 #include "velcore/UserRecords.h"
-
-#include <memory>
 
 class CGlobalInfo;
 
-class CCatalogUserExtraInfo : public korrin::CWindowlessCatalog
+class CCatalogUserExtraInfo : public korrin::COneRecordCatalog<CInfoUserExtra>
 {
 public:
     static constexpr int CATALOG_TYPE = 16;
     static constexpr const char* TABLE_NAME = "USER_EI";
 
-    // Makes the request object for the user; sends nothing.
+    // Makes the request object for the user, with the filter "USER"; sends
+    // nothing.
     CCatalogUserExtraInfo(CGlobalInfo* globalInfo, int userId);
     ~CCatalogUserExtraInfo() override;
 
-    IRequestInfo* GetCatalogReqInfo() override { return m_request.get(); }
-    // The user's GetTable with the filter "USER".
-    void QueryCatalog(bool wait) override;
-    // Only a reply to this catalog's own request; the first row, none
-    // leaving the empty record. Either way the catalog is loaded.
-    bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     bool IsCatalogType(int) override { return true; }
 
     // The record once a reply was read, else null.
-    const CInfoUserExtra* GetRecord() const { return m_loaded ? &m_record : nullptr; }
+    const CInfoUserExtra* GetRecord() const { return IsLoaded() ? &LoadedRecord() : nullptr; }
 
 private:
-    std::unique_ptr<IRequestInfo> m_request;
-    int m_userId;
-    CInfoUserExtra m_record;
-    bool m_loaded = false;
-    CGlobalInfo* m_globalInfo;
-    _CATALOG_FILTER m_filter;
+    void ReadRow(CAlert& row, CInfoUserExtra& record) override;
 };
