@@ -1,6 +1,5 @@
 // Hexadecimal and Base64 decoding and the digest that identifies a stored key.
 #include "velcore/Helpers.h"
-#include "velcore/HexDigit.h"
 #include "velcore/KeyRecords.h"
 
 #include <openssl/evp.h>

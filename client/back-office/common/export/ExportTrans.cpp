@@ -10,7 +10,7 @@
 #include "Utils/StringUtils.h"
 
 #include "velcore/GlobalInfo.h"
-#include "velcore/HexDigit.h"
+#include "velcore/Helpers.h"
 #include "velcore/PluginModule.h"
 
 #include "windows.h"

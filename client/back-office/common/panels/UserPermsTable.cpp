@@ -3,7 +3,7 @@
 #include "common/Vocabulary.h"
 #include "kit/RowvaneControl.h"
 
-#include "velcore/ContextMenu.h"
+#include "velcore/WinApiHelper.h"
 #include "velcore/GlobalInfo.h"
 #include "velcore/Helpers.h"
 #include "velcore/VlkClasses.h"

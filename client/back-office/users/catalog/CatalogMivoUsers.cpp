@@ -12,7 +12,7 @@
 #include "common/Vocabulary.h"
 #include "kit/WndTableEx.h"
 
-#include "velcore/ContextMenu.h"
+#include "velcore/WinApiHelper.h"
 #include "velcore/DlgFind.h"
 #include "velcore/InlineHelpers.h"
 #include "velcore/MyRolePerms.h"

@@ -77,6 +77,23 @@ VELCORE_API std::string ConvertSystemTimeToString(SYSTEMTIME* time);
 // Pairs of hexadecimal digits into out (zero-filled first, at most size
 // bytes); the number of bytes written, -1 for a null out.
 VELCORE_API int Hex2Binary(const char* hex, unsigned char* out, unsigned size);
+
+namespace velcore
+{
+// The value of one hexadecimal digit, either case: 0 to 15, -1 for a
+// character that is no hexadecimal digit.
+constexpr int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace velcore
+
 // "0xRRGGBB" to a COLORREF; 0 for a text of any other length.
 VELCORE_API COLORREF HexToCOLORREF(std::string text);
 // Base64 (RFC 4648) into out, which holds outSize bytes: the decoded bytes
