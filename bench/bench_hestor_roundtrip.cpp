@@ -655,6 +655,16 @@ std::string ParlinkRequest(std::int32_t number, std::int64_t size)
     return std::string(request.get_data(), request.get_size());
 }
 
+// The median of the values (empty: 0).
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 void ParlinkRoundTrip(benchmark::State& state)
 {
     Server server;
@@ -682,6 +692,75 @@ void ParlinkRoundTrip(benchmark::State& state)
     state.counters["client_cpu_us"] =
         state.iterations() > 0 ? cpu * 1e6 / static_cast<double>(state.iterations()) : 0.0;
     state.SetItemsProcessed(state.iterations());
+}
+
+// ParlinkRoundTrip and BareTcpEcho in one program, a round of each in turn
+// (which goes first changes every iteration), so that what the rest of the
+// machine does between them moves both: reports the median of the rounds'
+// ratios of the library's round trip to the echo's (ratio; 1.5 means the
+// library's takes half as long again), with the medians of both round
+// trips' times.
+void ParlinkRoundTripBesideEcho(benchmark::State& state)
+{
+    constexpr int kRoundTrips = 2000;
+    Server server;
+    const Parlink& parlink = Parlink::Get();
+    parlink.Open(server.Settings(0), server.Port());
+    EchoServer echo;
+    RawConnection echoClient(echo.Port());
+    echoClient.SetCapture(false);
+    const std::string payload = EchoPayload(state.range(0));
+    std::vector<std::string> requests;
+    for (int n = 0; n < kRoundTrips; ++n)
+        requests.push_back(ParlinkRequest(n + 2, state.range(0)));
+
+    const auto parlinkRound = [&]
+    {
+        const Clock::time_point start = Clock::now();
+        for (const std::string& request : requests)
+            if (!parlink.Once(request))
+                return -1.0;
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    const auto echoRound = [&]
+    {
+        const Clock::time_point start = Clock::now();
+        for (int n = 0; n < kRoundTrips; ++n)
+            if (!echoClient.SendFrame(1, payload) || !echoClient.ReadFrame())
+                return -1.0;
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+
+    std::vector<double> ratios, parlinkTimes, echoTimes;
+    bool parlinkFirst = true;
+    for (auto _ : state)
+    {
+        double parlinkSeconds = 0, echoSeconds = 0;
+        if (parlinkFirst)
+        {
+            parlinkSeconds = parlinkRound();
+            echoSeconds = echoRound();
+        }
+        else
+        {
+            echoSeconds = echoRound();
+            parlinkSeconds = parlinkRound();
+        }
+        parlinkFirst = !parlinkFirst;
+        if (parlinkSeconds <= 0 || echoSeconds <= 0)
+        {
+            state.SkipWithError("a round trip failed");
+            break;
+        }
+        state.SetIterationTime(parlinkSeconds + echoSeconds);
+        ratios.push_back(parlinkSeconds / echoSeconds);
+        parlinkTimes.push_back(parlinkSeconds * 1e6 / kRoundTrips);
+        echoTimes.push_back(echoSeconds * 1e6 / kRoundTrips);
+    }
+    parlink.destroy();
+    state.counters["ratio"] = Median(ratios);
+    state.counters["parlink_us"] = Median(parlinkTimes);
+    state.counters["echo_us"] = Median(echoTimes);
 }
 
 // 16 threads of this process on its one connection.
@@ -863,16 +942,6 @@ void ParlinkSixteenProcesses(benchmark::State& state)
     }
 }
 
-// The median of the values (empty: 0).
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // The 16 client processes of ParlinkSixteenProcesses and the 16 clients of
 // BareTcpEchoSixteenClients in one program, a round of each in turn (which
 // goes first changes every iteration): each round of the processes is set
@@ -1019,6 +1088,7 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ParlinkRoundTrip)->Arg(64)->UseRealTime();
+BENCHMARK(ParlinkRoundTripBesideEcho)->Arg(64)->UseManualTime()->Iterations(30);
 BENCHMARK(ParlinkSixteenProcesses)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
 BENCHMARK(ParlinkSixteenProcessesBesideEcho)->Arg(4)->Arg(16)->UseManualTime()->Iterations(30);
 BENCHMARK(ParlinkSixteenThreads)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);

@@ -473,8 +473,23 @@ private:
     bool SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
         HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
     // SendEncrypted without the send: the frame waits in the queue.
-    bool QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
+    // waiting (when not null): the bytes queued then, the frame's included.
+    bool QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags,
+                        std::size_t* waiting = nullptr) HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+    // Notifications. The change set as alerts, in its order; false when a
+    // change did not convert (it is left out).
+    static bool ConvertChanges(const ChangeNotificationSet& changes, std::vector<CAlert>& notices);
+    // Whether the connection is to see changes (handshake done, second
+    // factor owed by nobody or passed).
+    static bool MayNotify(const _SOCKET_INFORMATION& record);
+    // Queues the notices on the connection, in order, sending only what
+    // gathers beyond a bound; the caller sends the rest. False when one
+    // was not queued.
+    bool QueueNotices(_SOCKET_INFORMATION& record, const std::vector<CAlert>& notices)
         HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+    // The notices to every connection that may see them but except, each
+    // connection's all in one write.
+    bool SendNotices(const std::vector<CAlert>& notices, const _SOCKET_INFORMATION* except) HESTOR_EXCLUDES(m_lock);
     // After a reply was queued on pool thread index: sends the connection's
     // queue, or, while a later request of the connection waits, leaves it
     // for that request's reply (the thread's held slot names the record

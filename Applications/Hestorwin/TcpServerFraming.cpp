@@ -160,7 +160,8 @@ bool TcpServer::SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, 
     return QueueEncrypted(record, alert, flags) && Send(record);
 }
 
-bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
+bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags,
+                               std::size_t* waiting)
 {
     // A connection still in its handshake takes nothing encrypted; asked
     // before its lock, which the handshake step holds, and a module called
@@ -184,6 +185,8 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert,
             // the order of the peer's message counter.
             hestor::ExclusiveLock<hestor::Mutex> sendLock(record.sendLock);
             queued = QueueFrame(record, encrypted.data, encrypted.length, flags);
+            if (waiting != nullptr)
+                *waiting = record.output.size();
         }
         record.crypto->free(encrypted);
         return queued;

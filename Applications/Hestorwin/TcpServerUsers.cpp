@@ -16,11 +16,16 @@
 #include <cstring>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace
 {
 
 constexpr char kServiceTarget[] = "SERVICE_BASENAME";
+// A run of notifications is queued on a connection and written in one go;
+// once this much of it waits, what has gathered is written before the rest
+// is queued, so a long run is not held whole in memory twice over.
+constexpr std::size_t kNoticesQueuedAtMost = 256 * 1024;
 constexpr char kTwoFactorTarget[] = "2FA";
 
 // True when the first field of the alert is a text that begins with
@@ -185,10 +190,19 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned index)
         }
     }
     task->alert.clear();
+    // The changes it caused follow the reply on the requester's connection
+    // and leave with it in one write (or are held with it); every other
+    // connection gets them afterwards, all of them in one write as well.
+    std::vector<CAlert> notices;
+    if (!changes.empty())
+    {
+        ConvertChanges(changes, notices);
+        if (MayNotify(*record))
+            QueueNotices(*record, notices);
+    }
     SendOrHoldReply(record, index);
-    // Queued behind the reply on the requester's connection, and sent with
-    // it there if it was held.
-    NotifyClients(changes);
+    if (!notices.empty())
+        SendNotices(notices, record.get());
     // A record that left the socket table meanwhile goes here, outside the
     // lock.
     record.reset();
@@ -283,41 +297,81 @@ std::vector<SocketInfoPtr> TcpServer::ConnectionRecords() const
     return records;
 }
 
-bool TcpServer::NotifyClients(const ChangeNotificationSet& changes)
+bool TcpServer::ConvertChanges(const ChangeNotificationSet& changes, std::vector<CAlert>& notices)
 {
-    if (changes.empty())
-        return true;
-    // The connections as they stand now; sent to without the instance lock,
-    // so a slow connection holds up nobody else.
-    const std::vector<SocketInfoPtr> records = ConnectionRecords();
     bool all = true;
+    notices.reserve(notices.size() + changes.size());
     for (const ChangeNotification& change : changes)
     {
-        CAlert alert;
         try
         {
-            alert = change.ConvertTo();
+            notices.push_back(change.ConvertTo());
         }
         catch (const std::exception& e)
         {
             devent(0, "Error: cannot convert the change of [%s]: %s", change.GetTableName().c_str(), e.what());
             all = false;
-            continue;
-        }
-        for (const SocketInfoPtr& record : records)
-        {
-            // Connections still in their handshake have no usable context.
-            // A user sees changed data only once it is known that he owes no
-            // second factor or has passed it: a connection is classified at
-            // its first request, and a client reads its tables afresh then.
-            const int gate = record->twoFactorGate.load();
-            if (record->handshakeDone.load() == 0 || (gate != TwoFactorNotRequired && gate != TwoFactorPassed))
-                continue;
-            if (!SendEncrypted(*record, alert, 0))
-                all = false;
         }
     }
     return all;
+}
+
+bool TcpServer::MayNotify(const _SOCKET_INFORMATION& record)
+{
+    // Connections still in their handshake have no usable context. A user
+    // sees changed data only once it is known that he owes no second
+    // factor or has passed it: a connection is classified at its first
+    // request, and a client reads its tables afresh then.
+    const int gate = record.twoFactorGate.load();
+    return record.handshakeDone.load() != 0 && (gate == TwoFactorNotRequired || gate == TwoFactorPassed);
+}
+
+bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<CAlert>& notices)
+{
+    bool all = true;
+    for (const CAlert& notice : notices)
+    {
+        std::size_t waiting = 0;
+        if (!QueueEncrypted(record, notice, 0, &waiting))
+        {
+            all = false;
+            // A connection that takes nothing more takes none of the rest.
+            if (record.closed.load() || record.closing.load())
+                break;
+            continue;
+        }
+        // A long run of changes is not held whole in the queue: what has
+        // gathered goes while the rest is encrypted.
+        if (waiting >= kNoticesQueuedAtMost && !Send(record))
+            return false;
+    }
+    return all;
+}
+
+bool TcpServer::SendNotices(const std::vector<CAlert>& notices, const _SOCKET_INFORMATION* except)
+{
+    // The connections as they stand now; sent to without the instance lock,
+    // so a slow connection holds up nobody else.
+    bool all = true;
+    for (const SocketInfoPtr& record : ConnectionRecords())
+    {
+        if (record.get() == except || !MayNotify(*record))
+            continue;
+        if (!QueueNotices(*record, notices))
+            all = false;
+        if (!Send(*record))
+            all = false;
+    }
+    return all;
+}
+
+bool TcpServer::NotifyClients(const ChangeNotificationSet& changes)
+{
+    if (changes.empty())
+        return true;
+    std::vector<CAlert> notices;
+    const bool converted = ConvertChanges(changes, notices);
+    return SendNotices(notices, nullptr) && converted;
 }
 
 bool TcpServer::SendClientsNotify(const ChangeNotificationSet* changes)

@@ -1650,3 +1650,111 @@ TEST(HestorNetwork, FramesQueuedWhileTheSocketIsFullFollowWhatWaitsInOrder)
     EXPECT_EQ(rows, inOrder);
     EXPECT_EQ(RoundTrip(*filling, "MIVO", "Echo", 999, IntData(1)).errorFlag, 0);
 }
+
+namespace
+{
+
+// What an observer of a long run of changes does with it.
+enum class Observer
+{
+    ReadsAtOnce,
+    ReadsOnceQueued, // reads nothing until the requester has all of it
+    LeavesMidway     // reads its first frame, then resets the connection
+};
+
+// The rows of the changes of one "Notify" request, in the order the client
+// got them (it stops at the first alert that is none, or at the end).
+std::vector<int> ReadRows(TestClient& client, int rows, std::string& error)
+{
+    std::vector<int> got;
+    while (static_cast<int>(got.size()) < rows)
+    {
+        std::optional<TestClient::Received> received = client.ReadAlert();
+        if (!received)
+        {
+            error = "the stream ended after " + std::to_string(got.size()) + " changes: " + client.Error();
+            break;
+        }
+        const int row = ChangedRow(received->alert);
+        if (row < 0)
+        {
+            error = "an alert that is no change came after " + std::to_string(got.size()) + " changes";
+            break;
+        }
+        got.push_back(row);
+    }
+    return got;
+}
+
+} // namespace
+
+TEST(HestorNetwork, ALongRunOfChangesReachesEveryConnectionWholeAndInOrder)
+{
+    // One request makes far more changes than the socket buffers take: each
+    // connection gets them queued behind one another and written in
+    // batches. The requester gets its reply and then every change in the
+    // order made, and so does every observer that reads, at once or only
+    // once its socket has long been full; one that resets its connection
+    // while its batch is being written costs the others nothing and is
+    // logged out, and the server serves on.
+    constexpr int kRows = 20000;
+    constexpr int kNumber = 77;
+    const std::vector<Observer> observers = {Observer::ReadsAtOnce, Observer::ReadsOnceQueued, Observer::LeavesMidway,
+                                             Observer::ReadsAtOnce};
+    NetServerOptions options;
+    options.users = 1 + static_cast<int>(observers.size());
+    options.concurrentLinks = 4;
+    NetServer server(options);
+    auto requester = server.Connect(0);
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (std::size_t o = 0; o < observers.size(); ++o)
+    {
+        clients.push_back(server.Connect(static_cast<int>(o) + 1));
+        // A connection sees changes once its first request has classified it.
+        ExpectServedInTurn(*clients.back(), 1, 1);
+    }
+    ASSERT_TRUE(requester->Request("MIVO", "Notify", kNumber, IntData(kRows))) << requester->Error();
+
+    std::vector<int> inOrder(kRows);
+    for (int i = 0; i < kRows; ++i)
+        inOrder[i] = i;
+    std::vector<std::string> errors(observers.size());
+    std::vector<std::vector<int>> rows(observers.size());
+    std::vector<std::thread> threads;
+    for (std::size_t o = 0; o < observers.size(); ++o)
+    {
+        if (observers[o] == Observer::ReadsAtOnce)
+            threads.emplace_back([&, o] { rows[o] = ReadRows(*clients[o], kRows, errors[o]); });
+        if (observers[o] == Observer::LeavesMidway)
+        {
+            pollfd entry{clients[o]->Raw().Fd(), POLLIN, 0};
+            ASSERT_EQ(::poll(&entry, 1, 30000), 1);
+            clients[o]->Raw().Close(true);
+        }
+    }
+    std::optional<TestClient::Received> received = requester->ReadAlert();
+    ASSERT_TRUE(received) << requester->Error();
+    EXPECT_EQ(ReadEnvelope(received->alert).number, kNumber) << "the reply comes before its changes";
+    std::string requesterError;
+    EXPECT_EQ(ReadRows(*requester, kRows, requesterError), inOrder);
+    EXPECT_EQ(requesterError, "");
+    for (std::size_t o = 0; o < observers.size(); ++o)
+        if (observers[o] == Observer::ReadsOnceQueued)
+            rows[o] = ReadRows(*clients[o], kRows, errors[o]);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t o = 0; o < observers.size(); ++o)
+    {
+        SCOPED_TRACE(o);
+        if (observers[o] == Observer::LeavesMidway)
+        {
+            EXPECT_TRUE(server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(1 + o)) + " "))
+                << server.Logs();
+            continue;
+        }
+        EXPECT_EQ(errors[o], "");
+        EXPECT_EQ(rows[o], inOrder);
+        ExpectServedInTurn(*clients[o], 100, 3);
+    }
+    ExpectServedInTurn(*requester, 100, 3);
+}
