@@ -40,6 +40,20 @@ std::vector<char>& Scratch()
     return scratch;
 }
 
+// Alerts up to this size are encrypted and decrypted in the memory of the
+// thread (CipherScratch), which it keeps: most requests and replies are
+// small, and they then cost no block of the dispatcher made, wiped and
+// freed. Larger ones go through the dispatcher's memory, given back at once.
+constexpr std::uint32_t kCipherInScratchAtMost = 64 * 1024;
+// Room for the ciphertext's record beyond the plaintext.
+constexpr std::uint32_t kCipherRoom = 256;
+
+std::vector<char>& CipherScratch()
+{
+    thread_local std::vector<char> scratch(kCipherInScratchAtMost + kCipherRoom);
+    return scratch;
+}
+
 } // namespace
 
 bool TcpServer::QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
@@ -172,8 +186,31 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert,
         hestor::ExclusiveLock<hestor::Mutex> lock(record.lock);
         if (record.closed.load() || record.handshakeDone.load() == 0 || !record.crypto)
             return false;
-        mivo::Mryptovala::Buffer encrypted;
         std::string error;
+        if (alert.get_size() <= kCipherInScratchAtMost)
+        {
+            std::vector<char>& scratch = CipherScratch();
+            std::uint32_t written = 0;
+            const mivo::Mryptovala::Into done =
+                record.crypto->encryptInto(alert.get_data(), alert.get_size(), scratch.data(),
+                                           static_cast<std::uint32_t>(scratch.size()), written, &error);
+            if (done == mivo::Mryptovala::Into::Failed)
+            {
+                devent(0, "Error: encrypt error: %s", error.c_str());
+                return false;
+            }
+            if (done == mivo::Mryptovala::Into::Done)
+            {
+                // Queued before the connection lock is let go: frames leave
+                // in the order of the peer's message counter.
+                hestor::ExclusiveLock<hestor::Mutex> sendLock(record.sendLock);
+                const bool queued = QueueFrame(record, scratch.data(), written, flags);
+                if (waiting != nullptr)
+                    *waiting = record.output.size();
+                return queued;
+            }
+        }
+        mivo::Mryptovala::Buffer encrypted;
         if (!record.crypto->encrypt(alert.get_data(), alert.get_size(), encrypted, &error))
         {
             devent(0, "Error: encrypt error: %s", error.c_str());
@@ -381,10 +418,38 @@ bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
         record.received.pop_front();
     }
     task.flags = received.flags;
-    mivo::Mryptovala::Buffer plain;
     std::string error;
-    if (!record.crypto || !record.crypto->decrypt(received.bytes.data(),
-                                                  static_cast<std::uint32_t>(received.bytes.size()), plain, &error))
+    const std::uint32_t size = static_cast<std::uint32_t>(received.bytes.size());
+    if (record.crypto && size <= kCipherInScratchAtMost)
+    {
+        std::vector<char>& scratch = CipherScratch();
+        std::uint32_t written = 0;
+        const mivo::Mryptovala::Into done =
+            record.crypto->decryptInto(received.bytes.data(), size, scratch.data(),
+                                       static_cast<std::uint32_t>(scratch.size()), written, &error);
+        if (done == mivo::Mryptovala::Into::Failed)
+        {
+            devent(0, "Error: decrypt error: %s", error.c_str());
+            return false;
+        }
+        if (done == mivo::Mryptovala::Into::Done)
+        {
+            std::vector<char>().swap(received.bytes);
+            try
+            {
+                task.alert = CAlert(scratch.data(), written);
+            }
+            catch (const std::exception& e)
+            {
+                // A request that cannot be read is dropped; the connection goes on.
+                devent(0, "Error: request error: %s", e.what());
+                return false;
+            }
+            return true;
+        }
+    }
+    mivo::Mryptovala::Buffer plain;
+    if (!record.crypto || !record.crypto->decrypt(received.bytes.data(), size, plain, &error))
     {
         devent(0, "Error: decrypt error: %s", error.c_str());
         return false;

@@ -49,6 +49,11 @@ constexpr int kThreadServesCallers = 2;
 // A handshake that needs more steps than this without waiting for the peer
 // has stalled.
 constexpr int kMaxHandshakeSteps = 32;
+// Alerts up to this size are encrypted and decrypted in buffers the object
+// keeps (larger ones in the dispatcher's memory, given back at once), and
+// the room a ciphertext's record takes beyond its plaintext.
+constexpr std::uint32_t kCipherInScratchAtMost = 64 * 1024;
+constexpr std::uint32_t kCipherRoom = 256;
 // Field sizes of the handshake record.
 constexpr std::size_t kRecordUserSize = 128;
 constexpr std::size_t kRecordTextSize = 256;
@@ -729,8 +734,20 @@ void TcpClient::DecryptAndDispatch(const std::uint8_t* data, std::uint32_t lengt
 CAlert TcpClient::Decrypt(const std::uint8_t* data, std::uint32_t length)
 {
     std::lock_guard<parlink::BriefLock> cryptoLock(m_cryptoLock);
-    mivo::Mryptovala::Buffer plain;
     std::string error;
+    if (length <= kCipherInScratchAtMost)
+    {
+        // Opened in memory the reader keeps, then copied into the alert.
+        m_openScratch.resize(length);
+        std::uint32_t written = 0;
+        const mivo::Mryptovala::Into done =
+            m_crypto->decryptInto(data, length, m_openScratch.data(), length, written, &error);
+        if (done == mivo::Mryptovala::Into::Failed)
+            throw CAlertException(error, 2);
+        if (done == mivo::Mryptovala::Into::Done)
+            return CAlert(m_openScratch.data(), written);
+    }
+    mivo::Mryptovala::Buffer plain;
     if (!m_crypto->decrypt(data, length, plain, &error))
         throw CAlertException(error, 2);
     try
@@ -1141,6 +1158,29 @@ bool TcpClient::EncryptAndQueue(const void* data, std::uint32_t length, std::uin
     if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto)
         return false;
     std::lock_guard<parlink::BriefLock> cryptoLock(m_cryptoLock);
+    if (length <= kCipherInScratchAtMost)
+    {
+        // Encrypted in memory of this object kept for the purpose, then
+        // queued: no block of the dispatcher is made, wiped and freed.
+        m_sealScratch.resize(length + kCipherRoom);
+        std::uint32_t written = 0;
+        const mivo::Mryptovala::Into done = m_crypto->encryptInto(
+            data, length, m_sealScratch.data(), static_cast<std::uint32_t>(m_sealScratch.size()), written, nullptr);
+        if (done == mivo::Mryptovala::Into::Failed)
+            return false;
+        if (done == mivo::Mryptovala::Into::Done)
+        {
+            try
+            {
+                QueueFrame(flags, m_sealScratch.data(), written);
+            }
+            catch (const std::exception&)
+            {
+                return false;
+            }
+            return true;
+        }
+    }
     mivo::Mryptovala::Buffer cipher;
     if (!m_crypto->encrypt(data, length, cipher, nullptr))
         return false;

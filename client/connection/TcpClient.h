@@ -270,6 +270,10 @@ private:
     // The read role's holder only.
     Protocol::FrameReader m_reader;
     std::unique_ptr<char[]> m_chunk;
+    // Plaintexts opened by the read role's holder, ciphertexts made under
+    // the send lock (see EncryptAndQueue).
+    std::vector<char> m_openScratch;
+    std::vector<char> m_sealScratch;
 
     std::recursive_mutex m_sendLock;
     // Senders of alerts that have not taken the send lock yet.

@@ -7,6 +7,7 @@
 #include "Common.h"
 #include "Memory.h"
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,37 @@ public:
     virtual uint32_t Step(cpd_context* self, const StepInput& input, SecureBytes& out, std::string& error) = 0;
     virtual bool Encrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) = 0;
     virtual bool Decrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) = 0;
+    // The size of the ciphertext of size bytes, 0 when it is not known
+    // before encrypting (then EncryptTo is not offered).
+    virtual std::size_t SealedSize(std::size_t /*size*/) const { return 0; }
+    // Encrypt into out, which holds SealedSize(size) bytes.
+    virtual bool EncryptTo(const uint8_t* /*data*/, std::size_t /*size*/, uint8_t* /*out*/, std::string& error)
+    {
+        error = "Not supported";
+        return false;
+    }
+    // Decrypt into out (capacity bytes, at least size); written receives the
+    // plaintext's size. The default goes through a block.
+    virtual bool DecryptTo(const uint8_t* data, std::size_t size, uint8_t* out, std::size_t capacity,
+                           std::size_t& written, std::string& error)
+    {
+        Block block;
+        if (!Decrypt(data, size, block, error))
+        {
+            return false;
+        }
+        if (block.Size() > capacity)
+        {
+            error = "The plaintext does not fit the output";
+            return false;
+        }
+        if (block.Size() > 0)
+        {
+            std::memcpy(out, block.Data(), block.Size());
+        }
+        written = block.Size();
+        return true;
+    }
 };
 
 } // namespace secprov

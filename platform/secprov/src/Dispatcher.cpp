@@ -601,6 +601,87 @@ extern "C"
                        });
     }
 
+    // Transform into the caller's memory: no dispatcher block is made, and
+    // the bytes are the same as Transform's.
+    static int TransformTo(bool encrypt, CPD_PROVIDER provider, CPD_CONTEXT context, const void* data,
+                           uint32_t length, void* output, uint32_t capacity, uint32_t* outputLength, char* err,
+                           uint32_t errSize)
+    {
+        return Guarded(err, errSize, 0,
+                       [&](std::string& error)
+                       {
+                           if (outputLength == nullptr || (output == nullptr && capacity != 0))
+                           {
+                               error = "No place for the output";
+                               return 0;
+                           }
+                           *outputLength = 0;
+                           if (data == nullptr || length == 0)
+                           {
+                               error = encrypt ? "Nothing to encrypt" : "Nothing to decrypt";
+                               return 0;
+                           }
+                           cpd_context* ctx = LiveContext(provider, context, error);
+                           if (ctx == nullptr)
+                           {
+                               return 0;
+                           }
+                           std::lock_guard<std::mutex> lock(ctx->mutex);
+                           if (ERR_peek_error() != 0)
+                           {
+                               ERR_clear_error();
+                           }
+                           if (!ctx->session)
+                           {
+                               error = encrypt ? "Encryption failed" : "Decryption failed";
+                               return 0;
+                           }
+                           const auto* bytes = static_cast<const uint8_t*>(data);
+                           auto* out = static_cast<uint8_t*>(output);
+                           if (encrypt)
+                           {
+                               const std::size_t needed = ctx->session->SealedSize(length);
+                               if (needed == 0)
+                               {
+                                   error = "The provider cannot encrypt into the caller's memory";
+                                   return 0;
+                               }
+                               if (needed < CPD_MIN_TOKEN_SIZE || needed > UINT32_MAX)
+                               {
+                                   error = "Internal error: output of a forbidden size";
+                                   return 0;
+                               }
+                               if (needed > capacity)
+                               {
+                                   *outputLength = uint32_t(needed);
+                                   error = "The output is too small";
+                                   return 0;
+                               }
+                               if (!ctx->session->EncryptTo(bytes, length, out, error))
+                               {
+                                   if (error.empty())
+                                   {
+                                       error = "Encryption failed";
+                                   }
+                                   return 0;
+                               }
+                               *outputLength = uint32_t(needed);
+                               return 1;
+                           }
+                           std::size_t written = 0;
+                           if (!ctx->session->DecryptTo(bytes, length, out, capacity, written, error))
+                           {
+                               if (error.empty())
+                               {
+                                   error = "Decryption failed";
+                               }
+                               return 0;
+                           }
+                           *outputLength = uint32_t(written);
+                           return 1;
+                       });
+    }
+
     int CPDAPI_EnCryptData(CPD_PROVIDER provider, CPD_CONTEXT context, const void* data, uint32_t length, void** output,
                            uint32_t* outputLength, char* err, uint32_t errSize)
     {
@@ -611,6 +692,18 @@ extern "C"
                            uint32_t* outputLength, char* err, uint32_t errSize)
     {
         return Transform(false, provider, context, data, length, output, outputLength, err, errSize);
+    }
+
+    int CPDAPI_EnCryptDataTo(CPD_PROVIDER provider, CPD_CONTEXT context, const void* data, uint32_t length,
+                             void* output, uint32_t capacity, uint32_t* outputLength, char* err, uint32_t errSize)
+    {
+        return TransformTo(true, provider, context, data, length, output, capacity, outputLength, err, errSize);
+    }
+
+    int CPDAPI_DeCryptDataTo(CPD_PROVIDER provider, CPD_CONTEXT context, const void* data, uint32_t length,
+                             void* output, uint32_t capacity, uint32_t* outputLength, char* err, uint32_t errSize)
+    {
+        return TransformTo(false, provider, context, data, length, output, capacity, outputLength, err, errSize);
     }
 
     void* CPDAPI_AllocMemory(CPD_PROVIDER, uint32_t size)

@@ -66,34 +66,70 @@ public:
 
     const SecureBytes& FinishedKey() const { return finishedKey_; }
 
+    static std::size_t SealedSize(std::size_t size) { return kRecordOverhead + size; }
+
     bool Encrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error)
+    {
+        Block block(SealedSize(size));
+        if (!block.Valid())
+        {
+            error = "Out of memory";
+            return false;
+        }
+        if (!EncryptTo(data, size, block.Data(), error))
+        {
+            return false;
+        }
+        out = std::move(block);
+        return true;
+    }
+
+    // The record (sequence number, ciphertext, tag) into out, which holds
+    // SealedSize(size) bytes.
+    bool EncryptTo(const uint8_t* data, std::size_t size, uint8_t* out, std::string& error)
     {
         if (sendSeq_ == UINT64_MAX)
         {
             error = "The connection has sent its last message; reconnect";
             return false;
         }
-        Block block(kRecordOverhead + size);
-        if (!block.Valid())
-        {
-            error = "Out of memory";
-            return false;
-        }
         uint64_t seq = sendSeq_;
-        WriteLe64(block.Data(), seq);
+        WriteLe64(out, seq);
         uint8_t nonce[kAeadIvSize];
         Nonce(sendIv_, seq, nonce);
-        if (!send_.SealMessage(nonce, block.Data(), kSeqSize, data, size, block.Data() + kSeqSize))
+        if (!send_.SealMessage(nonce, out, kSeqSize, data, size, out + kSeqSize))
         {
             error = WithOpenSslReason("Encryption failed");
             return false;
         }
         ++sendSeq_;
-        out = std::move(block);
         return true;
     }
 
     bool Decrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error)
+    {
+        if (size <= kRecordOverhead)
+        {
+            error = "The message is too short to be a ciphertext";
+            return false;
+        }
+        Block block(size - kRecordOverhead);
+        if (!block.Valid())
+        {
+            error = "Out of memory";
+            return false;
+        }
+        std::size_t written = 0;
+        if (!DecryptTo(data, size, block.Data(), block.Size(), written, error))
+        {
+            return false;
+        }
+        out = std::move(block);
+        return true;
+    }
+
+    bool DecryptTo(const uint8_t* data, std::size_t size, uint8_t* out, std::size_t capacity, std::size_t& written,
+                   std::string& error)
     {
         if (size <= kRecordOverhead)
         {
@@ -107,15 +143,14 @@ public:
             return false;
         }
         std::size_t plainSize = size - kRecordOverhead;
-        Block block(plainSize);
-        if (!block.Valid())
+        if (plainSize > capacity)
         {
-            error = "Out of memory";
+            error = "The plaintext does not fit the output";
             return false;
         }
         uint8_t nonce[kAeadIvSize];
         Nonce(recvIv_, seq, nonce);
-        if (!recv_.OpenMessage(nonce, data, kSeqSize, data + kSeqSize, plainSize, block.Data()))
+        if (!recv_.OpenMessage(nonce, data, kSeqSize, data + kSeqSize, plainSize, out))
         {
             error = "Message authentication failed: the ciphertext was altered or is not ours";
             return false;
@@ -123,7 +158,7 @@ public:
         // Only an authentic message moves the window, so a forged one
         // cannot block the ones behind it.
         recvNext_ = seq + 1;
-        out = std::move(block);
+        written = plainSize;
         return true;
     }
 
@@ -172,6 +207,19 @@ public:
     bool Decrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) override
     {
         return Completed(error) && channel_.Decrypt(data, size, out, error);
+    }
+
+    std::size_t SealedSize(std::size_t size) const override { return Channel::SealedSize(size); }
+
+    bool EncryptTo(const uint8_t* data, std::size_t size, uint8_t* out, std::string& error) override
+    {
+        return Completed(error) && channel_.EncryptTo(data, size, out, error);
+    }
+
+    bool DecryptTo(const uint8_t* data, std::size_t size, uint8_t* out, std::size_t capacity, std::size_t& written,
+                   std::string& error) override
+    {
+        return Completed(error) && channel_.DecryptTo(data, size, out, capacity, written, error);
     }
 
 protected:

@@ -104,6 +104,90 @@ TEST_P(SecprovTrafficTest, RoundTripsOfEverySize)
     }
 }
 
+TEST_P(SecprovTrafficTest, CallersMemoryTakesTheSameTrafficAsTheDispatchers)
+{
+    // Messages made and opened alternately in the caller's memory and in
+    // the dispatcher's belong to one stream: each side opens all of them in
+    // order, whichever way they were made. A provider that cannot tell a
+    // ciphertext's size before making it says so and encrypts nothing; an
+    // output too small is refused before anything is encrypted, and a
+    // ciphertext altered or opened into too little memory yields nothing.
+    const bool into = GetParam() == CPD_PROVIDER_MRYPTO32;
+    char err[CPD_ERROR_TEXT_SIZE];
+    uint32_t length = 0;
+    for (std::size_t size : {std::size_t(1), std::size_t(100), std::size_t(70001)})
+    {
+        SCOPED_TRACE(size);
+        const Bytes plain = Pattern(size);
+        for (int way = 0; way < 4; ++way)
+        {
+            SCOPED_TRACE(way);
+            const bool sealInto = into && (way & 1) != 0;
+            const bool openInto = (way & 2) != 0;
+            Bytes cipher;
+            if (sealInto)
+            {
+                cipher.resize(size + 256);
+                ASSERT_EQ(CPDAPI_EnCryptDataTo(CP(), CC(), plain.data(), uint32_t(size), cipher.data(),
+                                               uint32_t(cipher.size()), &length, err, sizeof err),
+                          1)
+                    << err;
+                EXPECT_STREQ(err, "");
+                cipher.resize(length);
+            }
+            else
+                ASSERT_TRUE(Encrypt(CP(), CC(), plain, cipher));
+            Bytes back(cipher.size());
+            if (openInto)
+            {
+                ASSERT_EQ(CPDAPI_DeCryptDataTo(SP(), SC(), cipher.data(), uint32_t(cipher.size()), back.data(),
+                                               uint32_t(back.size()), &length, err, sizeof err),
+                          1)
+                    << err;
+                back.resize(length);
+            }
+            else
+                ASSERT_TRUE(Decrypt(SP(), SC(), cipher, back));
+            EXPECT_EQ(back, plain);
+        }
+    }
+
+    const Bytes plain = Pattern(100);
+    Bytes small(plain.size());
+    length = 7;
+    EXPECT_EQ(CPDAPI_EnCryptDataTo(CP(), CC(), plain.data(), uint32_t(plain.size()), small.data(),
+                                   uint32_t(small.size()), &length, err, sizeof err),
+              0);
+    EXPECT_STRNE(err, "");
+    // The size it needs, or 0 from a provider that cannot tell it.
+    EXPECT_EQ(length, into ? uint32_t(plain.size() + 24) : 0u);
+    // Nothing was made: the next message is the one the peer opens next.
+    Bytes cipher, back;
+    ASSERT_TRUE(Encrypt(CP(), CC(), plain, cipher));
+    back.resize(cipher.size());
+    // A TLS stream ends at an altered record; the key-proof provider's
+    // goes on with the next authentic one.
+    if (into)
+    {
+        Bytes altered = cipher;
+        altered[altered.size() / 2] ^= 0x40;
+        EXPECT_EQ(CPDAPI_DeCryptDataTo(SP(), SC(), altered.data(), uint32_t(altered.size()), back.data(),
+                                       uint32_t(back.size()), &length, err, sizeof err),
+                  0);
+        EXPECT_STRNE(err, "");
+        EXPECT_EQ(CPDAPI_DeCryptDataTo(SP(), SC(), cipher.data(), uint32_t(cipher.size()), back.data(), 10,
+                                       &length, err, sizeof err),
+                  0);
+        EXPECT_STRNE(err, "");
+    }
+    ASSERT_EQ(CPDAPI_DeCryptDataTo(SP(), SC(), cipher.data(), uint32_t(cipher.size()), back.data(),
+                                   uint32_t(back.size()), &length, err, sizeof err),
+              1)
+        << err;
+    back.resize(length);
+    EXPECT_EQ(back, plain);
+}
+
 TEST_P(SecprovTrafficTest, SameMessageNeverEncryptsTheSame)
 {
     Bytes plain = ToBytes("repeated request");

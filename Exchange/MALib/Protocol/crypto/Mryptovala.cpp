@@ -45,6 +45,8 @@ constexpr int kProviderSlots = 15;
     CPDAPI_CALL(HandShake, true)                                                                                       \
     CPDAPI_CALL(EnCryptData, true)                                                                                     \
     CPDAPI_CALL(DeCryptData, true)                                                                                     \
+    CPDAPI_CALL(EnCryptDataTo, false)                                                                                  \
+    CPDAPI_CALL(DeCryptDataTo, false)                                                                                  \
     CPDAPI_CALL(AllocMemory, true)                                                                                     \
     CPDAPI_CALL(ReallocMemory, false)                                                                                  \
     CPDAPI_CALL(FreeMemory, true)                                                                                      \
@@ -534,6 +536,53 @@ bool Mryptovala::decrypt(const void* data, std::uint32_t length, Buffer& out, st
     return Transform(g_dispatcher.DeCryptData, "decryption failed", data, length, out, error);
 }
 
+Mryptovala::Into Mryptovala::encryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
+                                         std::uint32_t& written, std::string* error)
+{
+    Library::Thread::Lock lock(m_impl->lock);
+    return TransformInto(g_dispatcher.EnCryptDataTo, "encryption failed", data, length, out, capacity, written, error);
+}
+
+Mryptovala::Into Mryptovala::decryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
+                                         std::uint32_t& written, std::string* error)
+{
+    Library::Thread::Lock lock(m_impl->lock);
+    return TransformInto(g_dispatcher.DeCryptDataTo, "decryption failed", data, length, out, capacity, written, error);
+}
+
+Mryptovala::Into Mryptovala::TransformInto(PFN_CPDAPI_EnCryptDataTo call, const char* failure, const void* data,
+                                           std::uint32_t length, void* out, std::uint32_t capacity,
+                                           std::uint32_t& written, std::string* error)
+{
+    written = 0;
+    // A dispatcher without the call: the caller goes the way through
+    // dispatcher memory.
+    if (!g_dispatcher.loaded || call == nullptr)
+        return Into::Unavailable;
+    if (m_impl->provider == nullptr || m_impl->context == nullptr)
+    {
+        if (error != nullptr)
+            *error = kUnableToInit;
+        return Into::Failed;
+    }
+    char err[CPD_ERROR_TEXT_SIZE];
+    err[0] = '\0';
+    std::uint32_t size = 0;
+    const int ok = call(m_impl->provider->handle, m_impl->context, data, length, out, capacity, &size, err, sizeof err);
+    if (ok != 0 && err[0] == '\0')
+    {
+        written = size;
+        return Into::Done;
+    }
+    // Nothing was transformed when the output was too small (size tells
+    // what it needs) or the provider cannot tell the size up front (0).
+    if (call == g_dispatcher.EnCryptDataTo && ok == 0 && (size == 0 || size > capacity))
+        return Into::Unavailable;
+    if (error != nullptr)
+        *error = err[0] != '\0' ? err : failure;
+    return Into::Failed;
+}
+
 bool Mryptovala::Transform(PFN_CPDAPI_EnCryptData call, const char* failure, const void* data, std::uint32_t length,
                            Buffer& out, std::string* error)
 {
@@ -544,7 +593,9 @@ bool Mryptovala::Transform(PFN_CPDAPI_EnCryptData call, const char* failure, con
             *error = g_dispatcher.loaded ? kUnableToInit : kCantLoadDispatcher;
         return false;
     }
-    char err[CPD_ERROR_TEXT_SIZE] = {};
+    // The dispatcher writes a reason only on failure, after clearing it.
+    char err[CPD_ERROR_TEXT_SIZE];
+    err[0] = '\0';
     int ok = call(m_impl->provider->handle, m_impl->context, data, length, &out.data, &out.length, err, sizeof err);
     if (ok != 0 && err[0] == '\0' && out.data != nullptr)
         return true;

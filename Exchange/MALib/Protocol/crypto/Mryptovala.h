@@ -124,6 +124,22 @@ public:
     bool decrypt(const void* data, std::uint32_t length, Buffer& out, std::string* error);
     // Gives a buffer of encrypt or decrypt back; the buffer is emptied.
     void free(Buffer& buffer);
+    // encrypt and decrypt into the caller's memory (capacity bytes), with no
+    // dispatcher memory made, copied and wiped on the way; the bytes are the
+    // same. Done: written holds their size. Unavailable: nothing was
+    // transformed (the dispatcher or the provider cannot, or the output is
+    // too small; a decryption's output of length bytes always suffices):
+    // use encrypt or decrypt. Failed: as when those fail.
+    enum class Into
+    {
+        Done,
+        Unavailable,
+        Failed
+    };
+    Into encryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
+                     std::uint32_t& written, std::string* error);
+    Into decryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
+                     std::uint32_t& written, std::string* error);
 
     // Provider number of the context, -1 when there is none.
     int GetProviderId() const;
@@ -163,6 +179,8 @@ private:
     // holds the lock.
     bool Transform(PFN_CPDAPI_EnCryptData call, const char* failure, const void* data, std::uint32_t length,
                    Buffer& out, std::string* error);
+    Into TransformInto(PFN_CPDAPI_EnCryptDataTo call, const char* failure, const void* data, std::uint32_t length,
+                       void* out, std::uint32_t capacity, std::uint32_t& written, std::string* error);
 
     std::unique_ptr<Impl> m_impl;
 };

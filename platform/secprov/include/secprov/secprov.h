@@ -284,6 +284,22 @@ extern "C"
     CPDAPI_EXPORT int CPDAPI_DeCryptData(CPD_PROVIDER provider, CPD_CONTEXT context, const void* data, uint32_t length,
                                          void** output, uint32_t* outputLength, char* err, uint32_t errSize);
 
+    /* CPDAPI_EnCryptData into the caller's memory: the ciphertext, the same bytes
+     * CPDAPI_EnCryptData would hand out, goes to output (capacity bytes) and its
+     * size to *outputLength. When capacity is too small nothing is encrypted
+     * (the context is as before): answers 0 with err and the size it needs in
+     * *outputLength. A provider that cannot tell the size before encrypting
+     * answers 0 with err and *outputLength 0: use CPDAPI_EnCryptData. */
+    CPDAPI_EXPORT int CPDAPI_EnCryptDataTo(CPD_PROVIDER provider, CPD_CONTEXT context, const void* data,
+                                           uint32_t length, void* output, uint32_t capacity, uint32_t* outputLength,
+                                           char* err, uint32_t errSize);
+
+    /* CPDAPI_DeCryptData into the caller's memory (capacity bytes; length
+     * bytes always suffice); *outputLength receives the plaintext's size. */
+    CPDAPI_EXPORT int CPDAPI_DeCryptDataTo(CPD_PROVIDER provider, CPD_CONTEXT context, const void* data,
+                                           uint32_t length, void* output, uint32_t capacity, uint32_t* outputLength,
+                                           char* err, uint32_t errSize);
+
     /* Dispatcher memory. provider may be null. AllocMemory of 0 bytes answers a
      * valid, empty block. FreeMemory of null does nothing. */
     CPDAPI_EXPORT void* CPDAPI_AllocMemory(CPD_PROVIDER provider, uint32_t size);
@@ -330,6 +346,10 @@ extern "C"
                                           uint32_t);
     typedef int (*PFN_CPDAPI_DeCryptData)(CPD_PROVIDER, CPD_CONTEXT, const void*, uint32_t, void**, uint32_t*, char*,
                                           uint32_t);
+    typedef int (*PFN_CPDAPI_EnCryptDataTo)(CPD_PROVIDER, CPD_CONTEXT, const void*, uint32_t, void*, uint32_t,
+                                            uint32_t*, char*, uint32_t);
+    typedef int (*PFN_CPDAPI_DeCryptDataTo)(CPD_PROVIDER, CPD_CONTEXT, const void*, uint32_t, void*, uint32_t,
+                                            uint32_t*, char*, uint32_t);
     typedef void* (*PFN_CPDAPI_AllocMemory)(CPD_PROVIDER, uint32_t);
     typedef void* (*PFN_CPDAPI_ReallocMemory)(CPD_PROVIDER, void*, uint32_t);
     typedef void (*PFN_CPDAPI_FreeMemory)(CPD_PROVIDER, void*);
