@@ -23,8 +23,11 @@
 //   client program uses it (loaded from the program folder beside bench/,
 //   or from the file HESTOR_BENCH_PARLINK names): one client with the
 //   median, the 99th percentile and the library's processor time per
-//   request (counter client_cpu_us); 16 client processes, each with its own
-//   connection, against pools of 4 and 16, with the clients' processor
+//   request (counter client_cpu_us); the same one client in turn with the
+//   bare echo's, round by round, with the median of the rounds' ratios of
+//   the library's round trip to the echo's (counter ratio); 16 client
+//   processes, each with its own connection, against pools of 4 and 16,
+//   with the clients' processor
 //   time per request, the server's per request (server_cpu_us) and its
 //   cores (server_cores); the same 16 processes in turn with the bare
 //   echo's 16 clients, round by round, with the median of the rounds'

@@ -484,8 +484,8 @@ private:
     static bool MayNotify(const _SOCKET_INFORMATION& record);
     // Queues the notices on the connection, in order, sending only what
     // gathers beyond a bound; the caller sends the rest. False when one
-    // was not queued.
-    bool QueueNotices(_SOCKET_INFORMATION& record, const std::vector<CAlert>& notices)
+    // was not queued; queued (when not null) is set once one was.
+    bool QueueNotices(_SOCKET_INFORMATION& record, const std::vector<CAlert>& notices, bool* queued = nullptr)
         HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
     // The notices to every connection that may see them but except, each
     // connection's all in one write.

@@ -326,13 +326,16 @@ bool TcpServer::MayNotify(const _SOCKET_INFORMATION& record)
     return record.handshakeDone.load() != 0 && (gate == TwoFactorNotRequired || gate == TwoFactorPassed);
 }
 
-bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<CAlert>& notices)
+bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<CAlert>& notices, bool* queued)
 {
     bool all = true;
     for (const CAlert& notice : notices)
     {
         std::size_t waiting = 0;
-        if (!QueueEncrypted(record, notice, 0, &waiting))
+        const bool one = QueueEncrypted(record, notice, 0, &waiting);
+        if (one && queued != nullptr)
+            *queued = true;
+        if (!one)
         {
             all = false;
             // A connection that takes nothing more takes none of the rest.
@@ -357,9 +360,11 @@ bool TcpServer::SendNotices(const std::vector<CAlert>& notices, const _SOCKET_IN
     {
         if (record.get() == except || !MayNotify(*record))
             continue;
-        if (!QueueNotices(*record, notices))
+        bool queued = false;
+        if (!QueueNotices(*record, notices, &queued))
             all = false;
-        if (!Send(*record))
+        // Nothing is written for a connection that took none of them.
+        if (queued && !Send(*record))
             all = false;
     }
     return all;
