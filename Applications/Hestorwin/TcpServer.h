@@ -476,20 +476,26 @@ private:
     // waiting (when not null): the bytes queued then, the frame's included.
     bool QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags,
                         std::size_t* waiting = nullptr) HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
-    // Notifications. The change set as alerts, in its order; false when a
-    // change did not convert (it is left out).
-    static bool ConvertChanges(const ChangeNotificationSet& changes, std::vector<CAlert>& notices);
+    // The same for an alert's image.
+    bool QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, std::uint32_t size, std::uint8_t flags,
+                        std::size_t* waiting = nullptr) HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+    // Notifications. The change set as the images of its alerts, in its
+    // order (each image just its bytes: a run of changes is not held again
+    // in alerts of their own); false when a change did not convert (it is
+    // left out).
+    static bool ConvertChanges(const ChangeNotificationSet& changes, std::vector<std::string>& notices);
     // Whether the connection is to see changes (handshake done, second
     // factor owed by nobody or passed).
     static bool MayNotify(const _SOCKET_INFORMATION& record);
     // Queues the notices on the connection, in order, sending only what
     // gathers beyond a bound; the caller sends the rest. False when one
     // was not queued; queued (when not null) is set once one was.
-    bool QueueNotices(_SOCKET_INFORMATION& record, const std::vector<CAlert>& notices, bool* queued = nullptr)
+    bool QueueNotices(_SOCKET_INFORMATION& record, const std::vector<std::string>& notices, bool* queued = nullptr)
         HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
     // The notices to every connection that may see them but except, each
     // connection's all in one write.
-    bool SendNotices(const std::vector<CAlert>& notices, const _SOCKET_INFORMATION* except) HESTOR_EXCLUDES(m_lock);
+    bool SendNotices(const std::vector<std::string>& notices, const _SOCKET_INFORMATION* except)
+        HESTOR_EXCLUDES(m_lock);
     // After a reply was queued on pool thread index: sends the connection's
     // queue, or, while a later request of the connection waits, leaves it
     // for that request's reply (the thread's held slot names the record

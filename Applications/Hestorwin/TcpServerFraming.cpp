@@ -177,6 +177,12 @@ bool TcpServer::SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, 
 bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags,
                                std::size_t* waiting)
 {
+    return QueueEncrypted(record, alert.get_data(), alert.get_size(), flags, waiting);
+}
+
+bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, std::uint32_t size,
+                               std::uint8_t flags, std::size_t* waiting)
+{
     // A connection still in its handshake takes nothing encrypted; asked
     // before its lock, which the handshake step holds, and a module called
     // from inside that step may be the one asking.
@@ -187,12 +193,12 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert,
         if (record.closed.load() || record.handshakeDone.load() == 0 || !record.crypto)
             return false;
         std::string error;
-        if (alert.get_size() <= kCipherInScratchAtMost)
+        if (size <= kCipherInScratchAtMost)
         {
             std::vector<char>& scratch = CipherScratch();
             std::uint32_t written = 0;
             const mivo::Mryptovala::Into done =
-                record.crypto->encryptInto(alert.get_data(), alert.get_size(), scratch.data(),
+                record.crypto->encryptInto(image, size, scratch.data(),
                                            static_cast<std::uint32_t>(scratch.size()), written, &error);
             if (done == mivo::Mryptovala::Into::Failed)
             {
@@ -211,7 +217,7 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert,
             }
         }
         mivo::Mryptovala::Buffer encrypted;
-        if (!record.crypto->encrypt(alert.get_data(), alert.get_size(), encrypted, &error))
+        if (!record.crypto->encrypt(image, size, encrypted, &error))
         {
             devent(0, "Error: encrypt error: %s", error.c_str());
             return false;

@@ -193,7 +193,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned index)
     // The changes it caused follow the reply on the requester's connection
     // and leave with it in one write (or are held with it); every other
     // connection gets them afterwards, all of them in one write as well.
-    std::vector<CAlert> notices;
+    std::vector<std::string> notices;
     if (!changes.empty())
     {
         ConvertChanges(changes, notices);
@@ -297,7 +297,7 @@ std::vector<SocketInfoPtr> TcpServer::ConnectionRecords() const
     return records;
 }
 
-bool TcpServer::ConvertChanges(const ChangeNotificationSet& changes, std::vector<CAlert>& notices)
+bool TcpServer::ConvertChanges(const ChangeNotificationSet& changes, std::vector<std::string>& notices)
 {
     bool all = true;
     notices.reserve(notices.size() + changes.size());
@@ -305,7 +305,8 @@ bool TcpServer::ConvertChanges(const ChangeNotificationSet& changes, std::vector
     {
         try
         {
-            notices.push_back(change.ConvertTo());
+            const CAlert alert = change.ConvertTo();
+            notices.emplace_back(alert.get_data(), alert.get_size());
         }
         catch (const std::exception& e)
         {
@@ -326,13 +327,14 @@ bool TcpServer::MayNotify(const _SOCKET_INFORMATION& record)
     return record.handshakeDone.load() != 0 && (gate == TwoFactorNotRequired || gate == TwoFactorPassed);
 }
 
-bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<CAlert>& notices, bool* queued)
+bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<std::string>& notices, bool* queued)
 {
     bool all = true;
-    for (const CAlert& notice : notices)
+    for (const std::string& notice : notices)
     {
         std::size_t waiting = 0;
-        const bool one = QueueEncrypted(record, notice, 0, &waiting);
+        const bool one =
+            QueueEncrypted(record, notice.data(), static_cast<std::uint32_t>(notice.size()), 0, &waiting);
         if (one && queued != nullptr)
             *queued = true;
         if (!one)
@@ -351,7 +353,7 @@ bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<CAle
     return all;
 }
 
-bool TcpServer::SendNotices(const std::vector<CAlert>& notices, const _SOCKET_INFORMATION* except)
+bool TcpServer::SendNotices(const std::vector<std::string>& notices, const _SOCKET_INFORMATION* except)
 {
     // The connections as they stand now; sent to without the instance lock,
     // so a slow connection holds up nobody else.
@@ -374,7 +376,7 @@ bool TcpServer::NotifyClients(const ChangeNotificationSet& changes)
 {
     if (changes.empty())
         return true;
-    std::vector<CAlert> notices;
+    std::vector<std::string> notices;
     const bool converted = ConvertChanges(changes, notices);
     return SendNotices(notices, nullptr) && converted;
 }
