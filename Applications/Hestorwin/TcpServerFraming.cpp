@@ -180,8 +180,8 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert,
     return QueueEncrypted(record, alert.get_data(), alert.get_size(), flags, waiting);
 }
 
-bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, std::uint32_t size,
-                               std::uint8_t flags, std::size_t* waiting)
+bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, std::uint32_t size, std::uint8_t flags,
+                               std::size_t* waiting)
 {
     // A connection still in its handshake takes nothing encrypted; asked
     // before its lock, which the handshake step holds, and a module called
@@ -197,9 +197,8 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, s
         {
             std::vector<char>& scratch = CipherScratch();
             std::uint32_t written = 0;
-            const mivo::Mryptovala::Into done =
-                record.crypto->encryptInto(image, size, scratch.data(),
-                                           static_cast<std::uint32_t>(scratch.size()), written, &error);
+            const mivo::Mryptovala::Into done = record.crypto->encryptInto(
+                image, size, scratch.data(), static_cast<std::uint32_t>(scratch.size()), written, &error);
             if (done == mivo::Mryptovala::Into::Failed)
             {
                 devent(0, "Error: encrypt error: %s", error.c_str());
@@ -430,9 +429,8 @@ bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
     {
         std::vector<char>& scratch = CipherScratch();
         std::uint32_t written = 0;
-        const mivo::Mryptovala::Into done =
-            record.crypto->decryptInto(received.bytes.data(), size, scratch.data(),
-                                       static_cast<std::uint32_t>(scratch.size()), written, &error);
+        const mivo::Mryptovala::Into done = record.crypto->decryptInto(
+            received.bytes.data(), size, scratch.data(), static_cast<std::uint32_t>(scratch.size()), written, &error);
         if (done == mivo::Mryptovala::Into::Failed)
         {
             devent(0, "Error: decrypt error: %s", error.c_str());

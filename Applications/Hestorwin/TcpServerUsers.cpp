@@ -333,8 +333,7 @@ bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<std:
     for (const std::string& notice : notices)
     {
         std::size_t waiting = 0;
-        const bool one =
-            QueueEncrypted(record, notice.data(), static_cast<std::uint32_t>(notice.size()), 0, &waiting);
+        const bool one = QueueEncrypted(record, notice.data(), static_cast<std::uint32_t>(notice.size()), 0, &waiting);
         if (one && queued != nullptr)
             *queued = true;
         if (!one)

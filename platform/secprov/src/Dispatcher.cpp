@@ -603,9 +603,8 @@ extern "C"
 
     // Transform into the caller's memory: no dispatcher block is made, and
     // the bytes are the same as Transform's.
-    static int TransformTo(bool encrypt, CPD_PROVIDER provider, CPD_CONTEXT context, const void* data,
-                           uint32_t length, void* output, uint32_t capacity, uint32_t* outputLength, char* err,
-                           uint32_t errSize)
+    static int TransformTo(bool encrypt, CPD_PROVIDER provider, CPD_CONTEXT context, const void* data, uint32_t length,
+                           void* output, uint32_t capacity, uint32_t* outputLength, char* err, uint32_t errSize)
     {
         return Guarded(err, errSize, 0,
                        [&](std::string& error)

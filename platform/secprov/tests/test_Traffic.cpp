@@ -175,8 +175,8 @@ TEST_P(SecprovTrafficTest, CallersMemoryTakesTheSameTrafficAsTheDispatchers)
                                        uint32_t(back.size()), &length, err, sizeof err),
                   0);
         EXPECT_STRNE(err, "");
-        EXPECT_EQ(CPDAPI_DeCryptDataTo(SP(), SC(), cipher.data(), uint32_t(cipher.size()), back.data(), 10,
-                                       &length, err, sizeof err),
+        EXPECT_EQ(CPDAPI_DeCryptDataTo(SP(), SC(), cipher.data(), uint32_t(cipher.size()), back.data(), 10, &length,
+                                       err, sizeof err),
                   0);
         EXPECT_STRNE(err, "");
     }

@@ -136,10 +136,10 @@ public:
         Unavailable,
         Failed
     };
-    Into encryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
-                     std::uint32_t& written, std::string* error);
-    Into decryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
-                     std::uint32_t& written, std::string* error);
+    Into encryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity, std::uint32_t& written,
+                     std::string* error);
+    Into decryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity, std::uint32_t& written,
+                     std::string* error);
 
     // Provider number of the context, -1 when there is none.
     int GetProviderId() const;
