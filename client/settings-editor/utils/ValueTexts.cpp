@@ -210,6 +210,11 @@ void WriteIntegerIfSet(bool skipNegative, int value, int fallback, const AnsiStr
     ini.WriteInteger(section, key, value < 0 ? -1 : value);
 }
 
+bool PricePercentSet(double value)
+{
+    return value >= -200;
+}
+
 double NormalizePricePercent(bool userInput, double value)
 {
     if (value < -200)
