@@ -212,7 +212,8 @@ void WriteIntegerIfSet(bool skipNegative, int value, int fallback, const AnsiStr
 
 bool PricePercentSet(double value)
 {
-    return value >= -200;
+    constexpr double kTolerance = 1e-13;
+    return value > -kTolerance || std::fabs(value - kNotSet) < kTolerance || std::fabs(value + 200) < kTolerance;
 }
 
 double NormalizePricePercent(bool userInput, double value)

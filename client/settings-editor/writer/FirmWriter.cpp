@@ -161,11 +161,11 @@ void WriteSecuritySections(TMemIniFile& ini, const TOptDealer& d)
     {
         ini.WriteString(shortCheck, "PrevPricePercent", Num(d.PrevPricePercent));
     }
-    if (PricePercentSet(d.CurrPricePercent))
+    if (!Above(-200, d.CurrPricePercent))
     {
         ini.WriteString(shortCheck, "CurrPricePercent", Num(d.CurrPricePercent));
     }
-    if (PricePercentSet(d.LastPricePercent))
+    if (!Above(-200, d.LastPricePercent))
     {
         ini.WriteString(shortCheck, "LastPricePercent", Num(d.LastPricePercent));
     }

@@ -138,7 +138,8 @@ void WriteMarginSection(TMemIniFile& ini, const AnsiString& section, bool full, 
         ini.WriteString(section, #key, vcl::IntToStr(record.key));
 #define MARGIN_WRITE_ABOVE(key) WriteDouble(ini, section, #key, record.key, record.key > -1e-13);
 // Both forms keep -200 and -1, which the reader holds as values of their own.
-#define MARGIN_WRITE_PRICEPCT(key) WriteDouble(ini, section, #key, record.key, PricePercentSet(record.key));
+#define MARGIN_WRITE_PRICEPCT(key)                                                                                     \
+    WriteDouble(ini, section, #key, record.key, full ? PricePercentSet(record.key) : record.key > -200 - 1e-13);
 #define MARGIN_WRITE_NOTUNSET(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key + 1) >= 1e-13);
 #define MARGIN_WRITE_NONZERO(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key) > 1e-13);
 #define MARGIN_KEY(kind, key, considered)                                                                              \

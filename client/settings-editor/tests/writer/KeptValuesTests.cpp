@@ -85,9 +85,9 @@ TEST_F(KeptValuesTest, General)
 TEST_F(KeptValuesTest, ClientsAndTemplates)
 {
     ExpectKept({
-        {"a client's numbers at 0",
-         "[clC1]\nCommissionType=0\nOrderMaxValue=0", {}},
-        {"a client's negatives", "[clC1]\nBrokerCommission=-1\nOrderMaxValue=-1", {}},
+        {"a client's numbers at 0", "[clC1]\nCommissionType=1\nOrderMaxValue=0\nBrokerCommission=0",
+         {"clC1|OrderMaxValue=0", "clC1|BrokerCommission=0"}},
+        {"a client's negatives", "[clC1]\nTransferBoard=TQBR\nBrokerCommission=-1\nOrderMaxValue=-1", {}},
         {"the longest client code", "[clABCDEFGHIJKL]\nCommissionType=2\nTransferBoard=TQBR",
          {"clABCDEFGHIJKL|CommissionType=2"}},
         {"a template with empty texts",
