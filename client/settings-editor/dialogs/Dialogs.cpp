@@ -225,7 +225,8 @@ AnsiString WrapMessageText(const AnsiString& text)
         {
             wrapped += "\r\n";
         }
-        column = 1 + static_cast<int>(i - breakAt);
+        // The next line holds what the walk passed since the break.
+        column = static_cast<int>(i - breakAt);
         lineStart = breakAt + 1;
         breakAt = AnsiString::npos;
         i = next > i ? next : i + 1;

@@ -16,17 +16,17 @@ namespace scrivel
 
 void ReportSectionError(const AnsiString& section, const AnsiString& line, const AnsiString& detail)
 {
-    AnsiString message = Text(TextId::SectionReadError) + section + "\r\n" + Text(TextId::SectionReadErrorLine) + line;
+    AnsiString message = Text(TextId::SectionReadError) + section + "\r" + Text(TextId::SectionReadErrorLine) + line;
     if (!detail.empty())
     {
-        message += "\r\n" + detail;
+        message += "\r" + detail;
     }
     ShowMessage(message);
 }
 
 AnsiString InvalidClassesMessage(const AnsiString& line, const AnsiString& invalidClasses)
 {
-    return Text(TextId::InvalidValue) + line + "\r\n" + Text(TextId::InvalidClass) + invalidClasses;
+    return Text(TextId::InvalidValue) + line + "\r" + Text(TextId::InvalidClass) + invalidClasses;
 }
 
 AnsiString NormalizeList(const AnsiString& text, bool spaced)

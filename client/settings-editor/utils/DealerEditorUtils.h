@@ -115,6 +115,10 @@ void WriteIntegerIfSet(bool skipNegative, int value, int fallback, const AnsiStr
 // Bounds -200 and 0 exclusive: below -200 is absent (-500) from the file and
 // not set (-1) from the user; between them not set; the rest unchanged.
 double NormalizePricePercent(bool userInput, double value);
+// Whether a price percent holds a value of its own, one the reader reads
+// back as it is: -200, -1, or 0 and more; everything else reads as absent
+// or not set.
+bool PricePercentSet(double value);
 
 // Whether a client's or template's own general settings (its margin record,
 // null when it has none) use the correlation between securities, or the

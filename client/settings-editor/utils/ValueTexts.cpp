@@ -210,6 +210,12 @@ void WriteIntegerIfSet(bool skipNegative, int value, int fallback, const AnsiStr
     ini.WriteInteger(section, key, value < 0 ? -1 : value);
 }
 
+bool PricePercentSet(double value)
+{
+    constexpr double kTolerance = 1e-13;
+    return value > -kTolerance || std::fabs(value - kNotSet) < kTolerance || std::fabs(value + 200) < kTolerance;
+}
+
 double NormalizePricePercent(bool userInput, double value)
 {
     if (value < -200)

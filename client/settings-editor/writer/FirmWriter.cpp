@@ -155,15 +155,17 @@ void WriteSecuritySections(TMemIniFile& ini, const TOptDealer& d)
     {
         ini.WriteString(shortCheck, "Volume", "1");
     }
-    if (Above(d.PrevPricePercent, 0))
+    // Every deviation that is set is kept: 0 of the closing price, and -200
+    // and -1 of the others, read back as the values they are.
+    if (!Near(d.PrevPricePercent, kNotSet))
     {
         ini.WriteString(shortCheck, "PrevPricePercent", Num(d.PrevPricePercent));
     }
-    if (Above(d.CurrPricePercent, -200))
+    if (!Above(-200, d.CurrPricePercent))
     {
         ini.WriteString(shortCheck, "CurrPricePercent", Num(d.CurrPricePercent));
     }
-    if (Above(d.LastPricePercent, -200))
+    if (!Above(-200, d.LastPricePercent))
     {
         ini.WriteString(shortCheck, "LastPricePercent", Num(d.LastPricePercent));
     }

@@ -94,16 +94,43 @@ void TCustomForm::Loaded()
 void TCustomForm::SetBorderStyle(TFormBorderStyle style)
 {
     borderStyle_ = style;
+    ApplyFrame();
+}
+
+void TCustomForm::SetBorderIcons(unsigned icons)
+{
+    borderIcons_ = icons;
+    ApplyFrame();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle style)
+{
+    formStyle_ = style;
+    if (Handle() != nullptr)
+        SetWindowPos(Handle(), style == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::ApplyFrame()
+{
     if (Handle() == nullptr)
         return;
     const int width = ClientWidth(), height = ClientHeight();
     DWORD ex = 0;
-    DWORD bits = BorderStyleBits(style, ex);
+    DWORD bits = BorderStyleBits(borderStyle_, ex);
+    if (!(borderIcons_ & biMinimize) || !(borderIcons_ & biSystemMenu))
+        bits &= ~static_cast<DWORD>(WS_MINIMIZEBOX);
+    if (!(borderIcons_ & biMaximize) || !(borderIcons_ & biSystemMenu))
+        bits &= ~static_cast<DWORD>(WS_MAXIMIZEBOX);
+    if (!(borderIcons_ & biSystemMenu))
+        bits &= ~static_cast<DWORD>(WS_SYSMENU);
     LONG s = GetWindowLongA(Handle(), GWL_STYLE);
     const LONG frame =
         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER | WS_DLGFRAME;
     SetWindowLongA(Handle(), GWL_STYLE, (s & ~frame) | static_cast<LONG>(bits));
-    SetWindowLongA(Handle(), GWL_EXSTYLE, static_cast<LONG>(ex));
+    // The stay-on-top band is the window's place, kept across a new frame.
+    const LONG topmost = GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST;
+    SetWindowLongA(Handle(), GWL_EXSTYLE, static_cast<LONG>(ex) | topmost);
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     SetClientWidth(width);
     SetClientHeight(height);
@@ -455,6 +482,25 @@ bool TCustomForm::SetPropertyText(const AnsiString& name, const AnsiString& valu
     if (name == "BorderStyle")
         SetBorderStyle(static_cast<TFormBorderStyle>(internal::EnumValue(
             value, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"})));
+    else if (name == "BorderIcons")
+    {
+        // Icons named with "+" between them: "biSystemMenu+biMinimize".
+        unsigned icons = 0;
+        std::size_t start = 0;
+        for (;;)
+        {
+            const std::size_t plus = value.find('+', start);
+            const AnsiString one = Trim(value.substr(start, plus == AnsiString::npos ? AnsiString::npos : plus - start));
+            if (!one.empty())
+                icons |= 1u << internal::EnumValue(one, {"biSystemMenu", "biMinimize", "biMaximize"});
+            if (plus == AnsiString::npos)
+                break;
+            start = plus + 1;
+        }
+        SetBorderIcons(icons);
+    }
+    else if (name == "FormStyle")
+        SetFormStyle(static_cast<TFormStyle>(internal::EnumValue(value, {"fsNormal", "fsStayOnTop"})));
     else if (name == "Position")
         SetPosition(static_cast<TPosition>(internal::EnumValue(
             value, {"poDesigned", "poDefault", "poScreenCenter", "poMainFormCenter", "poOwnerFormCenter"})));

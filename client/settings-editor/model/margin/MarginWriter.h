@@ -18,6 +18,7 @@
 #include "model/MemIniFile.h"
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
+#include "utils/DealerEditorUtils.h"
 
 namespace scrivel
 {
@@ -136,10 +137,9 @@ void WriteMarginSection(TMemIniFile& ini, const AnsiString& section, bool full, 
     if (record.key >= 0)                                                                                               \
         ini.WriteString(section, #key, vcl::IntToStr(record.key));
 #define MARGIN_WRITE_ABOVE(key) WriteDouble(ini, section, #key, record.key, record.key > -1e-13);
-// The full form keeps -200, which the reader holds as a value of its own.
+// Both forms keep -200 and -1, which the reader holds as values of their own.
 #define MARGIN_WRITE_PRICEPCT(key)                                                                                     \
-    WriteDouble(ini, section, #key, record.key,                                                                        \
-                full ? record.key > -1e-13 || std::fabs(record.key + 200) < 1e-13 : record.key > -200);
+    WriteDouble(ini, section, #key, record.key, full ? PricePercentSet(record.key) : record.key > -200 - 1e-13);
 #define MARGIN_WRITE_NOTUNSET(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key + 1) >= 1e-13);
 #define MARGIN_WRITE_NONZERO(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key) > 1e-13);
 #define MARGIN_KEY(kind, key, considered)                                                                              \

@@ -103,7 +103,7 @@ public:
                       grid.SetEditorMode(false);
                       SetDataRows(grid, count);
                       grid.SetCells(0, 0, Text(count > 0 ? TextId::TitleClass : TextId::NoClasses));
-                      grid.SetCells(1, 0, count > 0 ? Text(TextId::PeopleTitleSettleCode) : AnsiString());
+                      grid.SetCells(1, 0, Text(count > 0 ? TextId::PeopleTitleSettleCode : TextId::PeopleNoSettleCodes));
                       int row = count > 0 ? 1 : 0;
                       for (int i = 0; i < count; ++i)
                       {

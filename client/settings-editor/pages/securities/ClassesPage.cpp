@@ -193,6 +193,9 @@ TClassesPage::TClassesPage(TComponent* owner) : TNodePage(owner)
         frmSettleCodeToLimitKind->OnExit = TNotifyEvent(this, &TClassesPage::frmSettleCodeToLimitKindExit);
     frmClassesWithDifferentCurrencies =
         dynamic_cast<TFrameClassesWithDifferentCurrencies*>(FrameNamed("frmClassesWithDifferentCurrencies"));
+    // The main window's instance names the predefined classes the button adds.
+    if (frmClassesWithDifferentCurrencies != nullptr)
+        frmClassesWithDifferentCurrencies->bBtnAddMOEXClasses->SetCaption(Text(TextId::ClassesAddPredefinedMoex));
     pcClassesSomeGroup->SetActivePage(tsAddMainMarginClasses);
 }
 

@@ -70,13 +70,13 @@ TEST_F(SectionRulesTest, ReportsDuringALoadBecomeNumberedRowsInBothLanguages)
         EXPECT_EQ(LoadErrorRows()[2].text, "a b\nc");
         if (language == kRussian)
         {
-            EXPECT_EQ(LoadErrorRows()[0].text, Cp1251("Ошибка при чтении секции GENERAL \nв строке: 3,x"));
+            EXPECT_EQ(LoadErrorRows()[0].text, Cp1251("Ошибка при чтении секции GENERAL в строке: 3,x"));
         }
         else
         {
-            EXPECT_EQ(LoadErrorRows()[0].text, "Error when reading section GENERAL \nin line: 3,x");
+            EXPECT_EQ(LoadErrorRows()[0].text, "Error when reading section GENERAL in line: 3,x");
         }
-        EXPECT_EQ(LoadErrorRows()[1].text.substr(LoadErrorRows()[1].text.size() - 8), " \ndetail");
+        EXPECT_EQ(LoadErrorRows()[1].text.substr(LoadErrorRows()[1].text.size() - 7), " detail");
         EndLoadingMode();
     }
     EXPECT_TRUE(win32ui::MessageBoxLog().empty());
@@ -85,11 +85,11 @@ TEST_F(SectionRulesTest, ReportsDuringALoadBecomeNumberedRowsInBothLanguages)
 TEST_F(SectionRulesTest, OutsideALoadTheReportIsAMessageBox)
 {
     const std::size_t rows = LoadErrorRows().size();
-    win32ui::testing::ExpectMessageBox(IDOK, "", "S\r\n");
+    win32ui::testing::ExpectMessageBox(IDOK, "", "S\r");
     ReportSectionError("S", "KEY=yes");
     const auto boxes = win32ui::MessageBoxLog();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, Cp1251("Ошибка при чтении секции S\r\nв строке: KEY=yes"));
+    EXPECT_EQ(boxes[0].text, Cp1251("Ошибка при чтении секции S\rв строке: KEY=yes"));
     EXPECT_EQ(LoadErrorRows().size(), rows);
 }
 
@@ -108,9 +108,9 @@ TEST_F(SectionRulesTest, ANewLoadStartsItsRowsAtOne)
 TEST_F(SectionRulesTest, InvalidClassesMessage)
 {
     EXPECT_EQ(InvalidClassesMessage("TQBR,XX=1", "XX"),
-              Cp1251("Неверное значение: TQBR,XX=1\r\nНедопустимый класс: XX"));
+              Cp1251("Неверное значение: TQBR,XX=1\rНедопустимый класс: XX"));
     SetBuildLanguage(kEnglish);
-    EXPECT_EQ(InvalidClassesMessage("L", "XX"), "Invalid value: L\r\nInvalid security class: XX");
+    EXPECT_EQ(InvalidClassesMessage("L", "XX"), "Invalid value: L\rInvalid security class: XX");
 }
 
 TEST_F(SectionRulesTest, WrapMessageText)
@@ -122,6 +122,12 @@ TEST_F(SectionRulesTest, WrapMessageText)
     EXPECT_EQ(wrapped, word + " \r\n" + word);
     // A line the width ends right before the text's own break gets no second one.
     EXPECT_EQ(WrapMessageText(AnsiString(257, 'w') + " \r\nz"), AnsiString(257, 'w') + " \r\nz");
+    // After a cut the next line counts the characters already walked past
+    // the break: a second line of 256 columns stays whole.
+    const AnsiString second = AnsiString(99, 'b') + " " + AnsiString(156, 'c');
+    EXPECT_EQ(WrapMessageText(word + " " + second), word + " \r\n" + second);
+    const AnsiString longer = second + "c";
+    EXPECT_EQ(WrapMessageText(word + " " + longer), word + " \r\n" + AnsiString(99, 'b') + " \r\n" + AnsiString(157, 'c'));
     const AnsiString unbroken(600, 'u');
     EXPECT_EQ(WrapMessageText(unbroken), unbroken);
     for (const AnsiString& text : {AnsiString(300, ' '), AnsiString(257, '-') + "x", AnsiString("\r\n\r\n")})

@@ -221,7 +221,9 @@ TEST_F(LeverageUsePage, TheLastTradeDeviationAndTheMinimumMarginAreCheckedWhenLe
                   EXPECT_EQ(page.edtLastPricePercent->Text(), "-200");
               });
     EXPECT_EQ(saved.find("MinMargin"), std::string::npos);
-    EXPECT_NE(saved.find("[ShortCheck]\r\nPrevPricePercent=5\r\n"), std::string::npos) << saved;
+    // The -200 the page accepted is stored.
+    EXPECT_NE(saved.find("[ShortCheck]\r\nLastPricePercent=-200\r\nPrevPricePercent=5\r\n"), std::string::npos)
+        << saved;
 }
 
 TEST_F(LeverageUsePage, LeavingAListFrameReportsItsFirstFaultAndKeepsTheRecords)

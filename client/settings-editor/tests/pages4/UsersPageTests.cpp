@@ -165,7 +165,7 @@ TEST_F(UsersPageTest, AFloodCountThatIsNoNumberIsReportedAndNotStored)
     AddUserRecord(5, "Petrov Ivan I");
     model->Users[0].FloodControl = 10;
     MountUsers();
-    users->pcUserSettings->SetActivePage(users->tsUserFloodControl);
+    users->pcUserSettings->SetActivePage(users->tsUserFloodControlOrders);
     win32ui::testing::PumpMessages();
     TfrmFloodControlOrders& frame = *users->frmUserFloodControlOrders;
     EXPECT_EQ(frame.edtCount->Text(), "10");
@@ -182,7 +182,7 @@ TEST_F(UsersPageTest, FloodControlByClientRowsMustBeWholeNumbers)
 {
     AddUserRecord(5, "Petrov Ivan I");
     MountUsers();
-    users->pcUserSettings->SetActivePage(users->tsUserFloodControl);
+    users->pcUserSettings->SetActivePage(users->tsUserFloodControlOnClients);
     win32ui::testing::PumpMessages();
     vcl::TStringGrid& grid = *users->frmUserFloodControlOnClients->strGrid;
     struct Case

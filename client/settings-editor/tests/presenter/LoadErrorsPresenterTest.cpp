@@ -1,11 +1,13 @@
-// The load-errors window under the presenter: two rows, the second long
-// enough to wrap within its cell, the row grown to its lines.
+// The load-errors window under the presenter: two reports, the first on one
+// line, the second long enough to wrap within its cell, the row grown to its
+// lines.
 #include <memory>
 
 #include "PresenterFixture.h"
 #include "VclFixture.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
+#include "model/SectionRules.h"
 #include "resources/Texts.h"
 
 namespace
@@ -29,11 +31,11 @@ TEST_F(EditorPresenterTest, TheLoadErrorsWindowWithAWrappedRow)
 {
     auto window = std::make_unique<scrivel::TformErrorsOnLoading>(vcl::Application);
     scrivel::BeginLoadingMode();
-    scrivel::ShowMessage(Cp1251("Ошибка при чтении секции GENERAL\r\nв строке: UseCorrelation=yes"));
-    scrivel::ShowMessage(Cp1251("Ошибка при чтении секции cl10045_margin\r\nв строке: MarginalClasses=TQBR, "
-                                "TQOB, EQOB, TQCB, TQTF, SPBXM, PSAU, TQIF, TQPI, TQTD, TQTE, SMAL, TQDE, TQIR, "
-                                "TQFD, TQRD, EQRP, EQRD, PSRP, RPMO, RPEO, PTEQ, PSEQ\r\nНедопустимый класс: "
-                                "SPBXM, SMAL, PSAU"));
+    scrivel::ReportSectionError("GENERAL", "UseCorrelation=yes");
+    scrivel::ReportSectionError("cl10045_margin",
+                                "MarginalClasses=TQBR, TQOB, EQOB, TQCB, TQTF, SPBXM, PSAU, TQIF, TQPI, TQTD, TQTE, "
+                                "SMAL, TQDE, TQIR, TQFD, TQRD, EQRP, EQRD, PSRP, RPMO, RPEO, PTEQ, PSEQ",
+                                Cp1251("Недопустимый класс: SPBXM, SMAL, PSAU"));
     scrivel::EndLoadingMode();
     window->StringGridErrors->SetFixedRows(1);
     window->SetCaption(Cp1251("Некорректные данные в настройках фирмы MC0138200000"));
@@ -44,8 +46,9 @@ TEST_F(EditorPresenterTest, TheLoadErrorsWindowWithAWrappedRow)
     for (int row = 1; row < grid.RowCount(); ++row)
         grid.DrawCell(1, row);
     Pump();
-    EXPECT_EQ(grid.RowHeights(1), 2 * grid.DefaultRowHeight());
-    EXPECT_GE(grid.RowHeights(2), 4 * grid.DefaultRowHeight());
+    // A report reads on one line: its parts are joined by blanks.
+    EXPECT_EQ(grid.RowHeights(1), grid.DefaultRowHeight());
+    EXPECT_GE(grid.RowHeights(2), 2 * grid.DefaultRowHeight());
     Shot(window->Handle(), "load-errors");
 }
 

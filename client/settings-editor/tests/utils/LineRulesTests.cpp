@@ -101,9 +101,9 @@ TEST_F(LineRulesTest, KnownKeysStoreByKindAndReportWhatDoesNotConvert)
     EXPECT_EQ(whole, 12);
     const auto& rows = LoadErrorRows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].text, Cp1251("Ошибка при чтении секции S \nв строке: USERTEMPLATE=yes"));
-    EXPECT_EQ(rows[1].text, Cp1251("Ошибка при чтении секции S \nв строке: BROKERCOMMISSION=1,5"));
-    EXPECT_EQ(rows[2].text, Cp1251("Ошибка при чтении секции S \nв строке: COMMISSIONSCALEJUMP=x"));
+    EXPECT_EQ(rows[0].text, Cp1251("Ошибка при чтении секции S в строке: USERTEMPLATE=yes"));
+    EXPECT_EQ(rows[1].text, Cp1251("Ошибка при чтении секции S в строке: BROKERCOMMISSION=1,5"));
+    EXPECT_EQ(rows[2].text, Cp1251("Ошибка при чтении секции S в строке: COMMISSIONSCALEJUMP=x"));
 }
 
 TEST_F(LineRulesTest, AKindTwoReportOutsideALoadInEnglish)
@@ -118,7 +118,7 @@ TEST_F(LineRulesTest, AKindTwoReportOutsideALoadInEnglish)
     EXPECT_TRUE(flag);
     const auto boxes = win32ui::MessageBoxLog();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Error when reading section S\r\nin line: KEY=yes");
+    EXPECT_EQ(boxes[0].text, "Error when reading section S\rin line: KEY=yes");
 }
 
 TEST_F(LineRulesTest, TheSameNameTwiceKeepsTheSecondTarget)

@@ -3,9 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ModelDump.h"
+#include "RoundTripFixture.h"
 #include "WriterFixture.h"
-#include "reader/ReaderFixture.h"
 
 using namespace vcl;
 
@@ -13,42 +12,6 @@ namespace scrivel::testing
 {
 namespace
 {
-
-class RoundTripTest : public ReaderTest
-{
-protected:
-    struct TReadBack
-    {
-        std::unique_ptr<TOptDealer> dealer;
-        std::string dump;
-    };
-
-    // The text as a settings file, read as a load reads it.
-    static TReadBack ReadText(const std::string& text)
-    {
-        TMemIniFileEx file("");
-        TStringList lines;
-        lines.SetText(text);
-        file.ParseLines(lines);
-        TReadBack back{std::make_unique<TOptDealer>(), {}};
-        AnsiString limitKinds;
-        BeginLoadingMode();
-        ReadAllSections(file, *back.dealer, limitKinds);
-        EndLoadingMode();
-        back.dump = DumpModel(*back.dealer, limitKinds);
-        return back;
-    }
-
-    static std::string WrittenText(const TOptDealer& dealer)
-    {
-        TStringList classes;
-        for (const char* code : {"TQBR", "TQTF", "SPBFUT"})
-        {
-            classes.Add(code);
-        }
-        return WrittenFile(dealer, &classes);
-    }
-};
 
 // The reader's fixtures are written by hand: the first save may put them in
 // the writer's order (sorted lists), and drops what a disabled feature holds;

@@ -237,7 +237,7 @@ TEST_F(WriterLayoutTest, WritingLeavesTheModelAsItWas)
     EXPECT_NE(first.find("[SubBrokers]\r\nSB1=A, Z\r\nSB2=A, Z\r\n"), std::string::npos);
 }
 
-TEST_F(WriterLayoutTest, AFullMarginSectionKeepsAPricePercentOfMinusTwoHundred)
+TEST_F(WriterLayoutTest, AFullMarginSectionKeepsAPricePercentOfMinusTwoHundredAndMinusOne)
 {
     std::unique_ptr<TDEClientMargin> margin(NewClientMargin("C1", 0));
     margin->CurrPricePercent = -200;
@@ -247,12 +247,13 @@ TEST_F(WriterLayoutTest, AFullMarginSectionKeepsAPricePercentOfMinusTwoHundred)
     EXPECT_EQ(file.ReadString("clC1_Margin", "CurrPricePercent", "none"), "-200");
     EXPECT_EQ(file.ReadString("clC1_Margin", "LastPricePercent", "none"), "-200");
 
+    // -1 reads back as -1; only the absent -500 is left out.
     margin->CurrPricePercent = -500;
     margin->LastPricePercent = -1;
     TMemIniFileEx unset("");
     WriteMarginSection(unset, "clC1_Margin", true, *margin, *margin);
     EXPECT_FALSE(unset.ValueExists("clC1_Margin", "CurrPricePercent"));
-    EXPECT_FALSE(unset.ValueExists("clC1_Margin", "LastPricePercent"));
+    EXPECT_EQ(unset.ReadString("clC1_Margin", "LastPricePercent", "none"), "-1");
 }
 
 class WriterTableTest : public WriterTest
@@ -443,7 +444,7 @@ TEST_F(WriterTableTest, FirmSectionsWriteALineOrNoneByTheirRule)
              d.LastPricePercent = 5;
              d.Restricted = true;
          },
-         "ShortCheck", "LastPricePercent=5|Restricted=1"},
+         "ShortCheck", "CurrPricePercent=-200|LastPricePercent=5|Restricted=1"},
         {"limit correction off by default values",
          [](TOptDealer& d)
          {

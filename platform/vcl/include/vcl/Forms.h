@@ -65,6 +65,21 @@ enum TFormBorderStyle
     bsSizeToolWin,
 };
 
+// The title-bar icons of a form, a set of these bits; without the system
+// menu neither of the others shows.
+enum TBorderIcon : unsigned
+{
+    biSystemMenu = 1,
+    biMinimize = 2,
+    biMaximize = 4,
+};
+
+enum TFormStyle
+{
+    fsNormal,
+    fsStayOnTop,
+};
+
 enum TPosition
 {
     poDesigned,
@@ -270,6 +285,11 @@ public:
     TWinControl* FocusedControl() const { return activeControl_; }
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle style);
+    unsigned BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(unsigned icons);
+    TFormStyle FormStyle() const { return formStyle_; }
+    // fsStayOnTop keeps the form above the other top-level windows.
+    void SetFormStyle(TFormStyle style);
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
     TButton* DefaultButton() const;
@@ -309,6 +329,8 @@ protected:
 private:
     void PlaceOnScreen();
     void FocusFirst();
+    // The frame styles of the border style and the border icons.
+    void ApplyFrame();
 
     int modalResult_ = mrNone;
     bool modal_ = false;
@@ -316,6 +338,8 @@ private:
     TWinControl* entered_ = nullptr;
     unsigned focusSerial_ = 0;
     TFormBorderStyle borderStyle_ = bsSizeable;
+    unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TFormStyle formStyle_ = fsNormal;
     TPosition position_ = poDesigned;
     TCanvas canvas_;
     bool shownOnce_ = false;

@@ -1,0 +1,172 @@
+// What a file holds at the edges of its values survives a save: read as a
+// load reads it, written, read again to the same model and written again to
+// the same bytes. Each family of sections the writer writes has its table;
+// a case names the lines the save must keep.
+#include <string>
+#include <vector>
+
+#include "RoundTripFixture.h"
+
+using namespace vcl;
+
+namespace scrivel::testing
+{
+namespace
+{
+
+struct TKeptCase
+{
+    const char* name;
+    const char* file; // "\n" between the lines
+    // "section|line": a line the written section must hold.
+    std::vector<const char*> kept;
+};
+
+class KeptValuesTest : public RoundTripTest
+{
+protected:
+    static std::string SectionOf(const std::string& text, const std::string& section)
+    {
+        TMemIniFileEx file("");
+        TStringList lines;
+        lines.SetText(text);
+        file.ParseLines(lines);
+        TStringList values;
+        file.ReadSectionValues(section, values);
+        return "|" + Lines(values) + "|";
+    }
+
+    static void ExpectKept(const std::vector<TKeptCase>& cases)
+    {
+        for (const TKeptCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const TReadBack first = ReadText(c.file);
+            const std::string written = WrittenText(*first.dealer);
+            const TReadBack second = ReadText(written);
+            EXPECT_EQ(second.dump, first.dump) << written;
+            EXPECT_EQ(WrittenText(*second.dealer), written);
+            for (const std::string kept : c.kept)
+            {
+                const std::size_t bar = kept.find('|');
+                const std::string section = kept.substr(0, bar);
+                EXPECT_NE(SectionOf(written, section).find("|" + kept.substr(bar + 1) + "|"), std::string::npos)
+                    << kept << " in\n"
+                    << written;
+            }
+        }
+    }
+};
+
+TEST_F(KeptValuesTest, General)
+{
+    ExpectKept({
+        {"zeros", "[GENERAL]\nMinMargin=0\nCreditLag=0\nUseDiscountsType=0\nThresMarginCoeff=0",
+         {"GENERAL|MinMargin=0", "GENERAL|UseDiscountsType=0", "GENERAL|ThresMarginCoeff=0"}},
+        {"negatives and the not-set neighbours",
+         "[GENERAL]\nMinMargin=-0.5\nCreditLag=-2\nMDPlusMinMarginCalcRate=0\nLossLimit=0, RUB",
+         {}},
+        {"lists at their edges", "[GENERAL]\nLimitKinds=0\nMultiCurrInstrClasses=\nAllowedISINPrefix=RU",
+         {"GENERAL|AllowedISINPrefix=RU"}},
+        {"the library's deviations at their edges",
+         "[ShortCheck]\nPrevPricePercent=0\nCurrPricePercent=-200\nLastPricePercent=-1",
+         {"ShortCheck|PrevPricePercent=0", "ShortCheck|CurrPricePercent=-200", "ShortCheck|LastPricePercent=-1"}},
+        {"the deviations' other edges",
+         "[ShortCheck]\nPrevPricePercent=100\nCurrPricePercent=-1\nLastPricePercent=-200",
+         {"ShortCheck|PrevPricePercent=100", "ShortCheck|CurrPricePercent=-1", "ShortCheck|LastPricePercent=-200"}},
+        {"deviations the reader maps",
+         "[ShortCheck]\nPrevPricePercent=-5\nCurrPricePercent=-199.5\nLastPricePercent=-200.5",
+         {"ShortCheck|PrevPricePercent=-5", "ShortCheck|CurrPricePercent=-1"}},
+        {"zero deviations", "[ShortCheck]\nPrevPricePercent=0.000001\nCurrPricePercent=0\nLastPricePercent=0",
+         {"ShortCheck|CurrPricePercent=0", "ShortCheck|LastPricePercent=0"}},
+    });
+}
+
+TEST_F(KeptValuesTest, ClientsAndTemplates)
+{
+    ExpectKept({
+        {"a client's numbers at 0", "[clC1]\nCommissionType=1\nOrderMaxValue=0\nBrokerCommission=0",
+         {"clC1|OrderMaxValue=0", "clC1|BrokerCommission=0"}},
+        {"a client's negatives", "[clC1]\nTransferBoard=TQBR\nBrokerCommission=-1\nOrderMaxValue=-1", {}},
+        {"the longest client code", "[clABCDEFGHIJKL]\nCommissionType=2\nTransferBoard=TQBR",
+         {"clABCDEFGHIJKL|CommissionType=2"}},
+        {"a template with empty texts",
+         "[clT1_Client_Template]\nClients=\nTemplateDescription=\nCommissionType=0", {}},
+        {"the longest template code", "[clTEMPLATE0001_Client_Template]\nClients=C1, C2\nCommissionType=1",
+         {"clTEMPLATE0001_Client_Template|Clients=C1, C2"}},
+    });
+}
+
+TEST_F(KeptValuesTest, MarginsAndLimitKinds)
+{
+    ExpectKept({
+        {"a client's deviations of -1",
+         "[clC1_Margin]\nCurrPricePercent=-1\nLastPricePercent=-1\nPrevPricePercent=0",
+         {"clC1_Margin|CurrPricePercent=-1", "clC1_Margin|LastPricePercent=-1", "clC1_Margin|PrevPricePercent=0"}},
+        {"a client's deviations of -200", "[clC1_Margin]\nCurrPricePercent=-200\nLastPricePercent=-200",
+         {"clC1_Margin|CurrPricePercent=-200", "clC1_Margin|LastPricePercent=-200"}},
+        {"a template's deviations of -1 and 0",
+         "[clT1_Margin_Template]\nClients=C2\nCurrPricePercent=-1\nLastPricePercent=0",
+         {"clT1_Margin_Template|CurrPricePercent=-1", "clT1_Margin_Template|LastPricePercent=0"}},
+        {"a template limit kind's deviation of -200",
+         "[GENERAL]\nLimitKinds=0,1\n[clT1_Margin_Template]\nClients=C2\n"
+         "[clT1_Margin_Template_LimitKind_1]\nClients=C2\nLastPricePercent=-200\nCurrPricePercent=-1",
+         {"clT1_Margin_Template_LimitKind_1|LastPricePercent=-200",
+          "clT1_Margin_Template_LimitKind_1|CurrPricePercent=-1"}},
+        {"a client limit kind's deviations against its base",
+         "[GENERAL]\nLimitKinds=0,3\n[clC1_Margin]\nLastPricePercent=5\nCurrPricePercent=-200\n"
+         "[clC1_Margin_LimitKind_3]\nLastPricePercent=-200\nCurrPricePercent=-1",
+         {"clC1_Margin_LimitKind_3|LastPricePercent=-200", "clC1_Margin_LimitKind_3|CurrPricePercent=-1"}},
+        {"margin numbers at 0", "[clC1_Margin]\nMinMargin=0\nMinDiscRateLong=0\nMDPlusMinMarginCalcRate=0", {}},
+        {"a loss limit of 0", "[clC1_Margin]\nLossLimit=0, RUB", {}},
+    });
+}
+
+TEST_F(KeptValuesTest, CommissionsAndScales)
+{
+    ExpectKept({
+        {"library commissions at 0 and the defaults' neighbours",
+         "[COMMISSION]\nTS=0\nBroker=0.4999999\nOrg=0\nVAT=0.2\nRepoBroker_0=0", {"COMMISSION|TS=0"}},
+        {"a scale from 0", "[CommissionScale]\n0=0\n1000=0.1\nMinValue=0", {"CommissionScale|0=0"}},
+        {"a client's scale", "[clC1]\nCommissionType=2\n[clC1_CommissionScale]\n0=0.5\n100=0", {}},
+        {"class commissions", "[BoardCommission]\nTQBR=0", {}},
+        {"futures commissions", "[FuturesComission]\nSPBFUT=0", {}},
+    });
+}
+
+TEST_F(KeptValuesTest, RestrictionsSecuritiesAndPriceLimits)
+{
+    ExpectKept({
+        {"limits at 0", "[MaxPositionLimit]\nSBER=0\n[MinOrderQuantity]\nTQBR=0", {}},
+        {"price limits at 0", "[PriceLimit]\nTQBR=0\n[SecPriceLimit]\nSBER=0", {}},
+        {"market-to-limit percents at their edges", "[MarketToLimitOrderPricePercent]\nSBER=0,-1\nGAZP=,5", {}},
+        {"security weights", "[SecurityWeight]\nSBER=0,0,,,", {}},
+        {"the longest security code", "[SecLotBoard]\nABCDEFGHIJKL=TQBR", {"SecLotBoard|ABCDEFGHIJKL=TQBR"}},
+        {"a restriction template at its edges",
+         "[clR1_Restriction_Template]\nClients=\nMaxPositionLimit_SBER=0,0\nOrderMaxValue_TQBR=0, RUB", {}},
+    });
+}
+
+TEST_F(KeptValuesTest, UsersRepoAndCurrencies)
+{
+    ExpectKept({
+        {"a user's flood control of 0", "[u7]\nFloodControl,0=1", {}},
+        {"the default user", "[u-1]\nCommission=0.5\nOblCommission=0", {"u-1|Commission=0.5"}},
+        {"REPO commissions at 0", "[COMMISSION]\nRepoBroker_0=0\nRepoBroker_7=0.25", {}},
+        {"currency rates", "[Currency_USD]\nEUR=0\nGBP=1", {}},
+        {"commission currencies", "[CommissionCurrency]\nC1=\nC2=RUB, USD", {}},
+    });
+}
+
+TEST_F(KeptValuesTest, WholeLineSections)
+{
+    ExpectKept({
+        {"client code changes", "[ChangeClientCodes]\nK1,A1=V1,B1\nK2=", {}},
+        {"sub-brokers", "[SubBrokers]\nSB1=\nSB2=C1, C2", {}},
+        {"lags", "[ClientLag]\nC1=0\nC1=4.5", {}},
+        {"pre-trade limits", "[PreTrade_7]\nC1, TAG, 0, RUB=1", {}},
+    });
+}
+
+} // namespace
+} // namespace scrivel::testing
