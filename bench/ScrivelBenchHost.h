@@ -3,7 +3,7 @@
 // accounts ask for it). Registered once per benchmark fixture.
 #pragma once
 
-#include "shell/HostCallbacks.h"
+#include "host/HostCallbacks.h"
 
 namespace scrivel_bench
 {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "model/CodeLists.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 
 #include "ProcMemory.h"
 #include "model/DealerEditorTypes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
 
 namespace

@@ -15,7 +15,7 @@
 #include "ProcMemory.h"
 #include "model/ClientIndex.h"
 #include "model/DealerEditorTypes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "writer/WriteOptDealer.h"
 
 namespace

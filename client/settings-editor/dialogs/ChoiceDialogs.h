@@ -1,16 +1,14 @@
-// Two small modal choices: a question answered by one of several buttons,
-// and the picker of a group of instruments of the open library.
+// A small modal choice: a question answered by one of several buttons.
 #pragma once
 
-#include "frames/lists/GroupsOfInstriments.h"
-#include "model/DealerEditorTypes.h"
-#include "model/RecordList.h"
 #include "vcl/Forms.h"
-#include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
 
 namespace scrivel
 {
+
+using vcl::AnsiString;
 
 class TformAskChoice : public vcl::TForm
 {
@@ -34,26 +32,5 @@ private:
 // The index of the button chosen among the buttons ("\r" between their
 // captions), -1 when the dialog was closed otherwise.
 int AskChoice(const AnsiString& title, const AnsiString& text, const AnsiString& buttons);
-
-class TformInputClassOrGroup : public vcl::TForm
-{
-public:
-    explicit TformInputClassOrGroup(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define FORM_FIELDS "dialogs/SelectGroupFields.def"
-#include "dialogs/FormMembers.h"
-
-    // The frame's grid of the group names.
-    vcl::TStringGrid* strGrdGroups = nullptr;
-
-    // The groups bound read-only under their title, without a check.
-    void Fill(const TOwnedList<TDEGroupsOfInstrumentsItem>& groups);
-};
-
-// The groups' codes under "Group", owned by window (the application
-// without one); the index of the group of the current row on Select, -1
-// when cancelled, without groups, or when the picker is open already.
-int SelectGroupOfInstruments(vcl::TCustomForm* window, const TOwnedList<TDEGroupsOfInstrumentsItem>& groups);
 
 } // namespace scrivel

@@ -5,9 +5,9 @@
 
 #include "dialogs/Dialogs.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/ClassRows.h"
-#include "utils/GridEditing.h"
+#include "host/HostServices.h"
+#include "grids/ClassRows.h"
+#include "grids/GridEditing.h"
 
 using namespace vcl;
 
@@ -76,7 +76,7 @@ SCRIVEL_CLASS_CHOICE_PUBLISHED(TformInputNewClassCodeOrAll)
 
 #define ROWS_CLASS TformInputClassTypeOrClassCode
 #define ROWS_FILE "dialogs/ClassTypeOrClassCode.def"
-#include "utils/ClassRowsOf.h"
+#include "grids/ClassRowsOf.h"
 
 TformInputClassTypeOrClassCode::TformInputClassTypeOrClassCode(TComponent* owner) : TformClassChoice(owner)
 {
@@ -86,7 +86,7 @@ TformInputClassTypeOrClassCode::TformInputClassTypeOrClassCode(TComponent* owner
 
 #define ROWS_CLASS TformInputNewClassCodeOrAll
 #define ROWS_FILE "dialogs/NewClassCodeOrAll.def"
-#include "utils/ClassRowsOf.h"
+#include "grids/ClassRowsOf.h"
 
 TformInputNewClassCodeOrAll::TformInputNewClassCodeOrAll(TComponent* owner) : TformClassChoice(owner)
 {

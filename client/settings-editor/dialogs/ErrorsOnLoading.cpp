@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "resources/Texts.h"
-#include "utils/ClassRows.h"
-#include "utils/GridEditing.h"
+#include "grids/ClassRows.h"
+#include "grids/GridEditing.h"
 
 using namespace vcl;
 

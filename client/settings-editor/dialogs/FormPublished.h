@@ -1,6 +1,6 @@
 // The published table of a dialog from its fields file (see
 // dialogs/FormMembers.h) and, with ROWS_FILE, its ClassRows from its rows
-// file (utils/ClassRowsOf.h), inside namespace scrivel, before the class's
+// file (grids/ClassRowsOf.h), inside namespace scrivel, before the class's
 // constructor:
 //
 //   #define FORM_CLASS TformInputSessionPeriod
@@ -26,7 +26,7 @@ VCL_PUBLISH_END()
 
 #ifdef ROWS_FILE
 #define ROWS_CLASS FORM_CLASS
-#include "utils/ClassRowsOf.h"
+#include "grids/ClassRowsOf.h"
 #endif
 
 #undef FORM_CLASS

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "dialogs/EditIQ.h"
-#include "utils/ClassRows.h"
+#include "grids/ClassRows.h"
 #include "vcl/Clipbrd.h"
 #include "windows.h"
 

@@ -2,8 +2,8 @@
 
 #include "dialogs/Dialogs.h"
 #include "resources/Texts.h"
-#include "utils/ClassRows.h"
-#include "utils/GridEditing.h"
+#include "grids/ClassRows.h"
+#include "grids/GridEditing.h"
 
 using namespace vcl;
 

@@ -7,7 +7,7 @@
 
 #include <variant>
 
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"

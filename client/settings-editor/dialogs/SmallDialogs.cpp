@@ -5,8 +5,8 @@
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
 #include "resources/Texts.h"
-#include "utils/ClassRows.h"
-#include "utils/GridEditing.h"
+#include "grids/ClassRows.h"
+#include "grids/GridEditing.h"
 
 using namespace vcl;
 

@@ -26,7 +26,7 @@ public:
     void ColumnComboChange(vcl::TObject* sender);
 
 protected:
-    // A key-press rule of utils/GridEditing.h.
+    // A key-press rule of grids/GridEditing.h.
     using TGridKeyPress = void (*)(vcl::TStringGrid& grid, char& key,
                                    const std::function<void(vcl::TStringGrid& grid, int row)>& beforeDelete);
 

@@ -14,7 +14,7 @@
 
 #define ROWS_CLASS FRAME_CLASS
 #define ROWS_FILE FRAME_ROWS
-#include "utils/ClassRowsOf.h"
+#include "grids/ClassRowsOf.h"
 
 #ifndef FRAME_OWN_TABLE
 VCL_PUBLISH_BEGIN(FRAME_CLASS)

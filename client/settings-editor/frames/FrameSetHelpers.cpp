@@ -7,9 +7,9 @@
 #include "frames/commission/RepoCommissionFrames.h"
 #include "frames/restrictions/RestrictionFrames.h"
 #include "frames/lists/SetsOfInstruments.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
+#include "grids/EditorWindow.h"
 
 using namespace vcl;
 

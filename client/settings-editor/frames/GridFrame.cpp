@@ -6,10 +6,10 @@
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
-#include "utils/OptionControls.h"
+#include "grids/EditorWindow.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 

@@ -33,7 +33,7 @@
 #include <optional>
 
 #include "frames/FrameHandlerOf.h"
-#include "utils/ClassRows.h"
+#include "grids/ClassRows.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"

@@ -4,13 +4,13 @@
 
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "model/ListOrderings.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "utils/FilteredKey.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
+#include "grids/FilteredKey.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
 
 using namespace vcl;
 

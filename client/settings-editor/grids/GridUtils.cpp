@@ -13,7 +13,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"

@@ -15,7 +15,7 @@
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
 #include "model/SectionRecords.h"
-#include "utils/LineRules.h"
+#include "text/LineRules.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"

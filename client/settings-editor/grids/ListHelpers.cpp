@@ -5,9 +5,9 @@
 
 #include "model/Indexes.h"
 #include "model/ListOrderings.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "model/ListOrderings.h"
-#include "model/MivoListUtils.h"
+#include "text/MivoListUtils.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

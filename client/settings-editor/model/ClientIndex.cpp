@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "model/DealerEditorDefs.h"
+#include "text/DealerEditorDefs.h"
 #include "model/ListOrderings.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 

@@ -10,9 +10,9 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
-#include "model/TextUtils.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/LineRules.h"
+#include "text/TextUtils.h"
+#include "text/DealerEditorUtils.h"
+#include "text/LineRules.h"
 
 using namespace vcl;
 

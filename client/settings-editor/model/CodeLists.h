@@ -7,9 +7,9 @@
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionRecords.h"
-#include "utils/LineRules.h"
+#include "text/LineRules.h"
 
 namespace scrivel
 {

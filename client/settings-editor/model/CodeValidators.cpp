@@ -6,7 +6,7 @@
 #include "dialogs/Dialogs.h"
 #include "model/SectionIo.h"
 #include "resources/Texts.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

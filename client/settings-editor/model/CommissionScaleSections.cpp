@@ -5,8 +5,8 @@
 #include "model/CommissionScales.h"
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/TextUtils.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

@@ -7,7 +7,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

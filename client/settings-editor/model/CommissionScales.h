@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/Indexes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionRecords.h"
 
 namespace scrivel

@@ -17,7 +17,7 @@
 #include "model/margin/MarginRecord.h"
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
-#include "utils/LineRules.h"
+#include "text/LineRules.h"
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
 

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "model/DealerEditorTypes.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/MivoListUtils.h"
+#include "text/MivoListUtils.h"
 #include "vcl/Classes.h"
 
 namespace scrivel

@@ -7,7 +7,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionRecords.h"
 
 namespace scrivel

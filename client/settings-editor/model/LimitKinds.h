@@ -5,7 +5,7 @@
 // sections).
 #pragma once
 
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionRecords.h"
 
 namespace scrivel

@@ -4,9 +4,9 @@
 #include "model/RecordList.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/LineRules.h"
+#include "text/TextUtils.h"
+#include "text/DealerEditorUtils.h"
+#include "text/LineRules.h"
 
 using namespace vcl;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

@@ -6,8 +6,8 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
-#include "model/TextUtils.h"
-#include "utils/LineRules.h"
+#include "text/TextUtils.h"
+#include "text/LineRules.h"
 
 using namespace vcl;
 

@@ -1,8 +1,8 @@
 #include "model/SectionIo.h"
 
 #include "model/SectionRules.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/LineRules.h"
+#include "text/DealerEditorUtils.h"
+#include "text/LineRules.h"
 
 using namespace vcl;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionRules.h"
 #include "vcl/Classes.h"
 

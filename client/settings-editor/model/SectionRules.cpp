@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "dialogs/Dialogs.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/DealerEditorUtils.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

@@ -1,13 +1,13 @@
 #include "model/SecuritySections.h"
 
 #include "dialogs/Dialogs.h"
-#include "model/DealerEditorDefs.h"
+#include "text/DealerEditorDefs.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/LineRules.h"
+#include "text/TextUtils.h"
+#include "text/DealerEditorUtils.h"
+#include "text/LineRules.h"
 
 using namespace vcl;
 

@@ -8,7 +8,7 @@
 #include "model/LimitLines.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/TextUtils.h"
-#include "utils/OptionControls.h"
+#include "text/TextUtils.h"
+#include "grids/OptionControls.h"
 #include "vcl/Graphics.h"
 
 using namespace vcl;

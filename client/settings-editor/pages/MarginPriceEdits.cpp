@@ -1,7 +1,7 @@
 #include "pages/MarginPriceEdits.h"
 
 #include "pages/PageGrids.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

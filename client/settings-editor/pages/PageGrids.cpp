@@ -8,7 +8,7 @@
 #include "pages/PageKeys.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
-#include "utils/GridEditing.h"
+#include "grids/GridEditing.h"
 #include "vcl/SysUtils.h"
 
 namespace scrivel

@@ -7,12 +7,16 @@
 #include <cstddef>
 #include <functional>
 
+#include "model/DealerEditorTypes.h"
+#include "model/RecordList.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
 namespace scrivel
 {
+
+class TfrmMaxPositionLimit;
 
 bool HasDataRows(const vcl::TStringGrid& grid);
 bool DataRowCurrent(const vcl::TStringGrid& grid);
@@ -102,5 +106,43 @@ enum class TScaleFollow
 // moved the move goes to its new place instead.
 void ScaleGridSelectCell(vcl::TStringGrid& grid, int col, int row, bool& canSelect,
                          TScaleFollow follow = TScaleFollow::RowLeft);
+
+// Why a code typed for the substitution (an account when asked) cannot be
+// kept, empty when it can. Besides the host's delimiter, the characters
+// that would break a line of the settings file count as delimiters.
+vcl::AnsiString SubstitutionCodeProblem(const vcl::AnsiString& code, bool account, char delimiter);
+// The same for a code of any length typed into a prompt: the delimiter
+// reason for the host's delimiter or a character that breaks a line of the
+// file, the blank reason for a blank; empty when the code can be kept.
+vcl::AnsiString CodeCharactersProblem(const vcl::AnsiString& code, char delimiter);
+// A new client code asked through the input box (the adding caption, the
+// prompt given, the host's delimiter refused as typed), trimmed; empty when
+// none was given or when the one given has a CodeCharactersProblem, which
+// has then been shown.
+vcl::AnsiString AskNewClientCode(const vcl::AnsiString& prompt);
+
+// How a one-column class grid is taken over into its list when its panel
+// is left (ClassesPageLists.def).
+enum class TClassGridRule
+{
+    C1, // a repeated class refused; the page refilled
+    C2, // a repeated class refused
+    C3, // every row kept as typed, empty ones too; the grid refilled
+    C4, // as C3 through the grid-column helper
+};
+
+// Takes the grid's data rows into the list by the rule; false (with the
+// message shown, the repeated cell selected and its editor open) when a
+// repeat refused it, the list then as it was.
+bool TakeClassGrid(vcl::TStringGrid& grid, vcl::TStringList& list, TClassGridRule rule);
+
+
+// The position limits the frame's grid holds, checked (empty instruments,
+// repeats, limits that are no whole numbers) and taken into the list,
+// sorted; a refusal selects the page's node, shows its message, opens the
+// offending cell and leaves the list as it was. The restriction templates
+// page takes its templates' limits the same way.
+bool TakeMaxPositionLimits(TfrmMaxPositionLimit& frame, TOwnedList<TMaxPositionLimit>& list,
+                           const std::function<void()>& selectNode);
 
 } // namespace scrivel

@@ -2,7 +2,7 @@
 // code edits and grids let through.
 #pragma once
 
-#include "utils/KeyChars.h"
+#include "text/KeyChars.h"
 
 namespace scrivel
 {

@@ -1,8 +1,8 @@
 #include "pages/PartnersBinding.h"
 
 #include "pages/VolumePageKeys.h"
-#include "shell/EditorWindow.h"
-#include "utils/PartnersHelpers.h"
+#include "grids/EditorWindow.h"
+#include "frames/PartnersHelpers.h"
 #include "vcl/SysUtils.h"
 #include "vcl/StdCtrls.h"
 #include "windows.h"

@@ -14,11 +14,10 @@
 #include "model/SectionIo.h"
 #include "pages/limits/PriceLimitPage.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
-#include "utils/OptionControls.h"
-#include "window/DealerEditor.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 
@@ -69,9 +68,7 @@ void SelectFailureNode(TStringGrid& grid, int node)
         return;
     if (node < 0)
     {
-        const TformDealerEditor* editor = TformDealerEditor::Current();
-        node = editor != nullptr && editor->PriceLimitSoftMode() == 1 ? TPriceLimitPage::kSoftNode
-                                                                       : TPriceLimitPage::kHardNode;
+        node = window->PriceLimitSoftMode() == 1 ? TPriceLimitPage::kSoftNode : TPriceLimitPage::kHardNode;
     }
     TTreeNode* item = window->treeOptions->Items().Item(node);
     if (item == nullptr)

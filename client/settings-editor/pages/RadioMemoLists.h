@@ -5,7 +5,7 @@
 // Threads: the window thread only.
 #pragma once
 
-#include "utils/ListMemoHelpers.h"
+#include "frames/ListMemoHelpers.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 

@@ -5,8 +5,8 @@
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
 #include "model/SectionRules.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
 
 using namespace vcl;
 

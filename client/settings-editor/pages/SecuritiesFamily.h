@@ -14,7 +14,7 @@
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "model/SectionRecords.h"
 #include "resources/Texts.h"
-#include "utils/ListMemoHelpers.h"
+#include "frames/ListMemoHelpers.h"
 
 namespace scrivel
 {

@@ -7,14 +7,14 @@
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
 #include "grids/GridUtils.h"
-#include "grids/PanelChecks.h"
+#include "frames/PanelChecks.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "pages/PageGrids.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
-#include "utils/ListMemoHelpers.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
+#include "frames/ListMemoHelpers.h"
 
 using namespace vcl;
 

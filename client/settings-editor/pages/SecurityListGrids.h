@@ -14,7 +14,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
-#include "utils/ListMemoHelpers.h"
+#include "frames/ListMemoHelpers.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"

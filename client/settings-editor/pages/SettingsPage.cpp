@@ -1,6 +1,6 @@
 #include "pages/SettingsPage.h"
 
-#include "shell/EditorWindow.h"
+#include "grids/EditorWindow.h"
 
 namespace scrivel
 {

@@ -11,6 +11,18 @@
 namespace scrivel
 {
 
+// A page that holds the panel of the correlation between securities, which
+// the switch of another page enables: that page finds it on the window by
+// this interface, whatever room it lives in.
+class TCorrelationPanelPage
+{
+public:
+    virtual vcl::TWinControl& CorrelationPanel() = 0;
+
+protected:
+    ~TCorrelationPanelPage() = default;
+};
+
 class TSettingsPage : public vcl::TFrame
 {
 public:

@@ -5,8 +5,8 @@
 #include "pages/PageGrids.h"
 #include "pages/PageKeys.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
 #include "utils/RowAdders.h"
 
 using namespace vcl;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "utils/FilteredKey.h"
+#include "grids/FilteredKey.h"
 #include "vcl/Controls.h"
 #include "vcl/Grids.h"
 

@@ -26,16 +26,16 @@
 #include "model/RestrictionSections.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "model/SecuritySections.h"
 #include "model/UserSections.h"
 #include "model/margin/WeightSections.h"
 #include "reader/SectionReaders.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/LineRules.h"
-#include "utils/OptionControls.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
+#include "text/LineRules.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 

@@ -8,7 +8,7 @@
 
 #include "model/CodeLists.h"
 #include "model/DealerEditorTypes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 
 namespace scrivel
 {

@@ -3,10 +3,10 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
+#include "grids/EditorWindow.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
 #include "windows.h"
 
 using namespace vcl;

@@ -3,7 +3,8 @@
 // is 1049 for the Russian-text library and 1033 for the English-text one.
 #include <type_traits>
 
-#include "shell/HostCallbacks.h"
+#include "host/HostCallbacks.h"
+#include "shell/ShowEditor.h"
 
 #ifndef SCRIVEL_BUILD_LANGUAGE
 #error "the library's build language (1049 or 1033) is not set"

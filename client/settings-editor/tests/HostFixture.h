@@ -13,8 +13,8 @@
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "dialogs/DialogFixture.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostCallbacks.h"
+#include "grids/EditorWindow.h"
+#include "host/HostCallbacks.h"
 
 namespace scrivel::testing
 {

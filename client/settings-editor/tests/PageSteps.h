@@ -14,7 +14,7 @@
 
 #include "RecordingHost.h"
 #include "model/DealerEditorTypes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 #include "win32ui/testing/TestKit.h"

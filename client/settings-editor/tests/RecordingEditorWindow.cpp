@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/HostServices.h"
+#include "host/HostServices.h"
 
 namespace scrivel::testing
 {

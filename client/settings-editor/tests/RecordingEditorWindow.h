@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/EditorWindow.h"
+#include "grids/EditorWindow.h"
 
 namespace scrivel::testing
 {

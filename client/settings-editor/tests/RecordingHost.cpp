@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 
 namespace scrivel::testing
 {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/DealerEditorTypes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "vcl/Classes.h"
 #include "writer/WriteOptDealer.h"
 

@@ -5,8 +5,8 @@
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
 
 using namespace vcl;
 

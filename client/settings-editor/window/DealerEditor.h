@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "model/DealerEditorTypes.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -128,7 +128,7 @@ public:
     // Which variant a sheet serving a setting and its "Soft_" twin edits
     // (0 the setting, 1 the twin), which template page shows (0 commission,
     // 1 leverage, 2 restrictions) and the template node last shown (12, 13).
-    int PriceLimitSoftMode() const { return priceLimitSoftMode_; }
+    int PriceLimitSoftMode() const override { return priceLimitSoftMode_; }
     int AllowedSecuritySoftMode() const { return allowedSecuritySoftMode_; }
     int OrdersVolumeSoftMode() const { return ordersVolumeSoftMode_; }
     int AllowedRPCSoftMode() const { return allowedRPCSoftMode_; }

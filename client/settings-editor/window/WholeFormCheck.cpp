@@ -7,7 +7,7 @@
 #include "model/Indexes.h"
 #include "resources/TextArgs.h"
 #include "resources/Texts.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "win32ui/winuser.h"
 
 namespace scrivel

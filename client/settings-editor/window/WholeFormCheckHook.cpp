@@ -8,7 +8,7 @@
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 #include "window/DealerEditor.h"
-#include "window/Services.h"
+#include "pages/Services.h"
 #include "window/WholeFormCheck.h"
 
 namespace scrivel

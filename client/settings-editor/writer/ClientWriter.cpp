@@ -12,7 +12,7 @@
 #include "model/margin/MarginLimitKinds.h"
 #include "model/margin/MarginWriter.h"
 #include "model/SectionRules.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "writer/WriteOptDealer.h"
 #include "writer/WriterForms.h"
 #include "writer/WriterSteps.h"

@@ -7,7 +7,7 @@
 #include "model/InstrumentSets.h"
 #include "model/margin/MarginLists.h"
 #include "model/SectionRules.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "writer/WriterForms.h"
 #include "writer/WriterSteps.h"
 

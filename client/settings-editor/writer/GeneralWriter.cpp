@@ -5,7 +5,7 @@
 #include "model/margin/MarginLists.h"
 #include "model/SectionRules.h"
 #include "model/margin/WeightSections.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "writer/WriteOptDealer.h"
 #include "writer/WriterForms.h"
 #include "writer/WriterSteps.h"

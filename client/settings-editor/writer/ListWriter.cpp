@@ -11,7 +11,7 @@
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
 #include "model/margin/WeightSections.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "writer/WriteOptDealer.h"
 #include "writer/WriterForms.h"
 #include "writer/WriterSteps.h"

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "model/ListOrderings.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
 

@@ -12,12 +12,12 @@
 #include "model/InstrumentSets.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
-#include "utils/OptionControls.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 

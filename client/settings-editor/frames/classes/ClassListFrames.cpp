@@ -2,9 +2,9 @@
 
 #include "dialogs/Dialogs.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
 
 using namespace vcl;
 

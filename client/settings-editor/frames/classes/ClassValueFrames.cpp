@@ -1,11 +1,11 @@
 #include "frames/classes/ClassValueFrames.h"
 
 #include "dialogs/Dialogs.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "utils/FilteredKey.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
+#include "grids/FilteredKey.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
 #include "utils/RowAdders.h"
 
 using namespace vcl;

@@ -2,7 +2,7 @@
 // (TfrmTableClassAndValue) or a value and a currency per class
 // (TfrmTableClassValueAndCurr). The main window fills them through Fill,
 // which also sets how values are typed and how rows sort, and reads the
-// grid back when an instance is left (utils/FrameChecks.h). The frames
+// grid back when an instance is left (frames/FrameChecks.h). The frames
 // give the grid mechanics: Add through the host's class picker, the rows
 // re-sorted as the selection moves, value checks, key filters and Delete.
 #pragma once

@@ -4,7 +4,7 @@
 // frames only switch editing off on entry (codes come from Add, never from
 // typing) and map Insert and Delete to their buttons; the main window
 // fills, shows, stores, adds, deletes and checks through the list-and-memo
-// routines of utils/ListMemoHelpers.h.
+// routines of frames/ListMemoHelpers.h.
 #pragma once
 
 #include "frames/GridFrame.h"

@@ -6,13 +6,13 @@
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
 #include "grids/ListHelpers.h"
-#include "grids/PanelChecks.h"
+#include "frames/PanelChecks.h"
 #include "model/DealerEditorTypes.h"
 #include "resources/RowTexts.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
 #include "windows.h"
 
 using namespace vcl;

@@ -6,10 +6,10 @@
 #include "grids/GridUtils.h"
 #include "model/RecordList.h"
 #include "model/SectionIo.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "utils/GridEditing.h"
+#include "grids/EditorWindow.h"
+#include "grids/GridEditing.h"
 
 using namespace vcl;
 

@@ -6,16 +6,16 @@
 #include "frames/FrameSetHelpers.h"
 #include "frames/Instances.h"
 #include "grids/GridUtils.h"
-#include "grids/PanelChecks.h"
+#include "frames/PanelChecks.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
-#include "utils/OptionControls.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 

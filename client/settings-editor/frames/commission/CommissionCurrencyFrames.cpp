@@ -8,12 +8,12 @@
 #include "grids/GridUtils.h"
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
-#include "utils/OptionControls.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 

@@ -6,15 +6,15 @@
 #include "frames/FrameSetHelpers.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/FilteredKey.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
-#include "utils/OptionControls.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/FilteredKey.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 

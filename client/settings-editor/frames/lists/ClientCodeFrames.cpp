@@ -7,11 +7,11 @@
 #include "frames/FrameSetHelpers.h"
 #include "grids/ListHelpers.h"
 #include "model/CodeValidators.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
-#include "utils/OptionControls.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 

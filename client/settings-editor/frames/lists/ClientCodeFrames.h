@@ -14,7 +14,7 @@
 
 #include "frames/GridFrame.h"
 #include "model/Indexes.h"
-#include "utils/LineRules.h"
+#include "text/LineRules.h"
 #include "vcl/Buttons.h"
 
 namespace scrivel

@@ -2,12 +2,12 @@
 
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/FilteredKey.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
+#include "host/HostServices.h"
+#include "grids/FilteredKey.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
 #include "utils/RowAdders.h"
 
 using namespace vcl;

@@ -1,7 +1,7 @@
 // The host-bound frames that link limit kinds ("T" and a number; a cell
 // may hold several, separated by commas) to classes or instruments, and to
 // settle codes. The main window fills them and, when an instance is left,
-// reads them back with the checks of utils/FrameChecks.h.
+// reads them back with the checks of frames/FrameChecks.h.
 #pragma once
 
 #include "frames/GridFrame.h"

@@ -1,9 +1,9 @@
 #include "frames/lists/PartnersAndSettleCodesFrame.h"
 
 #include "resources/Texts.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
 
 using namespace vcl;
 

@@ -2,7 +2,7 @@
 // REPO and negotiated deals, with a side and a longest REPO term. The frame
 // fills its grid from the bound list and finds repeated and empty rows; the
 // main window forwards every other event of an instance to the routines of
-// utils/PartnersHelpers.h.
+// frames/PartnersHelpers.h.
 #pragma once
 
 #include "frames/GridFrame.h"

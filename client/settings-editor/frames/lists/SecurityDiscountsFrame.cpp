@@ -11,10 +11,10 @@
 #include "model/margin/MarginLists.h"
 #include "model/RecordList.h"
 #include "model/SectionIo.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "utils/GridEditing.h"
+#include "grids/EditorWindow.h"
+#include "grids/GridEditing.h"
 #include "vcl/Graphics.h"
 
 using namespace vcl;

@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "dialogs/Dialogs.h"
-#include "grids/PanelChecks.h"
-#include "model/DealerEditorDefs.h"
+#include "frames/PanelChecks.h"
+#include "text/DealerEditorDefs.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/GridEditing.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/GridEditing.h"
 
 using namespace vcl;
 

@@ -4,7 +4,7 @@
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "resources/Texts.h"
-#include "utils/GridEditing.h"
+#include "grids/GridEditing.h"
 #include "windows.h"
 
 using namespace vcl;

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "dialogs/Dialogs.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "utils/FilteredKey.h"
-#include "utils/GridEditing.h"
+#include "grids/FilteredKey.h"
+#include "grids/GridEditing.h"
 
 using namespace vcl;
 

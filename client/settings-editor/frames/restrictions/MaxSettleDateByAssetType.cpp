@@ -3,12 +3,12 @@
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
 #include "model/RecordList.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
 
 using namespace vcl;
 

@@ -5,10 +5,10 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
-#include "model/TextUtils.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
-#include "utils/KeyChars.h"
+#include "text/TextUtils.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
 
 using namespace vcl;
 

@@ -18,10 +18,10 @@
 
 #include "model/Indexes.h"
 #include "model/LimitKinds.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 namespace scrivel
 {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionRecords.h"
 
 namespace scrivel

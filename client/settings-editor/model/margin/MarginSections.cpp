@@ -6,10 +6,10 @@
 #include "model/ListOrderings.h"
 #include "model/margin/MarginLists.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "model/margin/WeightSections.h"
-#include "shell/HostServices.h"
-#include "utils/DealerEditorUtils.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

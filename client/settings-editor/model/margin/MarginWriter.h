@@ -15,7 +15,7 @@
 #include "model/ListOrderings.h"
 #include "model/margin/MarginLists.h"
 #include "model/margin/MarginRecord.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
 #include "utils/DealerEditorUtils.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 
 namespace scrivel
 {

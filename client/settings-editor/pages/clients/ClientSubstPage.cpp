@@ -6,9 +6,9 @@
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
-#include "utils/LineRules.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
+#include "grids/QuadGrid.h"
 
 #define PAGE_CLASS TClientSubstPage
 #define PAGE_ROWS "pages/clients/ClientSubstPage.def"
@@ -19,59 +19,6 @@ using namespace vcl;
 
 namespace scrivel
 {
-
-namespace
-{
-
-// ";" cuts a line of the file, "=" splits key from value, "," the pair,
-// "[" and "]" make a section name; control characters end or break a line.
-bool BreaksFileLine(const AnsiString& code)
-{
-    for (const char c : code)
-    {
-        if (static_cast<unsigned char>(c) < ' ' || c == ';' || c == '=' || c == ',' || c == '[' || c == ']')
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-AnsiString SubstitutionCodeProblem(const AnsiString& code, bool account, char delimiter)
-{
-    AnsiString reason;
-    const bool valid =
-        account ? ValidateTrdAcc(code, false, delimiter, reason) : ValidateClientCode(code, delimiter, reason);
-    if (code.empty() || code.size() > 12)
-        return reason;
-    if (BreaksFileLine(code))
-        return Text(account ? TextId::TrdAccDelimiter : TextId::ClientCodeDelimiter);
-    return valid ? AnsiString() : reason;
-}
-
-AnsiString CodeCharactersProblem(const AnsiString& code, char delimiter)
-{
-    if (BreaksFileLine(code) || (delimiter != 0 && code.find(delimiter) != AnsiString::npos))
-        return Text(TextId::ClientCodeDelimiter);
-    if (code.find(' ') != AnsiString::npos)
-        return Text(TextId::ClientCodeBlank);
-    return {};
-}
-
-AnsiString AskNewClientCode(const AnsiString& prompt)
-{
-    const char delimiter = QueryCharDelimiter();
-    AnsiString code;
-    InputClientCode(Text(TextId::FramesAddingNewElement), prompt, "", delimiter, code);
-    code = Trim(code);
-    if (code.empty())
-        return code;
-    const AnsiString problem = CodeCharactersProblem(code, delimiter);
-    if (problem.empty())
-        return code;
-    ShowMessage(problem);
-    return {};
-}
 
 TClientSubstPage::TClientSubstPage(TComponent* owner) : TNodePage(owner)
 {

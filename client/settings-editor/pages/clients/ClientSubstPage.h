@@ -21,20 +21,6 @@
 namespace scrivel
 {
 
-// Why a code typed for the substitution (an account when asked) cannot be
-// kept, empty when it can. Besides the host's delimiter, the characters
-// that would break a line of the settings file count as delimiters.
-AnsiString SubstitutionCodeProblem(const AnsiString& code, bool account, char delimiter);
-// The same for a code of any length typed into a prompt: the delimiter
-// reason for the host's delimiter or a character that breaks a line of the
-// file, the blank reason for a blank; empty when the code can be kept.
-AnsiString CodeCharactersProblem(const AnsiString& code, char delimiter);
-// A new client code asked through the input box (the adding caption, the
-// prompt given, the host's delimiter refused as typed), trimmed; empty when
-// none was given or when the one given has a CodeCharactersProblem, which
-// has then been shown.
-AnsiString AskNewClientCode(const AnsiString& prompt);
-
 class TClientSubstPage : public TNodePage<8>
 {
 public:

@@ -15,18 +15,17 @@
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/VolumePageKeys.h"
-#include "pages/securities/SecuritiesPage.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/FilteredKey.h"
-#include "utils/GridEditing.h"
-#include "utils/OptionControls.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "grids/FilteredKey.h"
+#include "grids/GridEditing.h"
+#include "grids/OptionControls.h"
 #include "utils/RowAdders.h"
 
 #define PAGE_CLASS TCreditLagPage
@@ -240,8 +239,8 @@ void TCreditLagPage::EnableLibraryCorrelation(bool enabled)
     TWinControl* top = this;
     while (top->Parent() != nullptr)
         top = top->Parent();
-    if (TSecuritiesPage* securities = FindChildOfClass<TSecuritiesPage>(*top); securities != nullptr)
-        SetControlEnabled(*securities->pnlAddCorrelation, enabled, true);
+    if (TCorrelationPanelPage* securities = FindChildOfClass<TCorrelationPanelPage>(*top); securities != nullptr)
+        SetControlEnabled(securities->CorrelationPanel(), enabled, true);
 }
 
 void TCreditLagPage::KeepOn(TEdit& edit)

@@ -11,14 +11,14 @@
 #include "frames/lists/GroupsOfInstriments.h"
 #include "grids/ListHelpers.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
-#include "window/Services.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
+#include "pages/Services.h"
 
 #define PAGE_CLASS TCvalInvestorsPage
 #define PAGE_ROWS "pages/clients/CvalInvestorsPage.def"

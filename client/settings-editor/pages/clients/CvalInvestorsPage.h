@@ -16,7 +16,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SettingsPage.h"
-#include "utils/LineRules.h"
+#include "text/LineRules.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"

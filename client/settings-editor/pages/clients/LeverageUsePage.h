@@ -16,7 +16,7 @@
 #include "model/DealerEditorTypes.h"
 #include "pages/SettingsPage.h"
 #include "resources/Texts.h"
-#include "utils/ListMemoHelpers.h"
+#include "frames/ListMemoHelpers.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"

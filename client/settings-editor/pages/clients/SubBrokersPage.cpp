@@ -9,15 +9,15 @@
 #include "dialogs/Dialogs.h"
 #include "frames/lists/TagFrames.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "model/margin/WeightSections.h"
 #include "pages/PageMount.h"
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/PageFrames.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
 
 #define PAGE_CLASS TSubBrokersPage
 #define PAGE_ROWS "pages/clients/SubBrokersPage.def"

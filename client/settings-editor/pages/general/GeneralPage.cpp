@@ -2,7 +2,6 @@
 
 #include "pages/PageGrids.h"
 #include "pages/PageMount.h"
-#include "pages/securities/ClassesPage.h"
 #include "pages/PageFrames.h"
 #include "pages/SecuritiesFamily.h"
 
@@ -20,10 +19,10 @@
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
-#include "model/TextUtils.h"
-#include "shell/EditorWindow.h"
-#include "utils/FrameChecks.h"
-#include "utils/GridEditing.h"
+#include "text/TextUtils.h"
+#include "grids/EditorWindow.h"
+#include "frames/FrameChecks.h"
+#include "grids/GridEditing.h"
 
 #define PAGE_CLASS TGeneralPage
 #define PAGE_ROWS "pages/general/GeneralPage.def"

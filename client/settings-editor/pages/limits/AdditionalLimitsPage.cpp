@@ -14,9 +14,9 @@
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/VolumePageKeys.h"
-#include "shell/HostServices.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/GridEditing.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/GridEditing.h"
 
 #define PAGE_CLASS TAdditionalLimitsPage
 #define PAGE_ROWS "pages/limits/AdditionalLimitsPage.def"

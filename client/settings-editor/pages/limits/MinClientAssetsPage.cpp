@@ -11,9 +11,9 @@
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
 #include "windows.h"
 
 #define PAGE_CLASS TMinClientAssetsPage

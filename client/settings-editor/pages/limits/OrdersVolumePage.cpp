@@ -10,20 +10,20 @@
 #include "frames/lists/TableWith3Cols.h"
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
-#include "grids/PanelChecks.h"
+#include "frames/PanelChecks.h"
 #include "pages/PageGrids.h"
-#include "model/DealerEditorDefs.h"
+#include "text/DealerEditorDefs.h"
 #include "model/RecordList.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/GridEditing.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "grids/GridEditing.h"
 
 #define PAGE_CLASS TOrdersVolumePage
 #define PAGE_ROWS "pages/limits/OrdersVolumePage.def"
@@ -303,62 +303,6 @@ void TOrdersVolumePage::edtRestOrdVolumeByAvgTurnoverBasePeriodExit(TObject*)
 }
 
 // --------------------------------------------------------- position limits
-
-bool TakeMaxPositionLimits(TfrmMaxPositionLimit& frame, TOwnedList<TMaxPositionLimit>& list,
-                           const std::function<void()>& selectNode)
-{
-    TStringGrid& grid = *frame.strGrid;
-    const bool rows = grid.FixedRows() > 0;
-    // Each refusal: the page's node selected again, the message, and the
-    // offending cell opened; the list as it was.
-    const auto refuse = [&](const AnsiString& message, int col, int row)
-    {
-        selectNode();
-        ShowMessage(message);
-        PutOnBadCell(grid, col, row);
-        return false;
-    };
-    const int empty = FirstFailingRow(grid, 0, true, [](const AnsiString& text) { return !text.empty(); });
-    if (empty >= 1)
-        return refuse(Text(TextId::OnlyNonEmpty), 0, empty);
-    AnsiString repeated;
-    const int repeatedRow = rows ? FindRepeatedListEntry(grid, 0, true, repeated) : -1;
-    if (repeatedRow > 0)
-        return refuse(Text(TextId::VolumePositionLimitsExist) + "\"" + repeated + "\"", 0, repeatedRow);
-    for (const auto& column : {std::pair{1, TextId::FramesBadLongLimit}, std::pair{2, TextId::FramesBadShortLimit}})
-    {
-        const int bad = FirstFailingRow(grid, column.first, false,
-                                        [](const AnsiString& text)
-                                        {
-                                            std::int64_t value = 0;
-                                            return ReadInt64(text, value);
-                                        });
-        if (bad >= 1)
-            return refuse(Text(column.second) + " " + grid.Cells(column.first, bad), column.first, bad);
-    }
-    TOwnedList<TMaxPositionLimit> taken;
-    for (int r = 1; rows && r < grid.RowCount(); ++r)
-    {
-        const AnsiString instruments = SemicolonsAsCommas(grid.Cells(0, r));
-        if (Trim(instruments).empty())
-            continue;
-        auto record = std::make_unique<TMaxPositionLimit>();
-        CommaItems(instruments, record->instruments);
-        std::int64_t value = 0;
-        record->longLimit = ReadInt64(Trim(grid.Cells(1, r)), value) ? value : -1;
-        record->shortLimit = ReadInt64(Trim(grid.Cells(2, r)), value) ? value : -1;
-        AddRecord(taken, std::move(record));
-    }
-    SortRecords(taken, [](const TMaxPositionLimit* a, const TMaxPositionLimit* b)
-                { return JoinStringsWith(a->instruments, ", ").compare(JoinStringsWith(b->instruments, ", ")); });
-    list = std::move(taken);
-    const int row = grid.Row();
-    const int col = grid.Col();
-    frame.Fill(&list);
-    if (row >= 1 && row < grid.RowCount())
-        grid.FocusCell(col, row);
-    return true;
-}
 
 void TOrdersVolumePage::frmMaxPositionLimitExit(TObject*)
 {

@@ -85,14 +85,6 @@ private:
     int restOrdVolumeLeft_ = 0;
 };
 
-// The position limits the frame's grid holds, checked (empty instruments,
-// repeats, limits that are no whole numbers) and taken into the list,
-// sorted; a refusal selects the page's node, shows its message, opens the
-// offending cell and leaves the list as it was. The restriction templates
-// page takes its templates' limits the same way.
-bool TakeMaxPositionLimits(TfrmMaxPositionLimit& frame, TOwnedList<TMaxPositionLimit>& list,
-                           const std::function<void()>& selectNode);
-
 // Makes the order-volume page on the sheet (owned by it, filling it), binds
 // it to the model and the window's soft mode and fills it.
 TOrdersVolumePage* MountOrdersVolumePage(vcl::TWinControl* sheet, TOptDealer& model, std::function<int()> softMode);

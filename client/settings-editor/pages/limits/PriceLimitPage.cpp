@@ -13,19 +13,18 @@
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/FilteredKey.h"
-#include "utils/GridEditing.h"
-#include "utils/OptionControls.h"
-#include "window/DealerEditor.h"
-#include "window/Services.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "grids/FilteredKey.h"
+#include "grids/GridEditing.h"
+#include "grids/OptionControls.h"
+#include "pages/Services.h"
 
 #define PAGE_CLASS TPriceLimitPage
 #define PAGE_ROWS "pages/limits/PriceLimitPage.def"
@@ -120,7 +119,7 @@ int TPriceLimitPage::SoftMode() const
 {
     if (SoftModeSource)
         return SoftModeSource() == 1 ? 1 : 0;
-    const TformDealerEditor* window = TformDealerEditor::Current();
+    const TformDealerEdit* window = TformDealerEdit::Instance();
     return window != nullptr && window->PriceLimitSoftMode() == 1 ? 1 : 0;
 }
 

@@ -17,7 +17,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SettingsPage.h"
-#include "utils/ListMemoHelpers.h"
+#include "frames/ListMemoHelpers.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"

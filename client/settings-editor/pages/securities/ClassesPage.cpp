@@ -13,13 +13,13 @@
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "pages/PageMount.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
-#include "utils/FrameChecks.h"
-#include "utils/GridEditing.h"
-#include "utils/ListMemoHelpers.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "frames/FrameChecks.h"
+#include "grids/GridEditing.h"
+#include "frames/ListMemoHelpers.h"
 
 #define PAGE_CLASS TClassesPage
 #define PAGE_ROWS "pages/securities/ClassesPage.def"
@@ -119,46 +119,6 @@ void NormalizedItemsInto(const AnsiString& text, TStringList& list)
 }
 
 } // namespace
-
-bool TakeClassGrid(TStringGrid& grid, TStringList& list, TClassGridRule rule)
-{
-    const bool rows = HasDataRows(grid);
-    if (rule == TClassGridRule::C1 || rule == TClassGridRule::C2)
-    {
-        std::vector<AnsiString> values;
-        for (int r = 1; rows && r < grid.RowCount(); ++r)
-        {
-            const AnsiString value = Trim(grid.Cells(0, r));
-            if (value.empty())
-                continue;
-            if (std::find(values.begin(), values.end(), value) != values.end())
-            {
-                ShowMessage(Text(TextId::DuplicateValue) + value);
-                FocusGridCell(grid, 0, r);
-                return false;
-            }
-            values.push_back(value);
-        }
-        list.Clear();
-        for (const AnsiString& value : values)
-            list.Add(value);
-        return true;
-    }
-    if (rule == TClassGridRule::C4)
-    {
-        std::unique_ptr<TStringList> taken;
-        GridColumnToStrings(grid, taken);
-        list.Clear();
-        for (int i = 0; i < taken->Count(); ++i)
-            list.Add(taken->Strings(i));
-        return true;
-    }
-    list.Clear();
-    for (int r = 1; rows && r < grid.RowCount(); ++r)
-        list.Add(grid.Cells(0, r));
-    FillStringsGrid(grid, &list, Text(TextId::FramesTitleClasses));
-    return true;
-}
 
 TClassesPage::TClassesPage(TComponent* owner) : TNodePage(owner)
 {

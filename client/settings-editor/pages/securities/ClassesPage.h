@@ -16,6 +16,7 @@
 #include <string>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/PageGrids.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
@@ -31,21 +32,6 @@ namespace scrivel
 class TGridFrame;
 class TfrmLimitKindAndClassesAndSettleCodes;
 class TFrameClassesWithDifferentCurrencies;
-
-// How a one-column class grid is taken over into its list when its panel
-// is left (ClassesPageLists.def).
-enum class TClassGridRule
-{
-    C1, // a repeated class refused; the page refilled
-    C2, // a repeated class refused
-    C3, // every row kept as typed, empty ones too; the grid refilled
-    C4, // as C3 through the grid-column helper
-};
-
-// Takes the grid's data rows into the list by the rule; false (with the
-// message shown, the repeated cell selected and its editor open) when a
-// repeat refused it, the list then as it was.
-bool TakeClassGrid(vcl::TStringGrid& grid, vcl::TStringList& list, TClassGridRule rule);
 
 class TClassesPage : public TNodePage<3>
 {

@@ -13,7 +13,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "resources/Texts.h"
-#include "utils/GridEditing.h"
+#include "grids/GridEditing.h"
 
 #define PAGE_CLASS TCurrenciesPage
 #define PAGE_ROWS "pages/securities/CurrenciesPage.def"

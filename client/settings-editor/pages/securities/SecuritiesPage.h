@@ -31,13 +31,14 @@
 namespace scrivel
 {
 
-class TSecuritiesPage : public TNodePage<4>
+class TSecuritiesPage : public TNodePage<4>, public TCorrelationPanelPage
 {
 public:
     explicit TSecuritiesPage(vcl::TComponent* owner);
     ~TSecuritiesPage() override;
 
     void Bind(TOptDealer& model);
+    vcl::TWinControl& CorrelationPanel() override { return *pnlAddCorrelation; }
     // The page's loader: shows the model.
     void FillSecuritiesPage();
     // The repeat of a correlation's instrument told; the editor opened on

@@ -6,13 +6,13 @@
 
 #include "dialogs/Dialogs.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/VolumePageKeys.h"
 #include "resources/Texts.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/GridEditing.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/GridEditing.h"
 
 #define PAGE_CLASS TSecurityOnTrdAccPage
 #define PAGE_ROWS "pages/securities/SecurityOnTrdAccPage.def"

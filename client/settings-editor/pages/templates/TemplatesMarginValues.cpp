@@ -7,11 +7,11 @@
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "pages/VolumePageKeys.h"
 #include "pages/templates/TemplatesPage.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/FilteredKey.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/FilteredKey.h"
 
 using namespace vcl;
 

@@ -12,11 +12,11 @@
 #include "model/Indexes.h"
 #include "model/InstrumentSets.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/VolumePageKeys.h"
 #include "pages/templates/TemplatesPage.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 #define PAGE_CLASS TTemplatesOtherPage
 #define PAGE_ROWS "pages/templates/TemplatesOtherPage.def"

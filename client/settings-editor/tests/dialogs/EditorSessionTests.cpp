@@ -6,7 +6,8 @@
 #include "dialogs/ErrorsOnLoading.h"
 #include "dialogs/Searching.h"
 #include "shell/DealerLibs.h"
-#include "shell/HostCallbacks.h"
+#include "host/HostCallbacks.h"
+#include "shell/ShowEditor.h"
 
 namespace scrivel::testing
 {

@@ -5,7 +5,7 @@
 #include "FrameFixture.h"
 #include "GridFrameFixture.h"
 #include "RecordLists.h"
-#include "utils/ListMemoHelpers.h"
+#include "frames/ListMemoHelpers.h"
 
 namespace scrivel::testing
 {

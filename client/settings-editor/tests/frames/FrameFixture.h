@@ -23,9 +23,9 @@
 #include "frames/lists/LimitKindFrames.h"
 #include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "frames/lists/TagFrames.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 #include "win32ui/Input.h"
 
 namespace scrivel::testing

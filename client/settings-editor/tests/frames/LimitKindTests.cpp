@@ -4,7 +4,7 @@
 #include "FrameFixture.h"
 #include "GridFrameFixture.h"
 #include "RecordLists.h"
-#include "utils/FrameChecks.h"
+#include "frames/FrameChecks.h"
 #include "utils/RowAdders.h"
 
 namespace scrivel::testing

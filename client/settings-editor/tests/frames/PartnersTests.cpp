@@ -5,7 +5,7 @@
 
 #include "FrameFixture.h"
 #include "GridFrameFixture.h"
-#include "utils/PartnersHelpers.h"
+#include "frames/PartnersHelpers.h"
 
 namespace scrivel::testing
 {

@@ -16,7 +16,7 @@
 #include "frames/restrictions/MaxSettleDateByAssetType.h"
 #include "frames/restrictions/RestrictionFrames.h"
 #include "model/RecordList.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "win32ui/Presenter.h"
 #include "win32ui/testing/TestKit.h"
 

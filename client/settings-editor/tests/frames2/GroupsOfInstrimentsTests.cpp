@@ -7,7 +7,7 @@
 #include "FrameSetFixture.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/EditIQ.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "vcl/testing/FormKit.h"
 
 namespace scrivel::testing

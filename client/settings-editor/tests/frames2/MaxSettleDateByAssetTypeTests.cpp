@@ -4,7 +4,7 @@
 
 #include "../frames/GridFrameFixture.h"
 #include "FrameSetFixture.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 
 namespace scrivel::testing
 {

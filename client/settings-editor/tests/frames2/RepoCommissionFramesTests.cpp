@@ -7,8 +7,8 @@
 #include "FrameSetFixture.h"
 #include "frames/commission/RepoCommissionFrames.h"
 #include "model/ListOrderings.h"
-#include "model/TextUtils.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/TextUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "vcl/GridView.h"
 
 namespace scrivel::testing

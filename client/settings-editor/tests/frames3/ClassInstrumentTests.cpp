@@ -8,7 +8,7 @@
 
 #include "../frames/GridFrameFixture.h"
 #include "ClassFramesFixture.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 
 namespace scrivel::testing
 {

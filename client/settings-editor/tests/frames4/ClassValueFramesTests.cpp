@@ -6,7 +6,7 @@
 #include "../frames/GridFrameFixture.h"
 #include "CommissionFramesFixture.h"
 #include "RecordLists.h"
-#include "utils/FrameChecks.h"
+#include "frames/FrameChecks.h"
 
 namespace scrivel::testing
 {

@@ -7,8 +7,9 @@
 #include "PageSteps.h"
 #include "RecordLists.h"
 #include "dialogs/ChoiceDialogs.h"
-#include "model/DealerEditorDefs.h"
-#include "utils/DealerEditorUtils.h"
+#include "frames/GroupPicker.h"
+#include "text/DealerEditorDefs.h"
+#include "text/DealerEditorUtils.h"
 
 namespace scrivel::testing
 {

@@ -9,7 +9,7 @@
 #include "RecordLists.h"
 #include "model/ClientIndex.h"
 #include "model/RecordList.h"
-#include "utils/ListMemoHelpers.h"
+#include "frames/ListMemoHelpers.h"
 
 namespace scrivel::testing
 {

@@ -6,8 +6,8 @@
 #include "../frames/GridFrameFixture.h"
 #include "../frames2/FrameSetFixture.h"
 #include "model/RecordList.h"
-#include "model/TextUtils.h"
-#include "utils/OptionControls.h"
+#include "text/TextUtils.h"
+#include "grids/OptionControls.h"
 #include "win32ui/Presenter.h"
 
 namespace scrivel::testing

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "utils/DealerEditorUtils.h"
-#include "utils/LineRules.h"
+#include "text/DealerEditorUtils.h"
+#include "text/LineRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

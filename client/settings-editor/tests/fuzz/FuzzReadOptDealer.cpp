@@ -8,7 +8,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
 #include "vcl/Forms.h"
 

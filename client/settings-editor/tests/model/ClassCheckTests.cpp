@@ -2,8 +2,8 @@
 #include "SectionFixture.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
-#include "model/TextUtils.h"
-#include "shell/EditorWindow.h"
+#include "text/TextUtils.h"
+#include "grids/EditorWindow.h"
 
 using namespace vcl;
 

@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "ScrivelFixture.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 

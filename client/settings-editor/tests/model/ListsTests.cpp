@@ -1,5 +1,5 @@
 #include "ScrivelFixture.h"
-#include "model/MivoListUtils.h"
+#include "text/MivoListUtils.h"
 
 using namespace vcl;
 

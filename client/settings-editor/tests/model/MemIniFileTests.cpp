@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include "ScrivelFixture.h"
-#include "model/DealerEditorDefs.h"
-#include "model/MemIniFile.h"
+#include "text/DealerEditorDefs.h"
+#include "text/MemIniFile.h"
 
 using namespace vcl;
 

@@ -13,9 +13,9 @@
 #include "ScrivelFixture.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "model/MemIniFile.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "text/MemIniFile.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 
 namespace scrivel::testing
 {

@@ -1,5 +1,5 @@
 #include "ScrivelFixture.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 

@@ -6,7 +6,7 @@
 #include "PageFixture.h"
 #include "RecordLists.h"
 #include "ScrivelFixture.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionIo.h"
 #include "win32ui/Input.h"
 #include "writer/WriteOptDealer.h"

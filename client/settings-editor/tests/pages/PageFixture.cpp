@@ -2,9 +2,9 @@
 
 #include "PageSteps.h"
 #include "frames/Instances.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 #include "win32ui/Input.h"
 
 namespace scrivel::testing

@@ -10,7 +10,7 @@
 #include "model/CodeLists.h"
 #include "pages/securities/DerivativesPage.h"
 #include "pages2/PagesFixture.h"
-#include "shell/EditorWindow.h"
+#include "grids/EditorWindow.h"
 #include "vcl/testing/FormKit.h"
 
 namespace scrivel::testing

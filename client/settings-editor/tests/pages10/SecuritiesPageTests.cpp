@@ -10,8 +10,8 @@
 #include "frames/classes/ClassInstrumentFrames.h"
 #include "pages/securities/SecuritiesPage.h"
 #include "pages2/PagesFixture.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
 #include "vcl/testing/FormKit.h"
 
 namespace scrivel::testing

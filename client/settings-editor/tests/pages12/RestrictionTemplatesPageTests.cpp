@@ -7,10 +7,10 @@
 #include "frames/InstrumentValueFrames.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/restrictions/RestrictionFrames.h"
-#include "model/DealerEditorDefs.h"
+#include "text/DealerEditorDefs.h"
 #include "pages/templates/RestrictionTemplatesPage.h"
 #include "pages9/VolumePagesFixture.h"
-#include "utils/OptionControls.h"
+#include "grids/OptionControls.h"
 #include "vcl/testing/FormKit.h"
 
 namespace scrivel::testing

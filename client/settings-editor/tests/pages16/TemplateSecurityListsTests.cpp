@@ -11,7 +11,7 @@
 #include "RecordingEditorWindow.h"
 #include "dialogs/ClassDialogs.h"
 #include "pages/PageGrids.h"
-#include "shell/EditorWindow.h"
+#include "grids/EditorWindow.h"
 
 namespace scrivel::testing
 {

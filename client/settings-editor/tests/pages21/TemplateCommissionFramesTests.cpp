@@ -20,10 +20,10 @@
 #include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "frames/lists/TagFrames.h"
 #include "model/CommissionScales.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "model/SectionIo.h"
 #include "reader/ReadOptDealer.h"
-#include "shell/EditorWindow.h"
+#include "grids/EditorWindow.h"
 #include "vcl/testing/FormKit.h"
 #include "writer/WriteOptDealer.h"
 

@@ -5,6 +5,7 @@
 
 #include "PeopleFixture.h"
 #include "frames/lists/TagFrames.h"
+#include "pages/PageGrids.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/Input.h"
 

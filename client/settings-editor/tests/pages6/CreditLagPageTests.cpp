@@ -10,7 +10,7 @@
 #include "frames/lists/SecurityDiscountsFrame.h"
 #include "model/SectionIo.h"
 #include "pages/clients/CreditLagPage.h"
-#include "utils/GridEditing.h"
+#include "grids/GridEditing.h"
 #include "vcl/testing/FormKit.h"
 
 using vcl::TCheckBox;

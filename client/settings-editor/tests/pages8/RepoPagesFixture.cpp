@@ -2,11 +2,11 @@
 
 #include "PageSteps.h"
 #include "frames/Instances.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 #include "win32ui/Input.h"
 #include "writer/WriteOptDealer.h"
 

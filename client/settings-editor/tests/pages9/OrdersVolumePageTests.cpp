@@ -5,7 +5,7 @@
 #include "frames/InstrumentValueFrames.h"
 #include "frames/lists/TableWith3Cols.h"
 #include "frames/restrictions/RestrictionFrames.h"
-#include "model/DealerEditorDefs.h"
+#include "text/DealerEditorDefs.h"
 #include "pages/limits/OrdersVolumePage.h"
 
 namespace scrivel::testing

@@ -14,7 +14,7 @@
 #include "../window/EditorWindowFixture.h"
 #include "PageSteps.h"
 #include "dialogs/Dialogs.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
 #include "win32ui/Input.h"
 #include "win32ui/Presenter.h"

@@ -8,9 +8,9 @@
 #include "dialogs/ErrorsOnLoading.h"
 #include "pages/securities/AllowedSecurityPage.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 #include "window/DealerEditor.h"
 
 namespace scrivel::testing

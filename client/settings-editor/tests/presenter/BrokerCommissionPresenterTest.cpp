@@ -7,7 +7,7 @@
 #include "dialogs/ErrorsOnLoading.h"
 #include "pages/limits/BrokerCommissionPage.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
+#include "grids/EditorWindow.h"
 #include "window/DealerEditor.h"
 
 namespace scrivel::testing

@@ -7,9 +7,9 @@
 #include "dialogs/ErrorsOnLoading.h"
 #include "pages/clients/ClientsPage.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 #include "vcl/Controls.h"
 #include "window/DealerEditor.h"
 

@@ -7,7 +7,8 @@
 #include "RecordingHost.h"
 #include "resources/Texts.h"
 #include "shell/DealerLibs.h"
-#include "shell/HostCallbacks.h"
+#include "host/HostCallbacks.h"
+#include "shell/ShowEditor.h"
 #include "vcl/Controls.h"
 
 namespace scrivel::testing

@@ -8,7 +8,7 @@
 #include "frames/lists/GroupsOfInstriments.h"
 #include "frames/lists/SetsOfInstruments.h"
 #include "model/RecordList.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 
 namespace
 {

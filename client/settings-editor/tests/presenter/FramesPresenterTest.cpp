@@ -12,9 +12,9 @@
 #include "frames/InstrumentValueFrames.h"
 #include "model/ListOrderings.h"
 #include "resources/Texts.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
-#include "utils/DealerEditorUtils.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
 #include "vcl/Forms.h"
 
 namespace scrivel::testing

@@ -11,9 +11,9 @@
 #include "frames/GridFrame.h"
 #include "pages/limits/PriceLimitPage.h"
 #include "resources/Texts.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
-#include "utils/DealerEditorUtils.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
 #include "vcl/Forms.h"
 
 namespace scrivel::testing

@@ -9,7 +9,7 @@
 #include "frames/lists/SetsOfInstruments.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "vcl/GridView.h"
 
 namespace

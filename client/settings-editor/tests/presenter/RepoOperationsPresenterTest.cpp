@@ -10,9 +10,9 @@
 #include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "pages/securities/AllowedRPCPage.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 #include "vcl/Controls.h"
 #include "window/DealerEditor.h"
 

@@ -12,9 +12,9 @@
 #include "dialogs/ErrorsOnLoading.h"
 #include "pages/templates/RestrictionTemplatesPage.h"
 #include "resources/Texts.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 #include "win32ui/SystemSettings.h"
 #include "window/DealerEditor.h"
 

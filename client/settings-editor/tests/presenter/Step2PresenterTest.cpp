@@ -5,7 +5,7 @@
 #include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "VclFixture.h"
-#include "dialogs/MarginSecurity.h"
+#include "frames/MarginSecurity.h"
 #include "frames/lists/TableWith3Cols.h"
 #include "model/ClientIndex.h"
 #include "model/RecordList.h"

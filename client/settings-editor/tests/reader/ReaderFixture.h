@@ -17,10 +17,10 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
 #include "model/DealerEditorTypes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 
 namespace scrivel::testing
 {

@@ -7,7 +7,7 @@
 #include "model/ListOrderings.h"
 #include "model/SecuritySections.h"
 #include "reader/SectionReaders.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 namespace scrivel::testing
 {

@@ -6,7 +6,8 @@
 
 #include "HostFixture.h"
 #include "shell/DealerLibs.h"
-#include "shell/HostCallbacks.h"
+#include "host/HostCallbacks.h"
+#include "shell/ShowEditor.h"
 #include "vcl/ExtCtrls.h"
 #include "win32ui/Input.h"
 

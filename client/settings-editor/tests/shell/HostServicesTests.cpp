@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "HostFixture.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 #include "vcl/Classes.h"
 
 namespace scrivel::testing

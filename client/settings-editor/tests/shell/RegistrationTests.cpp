@@ -4,7 +4,8 @@
 
 #include "HostFixture.h"
 #include "shell/DealerLibs.h"
-#include "shell/HostCallbacks.h"
+#include "host/HostCallbacks.h"
+#include "shell/ShowEditor.h"
 
 namespace scrivel::testing
 {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
-#include "dialogs/MarginSecurity.h"
+#include "frames/MarginSecurity.h"
 #include "model/ClientIndex.h"
 #include "model/RecordList.h"
 

@@ -9,7 +9,7 @@
 #include "model/CodeLists.h"
 #include "model/Indexes.h"
 #include "model/margin/MarginLimitKinds.h"
-#include "utils/LineRules.h"
+#include "text/LineRules.h"
 
 using namespace vcl;
 

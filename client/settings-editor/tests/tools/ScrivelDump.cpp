@@ -17,10 +17,10 @@
 #include "RecordingHost.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
-#include "shell/HostCallbacks.h"
-#include "shell/HostServices.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
 #include "vcl/Forms.h"
 #include "writer/WriteOptDealer.h"
 

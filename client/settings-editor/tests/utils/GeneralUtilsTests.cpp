@@ -1,5 +1,5 @@
 #include "ScrivelFixture.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "GridFormFixture.h"
-#include "utils/GridEditing.h"
+#include "grids/GridEditing.h"
 #include "vcl/Clipbrd.h"
 
 using namespace vcl;

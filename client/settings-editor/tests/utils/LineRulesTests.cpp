@@ -3,8 +3,8 @@
 #include "ScrivelFixture.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "model/MemIniFile.h"
-#include "utils/LineRules.h"
+#include "text/MemIniFile.h"
+#include "text/LineRules.h"
 #include "win32ui/Presenter.h"
 
 using namespace vcl;

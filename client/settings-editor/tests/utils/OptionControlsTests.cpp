@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "../dialogs/DialogFixture.h"
-#include "utils/DealerEditorUtils.h"
-#include "utils/OptionControls.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "GridFormFixture.h"
-#include "utils/LineRules.h"
+#include "grids/QuadGrid.h"
 #include "vcl/Grids.h"
 
 using namespace vcl;

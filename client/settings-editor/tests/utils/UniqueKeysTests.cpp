@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "HostFixture.h"
-#include "utils/GridEditing.h"
+#include "grids/GridEditing.h"
 
 using namespace vcl;
 

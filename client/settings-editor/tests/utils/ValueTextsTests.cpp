@@ -1,7 +1,7 @@
 #include "ScrivelFixture.h"
-#include "model/DealerEditorDefs.h"
-#include "model/MemIniFile.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorDefs.h"
+#include "text/MemIniFile.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 

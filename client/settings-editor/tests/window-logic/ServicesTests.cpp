@@ -2,11 +2,11 @@
 #include <string>
 
 #include "WindowLogicFixture.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
-#include "window/Services.h"
+#include "pages/Services.h"
 #include "writer/WriteOptDealer.h"
 
 namespace scrivel::testing

@@ -13,8 +13,8 @@
 #include "HostFixture.h"
 #include "ScrivelFixture.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
 #include "vcl/testing/FormKit.h"
 #include "window/DealerEditor.h"
 

@@ -1,6 +1,7 @@
 // One editing session of the editor window on the recording host: what is
 // written, handed over and given back at its end, and its caption.
 #include "EditorWindowFixture.h"
+#include "shell/ShowEditor.h"
 
 namespace scrivel::testing
 {

@@ -11,7 +11,7 @@
 #include "WrittenFile.h"
 #include "model/ClientIndex.h"
 #include "model/DealerEditorTypes.h"
-#include "model/MemIniFile.h"
+#include "text/MemIniFile.h"
 #include "win32ui/SystemSettings.h"
 #include "writer/WriteOptDealer.h"
 

@@ -1,0 +1,78 @@
+#include "grids/EditorWindow.h"
+
+namespace scrivel
+{
+namespace
+{
+
+TformDealerEdit*& TheInstance()
+{
+    static TformDealerEdit* instance = nullptr;
+    return instance;
+}
+
+} // namespace
+
+TformDealerEdit::TformDealerEdit(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+}
+
+TformDealerEdit::~TformDealerEdit() = default;
+
+TformDealerEdit* TformDealerEdit::Instance()
+{
+    return TheInstance();
+}
+
+int TformDealerEdit::PriceLimitSoftMode() const
+{
+    return 0;
+}
+
+void TformDealerEdit::SelectOptionNode(vcl::TTreeNode* node)
+{
+    if (treeOptions != nullptr && node != nullptr)
+    {
+        treeOptions->SetSelected(node);
+    }
+}
+
+void SelectTreeNodeAt(vcl::TTreeView* tree, int nodeIndex)
+{
+    if (tree == nullptr || nodeIndex < 0)
+        return;
+    vcl::TTreeNode* node = tree->Items().Item(nodeIndex);
+    if (node == nullptr)
+        return;
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window != nullptr && window->treeOptions == tree)
+        window->SelectOptionNode(node);
+    else
+        tree->SetSelected(node);
+}
+
+TformDealerEdit* CreateEditorWindow(vcl::TComponent* owner)
+{
+    if (TheInstance() != nullptr)
+    {
+        return TheInstance();
+    }
+    vcl::TComponent* made = vcl::CreateComponentOfClass(kEditorWindowClass, owner);
+    auto* window = dynamic_cast<TformDealerEdit*>(made);
+    if (window == nullptr)
+    {
+        delete made;
+        return nullptr;
+    }
+    TheInstance() = window;
+    return window;
+}
+
+void DestroyEditorWindow()
+{
+    TformDealerEdit* window = TheInstance();
+    TheInstance() = nullptr;
+    delete window;
+}
+
+} // namespace scrivel

@@ -1,0 +1,324 @@
+#include "text/MivoListUtils.h"
+
+#include <algorithm>
+
+#include "text/DealerEditorUtils.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+// ---------------------------------------------------------- TBinSearchList
+
+TBinSearchList::TBinSearchList(int capacity)
+{
+    items_.reserve(static_cast<std::size_t>(capacity > 0 ? capacity : 0));
+}
+
+TBinSearchList::~TBinSearchList()
+{
+    for (TObject* item : items_)
+    {
+        delete item;
+    }
+}
+
+bool TBinSearchList::BinarySearch(const TObject* key, int& index) const
+{
+    int low = 0;
+    int high = Count() - 1;
+    while (low <= high)
+    {
+        const int middle = low + (high - low + 1) / 2;
+        if (Compare(items_[static_cast<std::size_t>(middle)], key) < 0)
+        {
+            low = middle + 1;
+        }
+        else
+        {
+            high = middle - 1;
+        }
+    }
+    index = low;
+    return low < Count() && Compare(items_[static_cast<std::size_t>(low)], key) == 0;
+}
+
+void TBinSearchList::InsertAt(int index, TObject* item)
+{
+    if (index < 0 || index >= Count())
+    {
+        items_.push_back(item);
+        return;
+    }
+    items_.insert(items_.begin() + index, item);
+}
+
+int TBinSearchList::Add(TObject* item)
+{
+    int index = 0;
+    BinarySearch(item, index);
+    InsertAt(index, item);
+    return index;
+}
+
+void TBinSearchList::FreeItem(TObject* item)
+{
+    delete item;
+}
+
+void TBinSearchList::Clear()
+{
+    for (TObject* item : items_)
+    {
+        if (item)
+        {
+            FreeItem(item);
+        }
+    }
+    items_.clear();
+}
+
+TObject* TBinSearchList::Find(const TObject* key) const
+{
+    int index = 0;
+    return BinarySearch(key, index) ? items_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// ----------------------------------------------------------- THashOpenList
+
+THashOpenList::THashOpenList(std::uint32_t bucketCount) : bucketCount_(bucketCount ? bucketCount : 1)
+{
+}
+
+THashOpenList::~THashOpenList()
+{
+    for (const TSlot& slot : flat_)
+    {
+        delete slot.item;
+    }
+    flat_.clear();
+    for (TBucket* bucket : buckets_)
+    {
+        delete bucket;
+    }
+}
+
+THashOpenList::TBucket* THashOpenList::BucketAt(std::uint32_t hash) const
+{
+    return buckets_.empty() ? nullptr : buckets_[hash % bucketCount_];
+}
+
+void THashOpenList::EraseFirst(std::vector<TObject*>& list, TObject* item)
+{
+    const auto at = std::find(list.begin(), list.end(), item);
+    if (at != list.end())
+    {
+        list.erase(at);
+    }
+}
+
+void THashOpenList::Add(TObject* item)
+{
+    AddAt(GetCount(), item);
+}
+
+void THashOpenList::AddAt(int flatIndex, TObject* item)
+{
+    Insert(flatIndex, Hash(item), item);
+}
+
+void THashOpenList::AddHashed(std::uint32_t hash, TObject* item)
+{
+    Insert(GetCount(), hash, item);
+}
+
+void THashOpenList::Insert(int flatIndex, std::uint32_t hash, TObject* item)
+{
+    if (buckets_.empty())
+    {
+        buckets_.assign(bucketCount_, nullptr);
+    }
+    TBucket*& bucket = buckets_[hash % bucketCount_];
+    if (!bucket)
+    {
+        bucket = new TBucket();
+    }
+    if (flatIndex >= GetCount())
+    {
+        flat_.push_back({item, hash});
+    }
+    else
+    {
+        flat_.insert(flat_.begin() + std::max(flatIndex, 0), TSlot{item, hash});
+    }
+    bucket->push_back(item);
+}
+
+void THashOpenList::Remove(TObject* item)
+{
+    TBucket* bucket = BucketAt(Hash(item));
+    if (!bucket)
+    {
+        return;
+    }
+    EraseFirst(*bucket, item);
+    const auto at = std::find_if(flat_.begin(), flat_.end(), [item](const TSlot& slot) { return slot.item == item; });
+    if (at != flat_.end())
+    {
+        flat_.erase(at);
+    }
+}
+
+void THashOpenList::FreeItem(TObject* item)
+{
+    delete item;
+}
+
+void THashOpenList::ClearBuckets()
+{
+    flat_.clear();
+    for (TBucket* bucket : buckets_)
+    {
+        if (bucket)
+        {
+            bucket->clear();
+        }
+    }
+}
+
+void THashOpenList::Clear()
+{
+    for (TSlot& slot : flat_)
+    {
+        if (slot.item)
+        {
+            FreeItem(slot.item);
+            slot.item = nullptr;
+        }
+    }
+    ClearBuckets();
+}
+
+TObject* THashOpenList::Find(const TObject* key) const
+{
+    const TBucket* bucket = BucketAt(Hash(key));
+    if (!bucket)
+    {
+        return nullptr;
+    }
+    for (TObject* item : *bucket)
+    {
+        if (Equals(item, key))
+        {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+const THashOpenList::TBucket* THashOpenList::Bucket(const TObject* key) const
+{
+    return BucketAt(Hash(key));
+}
+
+void THashOpenList::RemoveAt(int index, bool release)
+{
+    TObject*& entry = flat_.at(static_cast<std::size_t>(index)).item;
+    if (!entry)
+    {
+        return;
+    }
+    TObject* item = entry;
+    if (TBucket* bucket = BucketAt(Hash(item)))
+    {
+        EraseFirst(*bucket, item);
+    }
+    entry = nullptr;
+    if (release)
+    {
+        FreeItem(item);
+    }
+}
+
+void THashOpenList::Pack()
+{
+    flat_.erase(std::remove_if(flat_.begin(), flat_.end(), [](const TSlot& slot) { return slot.item == nullptr; }),
+                flat_.end());
+}
+
+void THashOpenList::Sort(THashCompare compare)
+{
+    const auto before = [compare](const TSlot& a, const TSlot& b) { return compare(a.item, b.item) < 0; };
+    // A refilled index mostly comes in order already; checking costs one
+    // comparison an item, sorting many.
+    if (!std::is_sorted(flat_.begin(), flat_.end(), before))
+    {
+        std::stable_sort(flat_.begin(), flat_.end(), before);
+    }
+}
+
+// --------------------------------------------------------- THashStringList
+
+std::uint32_t THashStringList::Hash(const TObject* itemOrKey) const
+{
+    return StringHashIndex(static_cast<const THashString*>(itemOrKey)->Text(), BucketCount());
+}
+
+bool THashStringList::Equals(const TObject* item, const TObject* key) const
+{
+    return static_cast<const THashString*>(item)->Text() == static_cast<const THashString*>(key)->Text();
+}
+
+THashString* THashStringList::AddString(const AnsiString& text)
+{
+    auto* item = new THashString(text);
+    Add(item);
+    return item;
+}
+
+const THashString* THashStringList::FindString(const AnsiString& text) const
+{
+    const THashString key(text);
+    return static_cast<const THashString*>(Find(&key));
+}
+
+// ----------------------------------------------------------- TStringListEx
+
+int TStringListEx::IndexOf(const AnsiString& text) const
+{
+    if (Sorted())
+    {
+        return TStringList::IndexOf(text);
+    }
+    for (int i = 0; i < Count(); ++i)
+    {
+        if (AnsiCompareText(Get(i), text) == 0)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// ------------------------------------------------- commission-type endings
+
+const std::array<const char*, 7> kCommissionTypeEndings = {"_FIXED", "_TRADE",     "_TRADELOT", "_TRADE_MAX_1SEC",
+                                                           "_1SEC",  "_TRADE_MAX", "_FIXED_DAY"};
+
+int MatchCommissionTypeEnding(const AnsiString& upperKey, AnsiString& rest, AnsiString& type)
+{
+    for (std::size_t i = 0; i < kCommissionTypeEndings.size(); ++i)
+    {
+        const AnsiString ending = kCommissionTypeEndings[i];
+        if (upperKey.ends_with(ending))
+        {
+            rest = upperKey.substr(0, upperKey.size() - ending.size());
+            type = ending.substr(1);
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace scrivel
