@@ -18,7 +18,7 @@
 #include "text/MemIniFile.h"
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
-#include "utils/DealerEditorUtils.h"
+#include "text/DealerEditorUtils.h"
 
 namespace scrivel
 {
