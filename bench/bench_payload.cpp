@@ -110,8 +110,9 @@ void BM_SplitLines100k(benchmark::State& state)
 BENCHMARK(BM_SplitLines100k)->Unit(benchmark::kMillisecond);
 
 // A nested list: 10,000 classes of 100 twelve-character codes each, written
-// into a payload and read back separately, against memcpy of the payload's
-// bytes into a fresh buffer (target: each within 3 times).
+// into a fresh payload and read back into a fresh record separately, beside
+// memcpy of the payload's bytes into a fresh buffer and into one faulted in
+// before (BM_MemcpyClassesWarm; target: each within 3 times that).
 const TDL_SetLimitAllowedSecurityByClassesToGlobal& Classes()
 {
     static const TDL_SetLimitAllowedSecurityByClassesToGlobal record = []
@@ -221,7 +222,10 @@ void BM_MemcpyClassesWarm(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyClassesWarm)->Unit(benchmark::kMillisecond);
 
-// One flat list of 1,000,000 twelve-character codes, the same ways.
+// One flat list of 1,000,000 twelve-character codes, the same ways: into a
+// fresh payload or record (argument 0) and into those of the command before
+// (1), beside memcpy into a fresh buffer (0) and into one faulted in (1);
+// target: each within 3 times the latter.
 using payload_bench::ManyCodes;
 
 const std::vector<unsigned char>& ManyCodesPayload()

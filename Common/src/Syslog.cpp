@@ -10,6 +10,7 @@
 #include <ravek/events.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -28,6 +29,9 @@ thread_local bool t_writerThread = false;
 constexpr std::uint64_t kDefaultMask = 14; // Low, Normal and High severities
 // Past this much formatted text the worker writes even while more waits.
 constexpr std::streamoff kFlushThreshold = 256 * 1024;
+// How long the worker waits for more lines after a batch before it sleeps
+// until signalled: the most a line posted meanwhile waits to be written.
+constexpr std::chrono::microseconds kNap{200};
 
 struct LocalNow
 {
@@ -159,9 +163,10 @@ void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
         queue_.push_back(std::move(message));
         wake = waiting_;
     }
-    // A busy worker looks at the queue again before it sleeps; only a
-    // sleeping one needs the signal. The condition's own mutex, which the
-    // worker holds until it really waits, keeps the signal from being lost.
+    // A busy or napping worker looks at the queue again before it sleeps;
+    // only a sleeping one needs the signal. It was seen sleeping under the
+    // queue's lock, which its wait gives up only once it waits, so the
+    // signal cannot be lost.
     if (wake)
         wake_.notify_one();
 }
@@ -205,10 +210,21 @@ void CSyslog::Run()
     }
 
     std::deque<std::unique_ptr<CMsgDiagRecord>> batch;
+    bool wrote = false;
     for (;;)
     {
         {
             std::unique_lock<std::mutex> lock(queueLock_);
+            // Lines come in runs: right after a batch the worker naps a
+            // moment without asking to be signalled, so the threads posting
+            // the rest of the run hand their lines over without a system
+            // call, and the worker takes them in one batch. Only after a nap
+            // that brought nothing does it sleep until a post signals it.
+            // A worker that slept after every batch would be woken, and its
+            // poster slowed by the signal, for every few lines whenever it
+            // writes faster than they come.
+            if (wrote && queue_.empty() && running_)
+                wake_.wait_for(lock, kNap, [this] { return !queue_.empty() || !running_; });
             while (queue_.empty())
             {
                 if (!running_)
@@ -219,6 +235,7 @@ void CSyslog::Run()
             }
             batch.swap(queue_);
         }
+        wrote = true;
         // Everything taken is written and flushed before the worker looks
         // at the queue again, in the order it was posted.
         while (!batch.empty())

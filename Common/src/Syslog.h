@@ -66,9 +66,9 @@ private:
     std::thread worker_;
     std::thread::id workerId_; // kept apart: worker_ changes when joined
     bool running_ = false;
-    bool waiting_ = false; // the worker sleeps on wake_ (or is about to)
+    bool waiting_ = false; // the worker sleeps on wake_ until signalled
     std::mutex queueLock_; // guards queue_, running_ and waiting_
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     unsigned schemeType_ = 0;
     std::unique_ptr<CMsgDiagScheme> scheme_;
 

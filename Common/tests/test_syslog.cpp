@@ -1,5 +1,7 @@
 // The asynchronous writer: what it writes for each scheme, what it drops,
-// the drain at stop, and no lost line under many posting threads.
+// the drain at stop, a line of an idle writer written without a stop, and
+// no lost or reordered line under many posting threads, in a steady stream
+// or in runs with pauses between them.
 
 #include "LogFamilies.h"
 #include "LogFiles.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -45,6 +48,48 @@ std::unique_ptr<CMsgDiagRecord> Line(const char* text, TMsgDiagKindType kind = m
     auto message = std::make_unique<CMsgDiagRecord>(kind, 1);
     message->AddParam(text);
     return message;
+}
+
+// Waits until the file holds expected whole, for at most a generous while:
+// the writer writes on its own thread, at a moment of its own.
+bool FileReaches(const TempDir& dir, const std::string& name, const std::string& expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;)
+    {
+        if (dir.read(name) == expected)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Checks that text holds "t i" lines of every thread t < threads, each
+// thread's lines 0 .. lines-1 once and in order, and nothing else.
+void ExpectEveryLineInOrder(const std::string& text, int threads, int lines)
+{
+    std::vector<int> next(static_cast<std::size_t>(threads), 0);
+    std::istringstream in(text);
+    std::string line;
+    std::size_t malformed = 0;
+    while (std::getline(in, line))
+    {
+        int t = -1;
+        int i = -1;
+        char rest = 0;
+        if (std::sscanf(line.c_str(), "%d %d%c", &t, &i, &rest) != 2 || t < 0 || t >= threads ||
+            i != next[static_cast<std::size_t>(t)])
+        {
+            ++malformed;
+            continue;
+        }
+        ++next[static_cast<std::size_t>(t)];
+    }
+    EXPECT_EQ(malformed, 0u);
+    EXPECT_TRUE(text.empty() || text.back() == '\n');
+    for (int t = 0; t < threads; ++t)
+        EXPECT_EQ(next[static_cast<std::size_t>(t)], lines) << "thread " << t;
 }
 
 } // namespace
@@ -111,6 +156,76 @@ TEST_F(RavekSyslog, EverythingPostedBeforeTheStopIsWrittenNothingAfter)
     writer.Stop();
     EXPECT_EQ(dir.read("s.log"), expected);
 }
+
+TEST_F(RavekSyslog, LineOfAnIdleWriterIsWrittenWithoutAStop)
+{
+    TempDir dir;
+    CSyslog writer(dir.file("s.log"), 1);
+    // The first line reaches a worker asleep since its start; the second
+    // one posted at once, while the worker may be writing the first or
+    // waiting for more; the third after a pause long enough for it to have
+    // gone back to sleep.
+    writer.Post(Line("first\n"));
+    writer.Post(Line("second\n"));
+    EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    writer.Post(Line("third\n"));
+    EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\nthird\n"));
+}
+
+// Threads post numbered lines, in runs of a given length with a pause after
+// each run (none: one steady stream); the writer is stopped (or destroyed)
+// right after the last post. Pauses around the worker's wait for more lines
+// bring posts to a worker that is writing, waiting for more, or asleep.
+struct PostingCase
+{
+    const char* name;
+    int threads;
+    int lines;
+    int run;
+    int pauseMicros;
+    bool destroy; // the destructor stops the writer instead of Stop
+};
+
+class RavekSyslogPosting : public RavekSyslog, public ::testing::WithParamInterface<PostingCase>
+{
+};
+
+TEST_P(RavekSyslogPosting, EveryLineIsWrittenInEachThreadsOrder)
+{
+    const PostingCase& c = GetParam();
+    TempDir dir;
+    {
+        CSyslog writer(dir.file("s.log"), 1);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < c.threads; ++t)
+            threads.emplace_back(
+                [&writer, &c, t]
+                {
+                    char text[32];
+                    for (int i = 0; i < c.lines; ++i)
+                    {
+                        std::snprintf(text, sizeof text, "%d %d\n", t, i);
+                        writer.Post(Line(text));
+                        if (c.pauseMicros > 0 && (i + 1) % c.run == 0)
+                            std::this_thread::sleep_for(std::chrono::microseconds(c.pauseMicros));
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        if (!c.destroy)
+            writer.Stop();
+    }
+    ExpectEveryLineInOrder(dir.read("s.log"), c.threads, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RavekSyslogPosting,
+                         ::testing::Values(PostingCase{"OneThreadSteady", 1, 50000, 0, 0, false},
+                                           PostingCase{"OneThreadShortRunsShortPauses", 1, 3000, 3, 50, false},
+                                           PostingCase{"OneThreadRunsPausedPastTheWait", 1, 400, 40, 2000, true},
+                                           PostingCase{"SixteenThreadsSteady", 16, 5000, 0, 0, true},
+                                           PostingCase{"EightThreadsInRuns", 8, 2000, 25, 300, false}),
+                         [](const ::testing::TestParamInfo<PostingCase>& info) { return info.param.name; });
 
 TEST_F(RavekSyslog, WriterAppendsToAnExistingFile)
 {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "InMemStorage.h"
+#include "LargePages.h"
 #include "LittleEndian.h"
 #include "PackedView.h"
 
@@ -303,7 +304,17 @@ bool CStorageSerialize::ReadTextList(std::vector<STL_string>& list, StorageNamed
         ++read;
     };
     const bool any = visit(
-        [&list](std::size_t count) { list.reserve(count); },
+        [&list](std::size_t count)
+        {
+            // The list's one block: a large new one in large pages, as its
+            // texts are written into it from the first.
+            const STL_string* const before = list.data();
+            list.reserve(count);
+            if (list.data() != before && list.empty())
+            {
+                StorageNamed::InMemStorageSpace::AdviseLargePages(list.data(), list.capacity() * sizeof(STL_string));
+            }
+        },
         [&put](const unsigned char* bytes, std::size_t length)
             __attribute__((always_inline)) { put(TextIn(bytes, length)); },
         [&](StorageNamed::InMemStorageSpace::CPackedView::HSSECTION element)

@@ -1,5 +1,7 @@
 #include "RecordEngine.h"
 
+#include "LargePages.h"
+
 namespace DLRecords
 {
 
@@ -21,6 +23,17 @@ RecordLayout::RecordLayout(std::span<const FieldSlot> slots) : fields(slots), by
 
 namespace
 {
+
+// Appends what is packed to a vector reserved for all of it.
+class AppendSink final : public PayloadSink
+{
+public:
+    explicit AppendSink(std::vector<unsigned char>& out) noexcept : out(out) {}
+    void Take(const unsigned char* bytes, std::size_t length) override { out.insert(out.end(), bytes, bytes + length); }
+
+private:
+    std::vector<unsigned char>& out;
+};
 
 void* FieldAt(void* record, const FieldSlot& slot) noexcept
 {
@@ -205,7 +218,20 @@ void WritePayload(const void* record, const RecordLayout& layout, std::vector<un
     {
         std::vector<unsigned char> fresh;
         fresh.reserve(size);
-        pack(fresh);
+        if (size <= Packed::Appender::kSlice)
+        {
+            pack(fresh);
+        }
+        else
+        {
+            // A large payload is packed through a window in cache and
+            // appended from there, so the new block's bytes are written
+            // once, never filled first; a block taken from the system gets
+            // its pages large.
+            StorageNamed::InMemStorageSpace::AdviseLargePages(fresh.data(), size);
+            AppendSink sink(fresh);
+            PackPayload(record, layout, sink);
+        }
         fresh.swap(payload);
     }
     else

@@ -139,6 +139,41 @@ TEST(Records, TextListsOfEveryLengthWriteAsTheStoragePacksThem)
     EXPECT_TRUE(whole);
 }
 
+// A list written into a fresh output, into the payload of the command
+// before (smaller, or with room to spare) and read into a fresh record or
+// one that held another list gives the same bytes and the same list,
+// whether it fits one slice of the writer, takes many, or takes a block the
+// allocator gets straight from the system (8 MiB and more).
+TEST(Records, ListsOfEverySizeWriteAndReadAlikeFreshAndOverTheCommandBefore)
+{
+    for (int count : {100, 5000, 400000})
+    {
+        SCOPED_TRACE(count);
+        TDL_StringAndArray record{"F1", {}};
+        record.lsStrings.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+        {
+            record.lsStrings.push_back("SEC" + std::to_string(1000000000 + i));
+        }
+        Bytes fresh;
+        CDealerAPIPayload::StoreDataForMDealerAPI(record, fresh);
+        EXPECT_EQ(Written(record), fresh);
+        for (std::size_t before : {fresh.size() / 2, fresh.size() * 2})
+        {
+            Bytes payload(before, 0x55);
+            CDealerAPIPayload::StoreDataForMDealerAPI(record, payload);
+            EXPECT_EQ(fresh, payload) << "over " << before << " bytes";
+        }
+        EXPECT_EQ(record, ReadFrom<TDL_StringAndArray>(fresh));
+        for (std::size_t held : {std::size_t{3}, static_cast<std::size_t>(count) * 2})
+        {
+            TDL_StringAndArray back{"old", std::vector<STL_string>(held, "an older code, longer than most")};
+            CDealerAPIPayload::LoadDataForMDeallibAPI(back, fresh);
+            EXPECT_EQ(record, back) << "over " << held << " codes";
+        }
+    }
+}
+
 struct ListCase
 {
     const char* what;
