@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "dialogs/Dialogs.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
+#include "text/MessageSink.h"
 #include "utils/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -462,7 +462,7 @@ void ReadVolumeCommissionSections(TOwnedList<TVolumeCommissionGroup>& groups, TM
         SectionLines(ini, sections.Strings(i), lines);
         if (!ParseVolumeCommissionSection(lines, groups))
         {
-            ShowMessage(Text(TextId::SectionReadError) + sections.Strings(i));
+            TellMessage(Text(TextId::SectionReadError) + sections.Strings(i));
             continue;
         }
         SortVolumeGroups(groups);
@@ -506,7 +506,7 @@ bool ReadCodeVolumeCommission(TMemIniFile& ini, const AnsiString& section, const
     TOwnedList<TVolumeCommissionGroup> parsed;
     if (!ParseVolumeCommissionSection(lines, parsed))
     {
-        ShowMessage(Text(TextId::SectionReadError) + section);
+        TellMessage(Text(TextId::SectionReadError) + section);
         return true;
     }
     entry->rows.Add(static_cast<TObject*>(parsed.front().release()));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "model/ClassDirectory.h"
 #include "model/SectionRules.h"
-#include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/KeyChars.h"
 
@@ -335,7 +335,7 @@ char FilterClientCodeKey(char key, char delimiter)
 
 char FilterClientCodeKey(char key)
 {
-    return FilterClientCodeKey(key, QueryCharDelimiter());
+    return FilterClientCodeKey(key, ClassDirectory().ClientCodeDelimiter());
 }
 
 char FilterIdentifierKey(char key)
