@@ -200,7 +200,7 @@ AnsiString NextFreeBoardGroupName(const TOwnedList<TBoardCommissionGroup>& group
 void ReadBoardCommissionScales(TMemIniFile& ini, const AnsiString& prefix, TOwnedList<TBoardCommissionScale>& scales)
 {
     TStringList sections;
-    ini.ReadSections(sections);
+    ini.ReadSectionsStartingWith(prefix + "bd", sections);
     const AnsiString start = LowerCase(prefix + "bd");
     for (int i = 0; i < sections.Count(); ++i)
     {

@@ -651,18 +651,25 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
 
     TStringList names;
     file.ReadSections(names);
-    std::vector<AnsiString> ordered;
+    // Each name's key is made once; the sort compares the keys.
+    struct TNamed
+    {
+        TSectionReadingKey key;
+        AnsiString name;
+    };
+    std::vector<TNamed> ordered;
     ordered.reserve(static_cast<std::size_t>(names.Count()));
     for (int i = 0; i < names.Count(); ++i)
     {
-        ordered.push_back(names.Strings(i));
+        ordered.push_back({SectionReadingKey(names.Strings(i)), names.Strings(i)});
     }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const AnsiString& a, const AnsiString& b)
-                     { return CompareSectionNamesForReading(a, b) < 0; });
+    names.Clear();
+    std::stable_sort(ordered.begin(), ordered.end(), [](const TNamed& a, const TNamed& b)
+                     { return CompareSectionReadingKeys(a.key, a.name, b.key, b.name) < 0; });
     TSectionWalk walk(file, dealer);
-    for (const AnsiString& name : ordered)
+    for (const TNamed& named : ordered)
     {
-        Step(name, [&] { walk.Read(name); });
+        Step(named.name, [&] { walk.Read(named.name); });
     }
     // The margin records by code, "<GENERAL>" first.
     for (TOwnedList<TDEClientMargin>* margins : {&dealer.ClientMargins, &dealer.TemplateMargins})
