@@ -1,22 +1,47 @@
 // The settings editor's whole-file reader on generated libraries of 100,000
 // and 300,000 clients, each with its general, margin and commission-scale
-// sections and two limit-kind sections, the sections in order and shuffled:
-// the time of a load (the text into the in-memory file, then into the
-// model) and the peak memory it reaches. A shuffled file should load within
-// twice the sorted one's time, and 300,000 clients within 3.5 times
-// 100,000's.
+// sections and two limit-kind sections, the sections in order and shuffled
+// (300,000 clients are about 100 MB of text):
+// - the read alone: the text into the in-memory file, then into the model;
+// - the opening as a person waits for it: the file read from disk into the
+//   model, the load-errors window of its rows drawn and answered, and the
+//   editing window's first page drawn (Qt's offscreen platform), then the
+//   editing cancelled;
+// - the anchor, in the same run: the dealer-library module's own settings
+//   reader over the same text.
+// Each reports the peak memory of the process (peak_MiB) and that peak as a
+// multiple of the text (peak_x_text). Goals: 300,000 clients open within
+// 3 s and 10 times the text, the shuffled file within 1.5 times the sorted
+// one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ProcMemory.h"
+#include "ScrivelBenchHost.h"
+#include "TIniParser.h"
 #include "model/DealerEditorTypes.h"
 #include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
+
+#ifdef SCRIVEL_BENCH_PRESENTER
+#include "dialogs/ErrorsOnLoading.h"
+#include "qtpresenter/Presenter.h"
+#include "vcl/Forms.h"
+#include "win32ui/Presenter.h"
+#include "window/DealerEditor.h"
+#endif
 
 namespace
 {
@@ -28,9 +53,16 @@ std::string ClientCode(int i)
     return "C" + std::to_string(1000000 + i);
 }
 
-// The library's lines, one section a block; shuffled blocks when asked.
-std::vector<std::string> Library(int clients, bool shuffled)
+// The library's text, one section a block; shuffled blocks when asked.
+// Made once per shape and kept for the run.
+const std::string& Library(int clients, bool shuffled)
 {
+    static std::map<std::pair<int, bool>, std::string> made;
+    std::string& text = made[{clients, shuffled}];
+    if (!text.empty())
+    {
+        return text;
+    }
     std::vector<std::string> blocks;
     blocks.reserve(static_cast<std::size_t>(clients) * 5 + 1);
     blocks.push_back("[GENERAL]\nUseCommissionScale=1\nLimitKinds=0,1,2\n");
@@ -48,32 +80,40 @@ std::vector<std::string> Library(int clients, bool shuffled)
         std::mt19937 random(20261229);
         std::shuffle(blocks.begin(), blocks.end(), random);
     }
-    return blocks;
+    for (const std::string& block : blocks)
+    {
+        text += block;
+    }
+    return text;
 }
 
+void ReportMemory(benchmark::State& state, int clients, double peak, std::size_t textBytes)
+{
+    state.counters["clients"] = clients;
+    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+    state.counters["peak_x_text"] = peak / static_cast<double>(textBytes);
+    state.counters["text_MB"] = static_cast<double>(textBytes) / 1e6;
+}
+
+// The text into the in-memory file, then into the model.
 void BM_ReadOptDealer(benchmark::State& state)
 {
     const int clients = static_cast<int>(state.range(0));
-    const bool shuffled = state.range(1) != 0;
-    vcl::TStringList lines;
-    {
-        std::string text;
-        for (const std::string& block : Library(clients, shuffled))
-        {
-            text += block;
-        }
-        lines.SetText(text);
-    }
+    const std::string& text = Library(clients, state.range(1) != 0);
     double peak = 0;
     for (auto _ : state)
     {
         benchmem::ResetPeak();
         auto ini = std::make_unique<TMemIniFileEx>("");
-        ini->ParseLines(lines);
+        {
+            vcl::TStringList lines;
+            lines.SetText(text);
+            ini->ParseLines(lines);
+        }
         auto dealer = std::make_unique<TOptDealer>();
         AnsiString limitKinds;
-        const bool accepted = ReadOptDealer(*ini, *dealer, limitKinds, "BENCH");
-        benchmark::DoNotOptimize(accepted);
+        const std::vector<AnsiString> rows = ReadOptDealer(*ini, *dealer, limitKinds);
+        benchmark::DoNotOptimize(rows.data());
         if (dealer->ClientMargins.size() != static_cast<std::size_t>(clients))
         {
             state.SkipWithError("the clients' margins did not read");
@@ -84,19 +124,135 @@ void BM_ReadOptDealer(benchmark::State& state)
         ini.reset();
         state.ResumeTiming();
     }
-    state.counters["clients"] = clients;
-    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+    ReportMemory(state, clients, peak, text.size());
 }
 
-BENCHMARK(BM_ReadOptDealer)
-    ->ArgNames({"clients", "shuffled"})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Args({300000, 0})
-    ->Args({300000, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+// The anchor: the dealer-library module's reader of the same text.
+void BM_Anchor_ModuleReader(benchmark::State& state)
+{
+    const int clients = static_cast<int>(state.range(0));
+    const std::string& text = Library(clients, state.range(1) != 0);
+    double peak = 0;
+    for (auto _ : state)
+    {
+        benchmem::ResetPeak();
+        auto reader = std::make_unique<TIniParser>();
+        reader->InitFromText(std::string_view(text), ';');
+        benchmark::DoNotOptimize(reader->GetSections().size());
+        peak = std::max(peak, benchmem::StatusBytes("/proc/self/status", "VmHWM"));
+        state.PauseTiming();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    ReportMemory(state, clients, peak, text.size());
+}
+
+#ifdef SCRIVEL_BENCH_PRESENTER
+
+// The library written to a file of its own, as the host hands it over.
+std::string LibraryFile(int clients, bool shuffled)
+{
+    const std::string path = "/tmp/bench_scrivel_reader_" + std::to_string(::getpid()) + "_" + std::to_string(clients) +
+                             (shuffled ? "s" : "o") + ".ini";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << Library(clients, shuffled);
+    return path;
+}
+
+// The opening as the chooser does it, up to the first page drawn: the file
+// into the model, the load-errors window drawn and answered OK, the editing
+// window's first page drawn; then the editing is cancelled (not timed).
+void BM_OpenLibraryFirstPageDrawn(benchmark::State& state)
+{
+    const int clients = static_cast<int>(state.range(0));
+    const bool shuffled = state.range(1) != 0;
+    const std::string path = LibraryFile(clients, shuffled);
+    const std::size_t textBytes = Library(clients, shuffled).size();
+    scrivel_bench::RegisterHost<'/'>();
+    double peak = 0;
+    for (auto _ : state)
+    {
+        benchmem::ResetPeak();
+        auto* errors = new TformErrorsOnLoading(vcl::Application);
+        auto* window = new TformDealerEditor(vcl::Application);
+        window->cBoxLibrary->Items().Add("BENCH");
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point drawn{};
+        int errorRows = 0;
+        win32ui::SetModalIdleHandler(
+            [&](HWND modal)
+            {
+                qtpresenter::Sync();
+                if (modal == errors->Handle())
+                {
+                    errorRows = errors->StringGridErrors->RowCount() - 1;
+                    errors->bBtnClose->Click();
+                    return true;
+                }
+                if (drawn == Clock::time_point{})
+                {
+                    drawn = Clock::now();
+                }
+                window->bBtnCancel->Click();
+                return true;
+            });
+        window->EditLibrary(path, "BENCH", 0, false, true);
+        win32ui::SetModalIdleHandler({});
+        peak = std::max(peak, benchmem::StatusBytes("/proc/self/status", "VmHWM"));
+        if (drawn == Clock::time_point{})
+        {
+            state.SkipWithError("the editing window was never drawn");
+            drawn = Clock::now();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
+        state.counters["error_rows"] = errorRows;
+        delete window;
+        delete errors;
+    }
+    std::remove(path.c_str());
+    ReportMemory(state, clients, peak, textBytes);
+}
+
+#endif
+
+void Shapes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"clients", "shuffled"})
+        ->Args({100000, 0})
+        ->Args({100000, 1})
+        ->Args({300000, 0})
+        ->Args({300000, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+}
+
+BENCHMARK(BM_Anchor_ModuleReader)->Apply(Shapes);
+BENCHMARK(BM_ReadOptDealer)->Apply(Shapes);
+#ifdef SCRIVEL_BENCH_PRESENTER
+BENCHMARK(BM_OpenLibraryFirstPageDrawn)->Apply(Shapes)->UseManualTime();
+#endif
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+#ifdef SCRIVEL_BENCH_PRESENTER
+    // No display: the offscreen platform.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qtpresenter::Options options;
+    options.systemDialogs = false;
+    if (!qtpresenter::Start(options))
+    {
+        std::fprintf(stderr, "the presenter did not start\n");
+        return 1;
+    }
+#endif
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+#ifdef SCRIVEL_BENCH_PRESENTER
+    qtpresenter::Stop();
+#endif
+    return 0;
+}

@@ -8,6 +8,8 @@
 #include "grids/EditorWindow.h"
 #include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
+#include "model/ClassDirectory.h"
+#include "text/MessageSink.h"
 
 using namespace vcl;
 
@@ -21,7 +23,7 @@ void ReportSectionError(const AnsiString& section, const AnsiString& line, const
     {
         message += "\r" + detail;
     }
-    ShowMessage(message);
+    TellMessage(message);
 }
 
 AnsiString InvalidClassesMessage(const AnsiString& line, const AnsiString& invalidClasses)
@@ -103,12 +105,8 @@ void ClassItems(const AnsiString& classList, TStringList& items)
 
 bool KnownClass(const AnsiString& item, bool allowGroups)
 {
-    if (ClassExists(item))
-    {
-        return true;
-    }
-    const TformDealerEdit* window = allowGroups ? TformDealerEdit::Instance() : nullptr;
-    return window && window->GroupOfInstrumentsExists(item);
+    const TClassDirectory& directory = ClassDirectory();
+    return directory.ClassExists(item) || (allowGroups && directory.GroupOfInstrumentsExists(item));
 }
 
 } // namespace
@@ -151,7 +149,7 @@ bool KeepKnownClasses(const AnsiString& line, AnsiString& classes)
     AnsiString invalid;
     if (!SplitKnownClasses(classes, invalid))
     {
-        ShowMessage(InvalidClassesMessage(line, invalid));
+        TellMessage(InvalidClassesMessage(line, invalid));
     }
     return !classes.empty();
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dialogs/Dialogs.h"
 #include "model/Indexes.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
@@ -12,6 +11,7 @@
 #include "resources/Texts.h"
 #include "text/DealerEditorUtils.h"
 #include "text/LineRules.h"
+#include "text/MessageSink.h"
 
 using namespace vcl;
 
@@ -485,7 +485,7 @@ void DeduplicateTemplateClients(TOptDealer& dealer)
 
     if (removed.Count() > 0)
     {
-        ShowMessage(Text(TextId::ReaderRepeatedTemplateClients) + JoinedList(removed, ", "));
+        TellMessage(Text(TextId::ReaderRepeatedTemplateClients) + JoinedList(removed, ", "));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "model/ClassDirectory.h"
 #include "model/SectionRules.h"
 #include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
@@ -335,7 +336,7 @@ char FilterClientCodeKey(char key, char delimiter)
 
 char FilterClientCodeKey(char key)
 {
-    return FilterClientCodeKey(key, QueryCharDelimiter());
+    return FilterClientCodeKey(key, ClassDirectory().ClientCodeDelimiter());
 }
 
 char FilterIdentifierKey(char key)
