@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#include "dialogs/Dialogs.h"
 #include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "grids/EditorWindow.h"
-#include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 #include "model/ClassDirectory.h"
 #include "text/MessageSink.h"

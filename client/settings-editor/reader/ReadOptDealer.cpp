@@ -31,7 +31,6 @@
 #include "model/margin/WeightSections.h"
 #include "reader/SectionReaders.h"
 #include "resources/Texts.h"
-#include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 #include "text/LineRules.h"
 #include "grids/OptionControls.h"

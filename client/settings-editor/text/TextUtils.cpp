@@ -5,7 +5,6 @@
 
 #include "model/ClassDirectory.h"
 #include "model/SectionRules.h"
-#include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 #include "text/KeyChars.h"
 

@@ -9,7 +9,6 @@
 #include "model/SectionRules.h"
 #include "text/TextUtils.h"
 #include "model/margin/WeightSections.h"
-#include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 
 using namespace vcl;
