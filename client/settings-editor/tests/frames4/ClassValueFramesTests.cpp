@@ -291,5 +291,65 @@ TEST_F(ClassValueTest, TheCurrencyCheckKeepsTwelveCharactersOfTheCurrencyAndTheF
     EXPECT_EQ(Listed(list), "C1=20/USD C2=10/ABCDEFGHIJKL");
 }
 
+// A new frame of the family is one row: here a class, a whole-number limit
+// whose Escape puts back 5 and a currency whose Escape puts back RUB, laid
+// out by the currency form's rows and added as a class, volume and
+// currency.
+TEST_F(ClassValueTest, AFrameMadeFromOneRowFollowsItsColumns)
+{
+    using TMember = TClassValueMember;
+    const TMember row{TextId::ClassValueDeleteClass,
+                      TMember::TEnter::Across,
+                      TMember::TEscape::Current,
+                      TMember::TAdder::ClassVolumeCurrency,
+                      TMember::TFill::Currency,
+                      ClassValueColumns("class/none/~/none,value/value/5/percent,currency/code12/RUB/code12"),
+                      &ClassRows<TfrmTableClassValueAndCurr>};
+    auto* frame = new TClassValueFrame(frames.get(), row);
+    frame->SetParent(frames.get());
+    frame->SetLeft(640);
+    frame->SetTop(40);
+    win32ui::testing::PumpMessages();
+
+    const auto list = Lines({{"C1", 1, "USD"}, {"C2", 2, "EUR"}});
+    frame->Fill(&list, 1, "L");
+    vcl::TStringGrid& grid = *frame->strClasses;
+    EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|1|USD", "C2|2|EUR"}));
+
+    // The value column takes whole numbers; Escape puts back each column's
+    // own text.
+    Put(grid, 1, 1, "");
+    Type(grid, "1.5x");
+    EXPECT_EQ(EditorText(grid), "15");
+    Press(grid, VK_ESCAPE);
+    EXPECT_EQ(grid.Cells(1, 1), "5");
+    Press(grid, VK_RETURN);
+    EXPECT_EQ(grid.Col(), 2);
+    Put(grid, 2, 1, "GBP");
+    Press(grid, VK_ESCAPE);
+    EXPECT_EQ(grid.Cells(2, 1), "RUB");
+
+    // The value column's check keeps the selection on a value that is no
+    // number.
+    grid.SetCells(1, 1, "x");
+    ExpectMessageBox(IDOK, "", Cp1251("Неверное значение процента: x"));
+    Select(grid, 1, 2);
+    EXPECT_EQ(grid.Row(), 1);
+    grid.SetCells(1, 1, "5");
+
+    // Add asks the host's picker and titles the columns as the adder does.
+    host->classChoice = "EQBR";
+    frame->bBtnClassCodeAddClick(frame->bBtnClassCodeAdd);
+    EXPECT_EQ(Rows(grid),
+              (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|5|RUB", "C2|2|EUR", "EQBR|0|"}));
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.Col(), 1);
+
+    // Delete asks the row's question.
+    ExpectMessageBox(IDNO, "", Cp1251("Вы действительно хотите удалить данный класс?"));
+    frame->bBtnClassCodeDelClick(frame->bBtnClassCodeDel);
+    EXPECT_EQ(grid.RowCount(), 4);
+}
+
 } // namespace
 } // namespace scrivel::testing
