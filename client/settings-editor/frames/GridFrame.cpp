@@ -265,6 +265,18 @@ void TGridFrame::WhileSelecting(const std::function<void()>& f)
     Selecting = was;
 }
 
+void TGridFrame::AddUnlessReadOnly(const std::function<void()>& add)
+{
+    if (ReadOnly)
+        return;
+    WhileSelecting(
+        [&]
+        {
+            grid_->SetEditorMode(false);
+            add();
+        });
+}
+
 void TGridFrame::FillDataRows(TStringGrid& grid, int count, const std::function<void(int index, int row)>& fill)
 {
     WhileSelecting(

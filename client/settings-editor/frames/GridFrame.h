@@ -182,6 +182,9 @@ protected:
     void CheckRowLeave(bool& canSelect, const std::function<bool()>& check);
     // Runs f with the selecting flag set (restored after).
     void WhileSelecting(const std::function<void()>& f);
+    // Add of a frame that has a read-only mode: nothing while read-only,
+    // else the grid's editor closed and add run, with the selecting flag.
+    void AddUnlessReadOnly(const std::function<void()>& add);
     // The grid's rows for count records below its title row, row 0 fixed
     // when there are any; fill writes a record's cells (its index, and its
     // row: index + 1). Under the selecting flag.

@@ -1,6 +1,8 @@
 #include "frames/InstrumentValueFrames.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
@@ -84,16 +86,58 @@ void ResortKeepingSelection(TStringGrid& grid, TOwnedList<T>& list, Sort sort, S
 
 } // namespace
 
-// ---------------------------------------------------------- shared base
+// ---------------------------------------------------------- the rows
 
-TInstrumentValueFrame::TInstrumentValueFrame(TComponent* owner) : TGridFrame(owner)
+const TInstrumentValueMember& InstrumentValueMember(const char* className)
+{
+    // The fields name what each column shows; the frames fill and read
+    // their records themselves.
+    static const std::map<std::string, int> fields = {
+        {"instrument", 0}, {"instruments", 0}, {"price", 1}, {"long", 1}, {"buy", 1},      {"tag", 1},
+        {"currency", 2},   {"short", 2},       {"sell", 2},
+    };
+    static const std::map<std::string, TInstrumentValueMember> members = {
+#define ROW_TITLES(first, second, third)                                                                               \
+    std::array<TextId, 3>                                                                                              \
+    {                                                                                                                  \
+        TextId::first, TextId::second, TextId::third                                                                   \
+    }
+#define INSTRUMENT_VALUE_MEMBER(cls, deleteKey, deleteCheckCol, deleteDefault, escapeAsksDelete, deleteQuestion,      \
+                                addChecks, titles, columns)                                                            \
+    {#cls,                                                                                                             \
+     {{TInsertKey::Always, TDeleteKey::deleteKey, deleteCheckCol, deleteDefault},                                      \
+      escapeAsksDelete,                                                                                                \
+      TextId::deleteQuestion,                                                                                          \
+      addChecks,                                                                                                       \
+      titles,                                                                                                          \
+      ParseColumns(columns, fields)}},
+#include "frames/InstrumentValueColumns.def"
+#undef ROW_TITLES
+    };
+    return members.at(className);
+}
+
+// ---------------------------------------------------------- the family
+
+TInstrumentValueFrame::TInstrumentValueFrame(TComponent* owner, const char* className)
+    : TGridFrame(owner), member_(InstrumentValueMember(className))
 {
 }
 
-void TInstrumentValueFrame::Bind(const TFrameKeyRules& keys)
+void TInstrumentValueFrame::Bind()
 {
-    BindControls(strGrid, bBtnAdd, bBtnDel, keys);
+    BindControls(strGrid, bBtnAdd, bBtnDel, member_.keys);
     BindCaption(lblTitle);
+}
+
+AnsiString TInstrumentValueFrame::RowTitle(int col) const
+{
+    return Text(member_.titles[static_cast<std::size_t>(col)]);
+}
+
+std::vector<AnsiString> TInstrumentValueFrame::Titles() const
+{
+    return {RowTitle(0), RowTitle(1), RowTitle(2)};
 }
 
 AnsiString TInstrumentValueFrame::Placeholder() const
@@ -101,9 +145,9 @@ AnsiString TInstrumentValueFrame::Placeholder() const
     return Text(TextId::FramesNoInstruments);
 }
 
-AnsiString TInstrumentValueFrame::DeleteQuestion() const
+bool TInstrumentValueFrame::CheckRows(bool forAdd)
 {
-    return Text(TextId::FramesDeleteInstrument);
+    return CheckTableColumns(*strGrid, member_.columns, forAdd ? member_.addChecks : -1);
 }
 
 void TInstrumentValueFrame::PrepareRows(int count)
@@ -128,6 +172,7 @@ void TInstrumentValueFrame::strGridKeyPress(TObject*, char& key)
         return;
     const int row = grid.Row();
     const int col = grid.Col();
+    const TTableColumn* column = ColumnAt(member_.columns, col);
     if (key == kEscape)
     {
         if (!grid.EditorMode() || row < 1)
@@ -136,15 +181,15 @@ void TInstrumentValueFrame::strGridKeyPress(TObject*, char& key)
         {
             key = '\0';
             grid.SetEditorMode(false);
-            if (EscapeAsksDelete())
+            if (member_.escapeAsksDelete)
                 bBtnDel->Click();
             else
                 WhileSelecting([&] { DeleteGridRow(grid, row); });
             return;
         }
-        if (EscapeEmpties(col))
+        if (column != nullptr && column->resets)
         {
-            SetEditedText(grid, "");
+            SetEditedText(grid, column->reset);
             key = '\0';
         }
         return;
@@ -152,7 +197,8 @@ void TInstrumentValueFrame::strGridKeyPress(TObject*, char& key)
     // What is typed on an editable data cell goes into its editor.
     if (row < 1 || (!grid.EditorMode() && (grid.Options() & goEditing) == 0))
         return;
-    TakeFilteredKey(key, FilterKey(col, key, EditedText(grid)));
+    const int caret = grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->SelStart() : 0;
+    TakeFilteredKey(key, column == nullptr ? key : FilterColumnKey(*column, key, EditedText(grid), caret));
 }
 
 void TInstrumentValueFrame::strGridSelectCell(TObject*, int, int row, bool& canSelect)
@@ -172,14 +218,16 @@ void TInstrumentValueFrame::bBtnAddClick(TObject*)
             strGrid->SetEditorMode(false);
             const int row = InsertGridRowSorted(*strGrid, "", 0);
             ShowTitleRow(Titles(), AnsiString());
-            FillNewRow(row);
+            for (std::size_t col = 0; col < member_.columns.size(); ++col)
+                if (!member_.columns[col].newCell.empty())
+                    strGrid->SetCells(static_cast<int>(col), row, member_.columns[col].newCell);
             FocusGridCell(*strGrid, 0, row);
         });
 }
 
 void TInstrumentValueFrame::bBtnDelClick(TObject*)
 {
-    if (DeleteRowAsked(DeleteQuestion()) && strGrid->RowCount() <= 1)
+    if (DeleteRowAsked(Text(member_.deleteQuestion)) && strGrid->RowCount() <= 1)
         AfterLastDeleted();
 }
 
@@ -209,16 +257,11 @@ INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmReferencePrice)
 #define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
-TfrmReferencePrice::TfrmReferencePrice(TComponent* owner) : TInstrumentValueFrame(owner)
+TfrmReferencePrice::TfrmReferencePrice(TComponent* owner) : TInstrumentValueFrame(owner, "TfrmReferencePrice")
 {
     LoadRows(this);
-    Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
+    Bind();
     Fill(nullptr);
-}
-
-std::vector<AnsiString> TfrmReferencePrice::Titles() const
-{
-    return {Text(TextId::FramesTitleInstrument), Text(TextId::FramesTitlePrice), Text(TextId::FramesTitleCurrency)};
 }
 
 void TfrmReferencePrice::Fill(const TOwnedList<TReferencePrice>* list)
@@ -231,31 +274,6 @@ void TfrmReferencePrice::ResortTable(TOwnedList<TReferencePrice>& list)
     ResortKeepingSelection(*strGrid, list, [](auto& l) { SortReferencePrices(l); }, [&] { Fill(&list); });
 }
 
-bool TfrmReferencePrice::CheckRows(bool forAdd)
-{
-    if (!CheckGridFloatColumn(*strGrid, 1, Text(TextId::FramesBadParameter), 1e50, -1e50))
-        return false;
-    return forAdd || CheckGridTextColumn(*strGrid, 2, 12, false);
-}
-
-char TfrmReferencePrice::FilterKey(int col, char key, const AnsiString& text) const
-{
-    switch (col)
-    {
-    case 1:
-        return FilterFloatKey(key, text);
-    case 2:
-        return FilterShortTextKey(key, text);
-    default:
-        return key;
-    }
-}
-
-void TfrmReferencePrice::FillNewRow(int row)
-{
-    strGrid->SetCells(1, row, "0");
-}
-
 // ------------------------------------------------------ position limits
 
 INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmMaxPositionLimit)
@@ -265,41 +283,16 @@ INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmMaxPositionLimit)
 #define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
-TfrmMaxPositionLimit::TfrmMaxPositionLimit(TComponent* owner) : TInstrumentValueFrame(owner)
+TfrmMaxPositionLimit::TfrmMaxPositionLimit(TComponent* owner) : TInstrumentValueFrame(owner, "TfrmMaxPositionLimit")
 {
     LoadRows(this);
-    Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
+    Bind();
     Fill(nullptr);
-}
-
-std::vector<AnsiString> TfrmMaxPositionLimit::Titles() const
-{
-    return {Text(TextId::FramesTitleInstruments), Text(TextId::FramesTitleLongLimit),
-            Text(TextId::FramesTitleShortLimit)};
 }
 
 void TfrmMaxPositionLimit::Fill(const TOwnedList<TMaxPositionLimit>* list)
 {
     FillRows(list, [&](const TMaxPositionLimit& item) -> TRowTexts { return {JoinStrings(item.instruments, true), LimitText(item.longLimit), LimitText(item.shortLimit)}; });
-}
-
-bool TfrmMaxPositionLimit::CheckRows(bool)
-{
-    return CheckGridInt64Column(*strGrid, 1, Text(TextId::FramesBadLongLimit)) &&
-           CheckGridInt64Column(*strGrid, 2, Text(TextId::FramesBadShortLimit));
-}
-
-char TfrmMaxPositionLimit::FilterKey(int col, char key, const AnsiString&) const
-{
-    if (col != 1 && col != 2)
-        return key;
-    const int caret = strGrid->InplaceEditor() != nullptr ? strGrid->InplaceEditor()->SelStart() : 0;
-    return FilterIntegerKeyMinus(key, caret, false);
-}
-
-AnsiString TfrmMaxPositionLimit::DeleteQuestion() const
-{
-    return Text(TextId::FramesDeleteInstruments);
 }
 
 // ----------------------------------------------- market-to-limit percents
@@ -312,14 +305,14 @@ INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmMarketToLimitOrderPricePercent)
 #include "frames/FrameOutline.h"
 
 TfrmMarketToLimitOrderPricePercent::TfrmMarketToLimitOrderPricePercent(TComponent* owner)
-    : TInstrumentValueFrame(owner)
+    : TInstrumentValueFrame(owner, "TfrmMarketToLimitOrderPricePercent")
 {
     LoadRows(this);
-    Bind({TInsertKey::Always, TDeleteKey::EditorClosed, -1, ""});
-    KeyTitle = Text(TextId::FramesTitleInstrument);
-    PlaceholderText = Text(TextId::FramesNoInstruments);
-    FirstValueTitle = Text(TextId::FramesTitleBuyPercent);
-    SecondValueTitle = Text(TextId::FramesTitleSellPercent);
+    Bind();
+    KeyTitle = RowTitle(0);
+    PlaceholderText = Placeholder();
+    FirstValueTitle = RowTitle(1);
+    SecondValueTitle = RowTitle(2);
     Fill(nullptr);
 }
 
@@ -340,18 +333,6 @@ void TfrmMarketToLimitOrderPricePercent::ResortTable(TOwnedList<TMarketToLimitOr
     ResortKeepingSelection(*strGrid, list, [](auto& l) { SortMarketToLimitPercents(l); }, [&] { Fill(&list); });
 }
 
-bool TfrmMarketToLimitOrderPricePercent::CheckRows(bool)
-{
-    const AnsiString message = Text(TextId::FramesBadParameter);
-    return CheckGridFloatColumn(*strGrid, 1, message, 1e50, -1e50) &&
-           CheckGridFloatColumn(*strGrid, 2, message, 1e50, -1e50);
-}
-
-char TfrmMarketToLimitOrderPricePercent::FilterKey(int col, char key, const AnsiString& text) const
-{
-    return col == 1 || col == 2 ? FilterFloatKey(key, text) : key;
-}
-
 // --------------------------------------------------- non-trade tags
 
 INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmTranoutTag)
@@ -361,17 +342,17 @@ INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmTranoutTag)
 #define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
-TfrmTranoutTag::TfrmTranoutTag(TComponent* owner) : TInstrumentValueFrame(owner)
+TfrmTranoutTag::TfrmTranoutTag(TComponent* owner) : TInstrumentValueFrame(owner, "TfrmTranoutTag")
 {
     LoadRows(this);
-    Bind({TInsertKey::Always, TDeleteKey::EditorClosed, -1, ""});
+    Bind();
     lblTitle->SetCaption(Text(TextId::FramesTranoutTitle));
     bBtnAdd->SetCaption(Text(TextId::FramesButtonAdd));
     bBtnDel->SetCaption(Text(TextId::FramesButtonDelete));
-    KeyTitle = Text(TextId::FramesTitleInstrument);
-    PlaceholderText = Text(TextId::FramesNoInstruments);
-    FirstValueTitle = Text(TextId::FramesTitleSettleTag);
-    SecondValueTitle = Text(TextId::FramesTitleCurrency);
+    KeyTitle = RowTitle(0);
+    PlaceholderText = Placeholder();
+    FirstValueTitle = RowTitle(1);
+    SecondValueTitle = RowTitle(2);
     Fill(nullptr);
 }
 
@@ -394,17 +375,6 @@ void TfrmTranoutTag::ResortTable(TOwnedList<TTranoutTag>& list)
         [](auto& l) { SortRecords(l, [](const TTranoutTag* a, const TTranoutTag* b)
                                   { return AnsiCompareStr(a->code, b->code); }); },
         [&] { Fill(&list); });
-}
-
-bool TfrmTranoutTag::CheckRows(bool)
-{
-    return CheckGridTextColumn(*strGrid, 0, 12, false) && CheckGridTextColumn(*strGrid, 1, 4, false) &&
-           CheckGridTextColumn(*strGrid, 2, 12, false);
-}
-
-char TfrmTranoutTag::FilterKey(int col, char key, const AnsiString& text) const
-{
-    return col == 2 ? FilterCode12Key(key, text) : key;
 }
 
 void TfrmTranoutTag::AfterLastDeleted()

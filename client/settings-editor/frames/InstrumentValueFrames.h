@@ -7,18 +7,36 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include "frames/ColumnTable.h"
 #include "frames/GridFrame.h"
 #include "model/DealerEditorTypes.h"
 #include "model/SectionRecords.h"
+#include "resources/Texts.h"
 #include "vcl/Buttons.h"
 
 namespace scrivel
 {
 
+// A member's row of InstrumentValueColumns.def, read.
+struct TInstrumentValueMember
+{
+    TFrameKeyRules keys;
+    bool escapeAsksDelete;
+    TextId deleteQuestion;
+    // The columns Add checks first (-1 all).
+    int addChecks;
+    std::array<TextId, 3> titles;
+    std::vector<TTableColumn> columns;
+};
+
+const TInstrumentValueMember& InstrumentValueMember(const char* className);
+
 // The four list-filled classes share their layout (a centred title over a
-// three-column grid, Add and Delete) and their handlers; each states its
-// titles, keys, checks and deletion.
+// three-column grid, Add and Delete) and their handlers; each is its row of
+// InstrumentValueColumns.def (titles, key filters, Escape, checks, the new
+// row's cells, Delete) and its own fill and deletion.
 class TInstrumentValueFrame : public TGridFrame
 {
 public:
@@ -27,25 +45,16 @@ public:
 #include "frames/RowsEnd.h"
 
 protected:
-    explicit TInstrumentValueFrame(vcl::TComponent* owner);
-    // After the rows are loaded: the shared controls and the key rules.
-    void Bind(const TFrameKeyRules& keys);
+    TInstrumentValueFrame(vcl::TComponent* owner, const char* className);
+    // After the rows are loaded: the shared controls and the row's key
+    // rules.
+    void Bind();
 
-    virtual std::vector<AnsiString> Titles() const = 0;
+    // The row's column titles; a class whose titles its owner sets states
+    // them itself.
+    virtual std::vector<AnsiString> Titles() const;
+    AnsiString RowTitle(int col) const;
     AnsiString Placeholder() const;
-    // The columns' checks on leaving a row (forAdd: only those Add runs
-    // first); a failure has shown its message and selected the cell.
-    virtual bool CheckRows(bool forAdd) = 0;
-    // Esc in an open editor on a data row whose key is not empty: whether
-    // the current column is one the frame empties.
-    virtual bool EscapeEmpties(int col) const = 0;
-    // An empty key on Esc: deleted at once, or through Delete (which asks).
-    virtual bool EscapeAsksDelete() const { return false; }
-    // The key of an open editor in a data row: unchanged, replaced or NUL.
-    virtual char FilterKey(int col, char key, const AnsiString& text) const = 0;
-    // The new row's cells beside its empty key.
-    virtual void FillNewRow(int /*row*/) {}
-    virtual AnsiString DeleteQuestion() const;
     // The grid without data rows after a deletion.
     virtual void AfterLastDeleted() {}
     // Writes the list's rows (the row count and title row already set).
@@ -65,6 +74,13 @@ protected:
                 strGrid->SetCells(col, i + 1, cells[static_cast<std::size_t>(col)]);
         }
     }
+
+private:
+    // The columns' checks on leaving a row (forAdd: only those Add runs
+    // first); a failure has shown its message and selected the cell.
+    bool CheckRows(bool forAdd);
+
+    const TInstrumentValueMember& member_;
 };
 
 class TfrmReferencePrice : public TInstrumentValueFrame
@@ -75,13 +91,6 @@ public:
 
     void Fill(const TOwnedList<TReferencePrice>* list);
     void ResortTable(TOwnedList<TReferencePrice>& list);
-
-protected:
-    std::vector<AnsiString> Titles() const override;
-    bool CheckRows(bool forAdd) override;
-    bool EscapeEmpties(int col) const override { return col == 1; }
-    char FilterKey(int col, char key, const AnsiString& text) const override;
-    void FillNewRow(int row) override;
 };
 
 class TfrmMaxPositionLimit : public TInstrumentValueFrame
@@ -93,11 +102,6 @@ public:
     void Fill(const TOwnedList<TMaxPositionLimit>* list);
 
 protected:
-    std::vector<AnsiString> Titles() const override;
-    bool CheckRows(bool forAdd) override;
-    bool EscapeEmpties(int col) const override { return col == 1; }
-    char FilterKey(int col, char key, const AnsiString& text) const override;
-    AnsiString DeleteQuestion() const override;
     void AfterLastDeleted() override { Fill(nullptr); }
 };
 
@@ -121,9 +125,6 @@ public:
 
 protected:
     std::vector<AnsiString> Titles() const override;
-    bool CheckRows(bool forAdd) override;
-    bool EscapeEmpties(int col) const override { return col == 1 || col == 2; }
-    char FilterKey(int col, char key, const AnsiString& text) const override;
 };
 
 class TfrmTranoutTag : public TInstrumentValueFrame
@@ -142,10 +143,6 @@ public:
 
 protected:
     std::vector<AnsiString> Titles() const override;
-    bool CheckRows(bool forAdd) override;
-    bool EscapeEmpties(int col) const override { return col == 1 || col == 2; }
-    bool EscapeAsksDelete() const override { return true; }
-    char FilterKey(int col, char key, const AnsiString& text) const override;
     void AfterLastDeleted() override;
 };
 

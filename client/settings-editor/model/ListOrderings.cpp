@@ -1,5 +1,6 @@
 #include "model/ListOrderings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -205,165 +206,14 @@ int CompareIntegerTexts(const AnsiString& a, const AnsiString& b)
     return CompareNumbers(x, y);
 }
 
-int CompareCommissionScaleRows(const TCommissionScaleRow* a, const TCommissionScaleRow* b)
-{
-    return Chain(CompareNumbers(a->threshold, b->threshold), CompareAddresses(a, b));
-}
-
-int CompareAllowedSecurities(const TAllowedSecurity* a, const TAllowedSecurity* b)
-{
-    return Chain3(CompareBytes(a->classCode, b->classCode), CompareBytes(a->trdAcc, b->trdAcc), CompareAddresses(a, b));
-}
-
-int CompareCommonSecTrdAcc(const TThreeCodes* a, const TThreeCodes* b)
-{
-    int result =
-        Chain3(CompareBytes(a->first, b->first), CompareBytes(a->second, b->second), CompareBytes(a->third, b->third));
-    return Chain(result, CompareAddresses(a, b));
-}
-
-int CompareLimitKindClasses(const TLimitKindClasses* a, const TLimitKindClasses* b)
-{
-    return Chain(CompareNumbers(a->limitKind, b->limitKind),
-                 CompareBytes(JoinedList(a->classes, ", "), JoinedList(b->classes, ", ")));
-}
-
-int CompareLimitKindClassesSettleCodes(const TLimitKindSettleCodes* a, const TLimitKindSettleCodes* b)
-{
-    return Chain(CompareNumbers(a->limitKind, b->limitKind),
-                 CompareBytes(JoinedList(a->classes, ", "), JoinedList(b->classes, ", ")));
-}
-
-int CompareCorrelations(const TCorrelationItem* a, const TCorrelationItem* b)
-{
-    int result = Chain3(CompareBytes(a->first, b->first), CompareBytes(a->second, b->second),
-                        CompareBytes(a->currency, b->currency));
-    return Chain3(result, CompareNumbers(a->mode, b->mode),
-                  Chain(CompareNumbers(a->spread, b->spread), CompareNumbers(a->discount, b->discount)));
-}
-
-int CompareSecuritySideTerm(const TSecuritySideTermAndClassCodes* a, const TSecuritySideTermAndClassCodes* b)
-{
-    return Chain3(Chain(CompareBytes(a->security, b->security), CompareBytes(a->classes, b->classes)),
-                  CompareNumbers(a->side, b->side), CompareNumbers(a->term, b->term));
-}
-
-int CompareReferencePrices(const TReferencePrice* a, const TReferencePrice* b)
-{
-    return CompareBytes(a->instrument, b->instrument);
-}
-
-int CompareMarketToLimitPercents(const TMarketToLimitOrderPricePercent* a, const TMarketToLimitOrderPricePercent* b)
-{
-    return CompareBytes(a->instrument, b->instrument);
-}
-
-int CompareBoardTags(const TBoardTag* a, const TBoardTag* b)
-{
-    return Chain(CompareBytes(a->key, b->key), CompareAddresses(a, b));
-}
-
-int CompareThreeStrings(const TThreeStringsStruct* a, const TThreeStringsStruct* b)
-{
-    return Chain3(CompareLocale(a->first, b->first, false), CompareLocale(a->second, b->second, false),
-                  CompareLocale(a->third, b->third, false));
-}
-
-int CompareStringToStringList(const TDEStringToStringList* a, const TDEStringToStringList* b)
-{
-    return Chain(CompareLocale(a->key, b->key, false), CompareLocale(ListText(a->values), ListText(b->values), false));
-}
-
-int CompareVolumeRows(const TVolumeCommissionRow* a, const TVolumeCommissionRow* b)
-{
-    int result = 0;
-    if (CompareNulls(a, b, result))
-    {
-        return result;
-    }
-    return Chain(CompareNumbers(a->threshold, b->threshold), CompareNumbers(a->side, b->side));
-}
-
-int CompareVolumeGroups(const TVolumeCommissionGroup* a, const TVolumeCommissionGroup* b)
-{
-    return CompareFirstListItems(a ? &a->classes : nullptr, b ? &b->classes : nullptr);
-}
-
-int CompareRepoScaleGroups(const TRepoScaleGroup* a, const TRepoScaleGroup* b)
-{
-    return CompareFirstListItems(a ? &a->classes : nullptr, b ? &b->classes : nullptr);
-}
-
-int CompareRepoPerDayRates(const TRepoPerDayRate* a, const TRepoPerDayRate* b)
-{
-    return CompareLocale(JoinedList(a->classes, ","), JoinedList(b->classes, ","), true);
-}
-
-int CompareRepoScaleRates(const TRepoScaleRate* a, const TRepoScaleRate* b)
-{
-    return IntegerDifference(a->term, b->term);
-}
-
-int CompareDiscountCodes(const TSecurityDiscounts* a, const TSecurityDiscounts* b)
-{
-    int result = 0;
-    if (CompareNulls(a, b, result))
-    {
-        return result;
-    }
-    return CompareBytes(a->code, b->code);
-}
-
-int ComparePositionPriceCurrencyItems(const TDEPositionPriceCurrencyItem* a, const TDEPositionPriceCurrencyItem* b)
-{
-    return CompareLocale(a->currency, b->currency, true);
-}
-
-int CompareWriteOffItems(const TDECommissionWriteOffCurrencyItem* a, const TDECommissionWriteOffCurrencyItem* b)
-{
-    return Chain(CompareLocale(a->code, b->code, true), CompareNumbers(a->kind, b->kind));
-}
-
-int CompareProhibitedCPCurrency(const TProhibitedCPAndSettlementCurrency* a,
-                                const TProhibitedCPAndSettlementCurrency* b)
-{
-    return Chain3(CompareLocale(a->first, b->first, true), CompareLocale(a->second, b->second, true),
-                  CompareLocale(ListText(a->list), ListText(b->list), true));
-}
-
-int CompareRepoTermRestrictions(const TRestrictREPOOperationsBasedOnTerm* a,
-                                const TRestrictREPOOperationsBasedOnTerm* b)
-{
-    return Chain3(
-        CompareLocale(a->first, b->first, true), CompareLocale(a->second, b->second, true),
-        Chain(CompareLocale(a->third, b->third, true), CompareLocale(ListText(a->list), ListText(b->list), true)));
-}
-
-int CompareMaxValueRestrictions(const TRestrictMaxValueForSettlementCurrency* a,
-                                const TRestrictMaxValueForSettlementCurrency* b)
-{
-    return Chain3(CompareLocale(a->text, b->text, true), CompareLocale(ListText(a->list), ListText(b->list), true),
-                  CompareSideCodes(a->side, b->side));
-}
-
 int CompareSideCodes(int a, int b)
 {
     return CompareNumbers(ComboIndexToSideCode(a), ComboIndexToSideCode(b));
 }
 
-int CompareFutClientCodes(const TRTSClientCode* a, const TRTSClientCode* b)
-{
-    return Chain(CompareLocale(a->code, b->code, true), CompareLocale(a->value, b->value, true));
-}
-
 int CompareFutClientCodeKey(const AnsiString& code, const TRTSClientCode* record)
 {
     return CompareLocale(code, record->code, true);
-}
-
-int CompareUsers(const TUserDE* a, const TUserDE* b)
-{
-    return Chain(CompareBytes(a->UserName, b->UserName), CompareAddresses(a, b));
 }
 
 void SortUsers(std::vector<TUserDE>& users)
@@ -372,16 +222,6 @@ void SortUsers(std::vector<TUserDE>& users)
     // they had, which is what the identity rule gives a fixed list.
     std::stable_sort(users.begin(), users.end(),
                      [](const TUserDE& a, const TUserDE& b) { return CompareBytes(a.UserName, b.UserName) < 0; });
-}
-
-int CompareGeneralByCode(const TDEClient* a, const TDEClient* b)
-{
-    return CompareClientCodes(a->Code.str(), b->Code.str());
-}
-
-int CompareRestrictionByCode(const TDEClientRestriction* a, const TDEClientRestriction* b)
-{
-    return CompareClientCodes(a->Code.str(), b->Code.str());
 }
 
 void SortClientIndex(TFastDEClientGeneral& index)
@@ -397,17 +237,197 @@ void SortClientIndex(TFastDEClientGeneral& index)
 
 // ------------------------------------------------------------- the sorts
 
-#define SCRIVEL_SORT_BY_CODE(routine, type, field)                                                                     \
-    void routine(TOwnedList<type>& list)                                                                               \
-    {                                                                                                                  \
-        SortList(list, [](const type* a, const type* b) { return CompareShortCodes(a, b, a->field, b->field); });      \
+// A row's keys, each a type whose Decides(a, b, result) answers whether it
+// tells the two records apart (result its answer).
+namespace
+{
+
+template <auto Field, int (*compare)(const AnsiString&, const AnsiString&)>
+struct ByText
+{
+    template <class R>
+    static bool Decides(const R* a, const R* b, int& result)
+    {
+        result = compare(a->*Field, b->*Field);
+        return result != 0;
     }
-SCRIVEL_SORT_BY_CODE(SortByCode, TCodeList, code)
-SCRIVEL_SORT_BY_CODE(SortByClassCode, TClassValue, code)
-SCRIVEL_SORT_BY_CODE(SortMinClientAssets, TMinClientAssets, code)
-SCRIVEL_SORT_BY_CODE(SortSecurityWeights, TSecurityWeight, code)
-SCRIVEL_SORT_BY_CODE(SortClassCommissions, TClassCommissionRate, classCode)
-#undef SCRIVEL_SORT_BY_CODE
+};
+
+int LocaleWithCase(const AnsiString& a, const AnsiString& b)
+{
+    return CompareLocale(a, b, true);
+}
+
+int LocaleWithoutCase(const AnsiString& a, const AnsiString& b)
+{
+    return CompareLocale(a, b, false);
+}
+
+template <auto Field>
+struct ByNumber
+{
+    template <class R>
+    static bool Decides(const R* a, const R* b, int& result)
+    {
+        result = CompareNumbers(a->*Field, b->*Field);
+        return result != 0;
+    }
+};
+
+template <auto Field, int (*compare)(int, int)>
+struct ByInteger
+{
+    template <class R>
+    static bool Decides(const R* a, const R* b, int& result)
+    {
+        result = compare(a->*Field, b->*Field);
+        return result != 0;
+    }
+};
+
+// A string list as one text: as lines, or joined with a separator.
+template <auto Field, AnsiString (*text)(const TStrings&), int (*compare)(const AnsiString&, const AnsiString&)>
+struct ByLines
+{
+    template <class R>
+    static bool Decides(const R* a, const R* b, int& result)
+    {
+        result = compare(text(a->*Field), text(b->*Field));
+        return result != 0;
+    }
+};
+
+template <std::size_t N>
+struct Separator
+{
+    constexpr Separator(const char (&text)[N]) { std::copy_n(text, N, chars); }
+    char chars[N];
+};
+
+template <auto Field, Separator separator, int (*compare)(const AnsiString&, const AnsiString&)>
+struct ByJoined
+{
+    template <class R>
+    static bool Decides(const R* a, const R* b, int& result)
+    {
+        result = compare(JoinedList(a->*Field, separator.chars), JoinedList(b->*Field, separator.chars));
+        return result != 0;
+    }
+};
+
+template <auto Field>
+struct ByFirstItem
+{
+    template <class R>
+    static bool Decides(const R* a, const R* b, int& result)
+    {
+        result = CompareFirstListItems(a ? &(a->*Field) : nullptr, b ? &(b->*Field) : nullptr);
+        return result != 0;
+    }
+};
+
+template <auto Field>
+struct ByClientCode
+{
+    template <class R>
+    static bool Decides(const R* a, const R* b, int& result)
+    {
+        result = CompareClientCodes((a->*Field).str(), (b->*Field).str());
+        return result != 0;
+    }
+};
+
+struct NullsFirst
+{
+    template <class R>
+    static bool Decides(const R* a, const R* b, int& result)
+    {
+        return CompareNulls(a, b, result);
+    }
+};
+
+struct Identity
+{
+    template <class R>
+    static bool Decides(const R* a, const R* b, int& result)
+    {
+        result = CompareAddresses(a, b);
+        return result != 0;
+    }
+};
+
+// The engine: the keys in order until one decides; equal when none does.
+template <class R, class... Keys>
+int CompareByKeys(const R* a, const R* b)
+{
+    int result = 0;
+    (void)((Keys::Decides(a, b, result)) || ...);
+    return result;
+}
+
+} // namespace
+
+#define BYTES(field) ByText<&Record::field, CompareBytes>
+#define LOCALE(field) ByText<&Record::field, LocaleWithCase>
+#define LOCALE_NOCASE(field) ByText<&Record::field, LocaleWithoutCase>
+#define NUMBER(field) ByNumber<&Record::field>
+#define DIFFERENCE(field) ByInteger<&Record::field, IntegerDifference>
+#define SIDE(field) ByInteger<&Record::field, CompareSideCodes>
+#define CLIENT_CODE(field) ByClientCode<&Record::field>
+#define JOINED_BYTES(field, separator) ByJoined<&Record::field, separator, CompareBytes>
+#define JOINED_LOCALE(field, separator) ByJoined<&Record::field, separator, LocaleWithCase>
+#define LINES_LOCALE(field) ByLines<&Record::field, ListText, LocaleWithCase>
+#define LINES_NOCASE(field) ByLines<&Record::field, ListText, LocaleWithoutCase>
+#define FIRST_ITEM(field) ByFirstItem<&Record::field>
+#define NULLS_FIRST NullsFirst
+#define IDENTITY Identity
+#define LIST_KEYS(name, record, ...)                                                                                   \
+    namespace                                                                                                          \
+    {                                                                                                                  \
+    struct name##Keys                                                                                                  \
+    {                                                                                                                  \
+        using Record = record;                                                                                         \
+        static int Compare(const record* a, const record* b) { return CompareByKeys<record, __VA_ARGS__>(a, b); }      \
+    };                                                                                                                 \
+    }
+#define LIST_ORDER(compare, sort, record, ...)                                                                         \
+    LIST_KEYS(compare, record, __VA_ARGS__)                                                                            \
+    int compare(const record* a, const record* b)                                                                      \
+    {                                                                                                                  \
+        return compare##Keys::Compare(a, b);                                                                           \
+    }                                                                                                                  \
+    void sort(TOwnedList<record>& list)                                                                                \
+    {                                                                                                                  \
+        SortList(list, compare##Keys::Compare);                                                                        \
+    }
+#define LIST_COMPARE(compare, record, ...)                                                                             \
+    LIST_KEYS(compare, record, __VA_ARGS__)                                                                            \
+    int compare(const record* a, const record* b)                                                                      \
+    {                                                                                                                  \
+        return compare##Keys::Compare(a, b);                                                                           \
+    }
+#define LIST_SORT(sort, record, ...)                                                                                   \
+    LIST_KEYS(sort, record, __VA_ARGS__)                                                                               \
+    void sort(TOwnedList<record>& list)                                                                                \
+    {                                                                                                                  \
+        SortList(list, sort##Keys::Compare);                                                                           \
+    }
+#include "model/ListOrderings.def"
+#undef LIST_KEYS
+#undef BYTES
+#undef LOCALE
+#undef LOCALE_NOCASE
+#undef NUMBER
+#undef DIFFERENCE
+#undef SIDE
+#undef CLIENT_CODE
+#undef JOINED_BYTES
+#undef JOINED_LOCALE
+#undef LINES_LOCALE
+#undef LINES_NOCASE
+#undef FIRST_ITEM
+#undef NULLS_FIRST
+#undef IDENTITY
 
 void SortPriceLimitPercents(TPriceLimitList& list)
 {
@@ -416,121 +436,9 @@ void SortPriceLimitPercents(TPriceLimitList& list)
                      { return CompareBytes(a.code.str(), b.code.str()) < 0; });
 }
 
-void SortCommissionScale(TOwnedList<TCommissionScaleRow>& list)
-{
-    SortList(list, CompareCommissionScaleRows);
-}
-
-void SortAllowedSecurities(TOwnedList<TAllowedSecurity>& list)
-{
-    SortList(list, CompareAllowedSecurities);
-}
-
-void SortCommonSecTrdAcc(TOwnedList<TThreeCodes>& list)
-{
-    SortList(list, CompareCommonSecTrdAcc);
-}
-
-void SortLimitKindClasses(TOwnedList<TLimitKindClasses>& list)
-{
-    SortList(list, CompareLimitKindClasses);
-}
-
-void SortLimitKindClassesSettleCodes(TOwnedList<TLimitKindSettleCodes>& list)
-{
-    SortList(list, CompareLimitKindClassesSettleCodes);
-}
-
-void SortCorrelations(TOwnedList<TCorrelationItem>& list)
-{
-    SortList(list, CompareCorrelations);
-}
-
 void SortIntegerList(std::vector<int>& list)
 {
     std::sort(list.begin(), list.end());
-}
-
-void SortSecuritySideTerm(TOwnedList<TSecuritySideTermAndClassCodes>& list)
-{
-    SortList(list, CompareSecuritySideTerm);
-}
-
-void SortReferencePrices(TOwnedList<TReferencePrice>& list)
-{
-    SortList(list, CompareReferencePrices);
-}
-
-void SortMarketToLimitPercents(TOwnedList<TMarketToLimitOrderPricePercent>& list)
-{
-    SortList(list, CompareMarketToLimitPercents);
-}
-
-void SortByFirstString(TOwnedList<TBoardTag>& list)
-{
-    SortList(list, CompareBoardTags);
-}
-
-void SortThreeStrings(TOwnedList<TThreeStringsStruct>& list)
-{
-    SortList(list, CompareThreeStrings);
-}
-
-void SortStringToStringList(TOwnedList<TDEStringToStringList>& list)
-{
-    SortList(list, CompareStringToStringList);
-}
-
-void SortVolumeGroups(TOwnedList<TVolumeCommissionGroup>& list)
-{
-    SortList(list, CompareVolumeGroups);
-}
-
-void SortVolumeRows(TOwnedList<TVolumeCommissionRow>& list)
-{
-    SortList(list, CompareVolumeRows);
-}
-
-void SortRepoScaleGroups(TOwnedList<TRepoScaleGroup>& list)
-{
-    SortList(list, CompareRepoScaleGroups);
-}
-
-void SortRepoPerDayRates(TOwnedList<TRepoPerDayRate>& list)
-{
-    SortList(list, CompareRepoPerDayRates);
-}
-
-void SortRepoScaleRates(TOwnedList<TRepoScaleRate>& list)
-{
-    SortList(list, CompareRepoScaleRates);
-}
-
-void SortSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list)
-{
-    SortList(list, CompareDiscountCodes);
-}
-
-void SortSetsOfInstruments(TOwnedList<TSetsOfInstruments>& list)
-{
-    SortList(list, [](const TSetsOfInstruments* a, const TSetsOfInstruments* b)
-             { return CompareLocale(a->name, b->name, true); });
-}
-
-void SortSetRows(TOwnedList<TSetsOfInstrumentsSettings>& list)
-{
-    SortList(list, [](const TSetsOfInstrumentsSettings* a, const TSetsOfInstrumentsSettings* b)
-             { return CompareLocale(a->instrument, b->instrument, true); });
-}
-
-void SortPositionPriceCurrencyItems(TOwnedList<TDEPositionPriceCurrencyItem>& list)
-{
-    SortList(list, ComparePositionPriceCurrencyItems);
-}
-
-void SortWriteOffItems(TOwnedList<TDECommissionWriteOffCurrencyItem>& list)
-{
-    SortList(list, CompareWriteOffItems);
 }
 
 // ------------------------------------------------------------- searches

@@ -101,76 +101,26 @@ int CompareShortCodes(const T* a, const T* b, const AnsiString& codeA, const Ans
     return byCode ? byCode : CompareAddresses(a, b);
 }
 
-int CompareCommissionScaleRows(const TCommissionScaleRow* a, const TCommissionScaleRow* b);
-int CompareAllowedSecurities(const TAllowedSecurity* a, const TAllowedSecurity* b);
-int CompareCommonSecTrdAcc(const TThreeCodes* a, const TThreeCodes* b);
-int CompareLimitKindClasses(const TLimitKindClasses* a, const TLimitKindClasses* b);
-int CompareLimitKindClassesSettleCodes(const TLimitKindSettleCodes* a, const TLimitKindSettleCodes* b);
-int CompareCorrelations(const TCorrelationItem* a, const TCorrelationItem* b);
-int CompareSecuritySideTerm(const TSecuritySideTermAndClassCodes* a, const TSecuritySideTermAndClassCodes* b);
-int CompareReferencePrices(const TReferencePrice* a, const TReferencePrice* b);
-int CompareMarketToLimitPercents(const TMarketToLimitOrderPricePercent* a, const TMarketToLimitOrderPricePercent* b);
-int CompareBoardTags(const TBoardTag* a, const TBoardTag* b);
-int CompareThreeStrings(const TThreeStringsStruct* a, const TThreeStringsStruct* b);
-int CompareStringToStringList(const TDEStringToStringList* a, const TDEStringToStringList* b);
-int CompareVolumeRows(const TVolumeCommissionRow* a, const TVolumeCommissionRow* b);
-int CompareVolumeGroups(const TVolumeCommissionGroup* a, const TVolumeCommissionGroup* b);
-int CompareRepoScaleGroups(const TRepoScaleGroup* a, const TRepoScaleGroup* b);
-int CompareRepoPerDayRates(const TRepoPerDayRate* a, const TRepoPerDayRate* b);
-int CompareRepoScaleRates(const TRepoScaleRate* a, const TRepoScaleRate* b);
-int CompareDiscountCodes(const TSecurityDiscounts* a, const TSecurityDiscounts* b);
-int ComparePositionPriceCurrencyItems(const TDEPositionPriceCurrencyItem* a, const TDEPositionPriceCurrencyItem* b);
-int CompareWriteOffItems(const TDECommissionWriteOffCurrencyItem* a, const TDECommissionWriteOffCurrencyItem* b);
-int CompareProhibitedCPCurrency(const TProhibitedCPAndSettlementCurrency* a,
-                                const TProhibitedCPAndSettlementCurrency* b);
-int CompareRepoTermRestrictions(const TRestrictREPOOperationsBasedOnTerm* a,
-                                const TRestrictREPOOperationsBasedOnTerm* b);
-int CompareMaxValueRestrictions(const TRestrictMaxValueForSettlementCurrency* a,
-                                const TRestrictMaxValueForSettlementCurrency* b);
+// The comparisons and sorts of the lists, one row each.
+#define LIST_ORDER(compare, sort, record, ...)                                                                         \
+    int compare(const record* a, const record* b);                                                                     \
+    void sort(TOwnedList<record>& list);
+#define LIST_COMPARE(compare, record, ...) int compare(const record* a, const record* b);
+#define LIST_SORT(sort, record, ...) void sort(TOwnedList<record>& list);
+#include "model/ListOrderings.def"
+
 int CompareSideCodes(int a, int b);
 
-// The sorts of the lists whose records begin with a code (byte order, then
-// identity).
-void SortByCode(TOwnedList<TCodeList>& list);
-void SortByClassCode(TOwnedList<TClassValue>& list);
-void SortMinClientAssets(TOwnedList<TMinClientAssets>& list);
-void SortSecurityWeights(TOwnedList<TSecurityWeight>& list);
+// The orders with a shape of their own: records held by value, keyed by a
+// text rather than a record, or an index of objects.
 // By code, byte order; rows of one code keep their order.
 void SortPriceLimitPercents(TPriceLimitList& list);
-void SortCommissionScale(TOwnedList<TCommissionScaleRow>& list);
-void SortAllowedSecurities(TOwnedList<TAllowedSecurity>& list);
-void SortCommonSecTrdAcc(TOwnedList<TThreeCodes>& list);
-void SortLimitKindClasses(TOwnedList<TLimitKindClasses>& list);
-void SortLimitKindClassesSettleCodes(TOwnedList<TLimitKindSettleCodes>& list);
-void SortCorrelations(TOwnedList<TCorrelationItem>& list);
 void SortIntegerList(std::vector<int>& list);
-void SortSecuritySideTerm(TOwnedList<TSecuritySideTermAndClassCodes>& list);
-void SortReferencePrices(TOwnedList<TReferencePrice>& list);
-void SortMarketToLimitPercents(TOwnedList<TMarketToLimitOrderPricePercent>& list);
-void SortByFirstString(TOwnedList<TBoardTag>& list);
-void SortThreeStrings(TOwnedList<TThreeStringsStruct>& list);
-void SortStringToStringList(TOwnedList<TDEStringToStringList>& list);
-void SortVolumeGroups(TOwnedList<TVolumeCommissionGroup>& list);
-void SortVolumeRows(TOwnedList<TVolumeCommissionRow>& list);
-void SortRepoScaleGroups(TOwnedList<TRepoScaleGroup>& list);
-void SortRepoPerDayRates(TOwnedList<TRepoPerDayRate>& list);
-void SortRepoScaleRates(TOwnedList<TRepoScaleRate>& list);
-void SortSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list);
-void SortSetsOfInstruments(TOwnedList<TSetsOfInstruments>& list);
-void SortSetRows(TOwnedList<TSetsOfInstrumentsSettings>& list);
-void SortPositionPriceCurrencyItems(TOwnedList<TDEPositionPriceCurrencyItem>& list);
-void SortWriteOffItems(TOwnedList<TDECommissionWriteOffCurrencyItem>& list);
-void SortClassCommissions(TOwnedList<TClassCommissionRate>& list);
-// Code, then value, locale order with case; a code against a record by the
-// code alone (the firm index's insertion search).
-int CompareFutClientCodes(const TRTSClientCode* a, const TRTSClientCode* b);
+// A code against a record by the code alone (the firm index's insertion
+// search of CompareFutClientCodes's order).
 int CompareFutClientCodeKey(const AnsiString& code, const TRTSClientCode* record);
 // The display name, byte order; equal names keep their order.
-int CompareUsers(const TUserDE* a, const TUserDE* b);
 void SortUsers(std::vector<TUserDE>& users);
-// CompareClientCodes on the codes of two objects.
-int CompareGeneralByCode(const TDEClient* a, const TDEClient* b);
-int CompareRestrictionByCode(const TDEClientRestriction* a, const TDEClientRestriction* b);
 // The item list of a client or template index: CompareCodesGeneralFirst,
 // then identity.
 void SortClientIndex(TFastDEClientGeneral& index);

@@ -4,7 +4,8 @@
 // and the cell stated is selected with the grid focused and its editor
 // open. An adder that asks for a code changes nothing when the answer is
 // empty; one whose check fails changes nothing (the check has reported).
-// Each answers whether it added a row.
+// Each answers whether it added a row. The kinds are the rows of
+// RowAdders.def on one engine.
 #pragma once
 
 #include <utility>
@@ -18,22 +19,21 @@ namespace scrivel
 
 using vcl::AnsiString;
 
-bool AddSecurityDiscountRow(vcl::TStringGrid& grid, const AnsiString& key);
-bool AddKeyValueGridRow(vcl::TStringGrid& grid, const AnsiString& key, const AnsiString& keyTitle,
-                        const AnsiString& valueTitle);
-bool AddPriceDeviationRow(vcl::TStringGrid& grid, const AnsiString& key, bool classKey);
-// A class from the host's picker; a class already listed is selected.
-bool AddClassValueRow(vcl::TStringGrid& grid, const AnsiString& valueTitle, bool fixedColumn);
-bool AddClassVolumeCurrencyRow(vcl::TStringGrid& grid, bool fixedColumn);
-// An instrument code through the input box.
-bool AddBaseAssetRow(vcl::TStringGrid& grid, const AnsiString& valueTitle);
-bool AddClassCommissionRow(vcl::TStringGrid& grid, const AnsiString& classCode, vcl::TComboBox& commissionTypes);
-// A currency through the input box; one already listed is told.
-bool AddMultiCurrencyRow(vcl::TStringGrid& grid);
-// "T0" among the limit kinds, compared by number.
-bool AddLimitKindRow(vcl::TStringGrid& grid, const AnsiString& valueTitle, bool checkClasses);
-bool AddLimitKindClassesSettleCodesRow(vcl::TStringGrid& grid);
-bool AddFloodControlClientRow(vcl::TStringGrid& grid, const AnsiString& clientCode);
+// The kinds: AddSecurityDiscountRow(grid, key), AddKeyValueGridRow(grid,
+// key, keyTitle, valueTitle), AddPriceDeviationRow(grid, key, classKey),
+// AddClassValueRow(grid, valueTitle, fixedColumn) (a class from the host's
+// picker; one already listed is selected), AddClassVolumeCurrencyRow(grid,
+// fixedColumn), AddBaseAssetRow(grid, valueTitle) (an instrument code
+// through the input box), AddClassCommissionRow(grid, classCode,
+// commissionTypes), AddMultiCurrencyRow(grid) (a currency through the
+// input box; one already listed is told), AddLimitKindRow(grid, valueTitle,
+// checkClasses) ("T0" among the limit kinds, compared by number),
+// AddLimitKindClassesSettleCodesRow(grid), AddFloodControlClientRow(grid,
+// clientCode).
+#define ROW_ADDER(function, parameters, ...) bool function(vcl::TStringGrid& grid ROW_ADDER_PARAMETERS parameters);
+#define ROW_ADDER_PARAMETERS(...) __VA_OPT__(, ) __VA_ARGS__
+#include "utils/RowAdders.def"
+#undef ROW_ADDER_PARAMETERS
 
 // The REPO term grid's title row, or its placeholder, with "%" beside.
 void SetTermGridTitles(vcl::TStringGrid& grid);

@@ -30,51 +30,16 @@ constexpr char kTab = 9;
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr int kShownRepeats = 10;
 
-using TMember = TClassInstrumentMember;
-
-std::vector<std::string> Split(const std::string& text, char at)
+std::vector<TTableColumn> Columns(const char* spec)
 {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0;;)
-    {
-        const std::size_t next = text.find(at, start);
-        parts.push_back(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
-        if (next == std::string::npos)
-            return parts;
-        start = next + 1;
-    }
-}
-
-std::vector<TMember::TColumn> Columns(const char* spec)
-{
-    static const std::map<std::string, TClassInstrumentCell> cells = {
-        {"classes", TClassInstrumentCell::Classes},     {"value", TClassInstrumentCell::Value},
-        {"currency", TClassInstrumentCell::Currency},   {"quantity", TClassInstrumentCell::Quantity},
-        {"interval", TClassInstrumentCell::Interval},   {"deviation", TClassInstrumentCell::Deviation},
-        {"centre", TClassInstrumentCell::Centre},       {"reject", TClassInstrumentCell::Reject},
-        {"limit", TClassInstrumentCell::Limit},         {"warning", TClassInstrumentCell::Warning},
-        {"valuation", TClassInstrumentCell::Valuation},
+    using enum TClassInstrumentCell;
+    static const std::map<std::string, int> cells = {
+        {"classes", int(Classes)},   {"value", int(Value)},         {"currency", int(Currency)},
+        {"quantity", int(Quantity)}, {"interval", int(Interval)},   {"deviation", int(Deviation)},
+        {"centre", int(Centre)},     {"reject", int(Reject)},       {"limit", int(Limit)},
+        {"warning", int(Warning)},   {"valuation", int(Valuation)},
     };
-    static const std::map<std::string, TMember::TKeyFilter> filters = {
-        {"none", TMember::TKeyFilter::None},         {"checkfloat", TMember::TKeyFilter::CheckFloat},
-        {"float", TMember::TKeyFilter::Float},       {"floatgrid", TMember::TKeyFilter::FloatGrid},
-        {"code12", TMember::TKeyFilter::Code12},     {"intnominus", TMember::TKeyFilter::IntNoMinus},
-        {"codelist", TMember::TKeyFilter::CodeList},
-    };
-    static const std::map<std::string, TMember::TAddCheck> checks = {
-        {"none", TMember::TAddCheck::None},           {"notempty", TMember::TAddCheck::NotEmpty},
-        {"parameter", TMember::TAddCheck::Parameter}, {"deviation", TMember::TAddCheck::Deviation},
-        {"code12", TMember::TAddCheck::Code12},       {"integer", TMember::TAddCheck::Integer},
-        {"percent", TMember::TAddCheck::Percent},
-    };
-    std::vector<TMember::TColumn> columns;
-    for (const std::string& column : Split(spec, ','))
-    {
-        const std::vector<std::string> f = Split(column, '/');
-        columns.push_back({cells.at(f.at(0)), filters.at(f.at(1)), f.at(2) != "~", f.at(2) == "~" ? "" : f.at(2),
-                           checks.at(f.at(3))});
-    }
-    return columns;
+    return ParseColumns(spec, cells);
 }
 
 // Classes, then instruments, each joined with ", ", byte order.
@@ -417,7 +382,7 @@ void TClassInstrumentFrame::strGrdClassesKeyPress(TObject*, char& key)
             SelectGridCell(grid, 0, row + 1);
         return;
     }
-    const TMember::TColumn& column = member_.columns[static_cast<std::size_t>(col)];
+    const TTableColumn& column = member_.columns[static_cast<std::size_t>(col)];
     if (key == kEscape)
     {
         if (Trim(grid.Cells(0, row)).empty())
@@ -450,29 +415,7 @@ void TClassInstrumentFrame::strGrdClassesKeyPress(TObject*, char& key)
         return;
     }
     const AnsiString text = grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : grid.Cells(col, row);
-    switch (column.filter)
-    {
-    case TMember::TKeyFilter::None:
-        break;
-    case TMember::TKeyFilter::CheckFloat:
-        key = CheckFloatKey(key, text);
-        break;
-    case TMember::TKeyFilter::Float:
-        key = FilterFloatKey(key, text);
-        break;
-    case TMember::TKeyFilter::FloatGrid:
-        key = FilterFloatKeyGrid(key, text);
-        break;
-    case TMember::TKeyFilter::Code12:
-        key = FilterCode12Key(key, text);
-        break;
-    case TMember::TKeyFilter::IntNoMinus:
-        key = FilterIntegerKeyNoMinus(key, 0, false);
-        break;
-    case TMember::TKeyFilter::CodeList:
-        key = FilterCodeListKey(key, false);
-        break;
-    }
+    key = FilterColumnKey(column, key, text, 0);
 }
 
 void TClassInstrumentFrame::strGrdClassesSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -538,7 +481,7 @@ void TClassInstrumentFrame::strGrdClassesSetEditText(TObject*, int col, int row,
         else
             bad();
     };
-    switch (member_.columns[static_cast<std::size_t>(col)].cell)
+    switch (static_cast<TClassInstrumentCell>(member_.columns[static_cast<std::size_t>(col)].field))
     {
     case TClassInstrumentCell::Classes:
         SplitTextToStrings(value, *view.classes, true, ',');
@@ -633,38 +576,7 @@ void TClassInstrumentFrame::edtToTimeExit(TObject*)
 
 bool TClassInstrumentFrame::RunAddChecks()
 {
-    TStringGrid& grid = *Grid();
-    for (std::size_t col = 0; col < member_.columns.size(); ++col)
-    {
-        const int c = static_cast<int>(col);
-        bool passed = true;
-        switch (member_.columns[col].check)
-        {
-        case TMember::TAddCheck::None:
-            break;
-        case TMember::TAddCheck::NotEmpty:
-            passed = CheckGridNotEmptyColumn(grid, c);
-            break;
-        case TMember::TAddCheck::Parameter:
-            passed = CheckGridFloatColumn(grid, c, Text(TextId::FramesBadParameter), 1e50, -1e50);
-            break;
-        case TMember::TAddCheck::Deviation:
-            passed = CheckGridFloatColumn(grid, c, Text(TextId::ClassInstrumentBadDeviation), 1e50, -1e50);
-            break;
-        case TMember::TAddCheck::Code12:
-            passed = CheckGridCode12Column(grid, c);
-            break;
-        case TMember::TAddCheck::Integer:
-            passed = c >= grid.ColCount() || CheckGridIntColumn(grid, c, Text(TextId::InvalidValue));
-            break;
-        case TMember::TAddCheck::Percent:
-            passed = CheckGridPercentColumn(grid, c, 1e50, -1e50);
-            break;
-        }
-        if (!passed)
-            return false;
-    }
-    return true;
+    return CheckTableColumns(*Grid(), member_.columns);
 }
 
 void TClassInstrumentFrame::bBtnClassAddClick(TObject*)

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "frames/ColumnTable.h"
 #include "frames/GridFrame.h"
 #include "model/DealerEditorTypes.h"
 #include "model/RecordList.h"
@@ -91,41 +92,14 @@ TClassInstrumentView ViewOf(TClassTwoValuesItem& record);
 // A class's row of ClassInstrumentMembers.def, read.
 struct TClassInstrumentMember
 {
-    enum class TKeyFilter
-    {
-        None,
-        CheckFloat,
-        Float,
-        FloatGrid,
-        Code12,
-        IntNoMinus,
-        CodeList,
-    };
-    enum class TAddCheck
-    {
-        None,
-        NotEmpty,
-        Parameter,
-        Deviation,
-        Code12,
-        Integer,
-        Percent,
-    };
     enum class TPeriod
     {
         None,
         ByFlag,
         Always,
     };
-    struct TColumn
-    {
-        TClassInstrumentCell cell;
-        TKeyFilter filter;
-        bool resets;
-        AnsiString reset;
-        TAddCheck check;
-    };
-    std::vector<TColumn> columns;
+    // The columns in order, fields by TClassInstrumentCell.
+    std::vector<TTableColumn> columns;
     TPeriod period;
     // The column whose cell keeps a Delete in the open editor (-1 the
     // current one).

@@ -1,5 +1,9 @@
 #include "frames/classes/ClassValueFrames.h"
 
+#include <map>
+#include <stdexcept>
+#include <string>
+
 #include "dialogs/Dialogs.h"
 #include "text/TextUtils.h"
 #include "resources/Texts.h"
@@ -47,10 +51,56 @@ std::vector<TClassOrInstrumentRow> ClassValueRows(const TOwnedList<TClassValueLi
     return rows;
 }
 
-// ------------------------------------------------------------ shared shape
+// ------------------------------------------------------------ the rows
 
-TClassValueFrame::TClassValueFrame(TComponent* owner) : TGridFrame(owner)
+std::vector<TTableColumn> ClassValueColumns(const char* spec)
 {
+    using enum TClassValueField;
+    static const std::map<std::string, int> fields = {
+        {"class", int(Class)},
+        {"value", int(Value)},
+        {"currency", int(Currency)},
+    };
+    return ParseColumns(spec, fields);
+}
+
+const TClassValueMember& ClassValueMember(const char* className)
+{
+    using TMember = TClassValueMember;
+    static const std::map<std::string, TClassValueMember> members = {
+#define CLASS_VALUE_MEMBER(cls, deleteQuestion, enter, escape, adder, fill, columns)                                   \
+    {#cls,                                                                                                             \
+     {TextId::deleteQuestion, TMember::TEnter::enter, TMember::TEscape::escape, TMember::TAdder::adder,                \
+      TMember::TFill::fill, ClassValueColumns(columns)}},
+#include "frames/classes/ClassValueColumns.def"
+    };
+    return members.at(className);
+}
+
+// ------------------------------------------------------------ the family
+
+// The grid and buttons of the family with their handlers, every member's.
+VCL_PUBLISH_BEGIN(TClassValueFrame)
+VCL_FIELD(strClasses)
+VCL_FIELD(bBtnClassCodeAdd)
+VCL_FIELD(bBtnClassCodeDel)
+VCL_HANDLER_LIST
+VCL_HANDLER(strClassesEnter)
+VCL_HANDLER(strClassesKeyDown)
+VCL_HANDLER(strClassesKeyPress)
+VCL_HANDLER(strClassesSelectCell)
+VCL_HANDLER(bBtnClassCodeAddClick)
+VCL_HANDLER(bBtnClassCodeDelClick)
+VCL_HANDLER(bBtnClassCodeAddEnter)
+VCL_PUBLISH_END()
+
+TClassValueFrame::TClassValueFrame(TComponent* owner, const TClassValueMember& member)
+    : TGridFrame(owner), member_(member)
+{
+    if (member_.layout == nullptr)
+        throw std::invalid_argument("a class-and-value row without its layout");
+    LoadFrame(member_.layout(), Published());
+    Bind();
 }
 
 void TClassValueFrame::Bind()
@@ -65,9 +115,33 @@ void TClassValueFrame::strClassesEnter(TObject*)
     EnterGrid();
 }
 
+void TClassValueFrame::bBtnClassCodeAddEnter(TObject*)
+{
+    EnterGrid();
+}
+
 void TClassValueFrame::strClassesKeyDown(TObject*, WORD& key, TShiftState shift)
 {
     GridKeyDown(key, shift);
+}
+
+void TClassValueFrame::Fill(const TOwnedList<TClassValueLine>* list, int type, const AnsiString& title)
+{
+    const bool values = member_.fill == TClassValueMember::TFill::Value;
+    IntegerValues = values ? type == 1 || type == 2 : type == 1;
+    SortByText = true;
+    EmptyNegative = values && type == 2;
+    ValueTitle = title;
+    const std::vector<TClassOrInstrumentRow> rows = list ? ClassValueRows(*list) : std::vector<TClassOrInstrumentRow>();
+    TClassGridFrame frame{strClasses, ""};
+    WhileSelecting(
+        [&]
+        {
+            if (values)
+                FillClassValueFrame(frame, list ? &rows : nullptr, type, title);
+            else
+                FillClassValueCurrFrame(frame, list ? &rows : nullptr, type, Text(TextId::TitleClass));
+        });
 }
 
 char TClassValueFrame::FilterValueKey(char key) const
@@ -79,7 +153,12 @@ char TClassValueFrame::FilterValueKey(char key) const
 
 char TClassValueFrame::FilterKey(char key)
 {
-    return strClasses->Col() == 1 ? FilterValueKey(key) : key;
+    const TTableColumn* column = ColumnAt(member_.columns, strClasses->Col());
+    if (column == nullptr)
+        return key;
+    if (column->filter == FrameNumberKey)
+        return FilterValueKey(key);
+    return FilterColumnKey(*column, key, CurrentText(*strClasses), Caret(*strClasses));
 }
 
 void TClassValueFrame::MoveOnEnter()
@@ -87,6 +166,14 @@ void TClassValueFrame::MoveOnEnter()
     TStringGrid& grid = *strClasses;
     const int last = grid.RowCount() - 1;
     const int next = grid.Row() < last ? grid.Row() + 1 : grid.Row();
+    if (member_.enter == TClassValueMember::TEnter::Across)
+    {
+        if (grid.Col() < static_cast<int>(member_.columns.size()) - 1)
+            SelectGridCell(grid, grid.Col() + 1, grid.Row());
+        else
+            SelectGridCell(grid, grid.FixedCols(), next);
+        return;
+    }
     if (grid.FixedCols() > 0)
         SelectGridCell(grid, 1, next);
     else if (grid.Col() == 1)
@@ -97,7 +184,10 @@ void TClassValueFrame::MoveOnEnter()
 
 void TClassValueFrame::ResetCell()
 {
-    SetEditorText(*strClasses, 1, "0");
+    const int col = member_.escape == TClassValueMember::TEscape::Value ? 1 : strClasses->Col();
+    const TTableColumn* column = ColumnAt(member_.columns, col);
+    if (column != nullptr && column->resets)
+        SetEditorText(*strClasses, col, column->reset);
 }
 
 void TClassValueFrame::strClassesKeyPress(TObject*, char& key)
@@ -139,7 +229,7 @@ void TClassValueFrame::strClassesKeyPress(TObject*, char& key)
 
 bool TClassValueFrame::CheckColumns()
 {
-    return CheckGridPercentColumn(*strClasses, 1, 1e50, -1e50);
+    return CheckTableColumns(*strClasses, member_.columns);
 }
 
 void TClassValueFrame::strClassesSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -166,21 +256,21 @@ void TClassValueFrame::strClassesSelectCell(TObject*, int col, int row, bool& ca
     }
 }
 
+bool TClassValueFrame::AddRow()
+{
+    if (member_.adder == TClassValueMember::TAdder::ClassVolumeCurrency)
+        return AddClassVolumeCurrencyRow(*strClasses, false);
+    return AddClassValueRow(*strClasses, ValueTitle, false);
+}
+
 void TClassValueFrame::bBtnClassCodeAddClick(TObject*)
 {
-    if (ReadOnly)
-        return;
-    WhileSelecting(
-        [&]
-        {
-            strClasses->SetEditorMode(false);
-            AddRow();
-        });
+    AddUnlessReadOnly([&] { AddRow(); });
 }
 
 void TClassValueFrame::bBtnClassCodeDelClick(TObject*)
 {
-    if (!DeleteRowAsked(DeleteQuestion()))
+    if (!DeleteRowAsked(Text(member_.deleteQuestion)))
         return;
     TStringGrid& grid = *strClasses;
     if (grid.RowCount() <= 1)
@@ -195,138 +285,22 @@ void TClassValueFrame::bBtnClassCodeDelClick(TObject*)
         grid.SetFixedCols(1);
 }
 
-// ---------------------------------------------------- one value per class
-
-// The grid and buttons both classes publish, with their handlers; a class
-// adds its own handlers after.
-#define CLASS_VALUE_PUBLISHED                                                                                          \
-    VCL_FIELD(strClasses)                                                                                              \
-    VCL_FIELD(bBtnClassCodeAdd)                                                                                        \
-    VCL_FIELD(bBtnClassCodeDel)                                                                                        \
-    VCL_HANDLER_LIST                                                                                                   \
-    VCL_HANDLER(strClassesEnter)                                                                                       \
-    VCL_HANDLER(strClassesKeyDown)                                                                                     \
-    VCL_HANDLER(strClassesKeyPress)                                                                                    \
-    VCL_HANDLER(strClassesSelectCell)                                                                                  \
-    VCL_HANDLER(bBtnClassCodeAddClick)                                                                                 \
-    VCL_HANDLER(bBtnClassCodeDelClick)
-
-VCL_PUBLISH_BEGIN(TfrmTableClassAndValue)
-CLASS_VALUE_PUBLISHED
-VCL_PUBLISH_END()
+// ------------------------------------------------------------ the members
 
 #define FRAME_CLASS TfrmTableClassAndValue
 #define FRAME_ROWS "frames/classes/TableClassAndValue.def"
 #define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
-TfrmTableClassAndValue::TfrmTableClassAndValue(TComponent* owner) : TClassValueFrame(owner)
-{
-    LoadRows(this);
-    Bind();
-}
-
-void TfrmTableClassAndValue::Fill(const TOwnedList<TClassValueLine>* list, int type, const AnsiString& valueTitle)
-{
-    IntegerValues = type == 1 || type == 2;
-    SortByText = true;
-    EmptyNegative = type == 2;
-    ValueTitle = valueTitle;
-    const std::vector<TClassOrInstrumentRow> rows = list ? ClassValueRows(*list) : std::vector<TClassOrInstrumentRow>();
-    TClassGridFrame frame{strClasses, ""};
-    WhileSelecting([&] { FillClassValueFrame(frame, list ? &rows : nullptr, type, valueTitle); });
-}
-
-bool TfrmTableClassAndValue::AddRow()
-{
-    return AddClassValueRow(*strClasses, ValueTitle, false);
-}
-
-AnsiString TfrmTableClassAndValue::DeleteQuestion() const
-{
-    return Text(TextId::ClassValueDeleteClass);
-}
-
-// ------------------------------------------- a value and a currency per class
-
-VCL_PUBLISH_BEGIN(TfrmTableClassValueAndCurr)
-CLASS_VALUE_PUBLISHED
-VCL_HANDLER(bBtnClassCodeAddEnter)
-VCL_PUBLISH_END()
-
 #define FRAME_CLASS TfrmTableClassValueAndCurr
 #define FRAME_ROWS "frames/classes/TableClassValueAndCurr.def"
 #define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
-TfrmTableClassValueAndCurr::TfrmTableClassValueAndCurr(TComponent* owner) : TClassValueFrame(owner)
-{
-    LoadRows(this);
-    Bind();
-}
-
-void TfrmTableClassValueAndCurr::bBtnClassCodeAddEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TfrmTableClassValueAndCurr::Fill(const TOwnedList<TClassValueLine>* list, int mode, const AnsiString& title)
-{
-    IntegerValues = mode == 1;
-    SortByText = true;
-    EmptyNegative = false;
-    ValueTitle = title;
-    const std::vector<TClassOrInstrumentRow> rows = list ? ClassValueRows(*list) : std::vector<TClassOrInstrumentRow>();
-    TClassGridFrame frame{strClasses, ""};
-    WhileSelecting([&] { FillClassValueCurrFrame(frame, list ? &rows : nullptr, mode, Text(TextId::TitleClass)); });
-}
-
-bool TfrmTableClassValueAndCurr::CheckColumns()
-{
-    return CheckGridPercentColumn(*strClasses, 1, 1e50, -1e50) && CheckGridCode12Column(*strClasses, 2);
-}
-
-void TfrmTableClassValueAndCurr::MoveOnEnter()
-{
-    TStringGrid& grid = *strClasses;
-    if (grid.Col() < 2)
-    {
-        SelectGridCell(grid, grid.Col() + 1, grid.Row());
-        return;
+#define CLASS_VALUE_MEMBER(cls, ...)                                                                                   \
+    cls::cls(TComponent* owner) : TClassValueFrame(owner, this, #cls)                                                  \
+    {                                                                                                                  \
     }
-    const int last = grid.RowCount() - 1;
-    SelectGridCell(grid, grid.FixedCols(), grid.Row() < last ? grid.Row() + 1 : grid.Row());
-}
-
-void TfrmTableClassValueAndCurr::ResetCell()
-{
-    if (strClasses->Col() == 1)
-        SetEditorText(*strClasses, 1, "0");
-    else if (strClasses->Col() == 2)
-        SetEditorText(*strClasses, 2, "");
-}
-
-char TfrmTableClassValueAndCurr::FilterKey(char key)
-{
-    switch (strClasses->Col())
-    {
-    case 1:
-        return FilterValueKey(key);
-    case 2:
-        return FilterCode12Key(key, CurrentText(*strClasses));
-    default:
-        return key;
-    }
-}
-
-bool TfrmTableClassValueAndCurr::AddRow()
-{
-    return AddClassVolumeCurrencyRow(*strClasses, false);
-}
-
-AnsiString TfrmTableClassValueAndCurr::DeleteQuestion() const
-{
-    return Text(TextId::FramesDeleteClass);
-}
+#include "frames/classes/ClassValueColumns.def"
 
 } // namespace scrivel

@@ -14,13 +14,13 @@ using namespace vcl;
 
 namespace scrivel
 {
-TLimitKindFrame::TLimitKindFrame(TComponent* owner) : TGridFrame(owner)
+TLimitKindFrame::TLimitKindFrame(TComponent* owner, const TLimitKindMember& member) : TGridFrame(owner), member_(member)
 {
 }
 
-void TLimitKindFrame::Bind(TInsertKey insert)
+void TLimitKindFrame::Bind()
 {
-    BindControls(strGrid, bBtnAdd, bBtnDel, {insert, TDeleteKey::UnlessEditorHoldsText, -1, "T"});
+    BindControls(strGrid, bBtnAdd, bBtnDel, {member_.insert, TDeleteKey::UnlessEditorHoldsText, -1, "T"});
     BindCaption(lblCaption);
 }
 
@@ -64,14 +64,7 @@ void TLimitKindFrame::strGridSelectCell(TObject*, int, int row, bool& canSelect)
 
 void TLimitKindFrame::bBtnAddClick(TObject*)
 {
-    if (ReadOnly)
-        return;
-    WhileSelecting(
-        [&]
-        {
-            strGrid->SetEditorMode(false);
-            AddRow();
-        });
+    AddUnlessReadOnly([&] { AddRow(); });
 }
 
 void TLimitKindFrame::bBtnDelClick(TObject*)
@@ -91,45 +84,40 @@ void TLimitKindFrame::bBtnDelClick(TObject*)
     }
 }
 
-#define FRAME_CLASS TfrmLimitKindAndClasses
-#define FRAME_ROWS "frames/lists/LimitKindAndClasses.def"
-#include "frames/FrameOutline.h"
-
-TfrmLimitKindAndClasses::TfrmLimitKindAndClasses(TComponent* owner) : TLimitKindFrame(owner)
+std::vector<AnsiString> TLimitKindFrame::Titles() const
 {
-    LoadRows(this);
-    Bind(TInsertKey::EditorClosed);
-}
-
-std::vector<AnsiString> TfrmLimitKindAndClasses::Titles() const
-{
+    if (member_.settleCodes)
+        return {Text(TextId::TitleLimitKind), Text(TextId::TitleClasses), Text(TextId::TitleSettleCodes)};
     return {Text(TextId::TitleLimitKind), Text(ClassKeys ? TextId::TitleClasses : TextId::TitleInstruments)};
 }
 
-bool TfrmLimitKindAndClasses::AddRow()
+bool TLimitKindFrame::ChecksClasses() const
 {
+    return member_.keyColumn == TLimitKindMember::TKeyColumn::Classes || ClassKeys;
+}
+
+bool TLimitKindFrame::AddRow()
+{
+    if (member_.settleCodes)
+        return AddLimitKindClassesSettleCodesRow(*strGrid);
     return AddLimitKindRow(*strGrid, Titles()[1], ClassKeys);
 }
+
+#define FRAME_CLASS TfrmLimitKindAndClasses
+#define FRAME_ROWS "frames/lists/LimitKindAndClasses.def"
+#include "frames/FrameOutline.h"
 
 #define FRAME_CLASS TfrmLimitKindAndClassesAndSettleCodes
 #define FRAME_ROWS "frames/lists/LimitKindAndClassesAndSettleCodes.def"
 #include "frames/FrameOutline.h"
 
-TfrmLimitKindAndClassesAndSettleCodes::TfrmLimitKindAndClassesAndSettleCodes(TComponent* owner)
-    : TLimitKindFrame(owner)
-{
-    LoadRows(this);
-    Bind(TInsertKey::Always);
-}
-
-std::vector<AnsiString> TfrmLimitKindAndClassesAndSettleCodes::Titles() const
-{
-    return {Text(TextId::TitleLimitKind), Text(TextId::TitleClasses), Text(TextId::TitleSettleCodes)};
-}
-
-bool TfrmLimitKindAndClassesAndSettleCodes::AddRow()
-{
-    return AddLimitKindClassesSettleCodesRow(*strGrid);
-}
+#define LIMIT_KIND_MEMBER(cls, insertKey, keyColumn, settleCodes)                                                      \
+    cls::cls(TComponent* owner)                                                                                        \
+        : TLimitKindFrame(owner, {TInsertKey::insertKey, TLimitKindMember::TKeyColumn::keyColumn, settleCodes})        \
+    {                                                                                                                  \
+        LoadRows(this);                                                                                                \
+        Bind();                                                                                                        \
+    }
+#include "frames/lists/LimitKindColumns.def"
 
 } // namespace scrivel

@@ -10,6 +10,19 @@
 namespace scrivel
 {
 
+// A member's row of LimitKindColumns.def.
+struct TLimitKindMember
+{
+    enum class TKeyColumn
+    {
+        ByKeyKind,
+        Classes,
+    };
+    TInsertKey insert;
+    TKeyColumn keyColumn;
+    bool settleCodes;
+};
+
 class TLimitKindFrame : public TGridFrame
 {
 public:
@@ -18,40 +31,30 @@ public:
 #include "frames/RowsEnd.h"
 
     // The titles of the grid's columns.
-    virtual std::vector<AnsiString> Titles() const = 0;
+    std::vector<AnsiString> Titles() const;
 
 protected:
-    explicit TLimitKindFrame(vcl::TComponent* owner);
-    void Bind(TInsertKey insert);
+    TLimitKindFrame(vcl::TComponent* owner, const TLimitKindMember& member);
+    void Bind();
+
+private:
     // Whether column 1 is checked against the host's classes.
-    virtual bool ChecksClasses() const = 0;
-    virtual bool AddRow() = 0;
+    bool ChecksClasses() const;
+    bool AddRow();
+
+    TLimitKindMember member_;
 };
 
-// ClassKeys (the key-kind flag): column 1 holds classes (true, checked
-// against the host's) or instruments; the main window sets it.
-class TfrmLimitKindAndClasses : public TLimitKindFrame
-{
-public:
-    explicit TfrmLimitKindAndClasses(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-    std::vector<AnsiString> Titles() const override;
-
-protected:
-    bool ChecksClasses() const override { return ClassKeys; }
-    bool AddRow() override;
-};
-
-class TfrmLimitKindAndClassesAndSettleCodes : public TLimitKindFrame
-{
-public:
-    explicit TfrmLimitKindAndClassesAndSettleCodes(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-    std::vector<AnsiString> Titles() const override;
-
-protected:
-    bool ChecksClasses() const override { return true; }
-    bool AddRow() override;
-};
+// ClassKeys (the key-kind flag) of a member whose column 1 goes by the key
+// kind: classes (true, checked against the host's) or instruments; the
+// main window sets it.
+#define LIMIT_KIND_MEMBER(cls, ...)                                                                                    \
+    class cls : public TLimitKindFrame                                                                                 \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        explicit cls(vcl::TComponent* owner);                                                                          \
+        static const vcl::PublishedTable& Published();                                                                 \
+    };
+#include "frames/lists/LimitKindColumns.def"
 
 } // namespace scrivel

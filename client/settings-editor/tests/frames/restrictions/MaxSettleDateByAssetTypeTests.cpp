@@ -1,0 +1,79 @@
+// The operation restrictions by instrument type and settlement term: the
+// new row, the exit checks of class lists, terms and overlapping rows.
+#include <gtest/gtest.h>
+
+#include "tests/frames/GridFrameFixture.h"
+#include "tests/frames/FrameSetFixture.h"
+#include "text/TextUtils.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class SettleDateTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmMaxSettleDateByAssetTypeGlobal,
+                                            &TfrmMaxSettleDateByAssetType::strGrdData>
+{
+protected:
+    TMaxSettleDateList list;
+};
+
+TEST_F(SettleDateTest, ANewRowShowsItsDefaultsAndAStoredTypeWithoutAnItemItsNumber)
+{
+    list.push_back(SettleDateRestriction("C1", 11, 1, 0));
+    frame->SetDataAndRefill(&list, false, Node(1));
+    EXPECT_EQ(Rows(*grid).back(), "C1|11|" + Cp1251("Покупка") + "|");
+    list[0]->assetType = 1;
+    frame->SetDataAndRefill(&list, false, Node(1));
+    frame->bBtnAdd->Click();
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(Rows(*grid).back(), "|NOTSPECIFIED|" + Cp1251("Не задано") + "|");
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_TRUE(grid->EditorMode());
+}
+
+TEST_F(SettleDateTest, TheExitCheckRefusesEmptyListsNegativeTermsAndOverlappingRows)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::tuple<const char*, int, int, int>> records;
+        const char* message; // null: passes
+        int col;
+        int row;
+    };
+    const Case cases[] = {
+        {"a shared class, type and side",
+         {{"C1,C2", 1, 1, 5}, {"EQBR", 1, 1, 5}, {"C2", 1, 1, 3}},
+         "Дублируются строки со следующими параметрами: \rКласс = C2, Тип инструмента = SPOT, Направление = Покупка",
+         0,
+         3},
+        {"other sides", {{"C1", 1, 1, 5}, {"C1", 1, 2, 5}}, nullptr, 0, 0},
+        {"all classes beside a class", {{"<ALL>", 1, 1, 5}, {"C1", 1, 1, 5}}, nullptr, 0, 0},
+        {"only commas", {{",,", 1, 1, 5}}, "Не задан список классов", 0, 1},
+        {"a negative term", {{"C1", 1, 1, -2}}, "Допускаются только неотрицательные значения!", 3, 1},
+        {"an unknown class", {{"C1,ZZ", 1, 1, 2}}, "Имеется недопустимый класс \"ZZ\" в перечне: C1, ZZ", 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        list.clear();
+        for (const auto& [classes, type, side, days] : c.records)
+            list.push_back(SettleDateRestriction(classes, type, side, days));
+        frame->SetDataAndRefill(&list, false, Node(1));
+        frame->SetDataAndRefill(&list, false, Node(1));
+        LeaveExpecting(*grid, c.message);
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(grid->Row(), c.row);
+            EXPECT_EQ(grid->Col(), c.col);
+        }
+        frame->SetDataAndRefill(nullptr, false, nullptr);
+        frame->SetDataAndRefill(nullptr, false, nullptr);
+        Leave();
+    }
+}
+
+} // namespace
+} // namespace scrivel::testing
