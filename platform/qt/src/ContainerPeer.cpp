@@ -69,8 +69,8 @@ private:
                 corner_ = new QWidget(frame_);
                 corner_->setAutoFillBackground(true);
             }
-            corner_->setGeometry(offset.x() + client.right, offset.y() + client.bottom,
-                                 GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
+            corner_->setGeometry(offset.x() + client.right, offset.y() + client.bottom, GetSystemMetrics(SM_CXVSCROLL),
+                                 GetSystemMetrics(SM_CYHSCROLL));
             corner_->show();
             corner_->raise();
         }

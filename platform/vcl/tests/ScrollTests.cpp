@@ -1,5 +1,6 @@
 // Scroll boxes: the range from the children, the bars' and the wheel's
-// moves, and a child brought into view when it takes the focus.
+// moves, and a child brought into view when it takes the focus. Grids that
+// scroll only the columns that do not fit.
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "VclFixture.h"
 #include "vcl/Forms.h"
+#include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/Input.h"
@@ -32,7 +34,10 @@ public:
     vcl::TEdit* Bottom = nullptr;
     vcl::TButton* OkButton = nullptr;
     bool wheelTaken = false;
-    void WheelDown(vcl::TObject*, vcl::TShiftState, vcl::TPoint, bool& handled) { handled = wheelTaken; }
+    void WheelDown(vcl::TObject*, vcl::TShiftState, vcl::TPoint, bool& handled)
+    {
+        handled = wheelTaken;
+    }
 };
 
 VCL_PUBLISH_BEGIN(TScrollForm)
@@ -82,11 +87,7 @@ TEST_F(ScrollBoxTest, TheBarsTakeTheirRangeFromWhatTheVisibleChildrenReach)
         {"the edit below the edge hidden: no bar", [](TScrollForm& f) { f.Bottom->Hide(); }, false, false, 81, 128, 196,
          kView},
         {"only too wide, but the horizontal bar's strip then covers a child: both bars",
-         [](TScrollForm& f)
-         {
-             f.Bottom->SetBounds(8, 70, 200, 21);
-         },
-         true, true, 91, 208, 196 - kBar, kView - kBar},
+         [](TScrollForm& f) { f.Bottom->SetBounds(8, 70, 200, 21); }, true, true, 91, 208, 196 - kBar, kView - kBar},
         {"a child too wide alone: the horizontal bar",
          [](TScrollForm& f)
          {
@@ -212,6 +213,50 @@ TEST_F(ScrollBoxTest, TabIntoAControlBelowTheEdgeBringsItIntoView)
     // A focus set in code scrolls too.
     form->Bottom->SetFocus();
     EXPECT_TRUE(InView(*form->Box, *form->Bottom));
+}
+
+// ---------------------------------------------------------------- grids
+
+class GridColumnsTest : public vcl::testing::FormTest
+{
+};
+
+TEST_F(GridColumnsTest, AGridShowsItsFirstColumnWhenItsColumnsFit)
+{
+    struct Case
+    {
+        const char* what;
+        int width;
+        int rows;
+        int leftCol;
+        bool horizontal;
+    };
+    // Two 164-px columns, the current cell in the second, the grid sized
+    // after the cell was focused (as a page sizes its grid when shown).
+    const std::vector<Case> cases = {
+        {"both columns fit the 340-px grid", 340, 3, 0, false},
+        {"a vertical bar takes the room: only the current column", 340, 40, 1, true},
+        {"too narrow for both", 250, 3, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto form = std::make_unique<vcl::TForm>(vcl::Application);
+        auto* grid = new vcl::TStringGrid(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(8, 8, 100, 200);
+        grid->SetColCount(2);
+        grid->SetFixedCols(0);
+        grid->SetRowCount(c.rows);
+        grid->SetColWidths(0, 164);
+        grid->SetColWidths(1, 164);
+        ASSERT_TRUE(grid->FocusCell(1, 1));
+        ASSERT_EQ(grid->LeftCol(), 1);
+        grid->SetBounds(8, 8, c.width, 200);
+        EXPECT_EQ(grid->LeftCol(), c.leftCol);
+        EXPECT_EQ((GetWindowLongA(grid->Handle(), GWL_STYLE) & WS_HSCROLL) != 0, c.horizontal);
+        EXPECT_FALSE(grid->CellRect(1, 1).Width() == 0);
+    }
 }
 
 } // namespace
