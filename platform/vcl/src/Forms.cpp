@@ -111,14 +111,45 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style)
 
 void TCustomForm::PlaceOnScreen()
 {
-    if (position_ == poDesigned || position_ == poDefault)
-        return;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    HWND owner = GetWindow(Handle(), GW_OWNER);
-    if (position_ != poScreenCenter && owner != nullptr && IsWindowVisible(owner))
-        GetWindowRect(owner, &area);
-    const int w = Width(), h = Height();
-    SetBounds(area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2, w, h);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int roomW = work.right - work.left, roomH = work.bottom - work.top;
+    int w = Width(), h = Height();
+    int left = Left(), top = Top();
+    // A form larger than the work area is cut down to it and scrolls its
+    // controls, so that each of them, its buttons among them, can be
+    // reached; it stands at the work area's top left.
+    const bool larger = w > roomW || h > roomH;
+    if (larger)
+    {
+        w = std::min(w, roomW);
+        h = std::min(h, roomH);
+    }
+    if (position_ != poDesigned && position_ != poDefault)
+    {
+        RECT area = work;
+        HWND over = nullptr;
+        if (position_ == poMainFormCenter && Application->MainForm() != nullptr && Application->MainForm() != this)
+            over = Application->MainForm()->Handle();
+        else if (position_ != poScreenCenter)
+            over = GetWindow(Handle(), GW_OWNER);
+        if (over != nullptr && IsWindowVisible(over))
+            GetWindowRect(over, &area);
+        left = area.left + (area.right - area.left - w) / 2;
+        top = area.top + (area.bottom - area.top - h) / 2;
+        // Centred on a window near an edge, it stays in the work area.
+        left = std::max<int>(work.left, std::min<int>(left, work.right - w));
+        top = std::max<int>(work.top, std::min<int>(top, work.bottom - h));
+    }
+    else if (larger)
+    {
+        left = work.left;
+        top = work.top;
+    }
+    if (larger)
+        SetAutoScroll(true);
+    if (left != Left() || top != Top() || w != Width() || h != Height())
+        SetBounds(left, top, w, h);
 }
 
 void TCustomForm::FocusFirst()

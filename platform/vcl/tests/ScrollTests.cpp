@@ -1,6 +1,8 @@
 // Scroll boxes: the range from the children, the bars' and the wheel's
-// moves, and a child brought into view when it takes the focus. Grids that
-// scroll only the columns that do not fit.
+// moves, and a child brought into view when it takes the focus. Forms on
+// the screen the presenter gives: centred inside its work area, and one
+// larger than it cut down to it, scrolling its controls. Grids that scroll
+// only the columns that do not fit.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/Input.h"
+#include "win32ui/SystemState.h"
 
 namespace
 {
@@ -213,6 +216,140 @@ TEST_F(ScrollBoxTest, TabIntoAControlBelowTheEdgeBringsItIntoView)
     // A focus set in code scrolls too.
     form->Bottom->SetFocus();
     EXPECT_TRUE(InView(*form->Box, *form->Bottom));
+}
+
+// --------------------------------------------------------------- screen
+
+class ScreenPlacementTest : public vcl::testing::FormTest
+{
+};
+
+TEST_F(ScreenPlacementTest, AFormLandsInsideTheWorkAreaOfTheScreenItIsShownOn)
+{
+    struct Case
+    {
+        const char* what;
+        RECT screen, work;
+        int width, height; // the form's client size as designed
+        vcl::TPosition position;
+        RECT placed; // where the whole window stands
+        bool scrolls;
+    };
+    // The editor's size: a client of 1540 x 718 in a single frame (a 4-px
+    // frame, the caption 23 px).
+    const int w = 1540 + 8, h = 718 + 8 + 23;
+    const std::vector<Case> cases = {
+        {"centred on a large screen",
+         {0, 0, 1600, 1000},
+         {0, 0, 1600, 1000},
+         1540,
+         718,
+         vcl::poScreenCenter,
+         {(1600 - w) / 2, (1000 - h) / 2, (1600 - w) / 2 + w, (1000 - h) / 2 + h},
+         false},
+        {"centred in the work area a panel leaves",
+         {0, 0, 1600, 1000},
+         {0, 40, 1600, 1000},
+         1540,
+         718,
+         vcl::poScreenCenter,
+         {(1600 - w) / 2, 40 + (960 - h) / 2, (1600 - w) / 2 + w, 40 + (960 - h) / 2 + h},
+         false},
+        {"wider than the screen: at the left, as wide as the screen, scrolling",
+         {0, 0, 1280, 800},
+         {0, 0, 1280, 800},
+         1540,
+         718,
+         vcl::poScreenCenter,
+         {0, (800 - h) / 2, 1280, (800 - h) / 2 + h},
+         true},
+        {"larger both ways, placed as designed: the work area's top left",
+         {0, 0, 1024, 600},
+         {0, 20, 1024, 600},
+         1540,
+         718,
+         vcl::poDesigned,
+         {0, 20, 1024, 600},
+         true},
+        {"a small form as designed stays",
+         {0, 0, 1280, 800},
+         {0, 0, 1280, 800},
+         300,
+         200,
+         vcl::poDesigned,
+         {0, 0, 308, 231},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        win32ui::SetScreen(c.screen, c.work);
+        auto form = std::make_unique<vcl::TForm>(vcl::Application);
+        form->SetBorderStyle(vcl::bsSingle);
+        form->SetClientWidth(c.width);
+        form->SetClientHeight(c.height);
+        form->SetPosition(c.position);
+        // A button at the designed form's bottom right, as the editor's.
+        auto* button = new vcl::TButton(form.get());
+        button->SetParent(form.get());
+        button->SetBounds(c.width - 104, c.height - 35, 100, 27);
+        form->Show();
+        RECT r{};
+        GetWindowRect(form->Handle(), &r);
+        EXPECT_EQ(r.left, c.placed.left);
+        EXPECT_EQ(r.top, c.placed.top);
+        EXPECT_EQ(r.right, c.placed.right);
+        EXPECT_EQ(r.bottom, c.placed.bottom);
+        EXPECT_EQ(form->AutoScroll(), c.scrolls);
+        // The button can be reached: focused, it is scrolled into view.
+        button->SetFocus();
+        RECT b{};
+        GetWindowRect(button->Handle(), &b);
+        EXPECT_GE(b.left, c.work.left);
+        EXPECT_LE(b.right, c.work.right);
+        EXPECT_LE(b.bottom, c.work.bottom);
+        POINT corner{b.right, b.bottom};
+        ScreenToClient(form->Handle(), &corner);
+        EXPECT_LE(corner.x, form->ClientWidth());
+        EXPECT_LE(corner.y, form->ClientHeight());
+    }
+}
+
+TEST_F(ScreenPlacementTest, AFormCentredOnItsMainFormNearTheEdgeStaysOnTheScreen)
+{
+    win32ui::SetScreen(RECT{0, 0, 1280, 800}, RECT{0, 0, 1280, 760});
+    auto main = std::make_unique<vcl::TForm>(vcl::Application);
+    main->SetBounds(1100, 600, 300, 200);
+    main->Show();
+    vcl::Application->SetMainForm(main.get());
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, 400, 300);
+    form->SetPosition(vcl::poMainFormCenter);
+    form->Show();
+    EXPECT_EQ(form->BoundsRect(), vcl::TRect(1280 - 400, 760 - 300, 1280, 760));
+    vcl::Application->SetMainForm(nullptr);
+}
+
+TEST_F(ScreenPlacementTest, TheModelsScreenIsTheOneGivenAndComesBackFixed)
+{
+    win32ui::SetScreen(RECT{0, 0, 1280, 800}, RECT{0, 0, 1280, 770});
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 800);
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work.bottom, 770);
+    RECT desk{};
+    GetWindowRect(GetDesktopWindow(), &desk);
+    EXPECT_EQ(desk.right, 1280);
+    EXPECT_EQ(vcl::Screen->Width(), 1280);
+    // A work area outside the screen is taken as the whole screen.
+    win32ui::SetScreen(RECT{0, 0, 1024, 768}, RECT{0, 0, 2000, 768});
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work.right, 1024);
+    // A new test starts on the fixed screen.
+    win32ui::testing::ResetModel();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
 }
 
 // ---------------------------------------------------------------- grids

@@ -24,6 +24,12 @@ struct Options
     // File, folder and popup-menu choices as real Qt dialogs. A test that
     // scripts them through the model's test kit leaves this off.
     bool systemDialogs = true;
+    // The model's screen and work area are the display's primary screen's
+    // while the presenter runs (win32ui::SetScreen), so that forms and
+    // dialogs centre on it and fit in it. Qt's offscreen platform shows
+    // nothing to a person: under it the model keeps its own fixed screen
+    // unless this asks for the offscreen one.
+    bool offscreenScreen = false;
 };
 
 // Starts the presenter on the calling thread (the UI thread): makes the Qt
