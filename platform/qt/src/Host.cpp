@@ -743,7 +743,14 @@ bool Host::ForwardMouse(Peer* peer, QWidget* receiver, QMouseEvent* e)
 
 bool Host::ForwardKey(Peer* peer, QKeyEvent* e)
 {
-    const HWND hwnd = peer->Window();
+    // The keys belong to the model's focus window, as at home, whichever
+    // peer of its window Qt gave them to: a window Qt activates again (a
+    // modal form closed over it) restores a focus of Qt's own, while the
+    // code may have focused another control meanwhile.
+    HWND hwnd = peer->Window();
+    if (HWND focus = GetFocus();
+        focus != nullptr && focus != hwnd && GetAncestor(focus, GA_ROOT) == GetAncestor(hwnd, GA_ROOT))
+        hwnd = focus;
     const Qt::KeyboardModifiers m = e->modifiers();
     const bool shift = m & Qt::ShiftModifier;
     const bool control = m & Qt::ControlModifier;
