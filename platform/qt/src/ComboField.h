@@ -12,7 +12,10 @@ class ComboField : public QWidget
 {
 public:
     using QWidget::QWidget;
-    void Set(const QString& text, bool dropped, bool editable);
+    // focused: the model's focus is on the combo box; a drop-down list then
+    // shows its text selected, as at home (an editable one's edit shows
+    // its own selection).
+    void Set(const QString& text, bool dropped, bool editable, bool focused);
     // The colours the combo box's parent answers for it (none: the style's).
     void SetColors(const CtlColors& colors);
 
@@ -23,6 +26,7 @@ private:
     QString text_;
     bool dropped_ = false;
     bool editable_ = false;
+    bool focused_ = false;
     CtlColors colors_;
 };
 

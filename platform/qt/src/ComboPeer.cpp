@@ -39,7 +39,8 @@ public:
                 text.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
             }
         }
-        field->Set(FromAnsi(text), SendMessageA(hwnd_, CB_GETDROPPEDSTATE, 0, 0) != 0, type != CBS_DROPDOWNLIST);
+        field->Set(FromAnsi(text), SendMessageA(hwnd_, CB_GETDROPPEDSTATE, 0, 0) != 0, type != CBS_DROPDOWNLIST,
+                   GetFocus() == hwnd_);
         field->SetColors(AskColors(hwnd_, IsWindowEnabled(hwnd_) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC));
     }
     void Place() override

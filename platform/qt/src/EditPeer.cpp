@@ -66,11 +66,18 @@ public:
             line->setAlignment((style & ES_RIGHT)    ? Qt::AlignRight
                                : (style & ES_CENTER) ? Qt::AlignHCenter
                                                      : Qt::AlignLeft);
-            // The caret stands at the end of the selection the model keeps.
+            // The caret stands at the end of the selection the model keeps;
+            // as at home the selection shows only while the field has the
+            // focus (or asks to keep showing it).
             if (start == end)
                 line->setCursorPosition(static_cast<int>(end));
-            else
+            else if (GetFocus() == hwnd_ || (style & ES_NOHIDESEL))
                 line->setSelection(static_cast<int>(start), static_cast<int>(end - start));
+            else
+            {
+                line->deselect();
+                line->setCursorPosition(static_cast<int>(start));
+            }
         }
         else if (auto* box = qobject_cast<QPlainTextEdit*>(widget_))
         {
@@ -91,7 +98,8 @@ public:
             };
             QTextCursor c = box->textCursor();
             c.setPosition(toShown(start));
-            c.setPosition(toShown(end), QTextCursor::KeepAnchor);
+            if (GetFocus() == hwnd_ || (style & ES_NOHIDESEL))
+                c.setPosition(toShown(end), QTextCursor::KeepAnchor);
             box->setTextCursor(c);
         }
         ApplyColors(widget_, AskColors(hwnd_, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT), QPalette::Base);

@@ -16,10 +16,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QOpenGLContext>
+#include <QScreen>
 #include <QSurfaceFormat>
 
 #include "qtpresenter/Peers.h"
 #include "win32ui/Input.h"
+#include "win32ui/SystemState.h"
 
 // Qt GUI's setter of the global share context, the one QGuiApplication
 // calls when told at start to share contexts; exported, but declared only
@@ -233,6 +235,7 @@ bool Host::Start(const Options& options)
     if (options_.systemDialogs)
         win32ui::SetSystemDialogs(this);
     win32ui::SetPresenterRunning(true);
+    TakeScreen();
     // The windows that stand already, each after its parent and owner.
     EnumThreadWindows(
         threadId_,
@@ -254,6 +257,27 @@ bool Host::Start(const Options& options)
     return true;
 }
 
+void Host::TakeScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr ||
+        (QGuiApplication::platformName() == QLatin1String("offscreen") && !options_.offscreenScreen))
+        return;
+    modelScreen_ = win32ui::GetScreen();
+    modelWorkArea_ = win32ui::GetWorkArea();
+    screenTaken_ = true;
+    auto give = [](QScreen* s)
+    {
+        const QRect g = s->geometry(), a = s->availableGeometry();
+        win32ui::SetScreen(RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()},
+                           RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    };
+    give(screen);
+    // A panel that comes or goes changes the work area.
+    screenWatch_ = QObject::connect(screen, &QScreen::availableGeometryChanged, screen,
+                                    [screen, give](const QRect&) { give(screen); });
+}
+
 void Host::Stop()
 {
     if (!running_)
@@ -263,6 +287,12 @@ void Host::Stop()
     if (options_.systemDialogs && win32ui::GetSystemDialogs() == this)
         win32ui::SetSystemDialogs(nullptr);
     win32ui::SetPresenterRunning(false);
+    if (screenTaken_)
+    {
+        QObject::disconnect(screenWatch_);
+        win32ui::SetScreen(modelScreen_, modelWorkArea_);
+        screenTaken_ = false;
+    }
     running_ = false;
     pending_.clear();
     {
@@ -713,7 +743,14 @@ bool Host::ForwardMouse(Peer* peer, QWidget* receiver, QMouseEvent* e)
 
 bool Host::ForwardKey(Peer* peer, QKeyEvent* e)
 {
-    const HWND hwnd = peer->Window();
+    // The keys belong to the model's focus window, as at home, whichever
+    // peer of its window Qt gave them to: a window Qt activates again (a
+    // modal form closed over it) restores a focus of Qt's own, while the
+    // code may have focused another control meanwhile.
+    HWND hwnd = peer->Window();
+    if (HWND focus = GetFocus();
+        focus != nullptr && focus != hwnd && GetAncestor(focus, GA_ROOT) == GetAncestor(hwnd, GA_ROOT))
+        hwnd = focus;
     const Qt::KeyboardModifiers m = e->modifiers();
     const bool shift = m & Qt::ShiftModifier;
     const bool control = m & Qt::ControlModifier;

@@ -66,6 +66,9 @@ private:
     QWidget* DialogParent(HWND owner) const;
     bool ForwardMouse(Peer* peer, QWidget* receiver, QMouseEvent* e);
     bool ForwardKey(Peer* peer, QKeyEvent* e);
+    // The model's screen from the display's primary screen, kept up to date
+    // with its work area; what the model had is given back at Stop.
+    void TakeScreen();
 
     // Read by other threads' change notices; the rest is the Qt thread's.
     std::atomic<bool> running_{false};
@@ -93,6 +96,10 @@ private:
     std::mutex foreignMutex_;
     std::vector<std::pair<HWND, win32ui::Change>> foreign_;
     bool foreignPosted_ = false;
+    bool screenTaken_ = false;
+    RECT modelScreen_{};
+    RECT modelWorkArea_{};
+    QMetaObject::Connection screenWatch_;
 };
 
 QMenu* BuildPopup(HWND owner, HMENU source);

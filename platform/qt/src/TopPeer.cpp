@@ -59,7 +59,9 @@ public:
         POINT origin{0, 0};
         ClientToScreen(hwnd_, &origin);
         const int bar = top_->BarHeight();
-        top_->setGeometry(origin.x, origin.y - bar, cr.right - cr.left, cr.bottom - cr.top + bar);
+        top_->setGeometry(origin.x, origin.y - bar, cr.right - cr.left + top_->VerticalStrip(),
+                          cr.bottom - cr.top + bar + top_->HorizontalStrip());
+        top_->ShowScrollBars();
     }
     bool MapClick(QPoint at, POINT& client) const override
     {

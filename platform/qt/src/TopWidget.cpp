@@ -1,5 +1,7 @@
 #include "TopWidget.h"
 
+#include <algorithm>
+
 #include "Host.h"
 
 namespace qtpresenter
@@ -40,8 +42,9 @@ void TopWidget::resizeEvent(QResizeEvent* e)
         GetClientRect(hwnd_, &cr);
         const int ncx = (wr.right - wr.left) - (cr.right - cr.left);
         const int ncy = (wr.bottom - wr.top) - (cr.bottom - cr.top);
-        SetWindowPos(hwnd_, nullptr, 0, 0, width() + ncx, height() - BarHeight() + ncy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The scroll bars' strips are the model's non-client area too.
+        SetWindowPos(hwnd_, nullptr, 0, 0, width() - VerticalStrip() + ncx,
+                     height() - BarHeight() - HorizontalStrip() + ncy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -71,12 +74,73 @@ void TopWidget::closeEvent(QCloseEvent* e)
     PostMessageA(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+int TopWidget::VerticalStrip() const
+{
+    return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+}
+
+int TopWidget::HorizontalStrip() const
+{
+    return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+}
+
+void TopWidget::ShowScrollBars()
+{
+    const int strips[] = {VerticalStrip(), HorizontalStrip()};
+    QPointer<QScrollBar>* bars[] = {&vert_, &horz_};
+    for (int i = 0; i < 2; ++i)
+    {
+        QPointer<QScrollBar>& bar = *bars[i];
+        if (strips[i] == 0)
+        {
+            if (bar != nullptr)
+                bar->hide();
+            continue;
+        }
+        if (bar == nullptr)
+        {
+            bar = new QScrollBar(i == 0 ? Qt::Vertical : Qt::Horizontal, this);
+            ForwardScrollBar(bar, hwnd_, i == 0 ? WM_VSCROLL : WM_HSCROLL);
+        }
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(hwnd_, i == 0 ? SB_VERT : SB_HORZ, &si);
+        const QSignalBlocker quiet(bar);
+        bar->setRange(si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
+        bar->setPageStep(static_cast<int>(std::max<UINT>(1, si.nPage)));
+        bar->setSingleStep(20);
+        if (!bar->isSliderDown())
+            bar->setValue(si.nPos);
+        bar->show();
+    }
+    if (strips[0] != 0 && strips[1] != 0)
+    {
+        if (corner_ == nullptr)
+        {
+            corner_ = new QWidget(this);
+            corner_->setAutoFillBackground(true);
+        }
+        corner_->show();
+    }
+    else if (corner_ != nullptr)
+        corner_->hide();
+    Lay();
+}
+
 void TopWidget::Lay()
 {
     const int bar = BarHeight();
+    const int v = VerticalStrip(), h = HorizontalStrip();
     if (bar_ != nullptr)
         bar_->setGeometry(0, 0, width(), bar);
-    client_->setGeometry(0, bar, width(), height() - bar);
+    client_->setGeometry(0, bar, width() - v, height() - bar - h);
+    if (vert_ != nullptr && v != 0)
+        vert_->setGeometry(width() - v, bar, v, height() - bar - h);
+    if (horz_ != nullptr && h != 0)
+        horz_->setGeometry(0, height() - h, width() - v, h);
+    if (corner_ != nullptr && v != 0 && h != 0)
+        corner_->setGeometry(width() - v, height() - h, v, h);
 }
 
 } // namespace qtpresenter

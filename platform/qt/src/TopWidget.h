@@ -1,5 +1,7 @@
 // A top-level window: its menu bar above, its client area below, as the
-// model measures them. The frame and caption are the desktop's.
+// model measures them, and the window's own scroll bars right of and below
+// the client area when it has them (a form cut down to the screen scrolls
+// its controls). The frame and caption are the desktop's.
 #pragma once
 
 #include "Peers.h"
@@ -16,6 +18,12 @@ public:
     QMenuBar* Bar() const { return bar_; }
     void SetBar(QMenuBar* bar);
     int BarHeight() const { return bar_ != nullptr ? bar_->sizeHint().height() : 0; }
+    // The strips the window's own scroll bars take right of and below the
+    // client area (0 without them).
+    int VerticalStrip() const;
+    int HorizontalStrip() const;
+    // Shows the bars as the model has them.
+    void ShowScrollBars();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -28,6 +36,9 @@ private:
     HWND hwnd_;
     QWidget* client_ = nullptr;
     QPointer<QMenuBar> bar_;
+    QPointer<QScrollBar> vert_;
+    QPointer<QScrollBar> horz_;
+    QPointer<QWidget> corner_;
 };
 
 } // namespace qtpresenter

@@ -202,6 +202,28 @@ TEST_F(DialogPresenterTest, ClicksAndTypingOnThePeersDriveTheDialogAndItsStateIs
     EXPECT_EQ(heard_.textAtOk, "Hell");
 }
 
+TEST_F(DialogPresenterTest, KeysGoToTheModelsFocusWhateverPeerQtGaveThemTo)
+{
+    RunWithSteps([this] { return Open(); }, {[&](HWND dialog)
+                                             {
+                                                 SetDlgItemTextA(dialog, kEdit, "");
+                                                 SetFocus(GetDlgItem(dialog, kEdit));
+                                                 Sync();
+                                                 // Qt's focus left on another peer of the window, as a
+                                                 // window Qt activates again restores its own.
+                                                 QTest::keyClicks(PeerOf(GetDlgItem(dialog, kCheck)),
+                                                                  QStringLiteral("42"));
+                                             },
+                                             [&](HWND dialog)
+                                             {
+                                                 char text[64] = {};
+                                                 GetDlgItemTextA(dialog, kEdit, text, sizeof text);
+                                                 EXPECT_STREQ(text, "42");
+                                                 EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kEdit));
+                                                 EndDialog(dialog, IDCANCEL);
+                                             }});
+}
+
 TEST_F(DialogPresenterTest, EnterAndEscapeOnAPeerAreTheDialogsKeys)
 {
     EXPECT_EQ(RunWithSteps([this] { return Open(); },

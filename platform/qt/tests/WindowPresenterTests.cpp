@@ -3,6 +3,8 @@
 // reaching the model as its own messages.
 #include <commctrl.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include "PresenterFixture.h"
@@ -284,6 +286,59 @@ TEST_F(WindowPresenterTest, AWindowDestroyedInTheModelTakesItsPeersAlong)
     EXPECT_EQ(PeerOf(main_), nullptr);
     // A window that is not one has no picture.
     EXPECT_FALSE(SaveScreenshot(main_, QTPRESENTER_SCREENSHOTS "/none.png"));
+}
+
+} // namespace
+} // namespace qtpresenter::testing
+
+namespace qtpresenter::testing
+{
+namespace
+{
+
+class ScreenPresenterTest : public PresenterTest
+{
+};
+
+TEST_F(ScreenPresenterTest, TheModelsScreenIsTheDisplaysWhileThePresenterRuns)
+{
+    // Offscreen, the model keeps its fixed screen unless asked.
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+    Stop();
+    Options options;
+    options.systemDialogs = false;
+    options.offscreenScreen = true;
+    ASSERT_TRUE(Start(options));
+    const QRect shown = QGuiApplication::primaryScreen()->geometry();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), shown.width());
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), shown.height());
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+    EXPECT_EQ(area.right - area.left, work.width());
+    EXPECT_EQ(area.bottom - area.top, work.height());
+    // A message box opens inside it.
+    HWND box = nullptr;
+    win32ui::SetModalIdleHandler(
+        [&box](HWND modal)
+        {
+            box = modal;
+            RECT r{};
+            GetWindowRect(modal, &r);
+            EXPECT_GE(r.left, 0);
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN));
+            EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+            EndDialog(modal, IDOK);
+            return true;
+        });
+    MessageBoxA(nullptr, "Inside the screen", "Screen", MB_OK);
+    win32ui::SetModalIdleHandler({});
+    EXPECT_NE(box, nullptr);
+    // Stopped, the model has its own screen again.
+    Stop();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+    ASSERT_TRUE(Start(options));
 }
 
 } // namespace

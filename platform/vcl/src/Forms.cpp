@@ -70,7 +70,7 @@ bool Within(HWND window, HWND root)
 
 // ----------------------------------------------------------------- form
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, FormParams())
+TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner, FormParams(), false)
 {
     SetBounds(0, 0, 320, 240);
 }
@@ -138,14 +138,45 @@ void TCustomForm::ApplyFrame()
 
 void TCustomForm::PlaceOnScreen()
 {
-    if (position_ == poDesigned || position_ == poDefault)
-        return;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    HWND owner = GetWindow(Handle(), GW_OWNER);
-    if (position_ != poScreenCenter && owner != nullptr && IsWindowVisible(owner))
-        GetWindowRect(owner, &area);
-    const int w = Width(), h = Height();
-    SetBounds(area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2, w, h);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int roomW = work.right - work.left, roomH = work.bottom - work.top;
+    int w = Width(), h = Height();
+    int left = Left(), top = Top();
+    // A form larger than the work area is cut down to it and scrolls its
+    // controls, so that each of them, its buttons among them, can be
+    // reached; it stands at the work area's top left.
+    const bool larger = w > roomW || h > roomH;
+    if (larger)
+    {
+        w = std::min(w, roomW);
+        h = std::min(h, roomH);
+    }
+    if (position_ != poDesigned && position_ != poDefault)
+    {
+        RECT area = work;
+        HWND over = nullptr;
+        if (position_ == poMainFormCenter && Application->MainForm() != nullptr && Application->MainForm() != this)
+            over = Application->MainForm()->Handle();
+        else if (position_ != poScreenCenter)
+            over = GetWindow(Handle(), GW_OWNER);
+        if (over != nullptr && IsWindowVisible(over))
+            GetWindowRect(over, &area);
+        left = area.left + (area.right - area.left - w) / 2;
+        top = area.top + (area.bottom - area.top - h) / 2;
+        // Centred on a window near an edge, it stays in the work area.
+        left = std::max<int>(work.left, std::min<int>(left, work.right - w));
+        top = std::max<int>(work.top, std::min<int>(top, work.bottom - h));
+    }
+    else if (larger)
+    {
+        left = work.left;
+        top = work.top;
+    }
+    if (larger)
+        SetAutoScroll(true);
+    if (left != Left() || top != Top() || w != Width() || h != Height())
+        SetBounds(left, top, w, h);
 }
 
 void TCustomForm::FocusFirst()
@@ -431,6 +462,11 @@ void TCustomForm::FocusArrived(TWinControl* target)
             return;
     }
     activeControl_ = target;
+    // Each container that scrolls brings the control into view, the
+    // innermost first.
+    for (TWinControl* c = target->Parent(); c != nullptr; c = c->Parent())
+        if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(c))
+            scrolling->ScrollInView(target);
 }
 
 void TCustomForm::ControlRemoved(TWinControl* control)
@@ -474,7 +510,7 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return TWinControl::WndProc(msg, wParam, lParam);
+    return TScrollingWinControl::WndProc(msg, wParam, lParam);
 }
 
 bool TCustomForm::SetPropertyText(const AnsiString& name, const AnsiString& value)
@@ -505,7 +541,7 @@ bool TCustomForm::SetPropertyText(const AnsiString& name, const AnsiString& valu
         SetPosition(static_cast<TPosition>(internal::EnumValue(
             value, {"poDesigned", "poDefault", "poScreenCenter", "poMainFormCenter", "poOwnerFormCenter"})));
     else
-        return TWinControl::SetPropertyText(name, value);
+        return TScrollingWinControl::SetPropertyText(name, value);
     return true;
 }
 
@@ -520,7 +556,7 @@ void TFrame::LoadFrame(const FormDefinition& definition, const PublishedTable& t
     LoadDefinition(*this, definition, table);
 }
 
-TScrollBox::TScrollBox(TComponent* owner) : TCustomControl(owner, ContainerParams(kScrollBoxClass, WS_VSCROLL))
+TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner, ContainerParams(kScrollBoxClass, 0), true)
 {
     LONG ex = GetWindowLongA(Handle(), GWL_EXSTYLE);
     SetWindowLongA(Handle(), GWL_EXSTYLE, ex | WS_EX_CLIENTEDGE);

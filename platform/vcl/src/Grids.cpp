@@ -540,23 +540,79 @@ void TStringGrid::ScrollIntoView(int col, int row)
     }
 }
 
+namespace
+{
+
+// The last top row and left column that still fill the client area with the
+// rows or columns up to the end: scrolled further, the grid would hide rows
+// or columns that fit.
+int MaxTopRow(const TStringGrid& g)
+{
+    int room = g.ClientHeight();
+    for (int r = 0; r < g.FixedRows(); ++r)
+        room -= g.RowHeights(r) + g.GridLineWidth();
+    int row = g.RowCount();
+    while (row > g.FixedRows() && room >= g.RowHeights(row - 1))
+    {
+        room -= g.RowHeights(row - 1) + g.GridLineWidth();
+        --row;
+    }
+    return std::min(std::max(g.FixedRows(), row), std::max(g.FixedRows(), g.RowCount() - 1));
+}
+
+int MaxLeftCol(const TStringGrid& g)
+{
+    int room = g.ClientWidth();
+    for (int c = 0; c < g.FixedCols(); ++c)
+        room -= g.ColWidths(c) + g.GridLineWidth();
+    int col = g.ColCount();
+    while (col > g.FixedCols() && room >= g.ColWidths(col - 1))
+    {
+        room -= g.ColWidths(col - 1) + g.GridLineWidth();
+        --col;
+    }
+    return std::min(std::max(g.FixedCols(), col), std::max(g.FixedCols(), g.ColCount() - 1));
+}
+
+void SetBarInfo(const TStringGrid& g, int bar)
+{
+    const bool vertical = bar == SB_VERT;
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = vertical ? g.FixedRows() : g.FixedCols();
+    si.nMax = (vertical ? g.RowCount() : g.ColCount()) - 1;
+    si.nPage = static_cast<UINT>(std::max(1, vertical ? g.VisibleRowCount() : g.VisibleColCount()));
+    si.nPos = vertical ? g.TopRow() : g.LeftCol();
+    SetScrollInfo(g.Handle(), bar, &si, TRUE);
+}
+
+} // namespace
+
 void TStringGrid::UpdateScrollBars()
 {
     if (Handle() == nullptr)
         return;
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = fixedRows_;
-    si.nMax = rowCount_ - 1;
-    si.nPage = static_cast<UINT>(std::max(1, VisibleRowCount()));
-    si.nPos = topRow_;
-    SetScrollInfo(Handle(), SB_VERT, &si, TRUE);
-    si.nMin = fixedCols_;
-    si.nMax = colCount_ - 1;
-    si.nPage = static_cast<UINT>(std::max(1, VisibleColCount()));
-    si.nPos = leftCol_;
-    SetScrollInfo(Handle(), SB_HORZ, &si, TRUE);
+    // Each bar shown or hidden changes the room of the other: the first is
+    // set again when the second changed the client area.
+    SetBarInfo(*this, SB_VERT);
+    const TRect between = ClientRect();
+    SetBarInfo(*this, SB_HORZ);
+    if (ClientRect() != between)
+        SetBarInfo(*this, SB_VERT);
+    // Rows and columns that fit are not left scrolled away (a grid filled or
+    // sized after its current cell was brought into view).
+    const int top = std::min(topRow_, MaxTopRow(*this)), left = std::min(leftCol_, MaxLeftCol(*this));
+    if (top == topRow_ && left == leftCol_)
+        return;
+    topRow_ = top;
+    leftCol_ = left;
+    SetBarInfo(*this, SB_VERT);
+    SetBarInfo(*this, SB_HORZ);
+    if (editorShown_)
+        PlaceEditor();
+    Changed();
+    OnTopLeftChanged(this);
 }
 
 void TStringGrid::OnScroll(int bar, WORD code)

@@ -24,6 +24,12 @@ struct Options
     // File, folder and popup-menu choices as real Qt dialogs. A test that
     // scripts them through the model's test kit leaves this off.
     bool systemDialogs = true;
+    // The model's screen and work area are the display's primary screen's
+    // while the presenter runs (win32ui::SetScreen), so that forms and
+    // dialogs centre on it and fit in it. Qt's offscreen platform shows
+    // nothing to a person: under it the model keeps its own fixed screen
+    // unless this asks for the offscreen one.
+    bool offscreenScreen = false;
 };
 
 // Starts the presenter on the calling thread (the UI thread): makes the Qt
@@ -67,7 +73,8 @@ struct LayoutFault
 // static, button, check box, radio button, group box, tab and column
 // caption fits its control in the font it is drawn in (unless the control
 // asks for an ellipsis); every visible child lies inside its parent's
-// client area (a parent that scrolls its content is exempt); every list
+// client area (on an axis the parent scrolls, inside the range of its
+// scroll bar, in the content's coordinates); every list
 // ("MultiList") of a catalog's table shows at least five whole rows; no
 // static or button shows a resource editor's placeholder ("Static",
 // "Button1"). Nothing found is an empty list.

@@ -13,6 +13,19 @@
 namespace win32ui
 {
 
+// The screen the windows are placed on: the one monitor's rectangle and its
+// work area (what a task bar or panel leaves), in screen coordinates. A
+// presenter gives the display's when it starts; until then, and in each
+// test, 1920 x 1080 with the work area above a 40-pixel task bar.
+// SM_CXSCREEN, SM_CYSCREEN and the metrics that follow from them, the
+// desktop window, the screen's device context, GetMonitorInfo,
+// SPI_GETWORKAREA, maximized windows, centred dialogs and message boxes
+// follow it. A work area that is empty or not inside the screen is taken as
+// the whole screen.
+void SetScreen(const RECT& screen, const RECT& workArea);
+RECT GetScreen();
+RECT GetWorkArea();
+
 // The DPI of the screen (GetDpiForWindow, GetDpiForSystem, LOGPIXELSX/Y,
 // the icon and cursor sizes): 96 until set; 0 goes back to 96.
 void SetDpi(UINT dpi);

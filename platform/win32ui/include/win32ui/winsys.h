@@ -468,8 +468,8 @@ int ShowCursor(BOOL show);
 #define COLOR_3DHILIGHT COLOR_BTNHIGHLIGHT
 #define COLOR_BTNHILIGHT COLOR_BTNHIGHLIGHT
 
-// 1920 x 1080 with one monitor; the frame metrics agree with the window
-// manager's non-client areas; the icon and cursor sizes follow the DPI.
+// The screen win32ui::SetScreen gave, one monitor; the frame metrics agree
+// with the window manager's non-client areas; icon sizes follow the DPI.
 int GetSystemMetrics(int index);
 int GetSystemMetricsForDpi(int index, UINT dpi);
 // The classic defaults (COLOR_BTNFACE 0xF0F0F0, COLOR_WINDOW 0xFFFFFF, ...).
@@ -510,7 +510,7 @@ typedef struct tagNONCLIENTMETRICSA
     int iPaddedBorderWidth;
 } NONCLIENTMETRICSA, *LPNONCLIENTMETRICSA, NONCLIENTMETRICS;
 
-// The work area is 0, 0, 1920, 1040; the fonts are the default GUI font.
+// The work area is win32ui::GetWorkArea(); fonts: the default GUI font.
 BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID data, UINT winIni);
 #define SystemParametersInfo SystemParametersInfoA
 
@@ -544,8 +544,8 @@ typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR, HDC, LPRECT, LPARAM);
 // their plain names are in the library's dynamic symbols.
 extern "C"
 {
-    // One primary monitor, "\\.\DISPLAY1", 1920 x 1080 with the work area
-    // above a 40-pixel task bar.
+    // One primary monitor, "\\.\DISPLAY1": the screen and work area that
+    // win32ui::SetScreen gave (win32ui/SystemState.h).
     HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
     HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
     HMONITOR MonitorFromPoint(POINT point, DWORD flags);

@@ -706,8 +706,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* tpl, std::size_t s
     POINT pos{MulDivRound(t.x, bu.cx, 4) + r.left, MulDivRound(t.y, bu.cy, 8) + r.top};
     if (!(style & WS_CHILD))
     {
+        const RECT work = GetWorkArea();
         if (style & DS_CENTER)
-            pos = POINT{(kScreenWidth - width) / 2, (kScreenHeight - height) / 2};
+            pos = POINT{work.left + (work.right - work.left - width) / 2,
+                        work.top + (work.bottom - work.top - height) / 2};
         else if (style & DS_CENTERMOUSE)
         {
             POINT c;
@@ -716,9 +718,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* tpl, std::size_t s
         }
         else if (owner != nullptr && !(style & DS_ABSALIGN))
             ClientToScreen(owner, &pos);
-        // Kept on the screen, as at home.
-        pos.x = std::max(0, std::min<int>(pos.x, kScreenWidth - width));
-        pos.y = std::max(0, std::min<int>(pos.y, kScreenHeight - height));
+        // Kept in the work area, as at home; one larger than it stands at
+        // its top left.
+        pos.x = std::max<int>(work.left, std::min<int>(pos.x, work.right - width));
+        pos.y = std::max<int>(work.top, std::min<int>(pos.y, work.bottom - height));
     }
     LPCSTR cls = t.className.empty() ? (t.classAtom != 0 ? MAKEINTATOM(t.classAtom) : WC_DIALOG) : t.className.c_str();
     HFONT font =

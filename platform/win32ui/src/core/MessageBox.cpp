@@ -280,8 +280,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
-    HWND box = CreateWindowExA(exStyle, WC_DIALOG, captionText.c_str(), style, (kScreenWidth - width) / 2,
-                               (kScreenHeight - height) / 2, width, height, root, nullptr, nullptr, nullptr);
+    // Centred in the work area; one larger than it at its top left.
+    const RECT work = win32ui::GetWorkArea();
+    const int left = std::max<int>(work.left, work.left + (work.right - work.left - width) / 2);
+    const int top = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
+    HWND box = CreateWindowExA(exStyle, WC_DIALOG, captionText.c_str(), style, left, top, width, height, root, nullptr,
+                               nullptr, nullptr);
     if (box == nullptr)
         return 0;
     {

@@ -436,7 +436,7 @@ void RegisterDialogClassLocked()
         w->hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
         w->cls = m.classes.back();
         w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-        w->rect = RECT{0, 0, kScreenWidth, kScreenHeight};
+        w->rect = GetScreen();
         w->client = w->rect;
         w->proc = DefWindowProcA;
         w->created = true;

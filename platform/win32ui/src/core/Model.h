@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "win32ui/Presenter.h"
+#include "win32ui/SystemState.h"
 #include "win32ui/windef.h"
 #include "win32ui/winuser.h"
 
@@ -317,9 +318,6 @@ bool NameMatches(const WndClass& c, LPCSTR name);
 // when it is given. Lock not held.
 std::vector<HWND> TopLevelWindows(std::optional<DWORD> thread = std::nullopt);
 void RegisterDialogClassLocked();
-// The one screen of the model, as GetSystemMetrics reports it.
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
 constexpr int kCaptionHeight = 23;
 constexpr int kMenuBarHeight = 20;
 int BorderThickness(DWORD style, DWORD exStyle);                           // the frame alone, without edges

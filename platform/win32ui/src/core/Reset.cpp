@@ -1,5 +1,6 @@
 // Putting the model back between tests.
 #include "core/Model.h"
+#include "system/gdi/Screen.h"
 
 namespace win32ui
 {
@@ -11,6 +12,7 @@ void ResetModelState()
     auto t = CurrentThread();
     EnsureSystemClasses();
     DestroyWindowsOfThread(t->id);
+    SetScreen(gdi::kDefaultScreen, gdi::kDefaultWorkArea);
     Lock lock(M().mutex);
     auto& m = M();
     m.timers.clear();

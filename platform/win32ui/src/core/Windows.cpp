@@ -163,10 +163,13 @@ void DefaultMinMax(const Window& w, MINMAXINFO& mmi)
     NonClientMetrics(w.style, w.exStyle, false, frame);
     int bx = frame.left;
     int by = frame.bottom;
-    mmi.ptMaxSize = POINT{kScreenWidth + 2 * bx, kScreenHeight + 2 * by};
-    mmi.ptMaxPosition = POINT{-bx, -by};
+    // Maximized, a window covers the work area with its frame beyond it.
+    const RECT work = GetWorkArea();
+    const RECT screen = GetScreen();
+    mmi.ptMaxSize = POINT{work.right - work.left + 2 * bx, work.bottom - work.top + 2 * by};
+    mmi.ptMaxPosition = POINT{work.left - bx, work.top - by};
     mmi.ptMinTrackSize = POINT{136, 39};
-    mmi.ptMaxTrackSize = POINT{kScreenWidth + 2 * bx + 12, kScreenHeight + 2 * by + 12};
+    mmi.ptMaxTrackSize = POINT{screen.right - screen.left + 2 * bx + 12, screen.bottom - screen.top + 2 * by + 12};
 }
 
 int BorderThickness(DWORD style, DWORD exStyle)

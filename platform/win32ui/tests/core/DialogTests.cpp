@@ -220,8 +220,9 @@ TEST_F(DialogManagerTest, CenteredDialogAndDialogResultOfNotify)
     ASSERT_NE(dlg, nullptr);
     RECT r;
     GetWindowRect(dlg, &r);
+    // Centred in the work area, above the task bar.
     EXPECT_EQ(r.left, (1920 - (r.right - r.left)) / 2);
-    EXPECT_EQ(r.top, (1080 - (r.bottom - r.top)) / 2);
+    EXPECT_EQ(r.top, (1040 - (r.bottom - r.top)) / 2);
     RECT dlu{0, 0, 4, 8};
     ASSERT_TRUE(MapDialogRect(dlg, &dlu));
     EXPECT_EQ(dlu.right, 6);

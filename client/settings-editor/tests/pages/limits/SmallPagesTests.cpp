@@ -3,14 +3,15 @@
 // the minimum assets taken over from their grid, the multi-currency switch
 // and its lists; what the host is handed is read back.
 #include "VolumePagesFixture.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/classes/TableClassesOneColumn.h"
+#include "frames/commission/AddMultiCurrencyFrame.h"
 #include "frames/lists/TagFrames.h"
 #include "model/SectionIo.h"
-#include "pages/securities/CurrenciesPage.h"
 #include "pages/limits/MinClientAssetsPage.h"
 #include "pages/limits/OrdersTypePage.h"
+#include "pages/securities/CurrenciesPage.h"
+#include "win32ui/Input.h"
 
 namespace scrivel::testing
 {
@@ -247,6 +248,41 @@ TEST_F(SmallPages, TheMinimumAssetsSwitchEnablesItsPanelAndAnAddedClientMustBeNe
     const auto back = ReadBack();
     EXPECT_TRUE(back->CheckMinClientAssets);
     EXPECT_EQ(Assets(back->MinClientAssets), (std::vector<std::string>{"C0=0", "C1=100"}));
+}
+
+TEST_F(SmallPages, WhatIsTypedAfterTheAddedClientsPromptGoesIntoItsValueCell)
+{
+    Library({"[GENERAL]", "[MinClientAssets]", "C1=100"});
+    TMinClientAssetsPage* page = nullptr;
+    // The prompt's OK opens the new row's value cell; the keys a person
+    // presses next go there, not to the option tree.
+    Open("W1", false,
+         {Look(
+              [&](TformDealerEditor& w)
+              {
+                  w.SelectNode(TMinClientAssetsPage::kNode);
+                  page = &PageOn<TMinClientAssetsPage>(w.tabMinValueClientAssets);
+                  ClickOn(*page->cBoxCheckMinClientAssets);
+              }),
+          vcl::testing::Click("bBtnMinClientAssetsAdd"), vcl::testing::TypeInto("edtValue", "C0"),
+          vcl::testing::Click("btnOk"),
+          Look(
+              [&](TformDealerEditor& w)
+              {
+                  for (UINT key : {'7', '5'})
+                      win32ui::input::PressKey(w.Handle(), key);
+              }),
+          Look(
+              [&](TformDealerEditor& w)
+              {
+                  vcl::TStringGrid& grid = *page->strGrdMinClientAssets;
+                  EXPECT_EQ(w.treeOptions->Selected(), w.treeOptions->Items().Item(TMinClientAssetsPage::kNode));
+                  EXPECT_TRUE(grid.EditorMode());
+                  EXPECT_EQ(grid.Cells(0, 1), "C0");
+                  EXPECT_EQ(grid.Cells(1, 1), "75");
+              }),
+          vcl::testing::Click("bBtnOK")});
+    EXPECT_EQ(Assets(ReadBack()->MinClientAssets), (std::vector<std::string>{"C0=75", "C1=100"}));
 }
 
 // ------------------------------------------------------------ currencies

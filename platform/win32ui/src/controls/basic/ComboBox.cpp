@@ -127,8 +127,11 @@ void PlaceChildren(HWND hwnd, ComboState& s)
     DWORD type = TypeOf(hwnd);
     if (s.edit)
     {
-        int width = type == CBS_SIMPLE ? size.cx : std::max(0, static_cast<int>(size.cx) - kButtonWidth);
-        SetWindowPos(s.edit, nullptr, 0, 0, width, s.fieldHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        // A drop-down's edit sits inside the field's frame, left of the
+        // button, as at home; a simple box's edit is its whole top line.
+        const int inset = type == CBS_SIMPLE ? 0 : kFieldFrame / 2;
+        int width = type == CBS_SIMPLE ? size.cx : std::max(0, static_cast<int>(size.cx) - kButtonWidth - kFieldFrame);
+        SetWindowPos(s.edit, nullptr, inset, inset, width, s.fieldHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (type == CBS_SIMPLE && s.list)
     {

@@ -40,7 +40,7 @@ std::shared_ptr<DcObject> NewDc(DcKind kind, HWND hwnd, SIZE size)
 HDC NewScreenDc()
 {
     auto lock = Lock();
-    return static_cast<HDC>(Insert(NewDc(DcKind::Screen, nullptr, SIZE{kScreenWidth, kScreenHeight})));
+    return static_cast<HDC>(Insert(NewDc(DcKind::Screen, nullptr, ScreenSize())));
 }
 
 HDC MakeWindowDc(HWND hwnd, bool whole)
@@ -318,10 +318,10 @@ int GetDeviceCaps(HDC hdc, int index)
     {
     case HORZRES:
     case DESKTOPHORZRES:
-        return kScreenWidth;
+        return ScreenSize().cx;
     case VERTRES:
     case DESKTOPVERTRES:
-        return kScreenHeight;
+        return ScreenSize().cy;
     case LOGPIXELSX:
     case LOGPIXELSY:
         return static_cast<int>(win32ui::GetDpi());

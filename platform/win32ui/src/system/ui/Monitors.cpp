@@ -19,9 +19,6 @@ std::atomic<UINT> g_dpi{USER_DEFAULT_SCREEN_DPI};
 // handed out from 0x10000 up).
 HMONITOR const kMonitor = reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(0x1001));
 
-const RECT kMonitorRect{0, 0, kScreenWidth, kScreenHeight};
-const RECT kWorkArea{0, 0, kScreenWidth, kWorkAreaHeight};
-
 bool Overlaps(const RECT& a, const RECT& b)
 {
     return std::max(a.left, b.left) < std::min(a.right, b.right) &&
@@ -41,20 +38,26 @@ HMONITOR ForArea(RECT r, DWORD flags)
         r.right = r.left + 1;
     if (r.bottom <= r.top)
         r.bottom = r.top + 1;
-    if (Overlaps(r, kMonitorRect))
+    if (Overlaps(r, ScreenRect()))
         return kMonitor;
     return flags == MONITOR_DEFAULTTONULL ? nullptr : kMonitor;
 }
 
 int MetricAt96(int index, bool& followsDpi)
 {
+    const RECT screen = ScreenRect(), work = WorkAreaRect();
     switch (index)
     {
 #define SYSTEM_METRIC(idx, value, dpi)                                                                                 \
     case idx:                                                                                                          \
         followsDpi = dpi;                                                                                              \
         return value;
+#define SCREEN_METRIC(idx, area, side, more)                                                                           \
+    case idx:                                                                                                          \
+        followsDpi = false;                                                                                            \
+        return (area.side) + (more);
 #include "system/ui/SystemMetrics.def"
+#undef SCREEN_METRIC
 #undef SYSTEM_METRIC
     default:
         followsDpi = false;
@@ -108,8 +111,8 @@ BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
         return FALSE;
     if (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXA))
         return FALSE;
-    info->rcMonitor = kMonitorRect;
-    info->rcWork = kWorkArea;
+    info->rcMonitor = ScreenRect();
+    info->rcWork = WorkAreaRect();
     info->dwFlags = MONITORINFOF_PRIMARY;
     if (info->cbSize == sizeof(MONITORINFOEXA))
     {
@@ -124,7 +127,7 @@ BOOL EnumDisplayMonitors(HDC hdc, LPCRECT clip, MONITORENUMPROC proc, LPARAM dat
 {
     if (!proc)
         return FALSE;
-    RECT r = kMonitorRect;
+    RECT r = ScreenRect();
     if (hdc)
     {
         // The part of the monitor the context's clip shows.
@@ -170,7 +173,7 @@ BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID data, UINT)
     case SPI_GETWORKAREA:
         if (!data)
             return FALSE;
-        *static_cast<RECT*>(data) = kWorkArea;
+        *static_cast<RECT*>(data) = WorkAreaRect();
         return TRUE;
     case SPI_GETNONCLIENTMETRICS:
     {
