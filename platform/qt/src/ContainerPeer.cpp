@@ -41,48 +41,75 @@ public:
         Peer::Place();
         ShowScrollBar();
     }
-    // A window that scrolls its children (WS_VSCROLL) takes the wheel.
-    bool TakesWheel() const override { return (StyleOf(hwnd_) & WS_VSCROLL) != 0; }
+    // A window that scrolls its children takes the wheel.
+    bool TakesWheel() const override { return (StyleOf(hwnd_) & (WS_VSCROLL | WS_HSCROLL)) != 0; }
 
 private:
-    // The window's own vertical scroll bar, in the strip the model keeps for
-    // it right of the client area; a person's moves go to the model as
-    // WM_VSCROLL, and the bar shows where the model says it stands.
+    // The window's own scroll bars, in the strips the model keeps for them
+    // right of and below the client area; a person's moves go to the model
+    // as WM_VSCROLL and WM_HSCROLL, and each bar shows where the model says
+    // it stands.
     void ShowScrollBar()
     {
         if (frame_ == nullptr)
             return;
-        if (!(StyleOf(hwnd_) & WS_VSCROLL))
-        {
-            if (bar_ != nullptr)
-                bar_->hide();
-            return;
-        }
-        if (bar_ == nullptr)
-        {
-            bar_ = new QScrollBar(Qt::Vertical, frame_);
-            ForwardScrollBar(bar_, hwnd_, WM_VSCROLL);
-        }
+        const DWORD style = StyleOf(hwnd_);
         RECT client{};
         GetClientRect(hwnd_, &client);
         const QPoint offset = ClientOffset(hwnd_);
-        bar_->setGeometry(offset.x() + client.right, offset.y(), GetSystemMetrics(SM_CXVSCROLL), client.bottom);
+        ShowBar(vert_, Qt::Vertical, (style & WS_VSCROLL) != 0, SB_VERT,
+                QRect(offset.x() + client.right, offset.y(), GetSystemMetrics(SM_CXVSCROLL), client.bottom));
+        ShowBar(horz_, Qt::Horizontal, (style & WS_HSCROLL) != 0, SB_HORZ,
+                QRect(offset.x(), offset.y() + client.bottom, client.right, GetSystemMetrics(SM_CYHSCROLL)));
+        // The corner between two bars, in the face colour.
+        if ((style & WS_VSCROLL) && (style & WS_HSCROLL))
+        {
+            if (corner_ == nullptr)
+            {
+                corner_ = new QWidget(frame_);
+                corner_->setAutoFillBackground(true);
+            }
+            corner_->setGeometry(offset.x() + client.right, offset.y() + client.bottom,
+                                 GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
+            corner_->show();
+            corner_->raise();
+        }
+        else if (corner_ != nullptr)
+            corner_->hide();
+    }
+
+    void ShowBar(QPointer<QScrollBar>& bar, Qt::Orientation orientation, bool shown, int which, const QRect& place)
+    {
+        if (!shown)
+        {
+            if (bar != nullptr)
+                bar->hide();
+            return;
+        }
+        if (bar == nullptr)
+        {
+            bar = new QScrollBar(orientation, frame_);
+            ForwardScrollBar(bar, hwnd_, which == SB_VERT ? WM_VSCROLL : WM_HSCROLL);
+        }
+        bar->setGeometry(place);
         SCROLLINFO si{};
         si.cbSize = sizeof si;
         si.fMask = SIF_ALL;
-        GetScrollInfo(hwnd_, SB_VERT, &si);
-        const QSignalBlocker quiet(bar_);
-        bar_->setRange(si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
-        bar_->setPageStep(static_cast<int>(std::max<UINT>(1, si.nPage)));
-        bar_->setSingleStep(20);
-        if (!bar_->isSliderDown())
-            bar_->setValue(si.nPos);
-        bar_->show();
-        bar_->raise();
+        GetScrollInfo(hwnd_, which, &si);
+        const QSignalBlocker quiet(bar);
+        bar->setRange(si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
+        bar->setPageStep(static_cast<int>(std::max<UINT>(1, si.nPage)));
+        bar->setSingleStep(20);
+        if (!bar->isSliderDown())
+            bar->setValue(si.nPos);
+        bar->show();
+        bar->raise();
     }
 
     QPointer<QFrame> frame_;
-    QPointer<QScrollBar> bar_;
+    QPointer<QScrollBar> vert_;
+    QPointer<QScrollBar> horz_;
+    QPointer<QWidget> corner_;
 };
 
 } // namespace

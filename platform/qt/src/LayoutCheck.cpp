@@ -213,8 +213,9 @@ struct Checker
             Add(hwnd, "placeholder", text, 0, 0);
     }
 
-    // The child's rectangle against its parent's client area, on each axis
-    // the parent does not scroll.
+    // The child's rectangle against its parent's client area; on an axis
+    // the parent scrolls, against what its bar reaches (the child in the
+    // content's coordinates, within the range and at least the view).
     void Inside(HWND hwnd, QWidget* w)
     {
         HWND parent = GetParent(hwnd);
@@ -243,9 +244,26 @@ struct Checker
             f.axis = axis;
             f.parent = parent;
         };
-        if (!(parentStyle & WS_HSCROLL))
+        auto scrolled = [&](char axis, int bar, int low, int high, int size)
+        {
+            SCROLLINFO si{};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_ALL;
+            if (!GetScrollInfo(parent, bar, &si))
+            {
+                outside(axis, low, high, size);
+                return;
+            }
+            const int reach = std::max(si.nMax - si.nMin + 1, size);
+            outside(axis, low + si.nPos - si.nMin, high + si.nPos - si.nMin, reach);
+        };
+        if (parentStyle & WS_HSCROLL)
+            scrolled('x', SB_HORZ, child.left, child.right, area.right);
+        else
             outside('x', child.left, child.right, area.right);
-        if (!(parentStyle & WS_VSCROLL))
+        if (parentStyle & WS_VSCROLL)
+            scrolled('y', SB_VERT, child.top, child.bottom, area.bottom);
+        else
             outside('y', child.top, child.bottom, area.bottom);
     }
 

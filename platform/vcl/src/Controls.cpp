@@ -332,10 +332,11 @@ void TControl::SetParent(TWinControl* parent)
 {
     if (parent == parent_)
         return;
-    if (parent_ != nullptr)
+    if (TWinControl* old = parent_; old != nullptr)
     {
-        auto& siblings = parent_->controls_;
+        auto& siblings = old->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        old->ControlsChanged();
     }
     parent_ = parent;
     if (parent_ != nullptr)
@@ -350,7 +351,10 @@ void TControl::SetParent(TWinControl* parent)
     if (parent_ != nullptr && parentColor_)
         SetColor(parent_->Color());
     if (parent_ != nullptr)
+    {
         parent_->Realign();
+        parent_->ControlsChanged();
+    }
 }
 
 namespace
@@ -396,6 +400,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
 {
     if (handle_ != nullptr)
         MoveWindow(handle_, left, top, std::max(0, width), std::max(0, height), TRUE);
+    if (parent_ != nullptr)
+        parent_->ControlsChanged();
 }
 
 TRect TControl::ClientRect() const
@@ -477,7 +483,10 @@ void TControl::SetVisible(bool visible)
     if (handle_ != nullptr)
         ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
     if (parent_ != nullptr)
+    {
         parent_->Realign();
+        parent_->ControlsChanged();
+    }
 }
 
 bool TControl::Showing() const

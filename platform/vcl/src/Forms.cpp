@@ -70,7 +70,7 @@ bool Within(HWND window, HWND root)
 
 // ----------------------------------------------------------------- form
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, FormParams())
+TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner, FormParams(), false)
 {
     SetBounds(0, 0, 320, 240);
 }
@@ -404,6 +404,11 @@ void TCustomForm::FocusArrived(TWinControl* target)
             return;
     }
     activeControl_ = target;
+    // Each container that scrolls brings the control into view, the
+    // innermost first.
+    for (TWinControl* c = target->Parent(); c != nullptr; c = c->Parent())
+        if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(c))
+            scrolling->ScrollInView(target);
 }
 
 void TCustomForm::ControlRemoved(TWinControl* control)
@@ -447,7 +452,7 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return TWinControl::WndProc(msg, wParam, lParam);
+    return TScrollingWinControl::WndProc(msg, wParam, lParam);
 }
 
 bool TCustomForm::SetPropertyText(const AnsiString& name, const AnsiString& value)
@@ -459,7 +464,7 @@ bool TCustomForm::SetPropertyText(const AnsiString& name, const AnsiString& valu
         SetPosition(static_cast<TPosition>(internal::EnumValue(
             value, {"poDesigned", "poDefault", "poScreenCenter", "poMainFormCenter", "poOwnerFormCenter"})));
     else
-        return TWinControl::SetPropertyText(name, value);
+        return TScrollingWinControl::SetPropertyText(name, value);
     return true;
 }
 
@@ -474,7 +479,7 @@ void TFrame::LoadFrame(const FormDefinition& definition, const PublishedTable& t
     LoadDefinition(*this, definition, table);
 }
 
-TScrollBox::TScrollBox(TComponent* owner) : TCustomControl(owner, ContainerParams(kScrollBoxClass, WS_VSCROLL))
+TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner, ContainerParams(kScrollBoxClass, 0), true)
 {
     LONG ex = GetWindowLongA(Handle(), GWL_EXSTYLE);
     SetWindowLongA(Handle(), GWL_EXSTYLE, ex | WS_EX_CLIENTEDGE);

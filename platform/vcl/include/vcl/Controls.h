@@ -349,6 +349,8 @@ protected:
     // Whether a click on the control moves the focus to it (containers
     // keep the focus where it is).
     virtual bool TakesFocusOnClick() const { return true; }
+    // A child was placed, moved, resized, shown or hidden, or came or left.
+    virtual void ControlsChanged() {}
 
     friend class TControl;
     friend class TCustomForm;

@@ -245,9 +245,82 @@ bool SetEventProperty(TComponent* component, const AnsiString& event, const std:
 // EFormDefinition naming the row that fails.
 void LoadDefinition(TWinControl& root, const FormDefinition& definition, const PublishedTable& table);
 
+// ------------------------------------------------------------ scrolling
+
+class TScrollingWinControl;
+
+// One scroll bar of a scrolling container: the content's extent along it,
+// where the view stands in the content, and the step of a line.
+class TControlScrollBar
+{
+public:
+    TControlScrollBar(TScrollingWinControl& control, int bar) : control_(control), bar_(bar) {}
+
+    // Pixels of the content scrolled out of view at the top (or left).
+    int Position() const { return position_; }
+    // Moves the view (the children with it), kept within the range.
+    void SetPosition(int position);
+    // The content's extent along the bar: what the visible children reach.
+    int Range() const { return range_; }
+    // The pixels of a line step; the wheel moves three lines a notch.
+    int Increment() const { return increment_; }
+    void SetIncrement(int increment) { increment_ = increment > 0 ? increment : 1; }
+    // The bar is shown: the content is larger than the view.
+    bool IsScrollBarVisible() const;
+
+private:
+    friend class TScrollingWinControl;
+    TScrollingWinControl& control_;
+    int bar_;
+    int position_ = 0;
+    int range_ = 0;
+    int increment_ = 8;
+};
+
+// A container whose children may reach beyond its client area: with
+// AutoScroll on, its bars take their range from the visible children's
+// extent (children aligned to its sides fill what it gives and count for
+// nothing), WM_VSCROLL, WM_HSCROLL and the wheel move the children, and a
+// child that gets the focus is scrolled into view.
+class TScrollingWinControl : public TWinControl
+{
+public:
+    TScrollingWinControl(TComponent* owner, const TCreateParams& params, bool autoScroll);
+
+    TControlScrollBar& HorzScrollBar() { return horz_; }
+    TControlScrollBar& VertScrollBar() { return vert_; }
+    const TControlScrollBar& HorzScrollBar() const { return horz_; }
+    const TControlScrollBar& VertScrollBar() const { return vert_; }
+    bool AutoScroll() const { return autoScroll_; }
+    void SetAutoScroll(bool autoScroll);
+    // Scrolls so that the control, somewhere inside this one, is in view:
+    // its top left where it is larger than the view.
+    void ScrollInView(TControl* control);
+
+    bool SetPropertyText(const AnsiString& name, const AnsiString& value) override;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void ControlsChanged() override { UpdateScrollBars(); }
+
+private:
+    friend class TControlScrollBar;
+    // The range and page of both bars from the children, each bar shown
+    // only while the content is larger than the view.
+    void UpdateScrollBars();
+    void ScrollTo(int bar, int position);
+    void Scroll(int bar, WORD code);
+
+    TControlScrollBar horz_{*this, SB_HORZ};
+    TControlScrollBar vert_{*this, SB_VERT};
+    bool autoScroll_ = false;
+    bool updating_ = false;
+};
+
 // ----------------------------------------------------------------- forms
 
-class TCustomForm : public TWinControl
+// A form scrolls its controls only with AutoScroll on (off as made).
+class TCustomForm : public TScrollingWinControl
 {
 public:
     explicit TCustomForm(TComponent* owner);
@@ -340,7 +413,7 @@ protected:
     bool TakesFocusOnClick() const override { return false; }
 };
 
-class TScrollBox : public TCustomControl
+class TScrollBox : public TScrollingWinControl
 {
 public:
     explicit TScrollBox(TComponent* owner);
