@@ -18,7 +18,7 @@ CREDIT_SHEET = "tabCreditLag"
 CREDIT_BOX = "sBoxCreditLagOptions"
 CREDIT_VALUE = "edtMaxSecurityAssetPercent"
 # Wheel steps down a scroll box at most (each moves it three lines).
-WHEEL_STEPS = 40
+WHEEL_STEPS = 60
 
 
 def node_text(sheet, language):
@@ -64,10 +64,11 @@ class EditorWalk:
         self.editing = None
         self.pages = 0
 
-    def fail(self, text):
+    def fail(self, text, key=None):
         # A fault seen again at the next scroll position is told once.
-        if text not in self.reported:
-            self.reported.add(text)
+        key = key or text
+        if key not in self.reported:
+            self.reported.add(key)
             self.report(text)
 
     def shoot(self, tag):
@@ -87,17 +88,18 @@ class EditorWalk:
                 continue
             left, upper = middle[0] - width // 2, middle[1] - height // 2
             if left < 0 or upper < 0 or left + width > self.width or upper + height > self.height:
-                out.append("%s at %d,%d %dx%d" % (name, left, upper, width, height))
+                out.append((name, "%s at %d,%d %dx%d" % (name, left, upper, width, height)))
         return out
 
     def faults(self, screen):
         return [f for f in screen.faults if f.startswith('in "%s"' % self.editing)]
 
     def judge(self, screen, where):
+        page = where.split(",")[0]
         for f in self.faults(screen):
-            self.fail("editor, %s: %s" % (where, f))
-        for f in self.off_screen(screen, self.editing):
-            self.fail("editor, %s: off the screen: %s" % (where, f))
+            self.fail("editor, %s: %s" % (where, f), (page, f))
+        for name, f in self.off_screen(screen, self.editing):
+            self.fail("editor, %s: off the screen: %s" % (where, f), (page, name))
 
     def open(self, tag):
         editing, why = self.client.open_library(self.command[0], self.command[1], self.library)
@@ -113,39 +115,41 @@ class EditorWalk:
     def scroll_boxes(self, screen):
         return [(name, v) for (top, name), v in screen.named.items() if top == self.editing and v[0] == "TScrollBox"]
 
+    def unseen(self, screen):
+        return {name for top, name in screen.unseen if top == self.editing}
+
     def wheel_through(self, box, where, until=None):
-        """Wheels the scroll box down to its end: every control of the
-        window that was shown but outside what its parents show must have
-        come into sight; every position is judged. With until (a control's
-        name) it stops once that one is in sight. The last screen."""
+        """Wheels the scroll box down to its end, every position judged, and
+        back to its top: the screen, and the names of the window's controls
+        that were in sight on the way. With until (a control's name) it
+        stops once that one is in sight and stays there."""
         c = self.client
         screen = c.fresh()
-        unseen = {name for top, name in screen.unseen if top == self.editing}
         # Over the box's own margin, left of its children: a wheel over a
         # combo box would change its value.
         middle, width = box[1][2], box[1][3]
         c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
         seen_all = set()
-        last = None
+        last, still = None, 0
         for _ in range(WHEEL_STEPS):
             named = {name for top, name in screen.named if top == self.editing}
             seen_all |= named
             if until and (self.editing, until) in screen.named:
-                return screen
+                return screen, seen_all
+            # At the end once two steps moved nothing (a report may be
+            # written before the step it follows has been drawn).
             state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
-            if state == last:
+            still = still + 1 if state == last else 0
+            if still >= 2:
                 break
             last = state
             c.xdo("click", "5")
             screen = c.fresh() or screen
             self.judge(screen, where + ", scrolled")
-        missing = sorted(unseen - seen_all)
-        if missing and not until:
-            self.fail("editor, %s: behind the scroll box %s and never in sight: %s" % (where, box[0], missing))
         # Back to the box's top.
         for _ in range(WHEEL_STEPS):
             c.xdo("click", "4")
-        return c.fresh() or screen
+        return c.fresh() or screen, seen_all
 
     def visit_all(self):
         """Home in the tree, then Down to its last node: each page judged,
@@ -175,9 +179,18 @@ class EditorWalk:
             visited.append(text)
             self.judge(screen, where)
             self.shoot("node-%02d" % index)
-            # The wheel leaves the focus in the tree.
+            # Every control shown but out of sight must come into sight as
+            # the page's scroll boxes are wheeled through (the wheel leaves
+            # the focus in the tree).
+            unseen = self.unseen(screen)
+            seen = set()
             for box in self.scroll_boxes(screen):
-                screen = self.wheel_through(box, where)
+                screen, passed = self.wheel_through(box, where)
+                seen |= passed
+            if unseen - seen:
+                self.fail("editor, %s: out of sight%s: %s" % (where, " after wheeling every scroll box through"
+                                                              if self.scroll_boxes(screen) else "",
+                                                              sorted(unseen - seen)))
             if children and not expanded:
                 c.xdo("key", "Right")
                 screen = c.settled(lambda s: self.tree(s)[index][2], 5)
@@ -221,17 +234,26 @@ class EditorWalk:
         if box is None:
             self.fail("editor, %s: no scroll box %s" % (where, CREDIT_BOX))
             return None
+        # From the box's top, where the value is below the fold.
+        left = box[2][0] - box[3] // 2 + 3
+        c.xdo("mousemove", "--sync", str(left), str(box[2][1]))
+        for _ in range(WHEEL_STEPS):
+            c.xdo("click", "4")
+        screen = c.fresh() or screen
         if (self.editing, CREDIT_VALUE) in screen.named:
             self.fail("editor, %s: %s is in sight before the box is scrolled" % (where, CREDIT_VALUE))
-        screen = self.wheel_through((CREDIT_BOX, box), where, until=CREDIT_VALUE)
+        screen, _ = self.wheel_through((CREDIT_BOX, box), where, until=CREDIT_VALUE)
         field = screen.named.get((self.editing, CREDIT_VALUE))
         if field is None:
             self.fail("editor, %s: %s never came into sight" % (where, CREDIT_VALUE))
             return None
         shown = field[1]
         if value is not None:
+            # The field's text selected from its start to its end, typed
+            # over.
             c.click(field[2])
-            c.xdo("key", "ctrl+a")
+            c.xdo("key", "Home")
+            c.xdo("key", "shift+End")
             c.type(value)
             c.xdo("key", "Tab")
             c.settled(lambda s: s.named.get((self.editing, CREDIT_VALUE), field)[1] == value, 5)
@@ -264,7 +286,7 @@ class EditorWalk:
         screen = c.fresh()
         self.shoot("window")
         for caption in (self.editing, c.texts["chooser"]):
-            for f in self.off_screen(screen, caption):
+            for name, f in self.off_screen(screen, caption):
                 self.fail("editor: \"%s\" off the screen: %s" % (caption, f))
         self.visit_all()
         credit = node_text(CREDIT_SHEET, self.language)

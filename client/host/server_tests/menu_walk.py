@@ -396,8 +396,10 @@ def settings_editor():
     """The example firm library in the settings editor, from the back
     office's menu (editor_walk.py)."""
     size = tuple(int(x) for x in os.environ["WALK_SCREEN"].split("x"))
+    started = time.monotonic()
     editor_walk.EditorWalk(A, COMMANDS[LIBRARIES], os.environ["WALK_LIBRARY"], os.environ["WALK_LIBRARY_FILE"], size,
                            fail).run()
+    print("settings editor: %.0f s" % (time.monotonic() - started))
 
 
 def workbook_cells(path):

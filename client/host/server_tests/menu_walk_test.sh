@@ -132,11 +132,13 @@ for language in "${LANGUAGES[@]}"; do
     client_folder "$alone" "$language"
     sed -i 's/^Plugins=.*/Plugins=auditor/' "$alone/Tarvel.ini"
     mkdir -p "$WORK/xdg-alone-$language"
+    alone_started=$SECONDS
     LSAN_OPTIONS=suppressions=$WORK/x-leaks.supp XDG_DATA_HOME=$WORK/xdg-alone-$language WALK_ALONE=1 WALK_SCREEN=$SCREEN \
         WALK_EXPORT=$WORK/alone-$language-log.xml \
         python3 "$HERE/menu_walk.py" "$alone" "$language" "$RUN/admin/password" "$SHOTS" \
         "$ROOT/client/audit/resources/auditor.rc.def" ||
         fail "the menu walk of the audit plug-in alone in $language: $(tail -30 "$alone/tarvel.log")"
+    echo "the audit plug-in alone in $language: $((SECONDS - alone_started)) s"
 done
 # What the server wrote of the sessions, beside the pictures.
 cp "$RUN/prog/hestor.log" "$SHOTS/walk-hestor.log" 2>/dev/null
