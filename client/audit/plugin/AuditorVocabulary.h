@@ -6,6 +6,7 @@
 
 #include "AuditorIds.h"
 #include "Protocol/RequestVocabulary.h"
+#include "velcore/PluginTypes.h"
 #include "windows.h"
 
 #include <string>
@@ -21,12 +22,11 @@ inline constexpr int CATALOG_LOG_EVENT = 362;
 // AuditorIds.h).
 inline constexpr int PERMISSION_LOG = 7;
 
-// What the plug-in announces to its neighbours as its module (kind 6), the
-// rights it asks them for (kind 7) and the rights they push (kind 8).
+// What the plug-in announces to its neighbours as its module
+// (velcore::NEIGHBOUR_REGISTER_MODULE); the rights they hand in come as
+// velcore::NEIGHBOUR_RIGHTS_READ.
 inline constexpr int MODULE_CODE = 301;
-inline constexpr int NEIGHBOUR_ANNOUNCE_MODULE = 6;
-inline constexpr int NEIGHBOUR_RIGHTS = 7;
-inline constexpr int INTERNAL_RIGHTS = 8;
+inline constexpr int INTERNAL_RIGHTS = velcore::NEIGHBOUR_RIGHTS_READ;
 
 // The key of a request object that keeps the filter name of its table read.
 inline constexpr const char* KEY_FILTER = "FILTER";

@@ -131,6 +131,8 @@ CPluginAuditor::CPluginAuditor(HINSTANCE instance) : CPluginZNT(instance, DEFAUL
 {
     if (!m_commandRights.emplace(COMMAND_LOG, PERMISSION_LOG).second)
         throw std::runtime_error("CommandToPermMap::Insert: Already have such command identifier.");
+    // Log waits for the server's word on the right.
+    AwaitCommandRights();
 }
 
 CPluginAuditor::~CPluginAuditor()
@@ -324,9 +326,8 @@ long CPluginAuditor::OnPluginMenuCommand(HWND window, int pluginMenuId)
     return LoadCatalog(&params);
 }
 
-void CPluginAuditor::ApplyLogRight()
+void CPluginAuditor::OnOwnRights(const MyRolePerms& rights)
 {
-    MyRolePerms& rights = MyRolePerms::Instance();
     ApplyModulePerms(rights.CanRead(PERMISSION_LOG), &rights);
 }
 
@@ -334,10 +335,18 @@ int CPluginAuditor::PluginRun()
 {
     int module = MODULE_CODE;
     void* announced = &module;
-    GetDataFromNeighbor(NEIGHBOUR_ANNOUNCE_MODULE, &announced);
-    void* rights = &MyRolePerms::Instance();
-    GetDataFromNeighbor(NEIGHBOUR_RIGHTS, &rights);
-    ApplyLogRight();
+    GetDataFromNeighbor(velcore::NEIGHBOUR_REGISTER_MODULE, &announced);
+    // The log's right as the server gives it for this log-on, whether the
+    // back office beside the plug-in asked for the rights first or no other
+    // plug-in is loaded; Log stays greyed until the answer has come.
+    try
+    {
+        ApplyOwnRightsOnArrival();
+    }
+    catch (const std::exception& error)
+    {
+        ProcessPluginError(error.what(), nullptr);
+    }
     const std::string path = GetSettingsFilePath();
     if (const std::size_t line = settings.Load(path); line != 0)
     {
@@ -364,7 +373,7 @@ int CPluginAuditor::GetInternalData(_DATA_FROM_NEIGHBOR kind, void** data)
     MyRolePerms& rights = MyRolePerms::Instance();
     if (pushed != &rights)
         rights = *pushed;
-    ApplyLogRight();
+    TakeOwnRights(rights);
     return 0;
 }
 

@@ -103,6 +103,8 @@ public:
     int GetInternalData(_DATA_FROM_NEIGHBOR kind, void** data) override;
     bool IsCommandEnabled(int pluginMenuId) override;
     bool IsError(const IRequestInfo* request, std::string& text) override;
+    // Readable right 7 enables Log.
+    void OnOwnRights(const MyRolePerms& rights) override;
     long OnPluginMenuCommand(HWND window, int pluginMenuId) override;
     int GetMenuResourceID() override;
     CGlobalInfo* CreateGlobalInfo() override;
@@ -124,9 +126,6 @@ public:
     const _CLIENT2PL_FUNC& EntryTable() const { return m_pluginTable; }
 
 protected:
-    // Applies the process-wide rights to the command: readable right 7
-    // enables it.
-    void ApplyLogRight();
     // Told to the log window whose request the server refused.
     void NoticeRefusal(const IRequestInfo& request);
 

@@ -63,6 +63,7 @@ public:
     }
     void SetConnected(bool connected) { m_connected = connected ? 1 : 0; }
     void Deny(int command) { m_disabledCommands.insert(command); }
+    void Allow(int command) { m_disabledCommands.erase(command); }
     int CountOfType(int type)
     {
         return catalog_list::CountOfType(m_catalogs, type);

@@ -125,8 +125,10 @@ TEST_F(AuditorPlugin, MenuStatesCombineOverPopups)
     HMENU popup = CreatePopupMenu();
     plugin.CreateMenu(popup, nullptr, 0);
     AppendMenuA(program, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), "&Audit");
-    // Before any rights were applied the command is enabled: the popup
-    // keeps its state and the combined state is 0.
+    // Before the rights came the command is greyed.
+    EXPECT_FALSE(plugin.IsCommandEnabled(Maudit::COMMAND_LOG));
+    // Allowed, the popup keeps its state and the combined state is 0.
+    plugin.Allow(Maudit::COMMAND_LOG);
     EXPECT_EQ(plugin.UpdateMenuStates(program), 0u);
     EXPECT_EQ(StateOf(popup, 0) & GREYED, 0u);
     EXPECT_EQ(StateOf(program, 0) & GREYED, 0u);

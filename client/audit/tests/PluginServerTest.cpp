@@ -71,7 +71,39 @@ class AuditorServer : public AuditorServerTest
 {
 protected:
     AuditorServer() : AuditorServerTest("AUDITOR_SERVER_PHASE", "plugin_server_test.sh") {}
+
+    // The program's folder: the library, and a program file of this build
+    // (the server admits a plug-in beside a program of its own version; the
+    // server's program stands in for the client's).
+    std::string ProgramFolder() const
+    {
+        const std::filesystem::path folder = m_folder / "program";
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_symlink(AUDITOR_LIBRARY, folder / "libauditor.so");
+        std::filesystem::create_symlink(std::filesystem::path(AUDITOR_LIBRARY).parent_path() / "hestor",
+                                        folder / "tarvel");
+        return folder.string();
+    }
 };
+
+// The audit popup of the program's menu bar, or null.
+HMENU AuditPopup(HWND frame)
+{
+    HMENU bar = GetMenu(frame);
+    for (int i = 0; bar != nullptr && i < GetMenuItemCount(bar); ++i)
+    {
+        char text[128] = {};
+        GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text) == "&Audit")
+            return GetSubMenu(bar, i);
+    }
+    return nullptr;
+}
+
+bool Greyed(HMENU popup, int position)
+{
+    return (GetMenuState(popup, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) != 0;
+}
 } // namespace
 
 TEST_F(AuditorServer, RightsDefinitionsAndRefusals)
@@ -185,19 +217,12 @@ TEST_F(AuditorServer, RightsDefinitionsAndRefusals)
 // and merges its menu under the plug-in's title.
 TEST_F(AuditorServer, HostProgramMergesTheMenu)
 {
-    // The program's folder: the library, and a program file of this build
-    // (the server admits a plug-in beside a program of its own version; the
-    // server's program stands in for the client's).
-    const std::filesystem::path folder = m_folder / "program";
-    std::filesystem::create_directories(folder);
-    std::filesystem::create_symlink(AUDITOR_LIBRARY, folder / "libauditor.so");
-    std::filesystem::create_symlink(std::filesystem::path(AUDITOR_LIBRARY).parent_path() / "hestor", folder / "tarvel");
-
+    const std::string folder = ProgramFolder();
     tarvel::Settings settings;
     settings.address = "127.0.0.1";
     tarvel::Program program(settings);
     ASSERT_TRUE(program.CreateFrame());
-    ASSERT_TRUE(program.LoadPlugin(folder.string(), "auditor")) << "the plug-in started";
+    ASSERT_TRUE(program.LoadPlugin(folder, "auditor")) << "the plug-in started";
     program.OnConnection(true);
     win32ui::testing::PumpMessages();
 
@@ -217,5 +242,52 @@ TEST_F(AuditorServer, HostProgramMergesTheMenu)
     GetMenuStringA(audit, 0, item, sizeof item, MF_BYPOSITION);
     EXPECT_STREQ(item, "Log");
     EXPECT_GE(GetMenuItemID(audit, 0), 40000u) << "under a command number of the program's";
+    program.CloseTabs();
+}
+
+// The program with the audit plug-in alone, no back office beside it to ask
+// the server for the rights: Log is greyed until the plug-ins' start has
+// read them, then takes the server's word on the log's right (the script
+// runs this with AUDITOR_LOG_RIGHT 1, the right given, and 0: the audit
+// module admits no log-on without the right, so the script takes it away
+// once the plug-in is loaded, before the start); given, Log opens the log
+// in a tab of the program.
+TEST_F(AuditorServer, AloneInTheProgramLogTakesTheServersRight)
+{
+    const std::string given = Env("AUDITOR_LOG_RIGHT");
+    ASSERT_TRUE(given == "1" || given == "0") << "AUDITOR_LOG_RIGHT: " << given;
+    const std::string folder = ProgramFolder();
+    tarvel::Settings settings;
+    settings.address = "127.0.0.1";
+    // As the run's Tarvel.ini has it: the log's requests go to the audit
+    // module.
+    settings.pluginDatabases["auditor"] = "MIVO_AUDIT";
+    tarvel::Program program(settings);
+    ASSERT_TRUE(program.CreateFrame());
+    ASSERT_TRUE(program.LoadPlugin(folder, "auditor")) << "the plug-in started";
+    program.OnConnection(true);
+    win32ui::testing::PumpMessages();
+    HMENU audit = AuditPopup(program.Frame());
+    ASSERT_NE(audit, nullptr);
+    ASSERT_EQ(GetMenuItemCount(audit), 1);
+    EXPECT_TRUE(Greyed(audit, 0)) << "before the rights were read";
+    if (given == "0")
+    {
+        ASSERT_TRUE(Stage("AUDITOR_READY3", "AUDITOR_GO3")) << "the script never took the right away";
+    }
+
+    program.PluginsConnected();
+    win32ui::testing::PumpMessages();
+    audit = AuditPopup(program.Frame());
+    ASSERT_NE(audit, nullptr);
+    ASSERT_EQ(GetMenuItemCount(audit), 1);
+    EXPECT_EQ(Greyed(audit, 0), given == "0");
+    if (given == "1")
+    {
+        const UINT log = GetMenuItemID(audit, 0);
+        SendMessageA(program.Frame(), WM_COMMAND, MAKEWPARAM(log, 0), 0);
+        win32ui::testing::PumpMessages();
+        EXPECT_EQ(program.TabCount(), 1) << "Log opened the log";
+    }
     program.CloseTabs();
 }

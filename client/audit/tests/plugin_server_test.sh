@@ -37,8 +37,9 @@ mkdir -p "$STAGES"
 run_client() {
     VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
         VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password AUDITOR_SERVER_PHASE=1 AUDITOR_HESTOR_LOG=$RUN/prog/hestor.log \
-        AUDITOR_LOG_ROWS=$rows AUDITOR_DEF1_EN=$def1_en XDG_DATA_HOME=$WORK/data \
+        AUDITOR_LOG_ROWS=$rows AUDITOR_DEF1_EN=$def1_en XDG_DATA_HOME=$WORK/data AUDITOR_LOG_RIGHT=${AUDITOR_LOG_RIGHT:-} \
         AUDITOR_READY1=$STAGES/ready1 AUDITOR_GO1=$STAGES/go1 AUDITOR_READY2=$STAGES/ready2 AUDITOR_GO2=$STAGES/go2 \
+        AUDITOR_READY3=$STAGES/ready3 AUDITOR_GO3=$STAGES/go3 \
         "$TESTS" --gtest_filter="AuditorServer.$1"
 }
 run_client RightsDefinitionsAndRefusals >"$WORK/client.out" 2>&1 &
@@ -59,6 +60,22 @@ check_client "audit plug-in" "$status" "$(cat "$WORK/client.out")"
 
 out=$(run_client HostProgramMergesTheMenu 2>&1)
 check_client "host program" $? "$out"
+
+# The plug-in alone in the program, with the log's right and without it
+# (taken away once the plug-in is loaded: the audit module admits no log-on
+# without it).
+out=$(AUDITOR_LOG_RIGHT=1 run_client AloneInTheProgramLogTakesTheServersRight 2>&1)
+check_client "alone in the program, with the right" $? "$out"
+AUDITOR_LOG_RIGHT=0 run_client AloneInTheProgramLogTakesTheServersRight >"$WORK/alone.out" 2>&1 &
+client=$!
+if wait_ready "$STAGES/ready3" "$client"; then
+    psql_db "$DB" <<<"DELETE FROM dbo.ROLE_PERMS WHERE ROLE_ID = 3001 AND PERM_ID = 7;" >/dev/null ||
+        fail "cannot take the log's right"
+    touch "$STAGES/go3"
+fi
+wait "$client"
+status=$?
+check_client "alone in the program, without the right" "$status" "$(cat "$WORK/alone.out")"
 
 if ((failures)); then
     echo "audit plug-in on the server: $failures failed"

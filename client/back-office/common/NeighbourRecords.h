@@ -2,6 +2,8 @@
 // (GetDataFromNeighbor kinds 5 and 10), in the layout the plug-ins share.
 #pragma once
 
+#include "velcore/PluginTypes.h"
+
 #include <list>
 #include <string>
 
@@ -22,19 +24,7 @@ struct ModuleGroupRecord
     const int* rights = nullptr;
 };
 
-// The kinds of questions this plug-in answers.
-enum NeighbourKind : int
-{
-    NEIGHBOUR_PICK_USER = 0,
-    NEIGHBOUR_USER_LIST = 1,
-    NEIGHBOUR_PICK_CLASS = 2,
-    NEIGHBOUR_CLASS_LIST = 3,
-    NEIGHBOUR_MARKET_LIST = 4,
-    NEIGHBOUR_FIRM_CODES = 5,
-    NEIGHBOUR_REGISTER_MODULE = 6,
-    NEIGHBOUR_OWN_RIGHTS = 7,
-    NEIGHBOUR_FIND_USER = 9,
-    NEIGHBOUR_MODULE_GROUP = 10,
-    NEIGHBOUR_SELECT_CLASSES = 11
-};
+// The kinds of questions this plug-in answers: the ones every plug-in
+// speaks.
+using enum velcore::NeighbourKind;
 } // namespace korrin

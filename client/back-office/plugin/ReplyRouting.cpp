@@ -46,8 +46,6 @@ enum Texts : unsigned
 
 constexpr int RIGHT_MODULE = 1;
 constexpr int RIGHT_EDITOR = 2;
-// The program's fifteenth service: who logged on.
-constexpr int NOTIFY_USER = 11;
 
 constexpr const char* TABLE_VERBA_KEY = "VERBA_KEY";
 constexpr const char* TABLE_CRYPTO_KEY = "CRYPTO_KEY";
@@ -268,7 +266,7 @@ bool CPluginMivo::OnInitReply(const std::string& target, CAlert& body)
         return true;
     }
     if (m_programTable.CLIENT_Notify)
-        m_programTable.CLIENT_Notify(m_module->programHandle, NOTIFY_USER, static_cast<std::uintptr_t>(userId),
+        m_programTable.CLIENT_Notify(m_module->programHandle, CLIENT_NOTIFY_USER, static_cast<std::uintptr_t>(userId),
                                      reinterpret_cast<std::uintptr_t>(name.c_str()), 0);
     RequestOwnRights(false, RIGHT_MODULE, &CPluginMivo::ApplyMainRights, true);
     return true;

@@ -9,6 +9,7 @@
 
 #include "velcore/DomainRequestInfo.h"
 #include "velcore/MyRolePerms.h"
+#include "velcore/OwnRights.h"
 #include "velcore/PluginModule.h"
 #include "velcore/ReplyEnvelope.h"
 #include "velcore/TarvelException.h"
@@ -30,13 +31,6 @@ constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
 constexpr int CATALOG_OPTIONS = 24;
 constexpr int CATALOG_SUBBROKERS = 0;
 constexpr int CATALOG_USER_COMMANDS = 58;
-
-// Codes of the program's fifteenth service.
-constexpr int NOTIFY_OPTIONS = 7;
-constexpr int NOTIFY_EDITOR_STATE = 10;
-constexpr int NOTIFY_RIGHTS = 12;
-// The data kind under which neighbouring plug-ins take the rights.
-constexpr int NEIGHBOUR_RIGHTS = 8;
 
 constexpr int RIGHT_EDITOR = 2;
 constexpr int RIGHT_EXPIRY_NOTICE = 126;
@@ -200,11 +194,13 @@ void CPluginMivo::RequestOwnRights(bool onlyIfNeeded, int right, RightsCallback 
     {
         if (!perms.IsInitialized() || !onlyIfNeeded)
         {
-            perms.RequestServer();
+            // Through the client core, which hands them to every plug-in
+            // that waits for them.
+            velcore::own_rights::Fetch(true);
             void* data = &perms;
-            GetDataFromNeighbor(static_cast<_DATA_FROM_NEIGHBOR>(NEIGHBOUR_RIGHTS), &data);
+            GetDataFromNeighbor(velcore::NEIGHBOUR_RIGHTS_READ, &data);
             if (m_programTable.CLIENT_Notify)
-                m_programTable.CLIENT_Notify(m_module->programHandle, NOTIFY_RIGHTS,
+                m_programTable.CLIENT_Notify(m_module->programHandle, CLIENT_NOTIFY_RIGHTS,
                                              reinterpret_cast<std::uintptr_t>(&perms),
                                              reinterpret_cast<std::uintptr_t>(&m_lastLogin), 0);
         }
@@ -232,7 +228,7 @@ void CPluginMivo::ApplyEditorAccess(CPluginMivo& plugin, bool allowed, const MyR
         plugin.m_disabledCommands.insert(COMMAND_EDITOR);
     const int menuId = plugin.FindAppMenuIdByPluginMenuId(COMMAND_EDITOR);
     if (menuId != 0 && menuId != -1 && plugin.m_programTable.CLIENT_Notify)
-        plugin.m_programTable.CLIENT_Notify(plugin.m_module->programHandle, NOTIFY_EDITOR_STATE,
+        plugin.m_programTable.CLIENT_Notify(plugin.m_module->programHandle, CLIENT_NOTIFY_MENU_ITEM_STATE,
                                             static_cast<std::uintptr_t>(menuId),
                                             plugin.IsCommandEnabled(COMMAND_EDITOR) ? 1 : 0, 0);
 }
@@ -335,7 +331,7 @@ bool CPluginMivo::OnGetOptions(int number, CAlert* body)
     StoreMainFortsId();
 
     if (m_programTable.CLIENT_Notify)
-        m_programTable.CLIENT_Notify(m_module->programHandle, NOTIFY_OPTIONS, 0, 0, 0);
+        m_programTable.CLIENT_Notify(m_module->programHandle, CLIENT_NOTIFY_OPTIONS, 0, 0, 0);
     if (g_expiryNotice != nullptr && MyRolePerms::Instance().CanRead(RIGHT_EXPIRY_NOTICE))
         g_expiryNotice(*this);
     if (m_vlkFeatures && m_vlkVersion != 2)

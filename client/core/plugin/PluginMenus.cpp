@@ -11,6 +11,7 @@
 #include "velcore/Helpers.h"
 #include "velcore/InlineHelpers.h"
 #include "velcore/MyRolePerms.h"
+#include "velcore/OwnRights.h"
 #include "velcore/PluginModule.h"
 #include "velcore/RequestInfo.h"
 
@@ -265,6 +266,47 @@ void CPluginZNT::ApplyPermAccess(const MyRolePerms& perms, const _UserRightsTabl
         m_disabledCommands.erase(id);
     else
         m_disabledCommands.insert(id);
+}
+
+void CPluginZNT::AwaitCommandRights()
+{
+    for (const auto& [id, table] : m_commandRights)
+        m_disabledCommands.insert(id);
+}
+
+void CPluginZNT::ApplyOwnRightsOnArrival()
+{
+    m_takesOwnRights = true;
+    velcore::own_rights::Listen(this);
+    if (velcore::own_rights::Arrived())
+    {
+        TakeOwnRights(MyRolePerms::Instance());
+        return;
+    }
+    AwaitCommandRights();
+    // Whoever asks, every plug-in that listens takes what comes (this one
+    // too).
+    velcore::own_rights::Fetch();
+}
+
+void CPluginZNT::TakeOwnRights(const MyRolePerms& rights)
+{
+    OnOwnRights(rights);
+    // The menu was built before they came: each command's item is told.
+    if (!m_programTable.CLIENT_Notify)
+        return;
+    for (const auto& [id, table] : m_commandRights)
+    {
+        const int appId = FindAppMenuIdByPluginMenuId(id);
+        if (appId > 0)
+            m_programTable.CLIENT_Notify(m_module->programHandle, CLIENT_NOTIFY_MENU_ITEM_STATE,
+                                         static_cast<std::uintptr_t>(appId), IsCommandEnabled(id) ? 1 : 0, 0);
+    }
+}
+
+void CPluginZNT::OnOwnRights(const MyRolePerms& rights)
+{
+    ApplyModulePerms(true, &rights);
 }
 
 // ------------------------------------------------------------------ fonts

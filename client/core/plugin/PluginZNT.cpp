@@ -11,6 +11,7 @@
 
 #include "velcore/Catalog.h"
 #include "velcore/Dlg.h"
+#include "velcore/OwnRights.h"
 #include "velcore/PluginModule.h"
 #include "velcore/RequestCounter.h"
 #include "velcore/RequestInfo.h"
@@ -86,6 +87,7 @@ CPluginZNT::CPluginZNT(HINSTANCE instance, const char* databaseName)
 
 CPluginZNT::~CPluginZNT()
 {
+    velcore::own_rights::Forget(this);
     for (auto& [number, request] : m_pending)
         delete request;
     m_pending.clear();
@@ -440,6 +442,12 @@ int CPluginZNT::OnEventNotify(_EVENT_NOTIFY_ID id, long a, long, long)
         return 1;
     case EVENT_NOTIFY_DISCONNECT:
         m_announceAgain = m_announced;
+        // The rights were the session's: the next log-on (maybe another
+        // administrator's) reads its own, and until they come the commands
+        // of a plug-in that waits for them are greyed.
+        velcore::own_rights::EndLogOn();
+        if (m_takesOwnRights)
+            AwaitCommandRights();
         OnDisconnect();
         return 1;
     case EVENT_NOTIFY_UPDATE_MENU:

@@ -63,7 +63,7 @@ MyRolePerms& MyRolePerms::Instance()
 
 MyRolePerms& MyRolePerms::operator=(const MyRolePerms& other) = default;
 
-void MyRolePerms::RequestServer()
+bool MyRolePerms::RequestServer()
 {
     CAlert tableName;
     tableName << "TABLENAME"
@@ -74,9 +74,11 @@ void MyRolePerms::RequestServer()
     request << "MIVO" << Requests::GetTable << GetUniqueRequestNumber() << data;
 
     CAlert answer;
-    if (velcore::connection::SendRecvAlert(request, MY_ROLE_TIMEOUT_MS, answer))
+    const bool answered = velcore::connection::SendRecvAlert(request, MY_ROLE_TIMEOUT_MS, answer);
+    if (answered)
         ReadReply(answer);
     m_initialized = true;
+    return answered;
 }
 
 void MyRolePerms::ReadReply(CAlert& reply)

@@ -1,2 +1,3 @@
             MyRolePerms::*;
             UserPerm::*;
+            velcore::own_rights::*;

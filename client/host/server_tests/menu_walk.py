@@ -14,6 +14,14 @@ polls that file with a bound.
   menu_walk.py PROGRAM_DIR LANGUAGE PASSWORD_FILE SHOTS_DIR MENU_DEF...
 
 The environment gives the rest:
+  WALK_ALONE    set: the program loads the audit plug-in alone (MENU_DEF is
+                its menu's only): the walk opens its Log, lists the log and
+                exports it to WALK_EXPORT; the steps of the back office are
+                left out
+  WALK_EXPORT   the file the log's export is written to
+  WALK_LIBRARY, WALK_LIBRARY_FILE  the firm library the walk opens in the
+                settings editor and the server's file of it
+  WALK_SCREEN   the X screen's size, WIDTHxHEIGHT
   WALK_SECOND_PROGRAM, WALK_SECOND_DISPLAY, WALK_SECOND_PASSWORD  the
                 second client's folder, X display and the password of its
                 user (another administrator: a user holds one session)
@@ -36,6 +44,7 @@ import subprocess
 import sys
 import time
 
+import editor_walk
 import tarvel_screen
 from tarvel_screen import TEXTS_BY_LANGUAGE
 
@@ -44,12 +53,15 @@ MENU_DEFS = sys.argv[5:]
 PASSWORD = open(PASSWORD_FILE).read().strip()
 
 # The menus the walk opens: the back office's main menu and the audit
-# plug-in's, in the program's language.
-MENU_IDS = {"194", "1009"}
+# plug-in's, in the program's language; the audit plug-in's alone when the
+# program loads it alone.
+ALONE = bool(os.environ.get("WALK_ALONE"))
+MENU_IDS = {"1009"} if ALONE else {"194", "1009"}
 
 TEXTS = TEXTS_BY_LANGUAGE[LANGUAGE]
 
 # Menu commands of the steps after the walk, by id.
+LIBRARIES = "40066"
 ORGANISATIONS = "40003"
 AUDIT_LOG = "40002"
 ACTIVITY_REPORT = "40040"
@@ -255,27 +267,26 @@ def add_organisation():
     return name
 
 
-def audit_lists(name):
-    """The audit log, opened with both plug-ins loaded: its search text
-    typed, Request, and the organisation's row is listed; the count in the
-    status line goes when its tab closes."""
-    step = "audit log"
+def request_log(step, text, tag):
+    """The audit log from its menu command, its period's end moved on by a
+    year, every type of event chosen, the search text typed, Request: the
+    screen before the command, or None after a failure noted under step."""
     before = A.fresh()
     why = A.command(AUDIT_LOG)
     if why:
         fail("%s: %s" % (step, why))
-        return
+        return None
     pane = A.wait_for(lambda s: len(s.tabs) > len(before.tabs) and AUDIT_TEXT in s.controls and
                       AUDIT_REQUEST in s.controls, 20)
     if pane is None:
         fail("%s: no filter pane with its text and Request" % step)
-        return
+        return None
     # The period offered ends when the plug-in started, before the change:
     # its end is moved on by a year (the date's third part, in either
     # language's order of day, month and year).
     if AUDIT_END not in pane.controls:
         fail("%s: no end of the period" % step)
-        return
+        return None
     _, _, middle, width, _ = pane.controls[AUDIT_END]
     A.click((middle[0] - width // 2 + 8, middle[1]))
     for key in ["Right", "Right", "Up"]:
@@ -284,13 +295,25 @@ def audit_lists(name):
     typed = A.wait_for(lambda s: len(s.rows.get(AUDIT_TYPES, [])) > 0 and AUDIT_SELECT_VISIBLE in s.controls, 10)
     if typed is None:
         fail("%s: the list of event types stays empty" % step)
-        return
+        return None
     A.click(typed.controls[AUDIT_SELECT_VISIBLE][2])
     A.click(pane.controls[AUDIT_TEXT][2])
     A.xdo("key", "ctrl+a")
-    A.type(name)
-    A.shoot("walk-%s-audit-filter" % LANGUAGE)
+    if text:
+        A.type(text)
+    A.shoot("walk-%s-%s-filter" % (LANGUAGE, tag))
     A.click(pane.controls[AUDIT_REQUEST][2])
+    return before
+
+
+def audit_lists(name):
+    """The audit log, opened with both plug-ins loaded: its search text
+    typed, Request, and the organisation's row is listed; the count in the
+    status line goes when its tab closes."""
+    step = "audit log"
+    before = request_log(step, name, "audit")
+    if before is None:
+        return
     listed = A.wait_for(lambda s: s.has_row(MAIN_LIST, name) or len(s.dialogs()) > len(before.dialogs()), 30)
     A.shoot("walk-%s-audit-organisation" % LANGUAGE)
     if listed is None or not listed.has_row(MAIN_LIST, name):
@@ -314,6 +337,69 @@ def audit_lists(name):
         shown = A.fresh()
         fail("%s: its tab closed, the status line's last part still reads %r" %
              (step, shown.status.get(2) if shown else "?"))
+
+
+def audit_export():
+    """The audit plug-in alone: the log lists this day's log-ons; the list's
+    menu exports it, the file chosen in the save dialog; the box says the
+    export is done and the file holds the listed events."""
+    step = "audit log export"
+    path = os.environ["WALK_EXPORT"]
+    if os.path.exists(path):
+        os.remove(path)
+    before = request_log(step, "", "alone")
+    if before is None:
+        return
+    listed = A.wait_for(lambda s: len(s.rows.get(MAIN_LIST, [])) > 0 and MAIN_LIST in s.first or
+                        len(s.dialogs()) > len(before.dialogs()), 30)
+    A.shoot("walk-%s-alone-log" % LANGUAGE)
+    if listed is None or not listed.rows.get(MAIN_LIST):
+        fail("%s: the log lists no event%s" % (step, "; box \"%s\"" % listed.dialogs()[-1][1]
+                                                 if listed is not None and listed.dialogs() else ""))
+        A.close_dialogs(len(before.dialogs()))
+        return
+    rows = len(listed.rows[MAIN_LIST])
+    A.click(listed.first[MAIN_LIST], "3")
+    # The menu's own loop holds the report back: its last item is the
+    # export, reached with the keys.
+    time.sleep(1.0)
+    A.shoot("walk-%s-alone-menu" % LANGUAGE)
+    A.xdo("key", "Up")
+    A.xdo("key", "Return")
+    # The save dialog (the presenter's own) has its file name field focused.
+    if not A.find_window(TEXTS["choose file"], 10):
+        fail("%s: no save dialog \"%s\"" % (step, TEXTS["choose file"]))
+        return
+    time.sleep(0.5)
+    A.xdo("key", "ctrl+a")
+    A.type(path)
+    A.shoot("walk-%s-alone-save" % LANGUAGE)
+    A.xdo("key", "Return")
+    done = A.wait_for(lambda s: any(d[1] == TEXTS["export"] for d in s.dialogs()), 60)
+    A.shoot("walk-%s-alone-exported" % LANGUAGE)
+    if done is None:
+        fail("%s: no box \"%s\" after the save dialog" % (step, TEXTS["export"]))
+        return
+    A.close_dialogs(len(before.dialogs()))
+    text = open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else ""
+    events = text.count("<Event ")
+    if "<Audit" not in text or events < 1 or not text.rstrip().endswith("</Audit>"):
+        fail("%s: %s holds %d events (%d bytes)" % (step, path, events, len(text)))
+    else:
+        print("audit log export: %d events of %d listed rows in %s" % (events, rows, os.path.basename(path)))
+    tabs = A.fresh()
+    if not A.close_tab(len(tabs.tabs)):
+        fail("%s: its tab did not close" % step)
+
+
+def settings_editor():
+    """The example firm library in the settings editor, from the back
+    office's menu (editor_walk.py)."""
+    size = tuple(int(x) for x in os.environ["WALK_SCREEN"].split("x"))
+    started = time.monotonic()
+    editor_walk.EditorWalk(A, COMMANDS[LIBRARIES], os.environ["WALK_LIBRARY"], os.environ["WALK_LIBRARY_FILE"], size,
+                           fail).run()
+    print("settings editor: %.0f s" % (time.monotonic() - started))
 
 
 def workbook_cells(path):
@@ -457,13 +543,17 @@ try:
     startup = A.startup_boxes + A.answer_startup_boxes("start-later")
     print("start-up boxes: %s" % (", ".join(startup) or "none"))
     walk_menus()
-    if A.running() and PART == 0:
+    if A.running() and ALONE:
+        audit_export()
+    if A.running() and PART == 3 % PARTS and not ALONE:
+        settings_editor()
+    if A.running() and PART == 0 and not ALONE:
         name = add_organisation()
         if name:
             audit_lists(name)
-    if A.running() and PART == 1 % PARTS:
+    if A.running() and PART == 1 % PARTS and not ALONE:
         activity_report()
-    if A.running() and PART == 2 % PARTS:
+    if A.running() and PART == 2 % PARTS and not ALONE:
         reconnect()
     # File > Exit ends the program with 0.
     if A.running():
@@ -492,5 +582,6 @@ for f in failures:
 for k in sorted(ours - set(failures)):
     print("GONE: " + k)
 failures = [f for f in failures if f not in known]
-print("menu walk in %s, part %d of %d: %d commands, %d failures" % (LANGUAGE, PART + 1, PARTS, len(rows), len(failures)))
+print("menu walk in %s%s, part %d of %d: %d commands, %d failures" %
+      (LANGUAGE, ", the audit plug-in alone" if ALONE else "", PART + 1, PARTS, len(rows), len(failures)))
 sys.exit(1 if failures else 0)

@@ -6,19 +6,27 @@
 # menu_walk.py with real key and mouse events. Then, in each language, an
 # organisation added through its edit form reaches a second client (on a
 # second Xvfb) and the audit log, the user-activity report's workbook holds
-# today's connections, and Disconnect then Connect... fills an open catalog
-# again. A PNG of each window goes to the build tree. Then hestor still
-# answers.
+# today's connections, Disconnect then Connect... fills an open catalog
+# again, and the settings editor opens the example firm library: every page
+# on the screen, a value behind a scroll box stored, a cancelled change not
+# (editor_walk.py). A PNG of each window goes to the build tree. Then hestor
+# still answers. The X screens are WALK_SCREEN (WIDTHxHEIGHT) large,
+# 1600x1000 when it is not given.
 #
 #   menu_walk_test.sh BIN_DIR SHOTS_DIR [LANGUAGE...]
 #
 # The languages, 1049 and 1033 when none is given, are walked in turn; CTest
 # runs one walk per language, each with its own server and displays, side by
-# side. WALK_PART=k/n walks a part of the commands (see menu_walk.py).
+# side. WALK_PART=k/n walks a part of the commands (see menu_walk.py). After
+# each language's walk (of part 0), the program with the audit plug-in alone
+# opens its log and exports it.
 set -uo pipefail
 BIN=$1
 SHOTS=$2
 shift 2
+# The X screens' size: WALK_SCREEN, 1600x1000 when not given.
+SCREEN=${WALK_SCREEN:-1600x1000}
+[[ $SCREEN =~ ^[0-9]+x[0-9]+$ ]] || { echo "FAIL: WALK_SCREEN must be WIDTHxHEIGHT: '$SCREEN'"; exit 1; }
 LANGUAGES=("$@")
 ((${#LANGUAGES[@]})) || LANGUAGES=(1049 1033)
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -65,7 +73,7 @@ stop_xvfb() {
 trap 'stop_xvfb; fixture_cleanup' EXIT
 displays=()
 first=60
-while ((${#displays[@]} < 2)) && start_own_xvfb "$first" 99 1600x1000x24 "$WORK/xvfb-${#displays[@]}.log"; do
+while ((${#displays[@]} < 2)) && start_own_xvfb "$first" 99 "${SCREEN}x24" "$WORK/xvfb-${#displays[@]}.log"; do
     XVFB_PIDS+=("$XVFB_PID")
     displays+=("${XVFB_DISPLAY#:}")
     first=$((${XVFB_DISPLAY#:} + 1))
@@ -111,10 +119,26 @@ for language in "${LANGUAGES[@]}"; do
     LSAN_OPTIONS=suppressions=$WORK/x-leaks.supp XDG_DATA_HOME=$WORK/xdg-$language PATH="$WORK/opener:$PATH" \
         WALK_SECOND_PROGRAM=$WORK/second-$language WALK_SECOND_DISPLAY=":${displays[1]}" \
         WALK_SECOND_PASSWORD=$WORK/second-password \
-        WALK_OPENED=$WORK/opened-$language WALK_ADMIN_ID=$admin_id WALK_TRADER_ID=8201 \
+        WALK_OPENED=$WORK/opened-$language WALK_ADMIN_ID=$admin_id WALK_TRADER_ID=8201 WALK_SCREEN=$SCREEN \
+        WALK_LIBRARY=FIRM1 WALK_LIBRARY_FILE=$RUN/prog/dealerlibs/firm1.ini \
         python3 "$HERE/menu_walk.py" "$client" "$language" "$RUN/admin/password" "$SHOTS" \
         "$ROOT/client/back-office/plugin/resources/menus.rc.def" "$ROOT/client/audit/resources/auditor.rc.def" ||
         fail "the menu walk in $language: $(tail -30 "$client/tarvel.log")"
+    # The audit plug-in alone, as a broker runs the log without the back
+    # office: its Log opens, lists and exports the log.
+    part=${WALK_PART:-0/1}
+    ((${part%%/*} == 0)) || continue
+    alone=$WORK/alone-$language
+    client_folder "$alone" "$language"
+    sed -i 's/^Plugins=.*/Plugins=auditor/' "$alone/Tarvel.ini"
+    mkdir -p "$WORK/xdg-alone-$language"
+    alone_started=$SECONDS
+    LSAN_OPTIONS=suppressions=$WORK/x-leaks.supp XDG_DATA_HOME=$WORK/xdg-alone-$language WALK_ALONE=1 WALK_SCREEN=$SCREEN \
+        WALK_EXPORT=$WORK/alone-$language-log.xml \
+        python3 "$HERE/menu_walk.py" "$alone" "$language" "$RUN/admin/password" "$SHOTS" \
+        "$ROOT/client/audit/resources/auditor.rc.def" ||
+        fail "the menu walk of the audit plug-in alone in $language: $(tail -30 "$alone/tarvel.log")"
+    echo "the audit plug-in alone in $language: $((SECONDS - alone_started)) s"
 done
 # What the server wrote of the sessions, beside the pictures.
 cp "$RUN/prog/hestor.log" "$SHOTS/walk-hestor.log" 2>/dev/null

@@ -8,6 +8,7 @@ pictures of the screen, File > Exit.
 import datetime
 import os
 import re
+import shutil
 import subprocess
 import time
 
@@ -16,12 +17,18 @@ TEXTS_BY_LANGUAGE = {
     "1033": {"file": "File", "exit": "Exit", "window": "Window", "close": "Close tab", "connect": "Connect...",
              "disconnect": "Disconnect", "not connected": "Not connected", "connected": "Connected to ",
              "checked": "Database checked", "logon": "Tarvel: log on",
+             "export table": "Export table", "export": "Export", "choose file": "Choose file",
+             "chooser": "Dealer libraries", "editing": "Editing dealer library settings ",
+             "load errors": "Incorrect data in firm %s settings",
              "activity title": "Report on users activities",
              "activity captions": ["Time and day of trading", "User ID", "User", "Organization code",
                                    "Organization name", "Total minutes in day", "Total transactions in day"]},
     "1049": {"file": "Файл", "exit": "Выход", "window": "Окно", "close": "Закрыть вкладку", "connect": "Подключиться...",
              "disconnect": "Отключиться", "not connected": "Нет соединения", "connected": "Соединение с ",
              "checked": "База данных проверена", "logon": "Tarvel: вход",
+             "export table": "Экспортировать таблицу", "export": "Экспорт", "choose file": "Выберите файл",
+             "chooser": "Библиотеки расчёта лимитов", "editing": "Редактирование настроек дилерской библиотеки ",
+             "load errors": "Некорректные данные в настройках фирмы %s",
              "activity title": "Отчет по активности пользователей",
              "activity captions": ["Торговый день", "Идентификатор пользователя", "Пользователь", "Код организации",
                                    "Наименование организации", "Общее количество минут за день",
@@ -98,6 +105,12 @@ class Screen:
         # and the component name: (class, text, middle, width, height, check
         # state).
         self.named = {}
+        # The window caption and name of each control shown but wholly
+        # outside what its parents show; each tree's items by the window's
+        # caption and the tree's name: [(depth, has children, expanded,
+        # selected, text)] in the tree's order.
+        self.unseen = set()
+        self.nodes = {}
         self.active = None
         for line in text.splitlines():
             if line.startswith("top "):
@@ -143,6 +156,15 @@ class Screen:
                     self.named.setdefault((m.group(1), m.group(2)),
                                           (m.group(3), m.group(4), (int(m.group(5)), int(m.group(6))),
                                            int(m.group(7)), int(m.group(8)), int(m.group(9))))
+            elif line.startswith("unseen "):
+                m = re.match(r'unseen "(.*?)" "(.*?)" (\S+)$', line)
+                if m:
+                    self.unseen.add((m.group(1), m.group(2)))
+            elif line.startswith("node "):
+                m = re.match(r'node "(.*?)" "(.*?)" (\d+) (\d) (\d) (\d) "(.*)"$', line)
+                if m:
+                    self.nodes.setdefault((m.group(1), m.group(2)), []).append(
+                        (int(m.group(3)), m.group(4) == "1", m.group(5) == "1", m.group(6) == "1", m.group(7)))
             elif line.startswith("row "):
                 m = re.match(r'row (-?\d+) "(.*)"$', line)
                 if m:
@@ -177,6 +199,7 @@ class Client:
         self.env = dict(os.environ, TARVEL_TEST_REPORT=self.report, DISPLAY=display)
         self.program = None
         self.logons = []
+        self.load_errors = False
 
     def start(self):
         if os.path.exists(self.report):
@@ -224,6 +247,20 @@ class Client:
     def type(self, text):
         self.xdo("type", "--delay", "20", text)
 
+    def find_window(self, title, seconds):
+        """True once a visible X window of the title is there (a window of
+        the presenter's own, the save dialog, is none of the report's); it
+        gets the focus."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
+                                   env=self.env, capture_output=True, text=True).stdout.split()
+            if found:
+                self.xdo("windowfocus", "--sync", found[-1])
+                return True
+            time.sleep(0.2)
+        return False
+
     def shoot(self, name):
         subprocess.run(["import", "-window", "root", os.path.join(self.shots, name + ".png")], check=False, env=self.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -249,6 +286,63 @@ class Client:
                 return "greyed"
             self.click(point)
         return ""
+
+    def settled(self, condition, seconds=20):
+        """The screen once it met the condition and its windows and named
+        controls stayed the same a second; None after the bound."""
+        last, since = None, time.monotonic()
+        end = since + seconds
+        while time.monotonic() < end:
+            shown = self.fresh()
+            if shown is None or not condition(shown):
+                last = None
+                continue
+            text = (shown.tops, shown.named)
+            if text != last:
+                last, since = text, time.monotonic()
+            elif time.monotonic() - since >= 1.0:
+                return shown
+        return None
+
+    def open_library(self, path, text, library):
+        """The back office's libraries command (menu path and item text),
+        the chooser's first library clicked on and opened for editing: the
+        editing window's caption once it settled, and None; or None and why
+        not."""
+        chooser = self.texts["chooser"]
+        if not any(t[1] == chooser for t in (self.fresh() or Screen("")).tops):
+            why = self.choose(path, text)
+            if why:
+                return None, "%s: %s" % (text, why)
+        shown = self.wait_for(lambda s: (chooser, "listDealers") in s.named and (chooser, "bBtnOK") in s.named, 60)
+        if shown is None:
+            return None, "no library chooser after %s" % text
+        _, _, middle, width, height, _ = shown.named[(chooser, "listDealers")]
+        self.click((middle[0] - width // 2 + 20, middle[1] - height // 2 + 8))
+        self.click(shown.named[(chooser, "bBtnOK")][2])
+        editing = self.texts["editing"] + library
+        errors = self.texts["load errors"] % library
+        shown = self.wait_for(lambda s: (editing, "bBtnOK") in s.named or any(t[1] == errors for t in s.tops), 60)
+        # The window of the faults the reader found in the file: a picture
+        # of it, and OK opens the library as it could be read.
+        self.load_errors = shown is not None and any(t[1] == errors for t in shown.tops)
+        if self.load_errors:
+            time.sleep(1.0)
+            self.shoot("walk-%s-load-errors-%s" % (self.language, library))
+            shown = self.fresh()
+            shutil.copy(self.report, os.path.join(self.shots, "walk-%s-load-errors.txt" % self.language))
+            if shown is not None and (errors, "bBtnClose") in shown.named:
+                self.click(shown.named[(errors, "bBtnClose")][2])
+            else:
+                self.xdo("key", "Return")
+            shown = self.wait_for(lambda s: (editing, "bBtnOK") in s.named, 60)
+        if shown is None:
+            shown = self.fresh()
+            return None, "no editing window \"%s\" (windows: %s)" % (editing, shown.tops if shown else "?")
+        # The window fills its pages as it comes up.
+        if self.settled(lambda s: (editing, "bBtnOK") in s.named) is None:
+            return None, "the editing window did not settle"
+        return editing, None
 
     def close_dialogs(self, baseline_count):
         """Closes every dialog above the baseline with Escape, then Return;

@@ -707,20 +707,23 @@ void Program::Notify(std::uintptr_t programHandle, int code, std::uintptr_t a, s
     Plugin* plugin = PluginOfHandle(programHandle);
     switch (code)
     {
-    case 8: // the plug-in asks the program to disconnect (maybe from inside
-            // its start): the connection's notice tells the plug-ins later
+    case CLIENT_NOTIFY_DISCONNECT:
+        // The plug-in asks the program to disconnect (maybe from inside its
+        // start): the connection's notice tells the plug-ins later.
         Disconnect();
         break;
-    case 9: // to be left out: after the call that asked returned
+    case CLIENT_NOTIFY_UNLOAD:
+        // To be left out: after the call that asked returned.
         if (plugin != nullptr)
             PostMessageA(frame_, WM_TARVEL_UNLOAD, 0, reinterpret_cast<LPARAM>(plugin));
         break;
-    case 10: // a program menu item's state
+    case CLIENT_NOTIFY_MENU_ITEM_STATE:
         EnableMenuItem(GetMenu(frame_), static_cast<UINT>(a), MF_BYCOMMAND | (b != 0 ? MF_ENABLED : MF_GRAYED));
         DrawMenuBar(frame_);
         break;
     default:
-        // 7, 11 and 12 tell the program of states it does not show.
+        // The options, the user and the rights: states the program does not
+        // show.
         break;
     }
 }

@@ -9,11 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <QAbstractItemView>
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <commctrl.h>
 #include <iconv.h>
 
@@ -23,8 +18,8 @@
 #include "TarvelIds.h"
 #include "Texts.h"
 #include "parlink/parlink.h"
-#include "qtpresenter/Peers.h"
 #include "qtpresenter/Presenter.h"
+#include "qtpresenter/ScreenReport.h"
 #include "rowvane.h"
 #include "win32ui/Presenter.h"
 
@@ -111,7 +106,12 @@ void QuitWhenReadyIfAsked(HWND frame)
 // and editing windows, top-level beside the main one) have no ids to tell
 // their controls by: each such control that is visible is written with its
 // window's caption, its component name, class, text, screen point, size
-// and check state (a button's; 0 for others) ("named"). The file is
+// and check state (a button's; 0 for others) ("named"), one that is shown
+// but lies wholly outside what its parents show (below a scroll box's
+// fold) with its window's caption, name and class ("unseen"), and each
+// item of a tree among them ("node": the window's caption, the tree's
+// name, the item's depth, whether it has children, is expanded and is
+// selected, and its text). The file is
 // written whole under another name and renamed, so a reader never sees half
 // of it. Nothing else changes.
 std::string ToUtf8(const std::string& ansi)
@@ -158,16 +158,6 @@ BOOL CALLBACK ReportTop(HWND hwnd, LPARAM out)
     return TRUE;
 }
 
-// The part of the widget's rect (in its own coordinates) that its ancestors
-// leave visible, on the screen; false when none is.
-bool VisiblePart(QWidget* widget, const QRect& rect, QRect& visible)
-{
-    visible = QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
-    for (QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget())
-        visible &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    return !visible.isEmpty();
-}
-
 constexpr int kReportedRows = 400;
 
 // A text on one line of the report.
@@ -181,14 +171,13 @@ std::string OneLine(std::string text)
 BOOL CALLBACK ReportControl(HWND hwnd, LPARAM out)
 {
     auto& file = *reinterpret_cast<std::ofstream*>(out);
-    QWidget* peer = qtpresenter::PeerOf(hwnd);
-    if (!IsWindowVisible(hwnd) || peer == nullptr || !peer->isVisible())
+    if (!IsWindowVisible(hwnd) || !qtpresenter::PeerShown(hwnd))
         return TRUE;
     const std::string cls = ClassNameOf(hwnd);
-    QRect part;
-    if (VisiblePart(peer, peer->rect(), part))
+    qtpresenter::ScreenPart part;
+    if (qtpresenter::VisiblePart(hwnd, part))
         file << "control " << GetDlgCtrlID(hwnd) << " " << cls << " \"" << OneLine(TextOf(hwnd)) << "\" "
-             << part.center().x() << " " << part.center().y() << " " << part.width() << " " << part.height() << "\n";
+             << part.CentreX() << " " << part.CentreY() << " " << part.width << " " << part.height << "\n";
     if (cls != "MultiList")
         return TRUE;
     const int id = GetDlgCtrlID(hwnd);
@@ -205,13 +194,8 @@ BOOL CALLBACK ReportControl(HWND hwnd, LPARAM out)
         }
         file << "row " << id << " \"" << cells << "\"\n";
     }
-    auto* view = qobject_cast<QAbstractItemView*>(peer);
-    if (view != nullptr && view->model() != nullptr && view->model()->rowCount() > 0)
-    {
-        const QRect first = view->visualRect(view->model()->index(0, 0));
-        if (VisiblePart(view->viewport(), first, part))
-            file << "first " << id << " " << part.center().x() << " " << part.center().y() << "\n";
-    }
+    if (qtpresenter::FirstRowPart(hwnd, part))
+        file << "first " << id << " " << part.CentreX() << " " << part.CentreY() << "\n";
     return TRUE;
 }
 
@@ -225,26 +209,68 @@ struct NamedReport
     std::string top;
 };
 
+// Every item of a tree, depth first: its depth, whether it has children,
+// is expanded and is the selected one, and its text.
+void ReportNodes(std::ofstream& file, const std::string& top, const char* name, HWND tree)
+{
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    const auto selected = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    int depth = 0;
+    while (item != nullptr)
+    {
+        char text[512] = {};
+        TVITEMA info{};
+        info.mask = TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN;
+        info.hItem = item;
+        info.stateMask = TVIS_EXPANDED;
+        info.pszText = text;
+        info.cchTextMax = sizeof text;
+        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info));
+        file << "node \"" << top << "\" \"" << name << "\" " << depth << " " << (info.cChildren > 0 ? 1 : 0) << " "
+             << ((info.state & TVIS_EXPANDED) != 0 ? 1 : 0) << " " << (item == selected ? 1 : 0) << " \""
+             << OneLine(ToUtf8(text)) << "\"\n";
+        auto next = reinterpret_cast<HTREEITEM>(
+            SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+        if (next != nullptr)
+        {
+            ++depth;
+            item = next;
+            continue;
+        }
+        // The next sibling of the item or of its nearest ancestor that has
+        // one.
+        while (item != nullptr)
+        {
+            next = reinterpret_cast<HTREEITEM>(
+                SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+            if (next != nullptr)
+                break;
+            item = reinterpret_cast<HTREEITEM>(
+                SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)));
+            --depth;
+        }
+        item = next;
+    }
+}
+
 BOOL CALLBACK ReportNamed(HWND hwnd, LPARAM out)
 {
     const auto& report = *reinterpret_cast<const NamedReport*>(out);
     const auto* name = static_cast<const char*>(GetPropA(hwnd, kComponentNameProperty));
-    QWidget* peer = qtpresenter::PeerOf(hwnd);
-    if (name == nullptr || *name == '\0' || !IsWindowVisible(hwnd) || peer == nullptr || !peer->isVisible())
+    if (name == nullptr || *name == '\0' || !IsWindowVisible(hwnd))
         return TRUE;
     // The part its ancestors leave visible, up to its own window (a dialog's
     // window may have a hidden owner widget above it).
-    QRect part(peer->mapToGlobal(QPoint(0, 0)), peer->size());
-    for (QWidget* w = peer; !w->isWindow() && w->parentWidget() != nullptr;)
-    {
-        w = w->parentWidget();
-        part &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    }
-    if (!part.isEmpty())
-        *report.file << "named \"" << report.top << "\" \"" << name << "\" " << ClassNameOf(hwnd) << " \""
-                     << OneLine(TextOf(hwnd)) << "\" " << part.center().x() << " " << part.center().y() << " "
-                     << part.width() << " " << part.height() << " "
-                     << (ClassNameOf(hwnd) == "Button" ? SendMessageA(hwnd, BM_GETCHECK, 0, 0) : 0) << "\n";
+    qtpresenter::ScreenPart part;
+    const std::string cls = ClassNameOf(hwnd);
+    if (qtpresenter::VisiblePart(hwnd, part, true))
+        *report.file << "named \"" << report.top << "\" \"" << name << "\" " << cls << " \"" << OneLine(TextOf(hwnd))
+                     << "\" " << part.CentreX() << " " << part.CentreY() << " " << part.width << " " << part.height
+                     << " " << (cls == "Button" ? SendMessageA(hwnd, BM_GETCHECK, 0, 0) : 0) << "\n";
+    else if (qtpresenter::PeerShown(hwnd))
+        *report.file << "unseen \"" << report.top << "\" \"" << name << "\" " << cls << "\n";
+    if (cls == "SysTreeView32")
+        ReportNodes(*report.file, report.top, name, hwnd);
     return TRUE;
 }
 
@@ -280,33 +306,11 @@ void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
                 EnumChildWindows(window, &ReportControl, reinterpret_cast<LPARAM>(&file));
         }
         EnumWindows(&ReportNamedOfTop, reinterpret_cast<LPARAM>(&file));
-        for (QWidget* top : QApplication::topLevelWidgets())
-        {
-            if (!top->isVisible())
-                continue;
-            for (QMenuBar* bar : top->findChildren<QMenuBar*>())
-                for (QAction* action : bar->actions())
-                {
-                    const QPoint centre = bar->mapToGlobal(bar->actionGeometry(action).center());
-                    file << "bar \"" << action->text().remove(QLatin1Char('&')).toStdString() << "\" " << centre.x()
-                         << " " << centre.y() << "\n";
-                }
-        }
-        for (QWidget* top : QApplication::topLevelWidgets())
-        {
-            auto* menu = qobject_cast<QMenu*>(top);
-            if (menu == nullptr || !menu->isVisible())
-                continue;
-            for (QAction* action : menu->actions())
-            {
-                if (action->isSeparator() || !action->isVisible())
-                    continue;
-                const QPoint centre = menu->mapToGlobal(menu->actionGeometry(action).center());
-                file << "item \"" << menu->title().remove(QLatin1Char('&')).toStdString() << "\" \""
-                     << action->text().remove(QLatin1Char('&')).toStdString() << "\" " << centre.x() << " "
-                     << centre.y() << " " << (action->isEnabled() ? 1 : 0) << "\n";
-            }
-        }
+        for (const qtpresenter::MenuPoint& title : qtpresenter::MenuBarTitles())
+            file << "bar \"" << title.text << "\" " << title.x << " " << title.y << "\n";
+        for (const qtpresenter::MenuPoint& item : qtpresenter::OpenMenuItems())
+            file << "item \"" << item.menu << "\" \"" << item.text << "\" " << item.x << " " << item.y << " "
+                 << (item.enabled ? 1 : 0) << "\n";
         file << "end\n";
     }
     std::rename(temporary.c_str(), g_reportPath.c_str());

@@ -21,11 +21,6 @@ import tarvel_screen  # noqa: E402
 
 PROGRAM_DIR, LANGUAGE, PASSWORD_FILE, SHOTS, MENU_DEF, LIBRARY = sys.argv[1:7]
 LIBRARIES_COMMAND = "40066"
-TEXTS = {
-    "1049": {"chooser": "Библиотеки расчёта лимитов", "editing": "Редактирование настроек дилерской библиотеки "},
-    "1033": {"chooser": "Dealer libraries", "editing": "Editing dealer library settings "},
-}[LANGUAGE]
-
 MENUS = tarvel_screen.parse_menus([MENU_DEF], {"194"}, LANGUAGE)
 COMMAND = [(path, text) for path, text, cid in MENUS if cid == LIBRARIES_COMMAND]
 program = tarvel_screen.Client("editor", PROGRAM_DIR, os.environ["DISPLAY"], open(PASSWORD_FILE).read().strip(),
@@ -34,23 +29,6 @@ program = tarvel_screen.Client("editor", PROGRAM_DIR, os.environ["DISPLAY"], ope
 
 def top_named(screen, caption):
     return any(top[1] == caption for top in screen.tops)
-
-
-def settled(condition):
-    """The screen once it met the condition and stayed the same a second."""
-    last, since = None, time.monotonic()
-    end = since + 20
-    while time.monotonic() < end:
-        shown = program.fresh()
-        if shown is None or not condition(shown):
-            last = None
-            continue
-        text = (shown.tops, shown.named)
-        if text != last:
-            last, since = text, time.monotonic()
-        elif time.monotonic() - since >= 1.0:
-            return shown
-    return None
 
 
 def run():
@@ -62,28 +40,13 @@ def run():
     if why:
         return why
     program.answer_startup_boxes("editor-start-later")
-    why = program.choose(*COMMAND[0])
+    editing, why = program.open_library(COMMAND[0][0], COMMAND[0][1], LIBRARY)
     if why:
-        return "%s: %s" % (COMMAND[0][1], why)
-    # The chooser lists the port's libraries, the first one selected: it is
-    # clicked on and opened.
-    chooser = TEXTS["chooser"]
-    shown = program.wait_for(lambda s: (chooser, "listDealers") in s.named and (chooser, "bBtnOK") in s.named, 60)
-    if shown is None:
-        return "no library chooser after %s" % COMMAND[0][1]
-    _, _, middle, width, height, _ = shown.named[(chooser, "listDealers")]
-    program.click((middle[0] - width // 2 + 20, middle[1] - height // 2 + 8))
-    program.click(shown.named[(chooser, "bBtnOK")][2])
-    editing = TEXTS["editing"] + LIBRARY
-    shown = program.wait_for(lambda s: (editing, "cBoxCheckUser") in s.named and (editing, "bBtnOK") in s.named, 60)
-    if shown is None:
-        shown = program.fresh()
-        return "no editing window \"%s\" (windows: %s)" % (editing, shown.tops if shown else "?")
-    # The window fills its pages as it comes up: the box is clicked once
-    # the screen has stayed the same for a second, and is seen ticked.
-    shown = settled(lambda s: (editing, "cBoxCheckUser") in s.named and (editing, "bBtnOK") in s.named)
-    if shown is None:
-        return "the editing window did not settle"
+        return why
+    chooser = program.texts["chooser"]
+    shown = program.fresh()
+    if (editing, "cBoxCheckUser") not in shown.named:
+        return "no check-users box in \"%s\"" % editing
     box = shown.named[(editing, "cBoxCheckUser")]
     if box[5] != 0:
         return "the check-users box is ticked before the click"

@@ -28,8 +28,9 @@ public:
     // Asks the server for the rights and takes them. Without an answer the
     // rights stay as they were; a refused or unreadable answer throws
     // std::runtime_error and leaves them as they were too. Either way but
-    // the throw, the rights count as initialised.
-    void RequestServer();
+    // the throw, the rights count as initialised. True when an answer was
+    // taken.
+    bool RequestServer();
 
     bool IsInitialized() const;
     bool IsTarvel() const;

@@ -79,6 +79,16 @@ struct _PL2CLIENT_FUNC
 inline constexpr std::size_t PL2CLIENT_WORDS = 23;
 static_assert(sizeof(_PL2CLIENT_FUNC) == PL2CLIENT_WORDS * sizeof(void*));
 
-// The codes of CLIENT_Notify the base sends.
+// The codes of CLIENT_Notify, the plug-ins' notices to the program.
+// The server's options were read.
+inline constexpr int CLIENT_NOTIFY_OPTIONS = 7;
+// Disconnect, then unload the plug-in.
 inline constexpr int CLIENT_NOTIFY_DISCONNECT = 8;
 inline constexpr int CLIENT_NOTIFY_UNLOAD = 9;
+// A menu item of the program's (a: its command id) is enabled (b: 1) or
+// greyed (b: 0).
+inline constexpr int CLIENT_NOTIFY_MENU_ITEM_STATE = 10;
+// Who logged on (a: the user id, b: the name as a zero-terminated text).
+inline constexpr int CLIENT_NOTIFY_USER = 11;
+// The own rights were read (a: the MyRolePerms, b: the last log-on record).
+inline constexpr int CLIENT_NOTIFY_RIGHTS = 12;

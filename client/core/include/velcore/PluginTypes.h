@@ -57,6 +57,32 @@ enum _EVENT_NOTIFY_ID : int
 
 // Kinds of data one plug-in asks of another through the program.
 typedef int _DATA_FROM_NEIGHBOR;
+
+namespace velcore
+{
+// The kinds every plug-in of the program speaks, whichever of them answers:
+// what the data pointer of each points to is the kind's (the back office's
+// records for them: back-office/common/NeighbourRecords.h).
+enum NeighbourKind : _DATA_FROM_NEIGHBOR
+{
+    NEIGHBOUR_PICK_USER = 0,
+    NEIGHBOUR_USER_LIST = 1,
+    NEIGHBOUR_PICK_CLASS = 2,
+    NEIGHBOUR_CLASS_LIST = 3,
+    NEIGHBOUR_MARKET_LIST = 4,
+    NEIGHBOUR_FIRM_CODES = 5,
+    // An int: the code of the asking plug-in's server module.
+    NEIGHBOUR_REGISTER_MODULE = 6,
+    // A MyRolePerms the answering plug-in copies its own rights into.
+    NEIGHBOUR_OWN_RIGHTS = 7,
+    // A MyRolePerms just read from the server, handed to every other
+    // plug-in for its menus.
+    NEIGHBOUR_RIGHTS_READ = 8,
+    NEIGHBOUR_FIND_USER = 9,
+    NEIGHBOUR_MODULE_GROUP = 10,
+    NEIGHBOUR_SELECT_CLASSES = 11
+};
+} // namespace velcore
 // The toolbar the program shows for a focused window.
 typedef int _TOOLBAR_TYPE;
 // The kind of a report held by a report data holder.

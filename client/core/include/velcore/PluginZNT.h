@@ -115,6 +115,9 @@ public:
     virtual int GetMenuResourceID() = 0;
     virtual CGlobalInfo* CreateGlobalInfo() = 0;
     virtual int CanLoadMenuItem(unsigned id);
+    // Applies the rights of a log-on that have just come; the base applies
+    // the CommandToPermMap's permissions (ApplyModulePerms).
+    virtual void OnOwnRights(const MyRolePerms& rights);
 
     // ---- public non-virtual operations ----
     bool ChangeActiveTab(const char* title, int flag);
@@ -196,6 +199,16 @@ public:
     // when CanDisconnect allows it).
     void DoUnloadAndDisconnect();
 
+    // The commands of the CommandToPermMap take the own rights of each
+    // log-on when they come (velcore/OwnRights.h): at once when they came
+    // already, else when the server answers the request made here (or one
+    // another plug-in makes later). Until then the commands stay greyed.
+    // The server's refusal throws std::runtime_error.
+    void ApplyOwnRightsOnArrival();
+    // The rights of the log-on have come: OnOwnRights, then the program's
+    // menu shows each command's state.
+    void TakeOwnRights(const MyRolePerms& rights);
+
 protected:
     void InitMapFunctionHandlers();
 
@@ -213,6 +226,8 @@ protected:
     // a plug-in's destructor makes for what is left.
     void KeepClosedCatalog(ICatalog* catalog);
     void ReleaseClosedCatalogs();
+    // Every command of the CommandToPermMap greyed until the rights come.
+    void AwaitCommandRights();
 
     // Members, as the derived plug-ins see them. The program's records are
     // held by pointer so that this header needs none of their definitions.
@@ -250,6 +265,9 @@ private:
     std::string m_moduleVersion4;
     bool m_announced = false;
     bool m_announceAgain = false;
+    // Set by ApplyOwnRightsOnArrival: the commands wait for each log-on's
+    // rights.
+    bool m_takesOwnRights = false;
 };
 
 // A plug-in base whose bookmark prefix is its view name.

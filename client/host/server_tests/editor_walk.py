@@ -1,0 +1,333 @@
+"""The settings editor in the menu walk, as a person works it: the example
+firm library opened through the back office's menu, every node of the
+option tree visited with the keyboard, on every page every control seen on
+the screen and inside its parent (each scroll box wheeled through to its
+end); a value behind a scroll box changed, accepted and found again when
+the library is opened again; a change cancelled and the stored bytes found
+unchanged.
+"""
+import glob
+import hashlib
+import os
+import re
+import time
+
+# The margin-lending page: its sheet, the scroll box of its values and the
+# value behind the box's fold that the walk changes.
+CREDIT_SHEET = "tabCreditLag"
+CREDIT_BOX = "sBoxCreditLagOptions"
+CREDIT_VALUE = "edtMaxSecurityAssetPercent"
+# Wheel steps down a scroll box at most (each moves it three lines).
+WHEEL_STEPS = 60
+
+
+def node_text(sheet, language):
+    """The option tree's node of the sheet, in the language, from the
+    editor's rows of nodes."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    for path in glob.glob(os.path.join(here, "../../settings-editor/**/OptionNodes.def"), recursive=True):
+        for line in open(path, encoding="utf-8"):
+            m = re.match(r'OPTION_NODE\(-?\d+, "(.*?)", "(.*?)", (\w+),', line)
+            if m and m.group(3) == sheet:
+                return m.group(1 if language == "1049" else 2).replace('\\"', '"')
+    return None
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def number(text):
+    try:
+        return float((text or "").replace(",", "."))
+    except ValueError:
+        return None
+
+
+def stored_value(path):
+    """The number the library file holds under MaxSecurityAssetPercent, or
+    None."""
+    text = open(path, encoding="cp1251", errors="replace").read()
+    m = re.search(r"(?mi)^MaxSecurityAssetPercent\s*=\s*(\S+)", text)
+    return number(m.group(1)) if m else None
+
+
+class EditorWalk:
+    def __init__(self, client, command, library, library_file, screen_size, fail):
+        self.client, self.command, self.library = client, command, library
+        self.library_file = library_file
+        self.width, self.height = screen_size
+        self.report = fail
+        self.reported = set()
+        self.language = client.language
+        self.editing = None
+        self.pages = 0
+
+    def fail(self, text, key=None):
+        # A fault seen again at the next scroll position is told once.
+        key = key or text
+        if key not in self.reported:
+            self.reported.add(key)
+            self.report(text)
+
+    def shoot(self, tag):
+        self.client.shoot("walk-%s-editor-%s" % (self.language, tag))
+
+    def tree(self, screen):
+        return screen.nodes.get((self.editing, "treeOptions"), [])
+
+    def selected(self, screen):
+        return next((i for i, n in enumerate(self.tree(screen)) if n[3]), None)
+
+    def off_screen(self, screen, caption):
+        """The named controls of the window that reach beyond the screen."""
+        out = []
+        for (top, name), (_, _, middle, width, height, _) in screen.named.items():
+            if top != caption:
+                continue
+            left, upper = middle[0] - width // 2, middle[1] - height // 2
+            if left < 0 or upper < 0 or left + width > self.width or upper + height > self.height:
+                out.append((name, "%s at %d,%d %dx%d" % (name, left, upper, width, height)))
+        return out
+
+    def faults(self, screen):
+        return [f for f in screen.faults if f.startswith('in "%s"' % self.editing)]
+
+    def judge(self, screen, where):
+        page = where.split(",")[0]
+        for f in self.faults(screen):
+            self.fail("editor, %s: %s" % (where, f), (page, f))
+        for name, f in self.off_screen(screen, self.editing):
+            self.fail("editor, %s: off the screen: %s" % (where, f), (page, name))
+
+    def open(self, tag):
+        editing, why = self.client.open_library(self.command[0], self.command[1], self.library)
+        if why:
+            self.fail("editor, %s: %s" % (tag, why))
+            return False
+        self.editing = editing
+        if self.client.load_errors:
+            self.fail("editor, %s: %s loads with faults (picture walk-%s-load-errors-%s)" %
+                      (tag, self.library, self.language, self.library))
+        return True
+
+    def scroll_boxes(self, screen):
+        return [(name, v) for (top, name), v in screen.named.items() if top == self.editing and v[0] == "TScrollBox"]
+
+    def unseen(self, screen):
+        return {name for top, name in screen.unseen if top == self.editing}
+
+    def wheel_through(self, box, where, until=None):
+        """Wheels the scroll box down to its end, every position judged, and
+        back to its top: the screen, and the names of the window's controls
+        that were in sight on the way. With until (a control's name) it
+        stops once that one is in sight and stays there."""
+        c = self.client
+        screen = c.fresh()
+        # Over the box's own margin, left of its children: a wheel over a
+        # combo box would change its value.
+        middle, width = box[1][2], box[1][3]
+        c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
+        seen_all = set()
+        last, still = None, 0
+        for _ in range(WHEEL_STEPS):
+            named = {name for top, name in screen.named if top == self.editing}
+            seen_all |= named
+            if until and (self.editing, until) in screen.named:
+                return screen, seen_all
+            # At the end once two steps moved nothing (a report may be
+            # written before the step it follows has been drawn).
+            state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
+            still = still + 1 if state == last else 0
+            if still >= 2:
+                break
+            last = state
+            c.xdo("click", "5")
+            screen = c.fresh() or screen
+            self.judge(screen, where + ", scrolled")
+        # Back to the box's top.
+        for _ in range(WHEEL_STEPS):
+            c.xdo("click", "4")
+        return c.fresh() or screen, seen_all
+
+    def visit_all(self):
+        """Home in the tree, then Down to its last node: each page judged,
+        its scroll boxes wheeled through."""
+        c = self.client
+        screen = c.fresh()
+        tree = screen.named.get((self.editing, "treeOptions"))
+        if tree is None or not self.tree(screen):
+            self.fail("editor: no option tree with nodes")
+            return
+        nodes = self.tree(screen)
+        c.click(tree[2])
+        c.xdo("key", "Home")
+        visited = []
+        index = 0
+        while True:
+            # A page may take a while to fill from a large library.
+            screen = c.settled(lambda s: self.selected(s) == index, 30)
+            if screen is None:
+                self.shoot("node-%02d-not-selected" % index)
+                shown = c.fresh()
+                self.fail("editor: node %d (%s) not selected after the keys (windows: %s)" %
+                          (index, nodes[index][4], shown.tops if shown else "?"))
+                break
+            depth, children, expanded, _, text = self.tree(screen)[index]
+            where = "node \"%s\"" % text
+            visited.append(text)
+            self.judge(screen, where)
+            self.shoot("node-%02d" % index)
+            # Every control shown but out of sight must come into sight as
+            # the page's scroll boxes are wheeled through (the wheel leaves
+            # the focus in the tree).
+            unseen = self.unseen(screen)
+            seen = set()
+            for box in self.scroll_boxes(screen):
+                screen, passed = self.wheel_through(box, where)
+                seen |= passed
+            if unseen - seen:
+                self.fail("editor, %s: out of sight%s: %s" % (where, " after wheeling every scroll box through"
+                                                              if self.scroll_boxes(screen) else "",
+                                                              sorted(unseen - seen)))
+            if children and not expanded:
+                c.xdo("key", "Right")
+                screen = c.settled(lambda s: self.tree(s)[index][2], 5)
+                if screen is None:
+                    self.fail("editor, %s: Right does not expand it" % where)
+                    break
+            nodes = self.tree(screen)
+            if index + 1 >= len(nodes):
+                break
+            c.xdo("key", "Down")
+            index += 1
+        self.pages = len(visited)
+        total = len(self.tree(c.fresh()))
+        if len(visited) != total:
+            self.fail("editor: %d of the tree's %d nodes visited" % (len(visited), total))
+
+    def go_to(self, text):
+        """The node of the text selected with the keys; the screen, or None."""
+        c = self.client
+        screen = c.fresh()
+        nodes = self.tree(screen)
+        target = next((i for i, n in enumerate(nodes) if n[4] == text), None)
+        if target is None:
+            self.fail("editor: no node \"%s\" in %s" % (text, [n[4] for n in nodes]))
+            return None
+        c.click(screen.named[(self.editing, "treeOptions")][2])
+        c.xdo("key", "Home")
+        for _ in range(target):
+            c.xdo("key", "Down")
+        return c.settled(lambda s: self.selected(s) == target, 10)
+
+    def value_behind_box(self, text, value, where):
+        """The margin-lending value behind its scroll box's fold brought
+        into sight with the wheel: its shown text typed over with value
+        (None: left as it is); answers what it showed, or None."""
+        c = self.client
+        screen = self.go_to(text)
+        if screen is None:
+            return None
+        box = screen.named.get((self.editing, CREDIT_BOX))
+        if box is None:
+            self.fail("editor, %s: no scroll box %s" % (where, CREDIT_BOX))
+            return None
+        # From the box's top, where the value is below the fold.
+        left = box[2][0] - box[3] // 2 + 3
+        c.xdo("mousemove", "--sync", str(left), str(box[2][1]))
+        for _ in range(WHEEL_STEPS):
+            c.xdo("click", "4")
+        screen = c.fresh() or screen
+        if (self.editing, CREDIT_VALUE) in screen.named:
+            self.fail("editor, %s: %s is in sight before the box is scrolled" % (where, CREDIT_VALUE))
+        screen, _ = self.wheel_through((CREDIT_BOX, box), where, until=CREDIT_VALUE)
+        field = screen.named.get((self.editing, CREDIT_VALUE))
+        if field is None:
+            self.fail("editor, %s: %s never came into sight" % (where, CREDIT_VALUE))
+            return None
+        shown = field[1]
+        if value is not None:
+            # The field's text selected from its start to its end, typed
+            # over.
+            c.click(field[2])
+            c.xdo("key", "Home")
+            c.xdo("key", "shift+End")
+            c.type(value)
+            c.xdo("key", "Tab")
+            c.settled(lambda s: s.named.get((self.editing, CREDIT_VALUE), field)[1] == value, 5)
+        self.shoot(where.replace(" ", "-"))
+        return shown
+
+    def close(self, button, tag):
+        """Accept or Cancel; True once the editing window went with no box."""
+        c = self.client
+        screen = c.fresh()
+        c.click(screen.named[(self.editing, button)][2])
+        closed = c.wait_for(lambda s: not any(t[1] == self.editing for t in s.tops), 30)
+        if closed is None:
+            self.shoot(tag + "-not-closed")
+            self.fail("editor: the editing window stayed after %s" % button)
+            return False
+        boxes = [t[1] for t in closed.dialogs() if t[1] != c.texts["chooser"]]
+        if boxes:
+            self.shoot(tag + "-box")
+            self.fail("editor: a box came after %s: %s" % (button, boxes))
+            c.close_dialogs(len(closed.dialogs()) - len(boxes))
+            return False
+        return True
+
+    def run(self):
+        c = self.client
+        started = time.monotonic()
+        if not self.open("open"):
+            return
+        screen = c.fresh()
+        self.shoot("window")
+        for caption in (self.editing, c.texts["chooser"]):
+            for name, f in self.off_screen(screen, caption):
+                self.fail("editor: \"%s\" off the screen: %s" % (caption, f))
+        self.visit_all()
+        credit = node_text(CREDIT_SHEET, self.language)
+        if credit is None:
+            self.fail("editor: no node of %s in the editor's rows" % CREDIT_SHEET)
+            return
+        # A value behind the scroll box, changed and accepted, is stored
+        # and shown again.
+        before = self.value_behind_box(credit, None, "credit before")
+        if before is None:
+            return
+        value = "61.5" if before != "61.5" else "62.5"
+        self.value_behind_box(credit, value, "credit changed")
+        if not self.close("bBtnOK", "accept"):
+            return
+        # The chooser stores the library through the server.
+        end = time.monotonic() + 20
+        while stored_value(self.library_file) != number(value) and time.monotonic() < end:
+            time.sleep(0.2)
+        if stored_value(self.library_file) != number(value):
+            self.fail("editor: the library file holds MaxSecurityAssetPercent=%s, not %s" %
+                      (stored_value(self.library_file), value))
+        if not self.open("reopen"):
+            return
+        again = self.value_behind_box(credit, "33", "credit reopened")
+        if number(again) != number(value):
+            self.fail("editor: opened again, %s shows %r, not %r" % (CREDIT_VALUE, again, value))
+        # A change cancelled stores nothing.
+        kept = digest(self.library_file)
+        if not self.close("bBtnCancel", "cancel"):
+            return
+        if digest(self.library_file) != kept:
+            self.fail("editor: Cancel changed the stored library")
+        chooser = c.fresh()
+        close = chooser.named.get((c.texts["chooser"], "bBtnCancel")) if chooser else None
+        if close is None:
+            self.fail("editor: the chooser is not back")
+            return
+        c.click(close[2])
+        if c.wait_for(lambda s: not s.dialogs(), 10) is None:
+            self.fail("editor: the chooser stayed after Close")
+        print("editor: %d nodes visited, %s changed to %s behind its scroll box, accepted, found again; "
+              "a cancelled change stored nothing (%.0f s)" % (self.pages, CREDIT_VALUE, value,
+                                                             time.monotonic() - started))

@@ -1,0 +1,53 @@
+// Where a person finds the windows on the screen, for the programs whose
+// tests drive them with real input (the client program's screen report):
+// the visible part of a control, the first row of a list, the titles of the
+// menu bars and the items of the open menus, each with its screen point.
+// No Qt in this header: the program names it without Qt's headers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win32ui/windef.h"
+
+namespace qtpresenter
+{
+
+// A part of the screen, in its pixels.
+struct ScreenPart
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+};
+
+// Whether the window's peer is shown (its own and its ancestors' visible
+// flags).
+bool PeerShown(HWND control);
+// The part of the control that its ancestors leave visible, on the screen:
+// up to the screen's own edge (every ancestor's area cuts it), or with
+// ownWindowOnly up to the control's top-level window only. False when the
+// control has no visible peer or nothing of it is visible.
+bool VisiblePart(HWND control, ScreenPart& part, bool ownWindowOnly = false);
+// The visible part of a list's first data row (a list control's first
+// item); false when it has none or it is not visible.
+bool FirstRowPart(HWND list, ScreenPart& part);
+
+// A title of a visible window's menu bar, or an item of an open menu,
+// where a person clicks it; texts in UTF-8 without their '&'.
+struct MenuPoint
+{
+    std::string menu; // the open menu's title (empty for a bar's title)
+    std::string text;
+    int x = 0;
+    int y = 0;
+    bool enabled = true;
+};
+std::vector<MenuPoint> MenuBarTitles();
+// The items of every open menu but separators and hidden ones.
+std::vector<MenuPoint> OpenMenuItems();
+
+} // namespace qtpresenter

@@ -1,0 +1,102 @@
+#include "qtpresenter/ScreenReport.h"
+
+#include "qtpresenter/Peers.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace qtpresenter
+{
+namespace
+{
+ScreenPart PartOf(const QRect& rect)
+{
+    return ScreenPart{rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The rect (in the widget's own coordinates) on the screen, cut by every
+// ancestor, or by those below the widget's window only.
+QRect Visible(QWidget* widget, const QRect& rect, bool ownWindowOnly)
+{
+    QRect visible(widget->mapToGlobal(rect.topLeft()), rect.size());
+    for (QWidget* w = widget; w->parentWidget() != nullptr && !(ownWindowOnly && w->isWindow());)
+    {
+        w = w->parentWidget();
+        visible &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    return visible;
+}
+
+std::string Plain(QString text)
+{
+    return text.remove(QLatin1Char('&')).toStdString();
+}
+} // namespace
+
+bool PeerShown(HWND control)
+{
+    QWidget* peer = PeerOf(control);
+    return peer != nullptr && peer->isVisible();
+}
+
+bool VisiblePart(HWND control, ScreenPart& part, bool ownWindowOnly)
+{
+    QWidget* peer = PeerOf(control);
+    if (peer == nullptr || !peer->isVisible())
+        return false;
+    const QRect visible = Visible(peer, peer->rect(), ownWindowOnly);
+    part = PartOf(visible);
+    return !visible.isEmpty();
+}
+
+bool FirstRowPart(HWND list, ScreenPart& part)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(PeerOf(list));
+    if (view == nullptr || !view->isVisible() || view->model() == nullptr || view->model()->rowCount() == 0)
+        return false;
+    const QRect visible = Visible(view->viewport(), view->visualRect(view->model()->index(0, 0)), false);
+    part = PartOf(visible);
+    return !visible.isEmpty();
+}
+
+std::vector<MenuPoint> MenuBarTitles()
+{
+    std::vector<MenuPoint> titles;
+    for (QWidget* top : QApplication::topLevelWidgets())
+    {
+        if (!top->isVisible())
+            continue;
+        for (QMenuBar* bar : top->findChildren<QMenuBar*>())
+            for (QAction* action : bar->actions())
+            {
+                const QPoint centre = bar->mapToGlobal(bar->actionGeometry(action).center());
+                titles.push_back(MenuPoint{"", Plain(action->text()), centre.x(), centre.y(), action->isEnabled()});
+            }
+    }
+    return titles;
+}
+
+std::vector<MenuPoint> OpenMenuItems()
+{
+    std::vector<MenuPoint> items;
+    for (QWidget* top : QApplication::topLevelWidgets())
+    {
+        auto* menu = qobject_cast<QMenu*>(top);
+        if (menu == nullptr || !menu->isVisible())
+            continue;
+        for (QAction* action : menu->actions())
+        {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QPoint centre = menu->mapToGlobal(menu->actionGeometry(action).center());
+            items.push_back(
+                MenuPoint{Plain(menu->title()), Plain(action->text()), centre.x(), centre.y(), action->isEnabled()});
+        }
+    }
+    return items;
+}
+
+} // namespace qtpresenter
