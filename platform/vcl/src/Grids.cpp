@@ -494,13 +494,32 @@ int TStringGrid::VisibleColCount() const
     return n;
 }
 
+namespace
+{
+
+// Set while the code moves the top row or left column on purpose: that
+// place stays until the grid's size or its rows and columns change, as in
+// the class library.
+thread_local bool t_movingTopLeft = false;
+
+struct MovingTopLeft
+{
+    MovingTopLeft() { t_movingTopLeft = true; }
+    ~MovingTopLeft() { t_movingTopLeft = false; }
+};
+
+} // namespace
+
 void TStringGrid::SetTopRow(int row)
 {
     row = std::clamp(row, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
     if (row == topRow_)
         return;
     topRow_ = row;
-    UpdateScrollBars();
+    {
+        const MovingTopLeft moving;
+        UpdateScrollBars();
+    }
     if (editorShown_)
         PlaceEditor();
     Changed();
@@ -513,7 +532,10 @@ void TStringGrid::SetLeftCol(int col)
     if (col == leftCol_)
         return;
     leftCol_ = col;
-    UpdateScrollBars();
+    {
+        const MovingTopLeft moving;
+        UpdateScrollBars();
+    }
     if (editorShown_)
         PlaceEditor();
     Changed();
@@ -602,6 +624,8 @@ void TStringGrid::UpdateScrollBars()
         SetBarInfo(*this, SB_VERT);
     // Rows and columns that fit are not left scrolled away (a grid filled or
     // sized after its current cell was brought into view).
+    if (t_movingTopLeft)
+        return;
     const int top = std::min(topRow_, MaxTopRow(*this)), left = std::min(leftCol_, MaxLeftCol(*this));
     if (top == topRow_ && left == leftCol_)
         return;

@@ -64,6 +64,10 @@ void TScrollingWinControl::UpdateScrollBars()
     const HWND h = Handle();
     if (h == nullptr || updating_)
         return;
+    // A control that does not scroll and shows no bar has nothing to set.
+    const DWORD bars = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL);
+    if (!autoScroll_ && bars == 0)
+        return;
     updating_ = true;
     // What the children reach, in the content's own coordinates (the
     // children stand shifted by the positions).
@@ -101,6 +105,16 @@ void TScrollingWinControl::UpdateScrollBars()
         si.nMin = 0;
         si.nMax = needed ? extent - 1 : 0;
         si.nPage = needed ? static_cast<UINT>(page) : 0;
+        // Only a change is told (a child moved inside the range changes
+        // nothing a person sees of the bars).
+        SCROLLINFO now{};
+        now.cbSize = sizeof now;
+        now.fMask = SIF_RANGE | SIF_PAGE;
+        const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+        const bool shown = (static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & bit) != 0;
+        if (GetScrollInfo(h, bar, &now) && shown == needed && now.nMin == si.nMin && now.nMax == si.nMax &&
+            now.nPage == si.nPage)
+            return;
         SetScrollInfo(h, bar, &si, TRUE);
     };
     apply(SB_VERT, needV, bottom, pageH);
