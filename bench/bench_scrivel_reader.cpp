@@ -72,8 +72,8 @@ void BM_ReadOptDealer(benchmark::State& state)
         ini->ParseLines(lines);
         auto dealer = std::make_unique<TOptDealer>();
         AnsiString limitKinds;
-        const bool accepted = ReadOptDealer(*ini, *dealer, limitKinds, "BENCH");
-        benchmark::DoNotOptimize(accepted);
+        const std::vector<AnsiString> rows = ReadOptDealer(*ini, *dealer, limitKinds);
+        benchmark::DoNotOptimize(rows.data());
         if (dealer->ClientMargins.size() != static_cast<std::size_t>(clients))
         {
             state.SkipWithError("the clients' margins did not read");

@@ -7,6 +7,7 @@
 #include "dialogs/EditIQ.h"
 #include "dialogs/ErrorsOnLoading.h"
 #include "resources/Texts.h"
+#include "text/MessageSink.h"
 #include "vcl/Dialogs.h"
 #include "windows.h"
 
@@ -19,6 +20,18 @@ namespace
 
 bool loadingMode = false;
 char clientCodeDelimiter = '\0';
+
+// What the model and the host services tell reaches the person as every
+// message of the editor does: a box, or a row of the load-errors window in
+// the loading mode. Set when the library is loaded, as the main window's
+// class is registered; the reader puts its own over it while it reads.
+class TMessageBoxSink final : public TMessageSink
+{
+public:
+    void Tell(const AnsiString& text) override { ShowMessage(text); }
+};
+TMessageBoxSink messageBoxSink;
+[[maybe_unused]] const bool kMessageBoxSinkSet = (SetMessageSink(&messageBoxSink), true);
 
 bool IsWrapBreak(char c)
 {

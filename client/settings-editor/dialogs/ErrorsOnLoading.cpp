@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/Dialogs.h"
 #include "resources/Texts.h"
+#include "text/MessageSink.h"
 #include "grids/ClassRows.h"
 #include "grids/GridEditing.h"
 
@@ -18,17 +20,6 @@ TformErrorsOnLoading* window = nullptr;
 
 constexpr int kMinimumWidth = 450;
 constexpr int kMinimumHeight = 250;
-
-// A carriage return shows as a blank; line feeds stay and break the cell's
-// text into lines.
-AnsiString RowText(const AnsiString& text)
-{
-    AnsiString row = text;
-    for (char& c : row)
-        if (c == '\r')
-            c = ' ';
-    return row;
-}
 
 // The memo breaks its lines at CR LF only.
 AnsiString MemoText(const AnsiString& text)
@@ -169,7 +160,7 @@ void TformErrorsOnLoading::AddRow(const AnsiString& text)
     const int row = grid.RowCount();
     grid.SetRowCount(row + 1);
     grid.SetCells(0, row, IntToStr(row));
-    grid.SetCells(1, row, RowText(text));
+    grid.SetCells(1, row, LoadErrorRowText(text));
 }
 
 bool AcceptLoadErrors(const AnsiString& library)
@@ -181,6 +172,29 @@ bool AcceptLoadErrors(const AnsiString& library)
     errors->SetCaption(StringReplace(Text(TextId::LoadErrorsCaption), "%1", library, rfReplaceAll));
     FitGridColumnWidths(*errors->StringGridErrors, 1);
     return errors->ShowModal() == mrCancel;
+}
+
+bool AcceptLoadErrors(const AnsiString& library, const std::vector<AnsiString>& rows)
+{
+    TformErrorsOnLoading* errors = ErrorsOnLoadingWindow();
+    try
+    {
+        if (errors == nullptr)
+        {
+            for (const AnsiString& row : rows)
+                ShowMessage(row);
+            return true;
+        }
+        errors->ResetRows();
+        for (const AnsiString& row : rows)
+            errors->AddRow(row);
+        return AcceptLoadErrors(library);
+    }
+    catch (...)
+    {
+        ShowMessage(Text(TextId::SectionReadError));
+        return true;
+    }
 }
 
 } // namespace scrivel

@@ -1,9 +1,12 @@
 // The load-errors window: one numbered row per message of a load, long
 // messages wrapped within their cell. The library chooser makes the one
-// instance around each opened library; the settings reader fills it through
-// ShowMessage and shows it when the load gave messages. "OK" and the close
+// instance around each opened library; the main window fills it with the
+// rows the settings reader hands back and shows it when the load gave
+// messages (ShowMessage in the loading mode adds a row too). "OK" and the close
 // box answer 2 (go on with the settings), "Cancel" 1.
 #pragma once
+
+#include <vector>
 
 #include "vcl/Buttons.h"
 #include "vcl/Forms.h"
@@ -39,5 +42,10 @@ TformErrorsOnLoading* ErrorsOnLoadingWindow();
 // window shown; true when the reader goes on (no rows, or the window
 // answered 2).
 bool AcceptLoadErrors(const vcl::AnsiString& library);
+// The same for the rows a read handed back (ReadOptDealer): the window's
+// rows become those, in their order. Without the window each row is a
+// message box of its own, in their order, and the answer is true. An
+// error of the window is told and the reader goes on.
+bool AcceptLoadErrors(const vcl::AnsiString& library, const std::vector<vcl::AnsiString>& rows);
 
 } // namespace scrivel

@@ -1,5 +1,7 @@
 #include "grids/EditorWindow.h"
 
+#include "host/HostServices.h"
+
 namespace scrivel
 {
 namespace
@@ -10,6 +12,17 @@ TformDealerEdit*& TheInstance()
     static TformDealerEdit* instance = nullptr;
     return instance;
 }
+
+// The model's directory from the library's loading on: the host's classes,
+// delimiter and users, the groups those of the main window open (none while
+// no window is). A window that opens a library sets its own over it.
+const THostClassDirectory kHostDirectory(
+    [](const AnsiString& name)
+    {
+        const TformDealerEdit* window = TformDealerEdit::Instance();
+        return window != nullptr && window->GroupOfInstrumentsExists(name);
+    });
+[[maybe_unused]] const bool kHostDirectorySet = (SetClassDirectory(&kHostDirectory), true);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "dialogs/Dialogs.h"
 #include "resources/Texts.h"
 #include "host/HostCallbacks.h"
+#include "text/MessageSink.h"
 #include "velcore/DLEditorInterface.h"
 
 using namespace vcl;
@@ -172,6 +173,26 @@ bool ClassExists(const AnsiString& code)
     return Tables().codes.Find(code, index);
 }
 
+bool THostClassDirectory::ClassExists(const AnsiString& code) const
+{
+    return scrivel::ClassExists(code);
+}
+
+bool THostClassDirectory::GroupOfInstrumentsExists(const AnsiString& name) const
+{
+    return groups_ && groups_(name);
+}
+
+char THostClassDirectory::ClientCodeDelimiter() const
+{
+    return QueryCharDelimiter();
+}
+
+void THostClassDirectory::ResolveUsers(std::vector<TUserDE>& users) const
+{
+    scrivel::ResolveUsers(users);
+}
+
 // ------------------------------------------------------- the host's pickers
 
 AnsiString SelectClassCode()
@@ -217,7 +238,7 @@ void ResolveUsers(std::vector<TUserDE>& users)
     }
     if (HostCallbacks().FindUserEx(static_cast<int>(ids.size()), ids.data(), pointers.data()) == 0)
     {
-        ShowMessage(Text(TextId::UsersDataError));
+        TellMessage(Text(TextId::UsersDataError));
         return;
     }
     std::vector<TUserDE> known;
@@ -226,7 +247,7 @@ void ResolveUsers(std::vector<TUserDE>& users)
     {
         if (pointers[i] == nullptr)
         {
-            ShowMessage(Text(TextId::UserNotFound) + IntToStr(ids[i]));
+            TellMessage(Text(TextId::UserNotFound) + IntToStr(ids[i]));
             continue;
         }
         TUserDE user = std::move(users[i]);

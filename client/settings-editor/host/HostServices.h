@@ -11,15 +11,18 @@
 // (a user's names, 128 bytes without room for one, give up to 128). What a
 // list callback hands out goes back through FreeMemory with the address the
 // editor passed in. Failures are told through ShowMessage, so that while a
-// settings file loads they become rows of the load-errors list.
+// settings file loads they become rows of the load-errors list; the users'
+// look-up, a step of the reader, tells the message sink.
 //
 // Everything runs on the host's window thread inside an opening of the
 // editor; the class lists and the owner window live as long as the library.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "model/ClassDirectory.h"
 #include "model/DealerEditorTypes.h"
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
@@ -68,9 +71,28 @@ AnsiString SelectClassCode();
 // ("Last First Middle"), -1 and an empty name when cancelled.
 int SelectUserName(AnsiString& display);
 // Gives every user his display name from the host; a user the host does
-// not know is told once and dropped. Then sorts the users by display name
-// (bytes; equal names keep their order). An empty list asks nothing.
+// not know is told once (to the message sink) and dropped. Then sorts the
+// users by display name (bytes; equal names keep their order). An empty
+// list asks nothing.
 void ResolveUsers(std::vector<TUserDE>& users);
+
+// The class directory over the host: its classes (those of the last
+// LoadClassList), its client-code delimiter and its users (ResolveUsers);
+// the groups of instruments those the given check answers for.
+class THostClassDirectory final : public TClassDirectory
+{
+public:
+    using TGroupCheck = std::function<bool(const AnsiString& name)>;
+    explicit THostClassDirectory(TGroupCheck groups) : groups_(std::move(groups)) {}
+
+    bool ClassExists(const AnsiString& code) const override;
+    bool GroupOfInstrumentsExists(const AnsiString& name) const override;
+    char ClientCodeDelimiter() const override;
+    void ResolveUsers(std::vector<TUserDE>& users) const override;
+
+private:
+    TGroupCheck groups_;
+};
 
 // The server's dealer libraries, in the host's order (the list is emptied
 // first).

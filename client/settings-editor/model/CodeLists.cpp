@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dialogs/Dialogs.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogs/Dialogs.h"
 #include "model/SectionIo.h"
 #include "resources/Texts.h"
+#include "text/MessageSink.h"
 #include "text/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -53,7 +53,7 @@ bool Shown(bool valid, const AnsiString& reason)
 {
     if (!valid)
     {
-        ShowMessage(reason);
+        TellMessage(reason);
     }
     return valid;
 }

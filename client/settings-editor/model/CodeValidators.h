@@ -1,6 +1,6 @@
 // Checks of the codes, accounts, currencies, instruments and dates the user
 // types, and the display texts of a few stored values. The Check routines
-// show the reason through ShowMessage; the Validate routines hand it back.
+// show the reason through the message sink; the Validate routines hand it back.
 // delimiter: the host's delimiter character of client codes and accounts,
 // 0 when the host gives none.
 #pragma once

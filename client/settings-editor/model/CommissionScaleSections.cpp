@@ -126,7 +126,7 @@ void ReadBoardCommissionScales(const AnsiString& prefix, TOwnedList<TBoardCommis
     list.clear();
     const AnsiString start = LowerCase(prefix) + "bd";
     TStringList sections;
-    ini.ReadSections(sections);
+    ini.ReadSectionsStartingWith(prefix + "bd", sections);
     for (int i = 0; i < sections.Count(); ++i)
     {
         const AnsiString& name = sections.Strings(i);
@@ -158,7 +158,7 @@ void ReadCommissionScalePlans(TOwnedList<TTariffPlan>& list, TMemIniFile& ini)
 {
     const AnsiString start = "COMMISSIONSCALEBOARDS_";
     TStringList sections;
-    ini.ReadSections(sections);
+    ini.ReadSectionsStartingWith(start, sections);
     for (int i = 0; i < sections.Count(); ++i)
     {
         const AnsiString& name = sections.Strings(i);

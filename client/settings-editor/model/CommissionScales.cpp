@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "dialogs/Dialogs.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
+#include "text/MessageSink.h"
 #include "text/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -200,7 +200,7 @@ AnsiString NextFreeBoardGroupName(const TOwnedList<TBoardCommissionGroup>& group
 void ReadBoardCommissionScales(TMemIniFile& ini, const AnsiString& prefix, TOwnedList<TBoardCommissionScale>& scales)
 {
     TStringList sections;
-    ini.ReadSections(sections);
+    ini.ReadSectionsStartingWith(prefix + "bd", sections);
     const AnsiString start = LowerCase(prefix + "bd");
     for (int i = 0; i < sections.Count(); ++i)
     {
@@ -462,7 +462,7 @@ void ReadVolumeCommissionSections(TOwnedList<TVolumeCommissionGroup>& groups, TM
         SectionLines(ini, sections.Strings(i), lines);
         if (!ParseVolumeCommissionSection(lines, groups))
         {
-            ShowMessage(Text(TextId::SectionReadError) + sections.Strings(i));
+            TellMessage(Text(TextId::SectionReadError) + sections.Strings(i));
             continue;
         }
         SortVolumeGroups(groups);
@@ -506,7 +506,7 @@ bool ReadCodeVolumeCommission(TMemIniFile& ini, const AnsiString& section, const
     TOwnedList<TVolumeCommissionGroup> parsed;
     if (!ParseVolumeCommissionSection(lines, parsed))
     {
-        ShowMessage(Text(TextId::SectionReadError) + section);
+        TellMessage(Text(TextId::SectionReadError) + section);
         return true;
     }
     entry->rows.Add(static_cast<TObject*>(parsed.front().release()));

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogs/Dialogs.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
+#include "text/MessageSink.h"
 #include "text/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -36,7 +36,7 @@ AnsiString UnsetOrNumber(double value)
 
 void ReportSetRow(const AnsiString& setName, const AnsiString& line, const AnsiString& name)
 {
-    ShowMessage(Text(TextId::SectionReadError) + setName + " " + Text(TextId::SectionReadErrorLine) + line + ". " +
+    TellMessage(Text(TextId::SectionReadError) + setName + " " + Text(TextId::SectionReadErrorLine) + line + ". " +
                 Text(TextId::InvalidValue) + name);
 }
 
@@ -337,7 +337,7 @@ void ParsePriceLimitSection(const AnsiString& section, int* defaultMiddle, TPric
             const AnsiString unknown = RemoveUnknownClasses(classes, check);
             if (!unknown.empty())
             {
-                ShowMessage(InvalidClassesMessage(line, unknown));
+                TellMessage(InvalidClassesMessage(line, unknown));
                 if (!classes.Count())
                 {
                     continue;
@@ -427,7 +427,7 @@ void ReadCurrencySection(const AnsiString& section, TOwnedList<TCurrencyDiscontL
     {
         if (!isPrefixed)
         {
-            ShowMessage(section + ": \"" + Text(TextId::MainCurrency) + " = " + Text(TextId::NoCurrencies));
+            TellMessage(section + ": \"" + Text(TextId::MainCurrency) + " = " + Text(TextId::NoCurrencies));
             return;
         }
         const std::size_t underscore = section.find('_');
@@ -435,7 +435,7 @@ void ReadCurrencySection(const AnsiString& section, TOwnedList<TCurrencyDiscontL
     }
     if (FindCurrencyList(list, currencies->mainCurrency))
     {
-        ShowMessage(Format("%s%s%s%s = %s", Text(TextId::DuplicateValue), section, "\r", Text(TextId::MainCurrency),
+        TellMessage(Format("%s%s%s%s = %s", Text(TextId::DuplicateValue), section, "\r", Text(TextId::MainCurrency),
                            currencies->mainCurrency));
         return;
     }
@@ -630,7 +630,7 @@ void ReadOrderPriceFor(TOwnedList<TOrderPriceFor>& list, const AnsiString& prefi
         }
         if (check && *check && !(*check)(classCode))
         {
-            ShowMessage(InvalidClassesMessage(section, classCode));
+            TellMessage(InvalidClassesMessage(section, classCode));
             continue;
         }
         auto prices = std::make_unique<TOrderPriceFor>();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include "dialogs/Dialogs.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
+#include "text/MessageSink.h"
 
 using namespace vcl;
 
@@ -54,7 +54,7 @@ bool KeepKnownClasses(const AnsiString& key, TStrings& classes, const TClassChec
     const AnsiString unknown = RemoveUnknownClasses(classes, check);
     if (!unknown.empty())
     {
-        ShowMessage(InvalidClassesMessage(key, unknown));
+        TellMessage(InvalidClassesMessage(key, unknown));
         return classes.Count() != 0;
     }
     return true;

@@ -152,15 +152,30 @@ int CompareClientCodes(const AnsiString& a, const AnsiString& b)
     return CompareBytes(GeneralFirstSortKey(a), GeneralFirstSortKey(b));
 }
 
+TSectionReadingKey SectionReadingKey(const AnsiString& name)
+{
+    TSectionReadingKey key;
+    ParseClientSectionName(name, key.code, key.limitKind);
+    return key;
+}
+
+int CompareSectionReadingKeys(const TSectionReadingKey& keyA, const AnsiString& a, const TSectionReadingKey& keyB,
+                              const AnsiString& b)
+{
+    if (const int code = CompareBytes(keyA.code, keyB.code))
+    {
+        return code;
+    }
+    if (const int kind = CompareNumbers(keyA.limitKind, keyB.limitKind))
+    {
+        return kind;
+    }
+    return CompareBytes(a, b);
+}
+
 int CompareSectionNamesForReading(const AnsiString& a, const AnsiString& b)
 {
-    AnsiString codeA;
-    AnsiString codeB;
-    int kindA = 0;
-    int kindB = 0;
-    ParseClientSectionName(a, codeA, kindA);
-    ParseClientSectionName(b, codeB, kindB);
-    return Chain3(CompareBytes(codeA, codeB), CompareNumbers(kindA, kindB), CompareBytes(a, b));
+    return CompareSectionReadingKeys(SectionReadingKey(a), a, SectionReadingKey(b), b);
 }
 
 // ------------------------------------------------------- other orders

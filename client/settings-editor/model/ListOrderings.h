@@ -74,6 +74,17 @@ int CompareClientCodes(const AnsiString& a, const AnsiString& b);
 // By code, then limit kind (ParseClientSectionName), then the whole name,
 // all in byte order: the order the whole-file reader reads sections in.
 int CompareSectionNamesForReading(const AnsiString& a, const AnsiString& b);
+// What that order compares before the whole name, made once per name: a
+// sort of many sections parses each name once, not at every comparison.
+struct TSectionReadingKey
+{
+    AnsiString code;
+    int limitKind = 0;
+};
+TSectionReadingKey SectionReadingKey(const AnsiString& name);
+// CompareSectionNamesForReading of two names given with their keys.
+int CompareSectionReadingKeys(const TSectionReadingKey& keyA, const AnsiString& a, const TSectionReadingKey& keyB,
+                              const AnsiString& b);
 
 // ------------------------------------------------------- other orders
 

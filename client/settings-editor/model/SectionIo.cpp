@@ -93,7 +93,7 @@ void CommaItems(const AnsiString& text, TStrings& items)
 void SectionsWithPrefix(TMemIniFile& ini, const AnsiString& prefix, TStringList& names)
 {
     TStringList all;
-    ini.ReadSections(all);
+    ini.ReadSectionsStartingWith(prefix, all);
     names.Clear();
     for (int i = 0; i < all.Count(); ++i)
     {

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "dialogs/Dialogs.h"
+#include "model/ClassDirectory.h"
 #include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "grids/EditorWindow.h"
-#include "host/HostServices.h"
+#include "text/MessageSink.h"
 #include "text/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -21,7 +20,7 @@ void ReportSectionError(const AnsiString& section, const AnsiString& line, const
     {
         message += "\r\n" + detail;
     }
-    ShowMessage(message);
+    TellMessage(message);
 }
 
 AnsiString InvalidClassesMessage(const AnsiString& line, const AnsiString& invalidClasses)
@@ -103,12 +102,8 @@ void ClassItems(const AnsiString& classList, TStringList& items)
 
 bool KnownClass(const AnsiString& item, bool allowGroups)
 {
-    if (ClassExists(item))
-    {
-        return true;
-    }
-    const TformDealerEdit* window = allowGroups ? TformDealerEdit::Instance() : nullptr;
-    return window && window->GroupOfInstrumentsExists(item);
+    const TClassDirectory& directory = ClassDirectory();
+    return directory.ClassExists(item) || (allowGroups && directory.GroupOfInstrumentsExists(item));
 }
 
 } // namespace
@@ -151,7 +146,7 @@ bool KeepKnownClasses(const AnsiString& line, AnsiString& classes)
     AnsiString invalid;
     if (!SplitKnownClasses(classes, invalid))
     {
-        ShowMessage(InvalidClassesMessage(line, invalid));
+        TellMessage(InvalidClassesMessage(line, invalid));
     }
     return !classes.empty();
 }

@@ -11,7 +11,7 @@ namespace scrivel
 using vcl::AnsiString;
 
 // "Error when reading section S" CR LF "in line: L" (CR LF detail), through
-// ShowMessage: a load-errors row while a file loads.
+// the message sink: a load-errors row while a file loads.
 void ReportSectionError(const AnsiString& section, const AnsiString& line, const AnsiString& detail = {});
 // The message of a line whose classes are partly unknown.
 AnsiString InvalidClassesMessage(const AnsiString& line, const AnsiString& invalidClasses);

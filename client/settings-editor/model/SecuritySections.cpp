@@ -1,6 +1,5 @@
 #include "model/SecuritySections.h"
 
-#include "dialogs/Dialogs.h"
 #include "text/DealerEditorDefs.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"

@@ -7,9 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "dialogs/Dialogs.h"
-#include "dialogs/ErrorsOnLoading.h"
 #include "model/ClassCommissions.h"
+#include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
 #include "model/ClientSections.h"
 #include "model/CodeLists.h"
@@ -32,7 +31,7 @@
 #include "model/margin/WeightSections.h"
 #include "reader/SectionReaders.h"
 #include "resources/Texts.h"
-#include "host/HostServices.h"
+#include "text/MessageSink.h"
 #include "text/DealerEditorUtils.h"
 #include "text/LineRules.h"
 #include "grids/OptionControls.h"
@@ -59,11 +58,11 @@ void Step(const AnsiString& section, const std::function<void()>& step)
     }
     catch (const std::exception&)
     {
-        ShowMessage(Text(TextId::SectionReadError) + section);
+        TellMessage(Text(TextId::SectionReadError) + section);
     }
     catch (...)
     {
-        ShowMessage(Text(TextId::SectionReadError) + section);
+        TellMessage(Text(TextId::SectionReadError) + section);
     }
 }
 
@@ -157,7 +156,7 @@ void ReadDuplicateTransactions(TMemIniFile& file, TOptDealer& dealer)
 void ReadPriceLimits(TMemIniFile& file, const AnsiString& section, int* middle, TPriceLimitList& list,
                      bool checkClasses)
 {
-    const TClassCheck check = [](const AnsiString& code) { return ClassExists(code); };
+    const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
     TStringList lines;
     file.ReadSectionValues(section, lines);
     list.clear();
@@ -262,7 +261,7 @@ public:
 
 private:
     // Each such name is told: its settings would be lost on save.
-    static void InvalidName(const AnsiString& name) { ShowMessage(Text(TextId::InvalidSectionName) + name); }
+    static void InvalidName(const AnsiString& name) { TellMessage(Text(TextId::InvalidSectionName) + name); }
 
     // The code before the suffix (from the third character), or false after
     // the invalid-name message for a code that is empty or too long.
@@ -415,7 +414,7 @@ private:
                                                       : *dealer_.FastClientVolumeBasedComm;
             if (code.empty() || !ReadCodeVolumeCommission(file_, name, code, index))
             {
-                ShowMessage(Text(TextId::SectionReadError) + name);
+                TellMessage(Text(TextId::SectionReadError) + name);
             }
         }
         const std::size_t set = lower.find("setofinstruments_");
@@ -428,7 +427,7 @@ private:
             if (code.empty() ||
                 !ReadTemplateSetOfInstruments(file_, name, code, *dealer_.FastTemplateSetsOfInstruments, setName))
             {
-                ShowMessage(Text(TextId::SectionReadError) + name);
+                TellMessage(Text(TextId::SectionReadError) + name);
             }
         }
         if (!known)
@@ -652,18 +651,25 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
 
     TStringList names;
     file.ReadSections(names);
-    std::vector<AnsiString> ordered;
+    // Each name's key is made once; the sort compares the keys.
+    struct TNamed
+    {
+        TSectionReadingKey key;
+        AnsiString name;
+    };
+    std::vector<TNamed> ordered;
     ordered.reserve(static_cast<std::size_t>(names.Count()));
     for (int i = 0; i < names.Count(); ++i)
     {
-        ordered.push_back(names.Strings(i));
+        ordered.push_back({SectionReadingKey(names.Strings(i)), names.Strings(i)});
     }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const AnsiString& a, const AnsiString& b)
-                     { return CompareSectionNamesForReading(a, b) < 0; });
+    names.Clear();
+    std::stable_sort(ordered.begin(), ordered.end(), [](const TNamed& a, const TNamed& b)
+                     { return CompareSectionReadingKeys(a.key, a.name, b.key, b.name) < 0; });
     TSectionWalk walk(file, dealer);
-    for (const AnsiString& name : ordered)
+    for (const TNamed& named : ordered)
     {
-        Step(name, [&] { walk.Read(name); });
+        Step(named.name, [&] { walk.Read(named.name); });
     }
     // The margin records by code, "<GENERAL>" first.
     for (TOwnedList<TDEClientMargin>* margins : {&dealer.ClientMargins, &dealer.TemplateMargins})
@@ -695,7 +701,7 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
 
     Step("OrderPriceFor", [&]
          {
-             const TClassCheck check = [](const AnsiString& code) { return ClassExists(code); };
+             const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
              dealer.OrderPriceFor.clear();
              ReadOrderPriceFor(dealer.OrderPriceFor, "OrderPriceFor_", file, &check);
          });
@@ -721,7 +727,7 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
          });
     Step("BOARDTAG", [&]
          {
-             const TClassCheck check = [](const AnsiString& code) { return ClassExists(code); };
+             const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
              dealer.BoardTag.clear();
              ReadBoardTagSection(dealer.BoardTag, "BOARDTAG", "", true, false, file, &check);
          });
@@ -937,13 +943,13 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
          });
     Step("ClassToLimitKind", [&]
          {
-             const TClassCheck check = [](const AnsiString& code) { return ClassExists(code); };
+             const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
              dealer.ClassToLimitKind.clear();
              ReadLimitKindClassMap(file, "ClassToLimitKind", "", dealer.ClassToLimitKind, &check);
          });
     Step("SettleCodeToLimitKind", [&]
          {
-             const TClassCheck check = [](const AnsiString& code) { return ClassExists(code); };
+             const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
              dealer.SettleCodeToLimitKind.clear();
              ReadSettleCodeLimitKinds(file, "SettleCodeToLimitKind", "", dealer.SettleCodeToLimitKind, &check);
          });
@@ -1095,17 +1101,17 @@ void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKin
     ReadFirmSectionsBeforeWalk(file, dealer);
     ReadClientAndUserSections(file, dealer, limitKinds);
     ReadFirmSectionsAfterWalk(file, dealer);
-    Step("", [&] { ResolveUsers(dealer.Users); });
+    Step("", [&] { ClassDirectory().ResolveUsers(dealer.Users); });
 }
 
-bool ReadOptDealer(TMemIniFileEx& file, TOptDealer& dealer, AnsiString& limitKinds, const AnsiString& libraryName)
+std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds)
 {
-    BeginLoadingMode();
-    ReadAllSections(file, dealer, limitKinds);
-    EndLoadingMode();
-    bool accepted = true;
-    Step("", [&] { accepted = AcceptLoadErrors(libraryName); });
-    return accepted;
+    TRecordedMessages rows;
+    {
+        TMessageSinkScope scope(rows);
+        ReadAllSections(file, dealer, limitKinds);
+    }
+    return std::move(rows.messages);
 }
 
 } // namespace scrivel

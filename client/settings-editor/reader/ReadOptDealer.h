@@ -1,7 +1,10 @@
 // The whole-file reader: one dealer library's settings file, loaded into a
-// TMemIniFileEx, into the settings model. Every problem found becomes a row
-// of the load-errors window, which is shown once at the end.
+// TMemIniFile, into the settings model. Every problem found is told to the
+// message sink; ReadOptDealer collects them as the rows of the load, which
+// its caller shows (the load-errors window), and shows nothing itself.
 #pragma once
+
+#include <vector>
 
 #include "model/DealerEditorTypes.h"
 #include "text/MemIniFile.h"
@@ -10,14 +13,14 @@ namespace scrivel
 {
 
 // Fills dealer (emptied and set to its defaults first) from the file and
-// hands back the library's limit kinds ("0, 1, 2, ..."). True when the file
-// had no problems, or when the user chose "OK" in the load-errors window
-// captioned with the library's name; false for "Cancel". No exception of a
-// section's reading leaves it: such an error is a row of that section.
-bool ReadOptDealer(TMemIniFileEx& file, TOptDealer& dealer, AnsiString& limitKinds, const AnsiString& libraryName);
+// hands back the library's limit kinds ("0, 1, 2, ..."). The messages of
+// the load in their order, empty when the file had no problems. No
+// exception of a section's reading leaves it: such an error is a row of
+// that section.
+std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds);
 
-// Everything ReadOptDealer reads, the users resolved with the host, without
-// the loading mode and the window: each problem goes to ShowMessage.
+// Everything ReadOptDealer reads, the users resolved by the class
+// directory: each problem goes to the message sink set.
 void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds);
 // Its steps in their order.
 void ReadGeneralSection(TMemIniFile& file, TOptDealer& dealer);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dialogs/Dialogs.h"
 #include "model/Indexes.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
@@ -10,6 +9,7 @@
 #include "model/SectionRules.h"
 #include "text/TextUtils.h"
 #include "resources/Texts.h"
+#include "text/MessageSink.h"
 #include "text/DealerEditorUtils.h"
 #include "text/LineRules.h"
 
@@ -485,7 +485,7 @@ void DeduplicateTemplateClients(TOptDealer& dealer)
 
     if (removed.Count() > 0)
     {
-        ShowMessage(Text(TextId::ReaderRepeatedTemplateClients) + JoinedList(removed, ", "));
+        TellMessage(Text(TextId::ReaderRepeatedTemplateClients) + JoinedList(removed, ", "));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "text/MemIniFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -34,6 +36,46 @@ AnsiString OneLine(AnsiString text)
         }
     }
     return text;
+}
+
+// The code page's bytes case-folded as the system's collation folds them:
+// AnsiCompareText finds two names equal exactly when they are as long and
+// their folded bytes are the same, so a key is matched without a collation
+// call or a copy of the line's name.
+const std::array<unsigned char, 256>& FoldedBytes()
+{
+    static const std::array<unsigned char, 256> folded = []
+    {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+        {
+            table[static_cast<std::size_t>(c)] =
+                static_cast<unsigned char>(AnsiUpperCase(AnsiString(1, static_cast<char>(c)))[0]);
+        }
+        return table;
+    }();
+    return folded;
+}
+
+// Whether the line's name (the text before its first "=", or all of it) is
+// the key, letter case ignored.
+bool LineHasKey(const AnsiString& line, const AnsiString& key)
+{
+    const std::size_t at = line.find('=');
+    const std::size_t length = at == AnsiString::npos ? line.size() : at;
+    if (length != key.size())
+    {
+        return false;
+    }
+    const std::array<unsigned char, 256>& folded = FoldedBytes();
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        if (folded[static_cast<unsigned char>(line[i])] != folded[static_cast<unsigned char>(key[i])])
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool KeepsFileOrder(const AnsiString& section)
@@ -94,6 +136,7 @@ void TMemIniFile::Clear()
     }
     sections_.Clear();
     byName_.clear();
+    byFoldedName_.clear();
     nulLines_.clear();
     ordered_ = true;
     ForgetCache();
@@ -101,6 +144,7 @@ void TMemIniFile::Clear()
 
 void TMemIniFile::IndexSections() const
 {
+    byFoldedName_.clear();
     byName_.clear();
     for (int i = 0; i < sections_.Count(); ++i)
     {
@@ -147,6 +191,7 @@ TStringListEx* TMemIniFile::FindOrAddSection(const AnsiString& name)
     TStringListEx* lines = NewLineList(name);
     const int added = sections_.AddObject(name, lines);
     byName_.emplace(AnsiUpperCase(name), added);
+    byFoldedName_.clear();
     if (added > 0 && AnsiCompareText(sections_.Strings(added - 1), name) > 0)
     {
         ordered_ = false;
@@ -159,7 +204,7 @@ int TMemIniFile::FindKeyLine(const TStringListEx& lines, const AnsiString& key)
 {
     for (int i = 0; i < lines.Count(); ++i)
     {
-        if (AnsiCompareText(LineName(lines.Strings(i)), key) == 0)
+        if (LineHasKey(lines.Strings(i), key))
         {
             return i;
         }
@@ -271,6 +316,36 @@ void TMemIniFile::ReadSections(TStrings& strings)
     }
 }
 
+void TMemIniFile::ReadSectionsStartingWith(const AnsiString& prefix, TStrings& strings)
+{
+    strings.Clear();
+    SortSections();
+    ForgetCache();
+    if (byFoldedName_.empty())
+    {
+        byFoldedName_.reserve(byName_.size());
+        for (const auto& entry : byName_)
+        {
+            byFoldedName_.push_back(&entry);
+        }
+        std::sort(byFoldedName_.begin(), byFoldedName_.end(),
+                  [](const auto* a, const auto* b) { return a->first < b->first; });
+    }
+    const AnsiString folded = AnsiUpperCase(prefix);
+    auto at = std::lower_bound(byFoldedName_.begin(), byFoldedName_.end(), folded,
+                               [](const auto* entry, const AnsiString& text) { return entry->first < text; });
+    std::vector<int> indexes;
+    for (; at != byFoldedName_.end() && (*at)->first.starts_with(folded); ++at)
+    {
+        indexes.push_back((*at)->second);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    for (const int index : indexes)
+    {
+        strings.Add(sections_.Strings(index));
+    }
+}
+
 void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings& strings)
 {
     strings.Clear();
@@ -289,9 +364,8 @@ bool TMemIniFile::SectionExists(const AnsiString& section)
 
 bool TMemIniFile::ValueExists(const AnsiString& section, const AnsiString& key)
 {
-    TStringListEx names;
-    ReadSection(section, names);
-    return names.IndexOf(key) >= 0;
+    const int index = LookupSection(section, false);
+    return index >= 0 && FindKeyLine(*Lines(index), key) >= 0;
 }
 
 void TMemIniFile::EraseSection(const AnsiString& section)

@@ -32,6 +32,11 @@ public:
     void AddFloat(const AnsiString& section, const AnsiString& key, double value);
     void ReadSection(const AnsiString& section, vcl::TStrings& strings) override;
     void ReadSections(vcl::TStrings& strings) override;
+    // The sections whose names begin with the prefix, letter case ignored
+    // in both alphabets (so every name a narrower case rule takes is among
+    // them), in ReadSections' order; found through an index of the names,
+    // not by a walk over every section.
+    void ReadSectionsStartingWith(const AnsiString& prefix, vcl::TStrings& strings);
     void ReadSectionValues(const AnsiString& section, vcl::TStrings& strings) override;
     bool SectionExists(const AnsiString& section) override;
     bool ValueExists(const AnsiString& section, const AnsiString& key) override;
@@ -74,6 +79,10 @@ private:
 
     mutable TStringListEx sections_;
     mutable std::unordered_map<AnsiString, int> byName_;
+    // The entries of byName_ in the order of their case-folded names, made
+    // when a prefix is first asked for; emptied when a section comes or
+    // goes.
+    mutable std::vector<const std::pair<const AnsiString, int>*> byFoldedName_;
     std::vector<TNulLine> nulLines_;
     mutable bool ordered_ = true;
     mutable AnsiString cachedName_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "model/ClassDirectory.h"
 #include "model/SectionRules.h"
-#include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 #include "text/KeyChars.h"
 
@@ -335,7 +335,7 @@ char FilterClientCodeKey(char key, char delimiter)
 
 char FilterClientCodeKey(char key)
 {
-    return FilterClientCodeKey(key, QueryCharDelimiter());
+    return FilterClientCodeKey(key, ClassDirectory().ClientCodeDelimiter());
 }
 
 char FilterIdentifierKey(char key)

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "dialogs/Dialogs.h"
+#include "dialogs/ErrorsOnLoading.h"
 #include "frames/GridFrame.h"
 #include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
@@ -112,6 +113,10 @@ TformDealerEditor::~TformDealerEditor()
     if (optDealer_ != nullptr)
     {
         optDealer_->Clear();
+    }
+    if (directorySet_ && &ClassDirectory() == &directory_)
+    {
+        SetClassDirectory(directoryBefore_);
     }
 }
 
@@ -255,6 +260,11 @@ bool TformDealerEditor::LoadSettingsFile(const AnsiString& path, const AnsiStrin
 {
     SetHostWindowHandle(Handle());
     LoadClassList(hostClasses_);
+    if (!directorySet_)
+    {
+        directoryBefore_ = SetClassDirectory(&directory_);
+        directorySet_ = true;
+    }
     templateKind_ = 0;
     libraryName_ = name;
     settingsFilePath_ = path;
@@ -271,7 +281,8 @@ bool TformDealerEditor::LoadSettingsFile(const AnsiString& path, const AnsiStrin
         return false;
     }
     TMemIniFileEx file(path);
-    return ReadOptDealer(file, *optDealer_, allLimitKinds_, name);
+    const std::vector<AnsiString> rows = ReadOptDealer(file, *optDealer_, allLimitKinds_);
+    return AcceptLoadErrors(name, rows);
 }
 
 bool TformDealerEditor::SaveSettingsFile()

@@ -199,6 +199,12 @@ private:
     std::unique_ptr<TOptDealer> optDealer_;
     std::unique_ptr<vcl::TStringList> templateWorkList_;
     std::vector<TDEClassRecord> hostClasses_;
+    // What the model asks while this window holds a library: the host's
+    // classes and this window's groups; the directory before it comes back
+    // when the window goes.
+    THostClassDirectory directory_{[this](const AnsiString& name) { return GroupOfInstrumentsExists(name); }};
+    const TClassDirectory* directoryBefore_ = nullptr;
+    bool directorySet_ = false;
     AnsiString allLimitKinds_;
     AnsiString libraryName_;
     AnsiString settingsFilePath_;

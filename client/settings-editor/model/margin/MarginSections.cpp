@@ -1,5 +1,6 @@
 #include "model/margin/MarginSections.h"
 
+#include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
 #include "model/CodeLists.h"
 #include "model/LimitKinds.h"
@@ -8,7 +9,6 @@
 #include "model/SectionRules.h"
 #include "text/TextUtils.h"
 #include "model/margin/WeightSections.h"
-#include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -273,7 +273,7 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
     }
     if (isBase)
     {
-        const TClassCheck check = [](const AnsiString& classCode) { return ClassExists(classCode); };
+        const TClassCheck check = [](const AnsiString& classCode) { return ClassDirectory().ClassExists(classCode); };
         ReadLimitKindClassMap(ini, section, "ClassToLimitKind_", record.classToLimitKind, &check);
         ReadLimitKindClassMap(ini, section, "SecurityToLimitKind_", record.securityToLimitKind, nullptr);
         ReadSettleCodeLimitKinds(ini, section, "SettleCodeToLimitKind_", record.settleCodeToLimitKind, &check);

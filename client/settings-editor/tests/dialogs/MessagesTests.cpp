@@ -141,6 +141,45 @@ TEST_F(MessagesTest, TheLoadErrorsWindowGoesOnWithOkOrItsBorderIconAndStopsWithC
     }
 }
 
+// The rows a read handed back: the window's rows are those alone (what an
+// earlier load left goes), numbered from 1; without the window each row is
+// its own box, in their order.
+TEST_F(MessagesTest, TheRowsOfAReadGoToTheWindowOrToBoxes)
+{
+    {
+        auto window = std::make_unique<TformErrorsOnLoading>(Application);
+        BeginLoadingMode();
+        ShowMessage("left over");
+        EndLoadingMode();
+        bool accepted = false;
+        RunModal(
+            [&] {
+                return INT_PTR(accepted = AcceptLoadErrors("FIRM1", {"first\r\nline", "second"}));
+            },
+            {Inspect<TformErrorsOnLoading>(
+                 [](TformErrorsOnLoading& form)
+                 {
+                     const TStringGrid& grid = *form.StringGridErrors;
+                     ASSERT_EQ(grid.RowCount(), 3);
+                     EXPECT_EQ(grid.Cells(0, 1), "1");
+                     EXPECT_EQ(grid.Cells(1, 1), "first \nline");
+                     EXPECT_EQ(grid.Cells(0, 2), "2");
+                     EXPECT_EQ(grid.Cells(1, 2), "second");
+                 }),
+             vcl::testing::Click("bBtnClose")});
+        EXPECT_TRUE(accepted);
+        EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+    }
+    ExpectMessageBox(IDOK, "", "first");
+    ExpectMessageBox(IDOK, "", "second");
+    EXPECT_TRUE(AcceptLoadErrors("FIRM1", {"first", "second"}));
+    const auto log = win32ui::MessageBoxLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].text, "first");
+    EXPECT_EQ(log[1].text, "second");
+    EXPECT_TRUE(AcceptLoadErrors("FIRM1", {}));
+}
+
 TEST_F(MessagesTest, ALoadWithoutMessagesShowsNoWindow)
 {
     auto window = std::make_unique<TformErrorsOnLoading>(Application);

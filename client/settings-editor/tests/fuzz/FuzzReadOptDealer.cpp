@@ -6,31 +6,27 @@
 #include <memory>
 #include <string>
 
-#include "dialogs/Dialogs.h"
-#include "dialogs/ErrorsOnLoading.h"
 #include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
-#include "vcl/Forms.h"
+#include "text/MessageSink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace scrivel;
-    // The window the rows go to, as while the editor opens a library.
-    static TformErrorsOnLoading* errors = new TformErrorsOnLoading(vcl::Application);
-    static_cast<void>(errors);
     vcl::TStringList lines;
     lines.SetText(std::string(reinterpret_cast<const char*>(data), size));
     TMemIniFileEx ini("");
     ini.ParseLines(lines);
     auto dealer = std::make_unique<TOptDealer>();
     AnsiString limitKinds;
-    BeginLoadingMode();
+    // The rows are recorded, as the reader collects them; no form is made.
+    TRecordedMessages rows;
+    TMessageSinkScope scope(rows);
     // Every step but the users' look-up, which needs the host.
     ReadGeneralSection(ini, *dealer);
     ReadFirmSectionsBeforeWalk(ini, *dealer);
     ReadClientAndUserSections(ini, *dealer, limitKinds);
     ReadFirmSectionsAfterWalk(ini, *dealer);
-    EndLoadingMode();
     if (limitKinds.empty())
     {
         // The library's kinds always hold 0, 1 and 2.

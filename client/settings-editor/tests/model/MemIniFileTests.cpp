@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 #include "ScrivelFixture.h"
 #include "text/DealerEditorDefs.h"
@@ -66,6 +67,41 @@ TEST_F(MemIniFileTest, SortedSectionsKeepEachLineOnceAndAnswerTheFirstInOrder)
     EXPECT_FALSE(ini.ValueExists("S", "c"));
     EXPECT_TRUE(ini.SectionExists("t"));
     EXPECT_FALSE(ini.SectionExists("U"));
+}
+
+// A key is found as the system's collation compares names, letter case
+// ignored in both alphabets: every byte of the code page as the second
+// letter of a key, against every byte asked for.
+TEST_F(MemIniFileTest, KeysMatchAsTheCollationComparesThemCaseIgnored)
+{
+    TMemIniFileEx ini("");
+    std::vector<AnsiString> names;
+    for (int c = 1; c < 256; ++c)
+    {
+        if (c == '=' || c == ';' || c == '\r' || c == '\n' || c == ' ' || c == '\t')
+        {
+            continue;
+        }
+        names.push_back(AnsiString("K") + static_cast<char>(c) + "Z");
+        ini.AddValue("S", names.back(), IntToStr(c));
+    }
+    TStringList lines;
+    ini.ReadSectionValues("S", lines);
+    for (int c = 1; c < 256; ++c)
+    {
+        const AnsiString key = AnsiString("k") + static_cast<char>(c) + "z";
+        AnsiString expected = "-";
+        for (int i = 0; i < lines.Count() && expected == "-"; ++i)
+        {
+            const AnsiString line = lines.Strings(i);
+            if (AnsiCompareText(line.substr(0, line.find('=')), key) == 0)
+            {
+                expected = line.substr(line.find('=') + 1);
+            }
+        }
+        EXPECT_EQ(ini.ReadString("S", key, "-"), expected) << c;
+        EXPECT_EQ(ini.ValueExists("S", key), expected != "-") << c;
+    }
 }
 
 TEST_F(MemIniFileTest, WritingReplacesTheFirstLineOfAKeyAndAddingKeepsIt)

@@ -113,7 +113,7 @@ protected:
         EXPECT_TRUE(WriteOptDealer(file, *model, classes));
         auto back = std::make_unique<TOptDealer>();
         AnsiString kinds;
-        EXPECT_TRUE(ReadOptDealer(file, *back, kinds, "W1"));
+        EXPECT_TRUE(ReadOptDealer(file, *back, kinds).empty());
         return back;
     }
 

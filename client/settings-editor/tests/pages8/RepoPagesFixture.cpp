@@ -67,7 +67,7 @@ std::unique_ptr<TOptDealer> RepoPagesTest::SavedAndReadBack() const
     EXPECT_TRUE(WriteOptDealer(file, *model, classes));
     auto back = std::make_unique<TOptDealer>();
     AnsiString kinds;
-    EXPECT_TRUE(ReadOptDealer(file, *back, kinds, "W1"));
+    EXPECT_TRUE(ReadOptDealer(file, *back, kinds).empty());
     return back;
 }
 

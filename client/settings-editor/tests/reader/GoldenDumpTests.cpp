@@ -22,11 +22,7 @@ TEST_F(GoldenDumpTest, FixtureLibrariesReadToTheirGoldenDumps)
     {
         const std::string base = std::string(SCRIVEL_FIXTURES) + "/" + name;
         const TOptDealer& dealer = ReadFile(base + ".ini");
-        std::vector<std::string> rows;
-        for (const TLoadErrorRow& row : LoadErrorRows())
-        {
-            rows.push_back(row.text);
-        }
+        const std::vector<std::string> rows = RowTexts();
         const std::string golden = ReadWhole(base + ".dump");
         ASSERT_FALSE(golden.empty()) << base;
         EXPECT_EQ(DumpModel(dealer, LimitKinds()) + DumpRows(rows), golden) << name;

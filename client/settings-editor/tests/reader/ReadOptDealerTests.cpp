@@ -6,11 +6,14 @@
 
 #include "GeneralDefaults.h"
 #include "ReaderFixture.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
 #include "model/CodeLists.h"
 #include "model/Indexes.h"
 #include "model/margin/MarginLimitKinds.h"
 #include "reader/SectionReaders.h"
+#include "win32ui/Presenter.h"
 
 namespace scrivel::testing
 {
@@ -237,6 +240,34 @@ TEST_F(ReadOptDealerTest, OneBadLineShowsOneNumberedRowAndTheAnswerDecides)
         EXPECT_EQ(result, c.result) << c.caption;
         EXPECT_EQ(Dealer().DetailedDebugLog, 1);
     }
+}
+
+// A damaged file read with neither a host nor a form: the classes are a
+// listed directory's, the rows come back in the order the reader met the
+// faults (the sections of no client first), and nothing was shown.
+class ReadOptDealerWithoutHostTest : public EditorTest
+{
+};
+
+TEST_F(ReadOptDealerWithoutHostTest, ADamagedFileGivesItsRowsAndShowsNothing)
+{
+    const TListedClassDirectory classes({"TQBR"}, {}, '/');
+    TClassDirectoryScope scope(classes);
+    std::unique_ptr<TMemIniFileEx> file = FileOf({"[GENERAL]", "DetailedDebugLog=3,x", "[u7y]", "A=1", "[clC1]",
+                                                  "TQBR_SECURITY=SBER", "XXXX_SECURITY=GAZP", "[ALLOWEDSECURITY]",
+                                                  "TQBR,YYYY=SBER"});
+    TOptDealer dealer;
+    AnsiString kinds;
+    const std::vector<AnsiString> rows = ReadOptDealer(*file, dealer, kinds);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(LoadErrorRowText(rows[0]), Cp1251("Ошибка при чтении секции GENERAL \nв строке: 3,x"));
+    EXPECT_EQ(rows[1], InvalidClassesMessage("TQBR,YYYY=SBER", "YYYY"));
+    EXPECT_EQ(rows[2], Cp1251("Обнаружена секция с недопустимым именем: ") + "u7y");
+    EXPECT_EQ(rows[3], InvalidClassesMessage("XXXX=GAZP", "XXXX"));
+    EXPECT_EQ(kinds, "0, 1, 2");
+    EXPECT_NE(dealer.FastClientGeneral->FindByCode("C1"), nullptr);
+    EXPECT_EQ(ErrorsOnLoadingWindow(), nullptr);
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty());
 }
 
 TEST_F(ReadOptDealerTest, ChangeFutClientCodesEntriesByFirm)

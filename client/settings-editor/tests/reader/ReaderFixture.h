@@ -1,7 +1,7 @@
 // The fixture of the whole-file reader's cases: a recording host that knows
-// the classes TQBR, TQTF and SPBFUT and the users 5, 7 and 12, the
-// load-errors window of an opened library, and files built from the lines
-// of the case.
+// the classes TQBR, TQTF and SPBFUT and the users 5, 7 and 12, and files
+// built from the lines of the case. The reader hands back its rows: no form
+// is made but by the cases that look at the load-errors window.
 #pragma once
 
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include "reader/ReadOptDealer.h"
 #include "host/HostCallbacks.h"
 #include "host/HostServices.h"
+#include "text/MessageSink.h"
 
 namespace scrivel::testing
 {
@@ -74,25 +75,20 @@ protected:
             host_->users.push_back(UserInfo(user, "First", "Middle", "User" + std::to_string(user)));
         }
         ASSERT_TRUE(host_->RegisterAndLoadClasses());
-        errors_ = std::make_unique<TformErrorsOnLoading>(vcl::Application);
     }
     void TearDown() override
     {
-        EndLoadingMode();
         errors_.reset();
         host_.reset();
         DialogTest::TearDown();
     }
 
-    // Every step of the load in the loading mode, without the window; the
-    // rows are then read with Rows().
+    // The load of the file; its rows are then read with Rows().
     TOptDealer& Read(const std::vector<std::string>& lines)
     {
         file_ = FileOf(lines);
         dealer_ = std::make_unique<TOptDealer>();
-        BeginLoadingMode();
-        ReadAllSections(*file_, *dealer_, limitKinds_);
-        EndLoadingMode();
+        rows_ = ReadOptDealer(*file_, *dealer_, limitKinds_);
         return *dealer_;
     }
     // The same for a file on disk.
@@ -100,26 +96,25 @@ protected:
     {
         file_ = std::make_unique<TMemIniFileEx>(path);
         dealer_ = std::make_unique<TOptDealer>();
-        BeginLoadingMode();
-        ReadAllSections(*file_, *dealer_, limitKinds_);
-        EndLoadingMode();
+        rows_ = ReadOptDealer(*file_, *dealer_, limitKinds_);
         return *dealer_;
     }
-    // The load of a file that gives no rows: no window may show.
+    // The load of a file that gives no rows, handed to the load-errors
+    // window as the main window hands it: no window may show.
     bool Load(const std::vector<std::string>& lines)
     {
-        file_ = FileOf(lines);
-        dealer_ = std::make_unique<TOptDealer>();
-        return ReadOptDealer(*file_, *dealer_, limitKinds_, "W1");
+        Errors();
+        Read(lines);
+        return AcceptLoadErrors("W1", rows_);
     }
-    // The load with the window answered by close; inspect sees it first.
+    // The same with the window answered by close; inspect sees it first.
     bool LoadAnswering(const std::vector<std::string>& lines, win32ui::testing::Step close,
                        win32ui::testing::Step inspect)
     {
-        file_ = FileOf(lines);
-        dealer_ = std::make_unique<TOptDealer>();
+        Errors();
+        Read(lines);
         bool result = false;
-        RunModal([&] { return INT_PTR(result = ReadOptDealer(*file_, *dealer_, limitKinds_, "W1")); },
+        RunModal([&] { return INT_PTR(result = AcceptLoadErrors("W1", rows_)); },
                  {std::move(inspect), std::move(close)});
         return result;
     }
@@ -140,14 +135,23 @@ protected:
         }
     }
 
+    // The rows' messages as the window's rows hold them.
+    std::vector<std::string> RowTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const AnsiString& row : rows_)
+        {
+            texts.push_back(LoadErrorRowText(row));
+        }
+        return texts;
+    }
     // The rows' messages, the line feeds of a message taken out, joined by
     // " | ".
-    static std::string Rows()
+    std::string Rows() const
     {
         std::string joined;
-        for (const TLoadErrorRow& row : LoadErrorRows())
+        for (std::string text : RowTexts())
         {
-            std::string text = row.text;
             std::erase(text, '\n');
             joined += (joined.empty() ? "" : " | ") + text;
         }
@@ -159,7 +163,15 @@ protected:
         return Cp1251("Ошибка при чтении секции ") + section + " " + Cp1251("в строке: ") + line;
     }
 
-    TformErrorsOnLoading& Errors() { return *errors_; }
+    // The load-errors window of an opened library, made when first asked.
+    TformErrorsOnLoading& Errors()
+    {
+        if (errors_ == nullptr)
+        {
+            errors_ = std::make_unique<TformErrorsOnLoading>(vcl::Application);
+        }
+        return *errors_;
+    }
     TOptDealer& Dealer() { return *dealer_; }
     const AnsiString& LimitKinds() const { return limitKinds_; }
 
@@ -169,6 +181,7 @@ private:
     std::unique_ptr<TMemIniFileEx> file_;
     std::unique_ptr<TOptDealer> dealer_;
     AnsiString limitKinds_;
+    std::vector<AnsiString> rows_;
 };
 
 } // namespace scrivel::testing

@@ -15,13 +15,11 @@
 
 #include "ModelDump.h"
 #include "RecordingHost.h"
-#include "dialogs/Dialogs.h"
-#include "dialogs/ErrorsOnLoading.h"
 #include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
 #include "host/HostCallbacks.h"
 #include "host/HostServices.h"
-#include "vcl/Forms.h"
+#include "text/MessageSink.h"
 #include "writer/WriteOptDealer.h"
 
 namespace
@@ -101,13 +99,10 @@ int main(int argc, char** argv)
     }
     std::vector<TDEClassRecord> list;
     LoadClassList(list);
-    TformErrorsOnLoading errors(vcl::Application);
     TMemIniFileEx file(path);
     auto dealer = std::make_unique<TOptDealer>();
     AnsiString limitKinds;
-    BeginLoadingMode();
-    ReadAllSections(file, *dealer, limitKinds);
-    EndLoadingMode();
+    std::vector<AnsiString> read = ReadOptDealer(file, *dealer, limitKinds);
     if (written)
     {
         vcl::TStringList codes;
@@ -123,14 +118,12 @@ int main(int argc, char** argv)
         again.ParseLines(lines);
         dealer = std::make_unique<TOptDealer>();
         limitKinds.clear();
-        BeginLoadingMode();
-        ReadAllSections(again, *dealer, limitKinds);
-        EndLoadingMode();
+        read = ReadOptDealer(again, *dealer, limitKinds);
     }
     std::vector<std::string> rows;
-    for (const TLoadErrorRow& row : LoadErrorRows())
+    for (const AnsiString& row : read)
     {
-        rows.push_back(row.text);
+        rows.push_back(LoadErrorRowText(row));
     }
     std::cout << testing::DumpModel(*dealer, limitKinds) << testing::DumpRows(rows);
     return 0;
