@@ -4,7 +4,7 @@
 
 #include "frames/GridFrame.h"
 #include "grids/GridUtils.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "resources/Texts.h"
 
 namespace scrivel

@@ -1,6 +1,6 @@
 #include "grids/EditorWindow.h"
 
-#include "shell/HostServices.h"
+#include "host/HostServices.h"
 
 namespace scrivel
 {

@@ -6,7 +6,7 @@
 #include "ScrivelFixture.h"
 #include "model/ClassDirectory.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
+#include "text/TextUtils.h"
 #include "text/MessageSink.h"
 #include "win32ui/Presenter.h"
 
