@@ -8,6 +8,7 @@
 #include "EditorWindowPresenter.h"
 #include "RecordingEditorWindow.h"
 #include "shell/DealerLibs.h"
+#include "shell/ShowEditor.h"
 #include "vcl/Buttons.h"
 #include "win32ui/SystemState.h"
 
