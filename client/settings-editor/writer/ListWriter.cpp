@@ -525,7 +525,9 @@ void WriteProhibitions(TMemIniFile& ini, const TOptDealer& d)
     // The entries stay while their check is off: the page keeps them, and
     // the check switched on again finds them.
     ForEachKeyedLine(ini, "MinClientAssets", "", d.MinClientAssets, TKeyedLines::Replacing,
-                     [](const TMinClientAssets& entry) { return TKeyedLine{entry.code, Num(entry.value)}; });
+                     [](const TMinClientAssets& entry) {
+                         return TKeyedLine{entry.code, Num(entry.value)};
+                     });
     WriteNormalizedTags(ini, "DiscountsTypeByClasses", d.DiscountsTypeByClasses, true);
 }
 

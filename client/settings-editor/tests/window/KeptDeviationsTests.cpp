@@ -81,31 +81,30 @@ TEST_F(KeptDeviations, AreStoredAndReadAgainAfterASave)
     EXPECT_TRUE(looked);
 }
 
-
 // A client and a user added on their pages with nothing else set are kept by
 // the save: the editor opened on the stored file holds them again.
 TEST_F(KeptDeviations, AClientAndAUserOfDefaultsOnlyAreStoredAndReadAgain)
 {
     host->users.push_back(UserInfo(5, "Ivan", "I", "Petrov"));
     const std::string library = "[GENERAL]\r\nCheckUser=1\r\nCheckClient=1\r\n";
-    const std::string saved = Saved(library,
-                                    [&](TformDealerEditor& w)
-                                    {
-                                        w.SelectNode(7);
-                                        auto* add = vcl::testing::ComponentOf<vcl::TButton>(w, "bBtnClientsAdd");
-                                        ASSERT_NE(add, nullptr);
-                                        ClickModal(*add, {vcl::testing::TypeInto("edtValue", "C9"),
-                                                          vcl::testing::Click("btnOk")});
-                                        win32ui::testing::PumpMessages();
-                                        w.SelectNode(5);
-                                        auto* addUser = vcl::testing::ComponentOf<vcl::TButton>(w, "bBtnUserListAdd");
-                                        ASSERT_NE(addUser, nullptr);
-                                        host->userChoice = 5;
-                                        addUser->Click();
-                                        win32ui::testing::PumpMessages();
-                                        ASSERT_NE(w.OptDealer()->FastClientGeneral->FindByCode("C9"), nullptr);
-                                        ASSERT_EQ(w.OptDealer()->Users.size(), 1u);
-                                    });
+    const std::string saved =
+        Saved(library,
+              [&](TformDealerEditor& w)
+              {
+                  w.SelectNode(7);
+                  auto* add = vcl::testing::ComponentOf<vcl::TButton>(w, "bBtnClientsAdd");
+                  ASSERT_NE(add, nullptr);
+                  ClickModal(*add, {vcl::testing::TypeInto("edtValue", "C9"), vcl::testing::Click("btnOk")});
+                  win32ui::testing::PumpMessages();
+                  w.SelectNode(5);
+                  auto* addUser = vcl::testing::ComponentOf<vcl::TButton>(w, "bBtnUserListAdd");
+                  ASSERT_NE(addUser, nullptr);
+                  host->userChoice = 5;
+                  addUser->Click();
+                  win32ui::testing::PumpMessages();
+                  ASSERT_NE(w.OptDealer()->FastClientGeneral->FindByCode("C9"), nullptr);
+                  ASSERT_EQ(w.OptDealer()->Users.size(), 1u);
+              });
     EXPECT_NE(SectionLines(saved, "clC9"), "||") << saved;
     EXPECT_NE(SectionLines(saved, "u5"), "||") << saved;
     DropWindow();
