@@ -209,12 +209,10 @@ void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiStrin
 
 void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section, TMemIniFile& ini)
 {
+    // A row without its commission (negative) is written too: the module
+    // reads it as not set, and the row the person added stays.
     for (const auto& record : list)
     {
-        if (record->value < -1e-13)
-        {
-            continue;
-        }
         const char* ending = record->side == 1 ? "_SIDE_B" : (record->side == 2 ? "_SIDE_S" : "");
         ini.AddValue(section, record->code + ending, SettingsFloatText(record->value));
     }

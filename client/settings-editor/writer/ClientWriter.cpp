@@ -148,7 +148,9 @@ void WriteCommissionLines(TMemIniFile& ini, const AnsiString& section, const TDE
     WriteClassCommissions(c.ClassCommissions, section, "", ini);
     WriteRepoPerDayCommissions(c.RepoPerDayCommission, section, "RepoPerDayCommission_", ini);
     WriteRepoScaleCommissions(c.RepoScale, section, "RepoScale_", ini);
-    if (Above(c.RepoBroker, 0))
+    // 0 is a REPO commission of its own, not the library's: only the
+    // not-set value is left out.
+    if (!Near(c.RepoBroker, -1))
     {
         ini.WriteString(section, "RepoBroker", Num(c.RepoBroker));
     }
@@ -225,6 +227,12 @@ void WriteClientSection(TMemIniFile& ini, const TOptDealer& d, const TDEClient& 
     WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", c.ProhibitStopOrders);
     WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_", c.AllowedPartnersAndSettleCodes_, ini);
     WriteProhibitedPartners(ini, section, c);
+    // A client of nothing but defaults still is a client: an empty section
+    // is not one, so its commission type is written even at its default.
+    if (!ini.SectionExists(section))
+    {
+        ini.WriteString(section, "CommissionType", Int(c.CommissionType));
+    }
 }
 
 void WriteTemplateSection(TMemIniFile& ini, const TDEClient& t, const TStringList& userTemplates)
@@ -502,6 +510,13 @@ void WriteUserSection(TMemIniFile& ini, const AnsiString& section, const TUserDE
         ini.WriteString(section, "ClassesWithoutOrderCheck", line);
     }
     WriteClassCommissions(user.CommissionByClassInstr, section, "CommissionByClassInstr_", ini);
+    // A user of nothing but defaults is kept by one of his flags at its
+    // default: an empty section is no user. The default user is there
+    // without a section.
+    if (!defaultUser && !ini.SectionExists(section))
+    {
+        ini.WriteString(section, "IgnoreNegDealCheck", "0");
+    }
 }
 
 } // namespace

@@ -522,12 +522,12 @@ void WriteProhibitions(TMemIniFile& ini, const TOptDealer& d)
         WriteMaxValueForSettlementCurrency(soft + "RestrictMaxValueForSettlementCurrency", "",
                                            *m.RestrictMaxValueForSettlementCurrency.Ref(index, nullptr), ini);
     }
-    if (d.CheckMinClientAssets)
-    {
-        ForEachKeyedLine(ini, "MinClientAssets", "", d.MinClientAssets, TKeyedLines::Replacing,
-                         [](const TMinClientAssets& entry)
-                         { return TKeyedLine{entry.code, Num(entry.value)}; });
-    }
+    // The entries stay while their check is off: the page keeps them, and
+    // the check switched on again finds them.
+    ForEachKeyedLine(ini, "MinClientAssets", "", d.MinClientAssets, TKeyedLines::Replacing,
+                     [](const TMinClientAssets& entry) {
+                         return TKeyedLine{entry.code, Num(entry.value)};
+                     });
     WriteNormalizedTags(ini, "DiscountsTypeByClasses", d.DiscountsTypeByClasses, true);
 }
 

@@ -110,13 +110,10 @@ void NormalizeSecurityWeight(TSecurityWeight& weight)
     }
 }
 
+// An entry of the default weights and no limits is written too: the
+// security added stays in the list.
 AnsiString FormatSecurityWeight(const TSecurityWeight& weight)
 {
-    if (Near(weight.longWeight, 1) && Near(weight.shortWeight, 1) && weight.longVolume <= -0.00001 &&
-        weight.shortVolume <= -0.00001 && weight.discountDeviation <= -0.00001)
-    {
-        return {};
-    }
     return NumberText(weight.longWeight) + "," + NumberText(weight.shortWeight) + "," +
            UnsetOrNumber(weight.longVolume) + "," + UnsetOrNumber(weight.shortVolume) + "," +
            UnsetOrNumber(weight.discountDeviation);

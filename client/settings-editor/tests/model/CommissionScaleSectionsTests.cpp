@@ -154,7 +154,7 @@ TEST_F(CommissionScaleSectionsTest, BoardCommissionLinesAsATable)
     }
 }
 
-TEST_F(CommissionScaleSectionsTest, BoardCommissionsWrittenWhenSet)
+TEST_F(CommissionScaleSectionsTest, BoardCommissionsWrittenWithRowsWithoutValue)
 {
     TOwnedList<TBoardComisEx> list;
     AddRecord(list, new TBoardComisEx{"TQBR", -1, 0});
@@ -165,7 +165,7 @@ TEST_F(CommissionScaleSectionsTest, BoardCommissionsWrittenWhenSet)
     WriteBoardCommissionSection(list, "BoardCommission", ini);
     TStringList lines;
     ini.ReadSectionValues("BoardCommission", lines);
-    EXPECT_EQ(Lines(lines), "SPB=1E-5|TQBR_SIDE_B=0.5|TQTF_SIDE_S=0");
+    EXPECT_EQ(Lines(lines), "SPB=1E-5|TQBR=-1|TQBR_SIDE_B=0.5|TQTF_SIDE_S=0");
 }
 
 } // namespace

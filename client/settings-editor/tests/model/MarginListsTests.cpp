@@ -21,7 +21,7 @@ TStringList& LinesOf(TStringList& lines, std::initializer_list<const char*> text
     return lines;
 }
 
-TEST_F(MarginListsTest, CoefficientsReadNormalizedAndWrittenWhenNotDefault)
+TEST_F(MarginListsTest, CoefficientsReadNormalizedAndWrittenAtTheirDefaultsToo)
 {
     TStringList lines;
     TOwnedList<TSecurityWeight> weights;
@@ -31,7 +31,7 @@ TEST_F(MarginListsTest, CoefficientsReadNormalizedAndWrittenWhenNotDefault)
     ASSERT_EQ(weights.size(), 3u);
     auto out = IniOf({});
     WriteSecurityWeights(*out, "clA_Margin", "_COEF", true, nullptr, weights);
-    EXPECT_EQ(SectionText(*out, "clA_Margin"), "GAZP_COEF=1,2,100,,|LKOH_COEF=1,0.5,,7,5");
+    EXPECT_EQ(SectionText(*out, "clA_Margin"), "GAZP_COEF=1,2,100,,|LKOH_COEF=1,0.5,,7,5|SBER_COEF=1,1,,,");
 }
 
 TEST_F(MarginListsTest, DiscountsKeepBothFlagsAndTheirText)

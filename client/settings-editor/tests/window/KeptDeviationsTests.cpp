@@ -2,8 +2,10 @@
 // the editor and accepted: the stored file holds them, and the editor
 // opened on the stored file holds them again.
 #include "EditorWindowFixture.h"
+#include "PageSteps.h"
 #include "model/ClientIndex.h"
 #include "model/margin/MarginLimitKinds.h"
+#include "vcl/testing/FormKit.h"
 
 namespace scrivel::testing
 {
@@ -75,6 +77,53 @@ TEST_F(KeptDeviations, AreStoredAndReadAgainAfterASave)
             const TDEClientMargin* kind = TemplateLimitKind(*d, "T1", 1);
             ASSERT_NE(kind, nullptr);
             EXPECT_EQ(kind->LastPricePercent, -200);
+        });
+    EXPECT_TRUE(looked);
+}
+
+// A client and a user added on their pages with nothing else set are kept by
+// the save: the editor opened on the stored file holds them again.
+TEST_F(KeptDeviations, AClientAndAUserOfDefaultsOnlyAreStoredAndReadAgain)
+{
+    host->users.push_back(UserInfo(5, "Ivan", "I", "Petrov"));
+    const std::string library = "[GENERAL]\r\nCheckUser=1\r\nCheckClient=1\r\n";
+    const std::string saved =
+        Saved(library,
+              [&](TformDealerEditor& w)
+              {
+                  w.SelectNode(7);
+                  auto* add = vcl::testing::ComponentOf<vcl::TButton>(w, "bBtnClientsAdd");
+                  ASSERT_NE(add, nullptr);
+                  ClickModal(*add, {vcl::testing::TypeInto("edtValue", "C9"), vcl::testing::Click("btnOk")});
+                  win32ui::testing::PumpMessages();
+                  w.SelectNode(5);
+                  auto* addUser = vcl::testing::ComponentOf<vcl::TButton>(w, "bBtnUserListAdd");
+                  ASSERT_NE(addUser, nullptr);
+                  host->userChoice = 5;
+                  addUser->Click();
+                  win32ui::testing::PumpMessages();
+                  ASSERT_NE(w.OptDealer()->FastClientGeneral->FindByCode("C9"), nullptr);
+                  ASSERT_EQ(w.OptDealer()->Users.size(), 1u);
+              });
+    EXPECT_NE(SectionLines(saved, "clC9"), "||") << saved;
+    EXPECT_NE(SectionLines(saved, "u5"), "||") << saved;
+    DropWindow();
+
+    bool looked = false;
+    Run(saved,
+        [&](TformDealerEditor& w)
+        {
+            const TOptDealer* d = w.OptDealer();
+            ASSERT_NE(d, nullptr);
+            looked = true;
+            const TDEClient* client = d->FastClientGeneral ? d->FastClientGeneral->FindByCode("C9") : nullptr;
+            ASSERT_NE(client, nullptr);
+            EXPECT_EQ(client->CommissionType, 1);
+            EXPECT_EQ(client->BrokerCommission, -1.0);
+            ASSERT_EQ(d->Users.size(), 1u);
+            EXPECT_EQ(d->Users[0].UserId, 5);
+            EXPECT_FALSE(d->Users[0].IgnoreNegDealCheck);
+            EXPECT_EQ(d->Users[0].Commission, -1.0);
         });
     EXPECT_TRUE(looked);
 }

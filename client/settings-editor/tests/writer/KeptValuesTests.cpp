@@ -85,14 +85,27 @@ TEST_F(KeptValuesTest, General)
 TEST_F(KeptValuesTest, ClientsAndTemplates)
 {
     ExpectKept({
-        {"a client's numbers at 0", "[clC1]\nCommissionType=1\nOrderMaxValue=0\nBrokerCommission=0",
+        {"a client's numbers at 0",
+         "[clC1]\nCommissionType=1\nOrderMaxValue=0\nBrokerCommission=0",
          {"clC1|OrderMaxValue=0", "clC1|BrokerCommission=0"}},
         {"a client's negatives", "[clC1]\nTransferBoard=TQBR\nBrokerCommission=-1\nOrderMaxValue=-1", {}},
-        {"the longest client code", "[clABCDEFGHIJKL]\nCommissionType=2\nTransferBoard=TQBR",
+        {"a client of defaults only", "[clC1]\nCommissionType=1\nBrokerCommission=-1", {"clC1|CommissionType=1"}},
+        {"a client of defaults only in a library of scales",
+         "[GENERAL]\nUseCommissionScale=1\n[clC1]\nOrderMaxValue=-1",
+         {"clC1|CommissionType=2"}},
+        {"a client's REPO commission of 0", "[clC1]\nTransferBoard=TQBR\nRepoBroker=0", {"clC1|RepoBroker=0"}},
+        {"a template's REPO commission of 0",
+         "[clT1_Client_Template]\nClients=C1\nRepoBroker=0",
+         {"clT1_Client_Template|RepoBroker=0"}},
+        {"a client's negative trade commission",
+         "[clC1]\nCommissionType=3\nTradeCommission=-0.5",
+         {"clC1|TradeCommission=-0.5"}},
+        {"the longest client code",
+         "[clABCDEFGHIJKL]\nCommissionType=2\nTransferBoard=TQBR",
          {"clABCDEFGHIJKL|CommissionType=2"}},
-        {"a template with empty texts",
-         "[clT1_Client_Template]\nClients=\nTemplateDescription=\nCommissionType=0", {}},
-        {"the longest template code", "[clTEMPLATE0001_Client_Template]\nClients=C1, C2\nCommissionType=1",
+        {"a template with empty texts", "[clT1_Client_Template]\nClients=\nTemplateDescription=\nCommissionType=0", {}},
+        {"the longest template code",
+         "[clTEMPLATE0001_Client_Template]\nClients=C1, C2\nCommissionType=1",
          {"clTEMPLATE0001_Client_Template|Clients=C1, C2"}},
     });
 }
@@ -126,10 +139,14 @@ TEST_F(KeptValuesTest, CommissionsAndScales)
 {
     ExpectKept({
         {"library commissions at 0 and the defaults' neighbours",
-         "[COMMISSION]\nTS=0\nBroker=0.4999999\nOrg=0\nVAT=0.2\nRepoBroker_0=0", {"COMMISSION|TS=0"}},
+         "[COMMISSION]\nTS=0\nBroker=0.4999999\nOrg=0\nVAT=0.2\nRepoBroker_0=0",
+         {"COMMISSION|TS=0"}},
         {"a scale from 0", "[CommissionScale]\n0=0\n1000=0.1\nMinValue=0", {"CommissionScale|0=0"}},
         {"a client's scale", "[clC1]\nCommissionType=2\n[clC1_CommissionScale]\n0=0.5\n100=0", {}},
         {"class commissions", "[BoardCommission]\nTQBR=0", {}},
+        {"a class commission without its value",
+         "[BoardCommission]\nTQBR=0\nTQTF_SIDE_B=-1\n[OrgCommission]\nTQBR=-2",
+         {"BoardCommission|TQTF_SIDE_B=-1", "OrgCommission|TQBR=-2"}},
         {"futures commissions", "[FuturesComission]\nSPBFUT=0", {}},
     });
 }
@@ -141,9 +158,19 @@ TEST_F(KeptValuesTest, RestrictionsSecuritiesAndPriceLimits)
         {"price limits at 0", "[PriceLimit]\nTQBR=0\n[SecPriceLimit]\nSBER=0", {}},
         {"market-to-limit percents at their edges", "[MarketToLimitOrderPricePercent]\nSBER=0,-1\nGAZP=,5", {}},
         {"security weights", "[SecurityWeight]\nSBER=0,0,,,", {}},
+        {"security weights of the defaults",
+         "[SecurityWeight]\nSBER=-1,-1,,,\nGAZP=1,1\nLKOH=-1,2,-1,0,",
+         {"SecurityWeight|SBER=1,1,,,", "SecurityWeight|GAZP=1,1,,,", "SecurityWeight|LKOH=1,2,,0,"}},
+        {"minimum client assets while their check is off",
+         "[MinClientAssets]\nC1=0\nC2=-1",
+         {"MinClientAssets|C1=0", "MinClientAssets|C2=-1"}},
+        {"minimum client assets checked",
+         "[GENERAL]\nCheckMinClientAssets=1\n[MinClientAssets]\nC1=0",
+         {"MinClientAssets|C1=0"}},
         {"the longest security code", "[SecLotBoard]\nABCDEFGHIJKL=TQBR", {"SecLotBoard|ABCDEFGHIJKL=TQBR"}},
         {"a restriction template at its edges",
-         "[clR1_Restriction_Template]\nClients=\nMaxPositionLimit_SBER=0,0\nOrderMaxValue_TQBR=0, RUB", {}},
+         "[clR1_Restriction_Template]\nClients=\nMaxPositionLimit_SBER=0,0\nOrderMaxValue_TQBR=0, RUB",
+         {}},
     });
 }
 
@@ -151,6 +178,7 @@ TEST_F(KeptValuesTest, UsersRepoAndCurrencies)
 {
     ExpectKept({
         {"a user's flood control of 0", "[u7]\nFloodControl,0=1", {}},
+        {"a user of defaults only", "[u7]\nIgnoreNegDealCheck=0\nLimitPrefix=", {"u7|IgnoreNegDealCheck=0"}},
         {"the default user", "[u-1]\nCommission=0.5\nOblCommission=0", {"u-1|Commission=0.5"}},
         {"REPO commissions at 0", "[COMMISSION]\nRepoBroker_0=0\nRepoBroker_7=0.25", {}},
         {"currency rates", "[Currency_USD]\nEUR=0\nGBP=1", {}},

@@ -711,8 +711,8 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
         {"session names as held, other lines dropped",
          [](TOptDealer& d) { d.IgnoreShortPriceCheckPeriod.SetText("closing\nLUNCH\nTRADING"); },
          "IgnoreShortPriceCheckPeriod", "closing=|TRADING="},
-        {"minimum client assets while the check is clear",
-         [](TOptDealer& d) { AddClientValue(d.MinClientAssets, "C1", 5); }, "MinClientAssets", ""},
+        {"minimum client assets kept while the check is clear",
+         [](TOptDealer& d) { AddClientValue(d.MinClientAssets, "C1", 5); }, "MinClientAssets", "C1=5"},
         {"minimum client assets with the check",
          [](TOptDealer& d)
          {

@@ -50,9 +50,9 @@ TEST_F(ClientsCommissionTest, ValueEditsStoreNotSetForEmptyAndRefuseWhatIsNoNumb
     const Case cases[] = {
         {"empty is not set", &TClientsPage::edtClientBrokerComis, "", -1, "", "", ""},
         {"zero is a value", &TClientsPage::edtClientBrokerComis, "0", 0, "BrokerCommission=0", "0", ""},
-        {"a comma is the decimal separator", &TClientsPage::edtClientBrokerComis, "1,5", 1.5,
-         "BrokerCommission=1.5", "1.5", ""},
-        {"REPO zero shows empty", &TClientsPage::edtClientRepoBroker, "0", 0, "", "", ""},
+        {"a comma is the decimal separator", &TClientsPage::edtClientBrokerComis, "1,5", 1.5, "BrokerCommission=1.5",
+         "1.5", ""},
+        {"REPO zero is kept and shows empty", &TClientsPage::edtClientRepoBroker, "0", 0, "RepoBroker=0", "", ""},
         {"not a number", &TClientsPage::edtClientBrokerComis, "1.2.3", 1.5, "BrokerCommission=1.5", "1.5",
          "Недопустимый формат размера комиссии брокера"},
         {"not a number per trade", &TClientsPage::edtClientBrokerComisOnTrade, "..", -1, "", "",
