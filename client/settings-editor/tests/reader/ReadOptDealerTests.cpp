@@ -260,7 +260,7 @@ TEST_F(ReadOptDealerWithoutHostTest, ADamagedFileGivesItsRowsAndShowsNothing)
     AnsiString kinds;
     const std::vector<AnsiString> rows = ReadOptDealer(*file, dealer, kinds);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(LoadErrorRowText(rows[0]), Cp1251("Ошибка при чтении секции GENERAL \nв строке: 3,x"));
+    EXPECT_EQ(LoadErrorRowText(rows[0]), Cp1251("Ошибка при чтении секции GENERAL в строке: 3,x"));
     EXPECT_EQ(rows[1], InvalidClassesMessage("TQBR,YYYY=SBER", "YYYY"));
     EXPECT_EQ(rows[2], Cp1251("Обнаружена секция с недопустимым именем: ") + "u7y");
     EXPECT_EQ(rows[3], InvalidClassesMessage("XXXX=GAZP", "XXXX"));

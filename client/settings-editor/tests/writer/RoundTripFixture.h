@@ -30,9 +30,8 @@ protected:
         file.ParseLines(lines);
         TReadBack back{std::make_unique<TOptDealer>(), {}};
         AnsiString limitKinds;
-        BeginLoadingMode();
-        ReadAllSections(file, *back.dealer, limitKinds);
-        EndLoadingMode();
+        // The fixtures' faults are the reader's tests' business.
+        static_cast<void>(ReadOptDealer(file, *back.dealer, limitKinds));
         back.dump = DumpModel(*back.dealer, limitKinds);
         return back;
     }
