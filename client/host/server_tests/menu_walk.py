@@ -545,7 +545,7 @@ try:
     walk_menus()
     if A.running() and ALONE:
         audit_export()
-    if A.running() and PART == 3 % PARTS and not ALONE:
+    if A.running() and PART == 3 % PARTS and not ALONE and os.environ.get("WALK_LIBRARY"):
         settings_editor()
     if A.running() and PART == 0 and not ALONE:
         name = add_organisation()

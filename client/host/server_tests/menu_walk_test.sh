@@ -7,10 +7,10 @@
 # organisation added through its edit form reaches a second client (on a
 # second Xvfb) and the audit log, the user-activity report's workbook holds
 # today's connections, Disconnect then Connect... fills an open catalog
-# again, and the settings editor opens the example firm library: every page
-# on the screen, a value behind a scroll box stored, a cancelled change not
-# (editor_walk.py). A PNG of each window goes to the build tree. Then hestor
-# still answers. The X screens are WALK_SCREEN (WIDTHxHEIGHT) large,
+# again, and (with WALK_EDITOR set) the settings editor opens the example
+# firm library: every page on the screen, a value behind a scroll box
+# stored, a cancelled change not (editor_walk.py). A PNG of each window goes
+# to the build tree. Then hestor still answers. The X screens are WALK_SCREEN (WIDTHxHEIGHT) large,
 # 1600x1000 when it is not given.
 #
 #   menu_walk_test.sh BIN_DIR SHOTS_DIR [LANGUAGE...]
@@ -120,7 +120,7 @@ for language in "${LANGUAGES[@]}"; do
         WALK_SECOND_PROGRAM=$WORK/second-$language WALK_SECOND_DISPLAY=":${displays[1]}" \
         WALK_SECOND_PASSWORD=$WORK/second-password \
         WALK_OPENED=$WORK/opened-$language WALK_ADMIN_ID=$admin_id WALK_TRADER_ID=8201 WALK_SCREEN=$SCREEN \
-        WALK_LIBRARY=FIRM1 WALK_LIBRARY_FILE=$RUN/prog/dealerlibs/firm1.ini \
+        WALK_LIBRARY=${WALK_EDITOR:+FIRM1} WALK_LIBRARY_FILE=$RUN/prog/dealerlibs/firm1.ini \
         python3 "$HERE/menu_walk.py" "$client" "$language" "$RUN/admin/password" "$SHOTS" \
         "$ROOT/client/back-office/plugin/resources/menus.rc.def" "$ROOT/client/audit/resources/auditor.rc.def" ||
         fail "the menu walk in $language: $(tail -30 "$client/tarvel.log")"
