@@ -123,11 +123,16 @@ TEST(SecurityPageTexts, ProviderKeyWordsAndBlocking)
     bool blocked = true;
     EXPECT_EQ(BlockingText(login, blocked), "no");
     EXPECT_FALSE(blocked);
-    // Blocked until next year, but only a login kind that blocks counts.
+    // Blocked until the middle of next year, but only a login kind that
+    // blocks counts. Mid-year, so that no local zone shows another year
+    // than the one the server keeps, whatever day the test runs on.
     SYSTEMTIME now{};
     GetSystemTime(&now);
     login.m_blockedUntil = now;
     login.m_blockedUntil.wYear = static_cast<WORD>(now.wYear + 1);
+    login.m_blockedUntil.wMonth = 6;
+    login.m_blockedUntil.wDay = 15;
+    login.m_blockedUntil.wDayOfWeek = 0;
     EXPECT_EQ(BlockingText(login, blocked), "no");
     login.m_flags = 4;
     const std::string text = BlockingText(login, blocked);
