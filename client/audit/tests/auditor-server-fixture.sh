@@ -16,3 +16,22 @@ INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3001, 'auditors', 0);
 INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3001, 1, 1);
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3001, $admin_id);
 SQL
+
+# take_log_right_midway LABEL OUT READY GO TEST: runs run_client TEST in the
+# background, takes the log's right (7) from the auditors once the client
+# has touched READY, then touches GO so that it goes on, and checks what it
+# printed into OUT under LABEL. The client's own stage variables are set by
+# the caller.
+take_log_right_midway() {
+    local label=$1 out=$2 ready=$3 go=$4 client status
+    run_client "$5" >"$out" 2>&1 &
+    client=$!
+    if wait_ready "$ready" "$client"; then
+        psql_db "$DB" <<<"DELETE FROM dbo.ROLE_PERMS WHERE ROLE_ID = 3001 AND PERM_ID = 7;" >/dev/null ||
+            fail "cannot take the log's right"
+        touch "$go"
+    fi
+    wait "$client"
+    status=$?
+    check_client "$label" "$status" "$(cat "$out")"
+}

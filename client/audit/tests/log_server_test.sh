@@ -46,16 +46,8 @@ check_client "filter pane and details panel" $? "$out"
 
 STAGES=$WORK/stages
 mkdir -p "$STAGES"
-AUDITOR_LOG_READY=$STAGES/ready AUDITOR_LOG_GO=$STAGES/go run_client WithoutTheRightTheCountIsRefused \
-    >"$WORK/client.out" 2>&1 &
-client=$!
-if wait_ready "$STAGES/ready" "$client"; then
-    psql_db "$DB" <<<"DELETE FROM dbo.ROLE_PERMS WHERE ROLE_ID = 3001 AND PERM_ID = 7;" >/dev/null ||
-        fail "cannot take the log's right"
-    touch "$STAGES/go"
-fi
-wait "$client"
-check_client "log window without the right" $? "$(cat "$WORK/client.out")"
+AUDITOR_LOG_READY=$STAGES/ready AUDITOR_LOG_GO=$STAGES/go take_log_right_midway "log window without the right" \
+    "$WORK/client.out" "$STAGES/ready" "$STAGES/go" WithoutTheRightTheCountIsRefused
 
 if ((failures)); then
     echo "audit log window on the server: $failures failed"

@@ -66,16 +66,8 @@ check_client "host program" $? "$out"
 # without it).
 out=$(AUDITOR_LOG_RIGHT=1 run_client AloneInTheProgramLogTakesTheServersRight 2>&1)
 check_client "alone in the program, with the right" $? "$out"
-AUDITOR_LOG_RIGHT=0 run_client AloneInTheProgramLogTakesTheServersRight >"$WORK/alone.out" 2>&1 &
-client=$!
-if wait_ready "$STAGES/ready3" "$client"; then
-    psql_db "$DB" <<<"DELETE FROM dbo.ROLE_PERMS WHERE ROLE_ID = 3001 AND PERM_ID = 7;" >/dev/null ||
-        fail "cannot take the log's right"
-    touch "$STAGES/go3"
-fi
-wait "$client"
-status=$?
-check_client "alone in the program, without the right" "$status" "$(cat "$WORK/alone.out")"
+AUDITOR_LOG_RIGHT=0 take_log_right_midway "alone in the program, without the right" "$WORK/alone.out" \
+    "$STAGES/ready3" "$STAGES/go3" AloneInTheProgramLogTakesTheServersRight
 
 if ((failures)); then
     echo "audit plug-in on the server: $failures failed"
