@@ -179,6 +179,8 @@ TControl::~TControl()
     {
         auto& siblings = parent_->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        auto& tabs = parent_->tabList_;
+        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
         parent_ = nullptr;
     }
     if (handle_ != nullptr)
@@ -332,15 +334,22 @@ void TControl::SetParent(TWinControl* parent)
 {
     if (parent == parent_)
         return;
+    const bool windowed = dynamic_cast<TWinControl*>(this) != nullptr;
     if (TWinControl* old = parent_; old != nullptr)
     {
         auto& siblings = old->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        auto& tabs = old->tabList_;
+        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
         old->ControlsChanged();
     }
     parent_ = parent;
     if (parent_ != nullptr)
+    {
         parent_->controls_.push_back(this);
+        if (windowed)
+            parent_->tabList_.push_back(this);
+    }
     if (handle_ != nullptr)
     {
         HWND host = parent_ != nullptr && parent_->Handle() != nullptr ? parent_->Handle() : Parking();
@@ -684,27 +693,58 @@ int TWinControl::TabOrder() const
 {
     if (Parent() == nullptr)
         return -1;
-    int order = 0;
-    for (HWND c = GetWindow(Parent()->Handle(), GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT), ++order)
-        if (c == Handle())
-            return order;
-    return -1;
+    const auto& tabs = Parent()->tabList_;
+    const auto at = std::find(tabs.begin(), tabs.end(), this);
+    return at == tabs.end() ? -1 : static_cast<int>(at - tabs.begin());
 }
 
 void TWinControl::SetTabOrder(int order)
 {
-    if (Parent() == nullptr || Handle() == nullptr)
+    if (Parent() == nullptr)
         return;
-    HWND after = HWND_TOP;
-    int n = 0;
-    for (HWND c = GetWindow(Parent()->Handle(), GW_CHILD); c != nullptr && n < order; c = GetWindow(c, GW_HWNDNEXT))
+    auto& tabs = Parent()->tabList_;
+    const auto at = std::find(tabs.begin(), tabs.end(), this);
+    if (at == tabs.end())
+        return;
+    tabs.erase(at);
+    const auto place = static_cast<std::size_t>(std::clamp(order, 0, static_cast<int>(tabs.size())));
+    tabs.insert(tabs.begin() + static_cast<std::ptrdiff_t>(place), this);
+}
+
+TWinControl* TWinControl::FindNextControl(const TWinControl* from, bool backward) const
+{
+    std::vector<TWinControl*> order;
+    auto collect = [&order](auto& self, const TWinControl& parent) -> void
     {
-        if (c == Handle())
-            continue;
-        after = c;
-        ++n;
+        for (TControl* c : parent.tabList_)
+        {
+            auto* w = static_cast<TWinControl*>(c);
+            order.push_back(w);
+            self(self, *w);
+        }
+    };
+    collect(collect, *this);
+    const int count = static_cast<int>(order.size());
+    if (count == 0)
+        return nullptr;
+    const auto at = std::find(order.begin(), order.end(), from);
+    const int start = at == order.end() ? (backward ? count : -1) : static_cast<int>(at - order.begin());
+    auto takes = [this](const TWinControl* w)
+    {
+        if (!w->TabStop() || !w->CanFocus())
+            return false;
+        for (const TWinControl* p = w->Parent(); p != nullptr && p != this; p = p->Parent())
+            if (p->Handle() == nullptr || !IsWindowVisible(p->Handle()) || !IsWindowEnabled(p->Handle()))
+                return false;
+        return true;
+    };
+    for (int step = 1; step <= count; ++step)
+    {
+        const int i = ((backward ? start - step : start + step) % count + count) % count;
+        if (order[static_cast<std::size_t>(i)] != from && takes(order[static_cast<std::size_t>(i)]))
+            return order[static_cast<std::size_t>(i)];
     }
-    SetWindowPos(Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return nullptr;
 }
 
 void TWinControl::DoEnter()

@@ -186,8 +186,10 @@ void TCustomForm::FocusFirst()
         activeControl_->SetFocus();
         return;
     }
-    if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE); first != nullptr)
-        ::SetFocus(first);
+    if (TWinControl* first = FindNextControl(nullptr, false); first != nullptr)
+        first->SetFocus();
+    else if (HWND other = GetNextDlgTabItem(Handle(), nullptr, FALSE); other != nullptr)
+        ::SetFocus(other);
     else
         ::SetFocus(Handle());
 }
@@ -221,7 +223,9 @@ void TCustomForm::SetVisible(bool visible)
             return;
         TControl::SetVisible(true);
         SetActiveWindow(Handle());
-        if (*alive && Handle() != nullptr && !Within(GetFocus(), Handle()))
+        // A form that comes up with the focus on itself or elsewhere gives
+        // it to its first control.
+        if (*alive && Handle() != nullptr && (GetFocus() == Handle() || !Within(GetFocus(), Handle())))
             FocusFirst();
     }
     else
@@ -407,8 +411,15 @@ bool TCustomForm::DialogKey(const MSG& msg)
     {
         if (code & DLGC_WANTTAB)
             return false;
-        if (HWND next = GetNextDlgTabItem(Handle(), focus, GetKeyState(VK_SHIFT) < 0); next != nullptr)
-            ::SetFocus(next);
+        const bool backward = GetKeyState(VK_SHIFT) < 0;
+        // The control the focus is in: a combo's edit is its combo's.
+        TWinControl* from = nullptr;
+        for (HWND h = focus; h != nullptr && h != Handle() && from == nullptr; h = GetParent(h))
+            from = dynamic_cast<TWinControl*>(TControl::FromHandle(h));
+        if (TWinControl* next = FindNextControl(from, backward); next != nullptr)
+            next->SetFocus();
+        else if (HWND other = tabList_.empty() ? GetNextDlgTabItem(Handle(), focus, backward) : nullptr)
+            ::SetFocus(other);
         return true;
     }
     if (key == VK_RETURN)

@@ -320,8 +320,17 @@ public:
     bool Focused() const;
     bool TabStop() const;
     void SetTabStop(bool tabStop);
+    // The place among the parent's windowed controls that Tab visits them
+    // in: the order they came into the parent unless set. It is apart from
+    // which of them is drawn over which.
     int TabOrder() const;
     void SetTabOrder(int order);
+    // The next (or, backward, the previous) control inside this one that
+    // Tab moves the focus to from the one given (nullptr: from none), round
+    // the end: each windowed control followed by the ones inside it, in
+    // their tab order; only a tab stop that is shown and enabled, with every
+    // parent up to this one, takes it. nullptr when none does.
+    TWinControl* FindNextControl(const TWinControl* from, bool backward) const;
 
     bool SetPropertyText(const AnsiString& name, const AnsiString& value) override;
 
@@ -357,6 +366,8 @@ protected:
 
 private:
     std::vector<TControl*> controls_;
+    // The windowed ones of controls_, in their tab order.
+    std::vector<TControl*> tabList_;
 };
 
 // A control of one line of text, a picture, or nothing, that takes no focus.
