@@ -89,6 +89,13 @@ TEST_F(ScrollBoxTest, TheBarsTakeTheirRangeFromWhatTheVisibleChildrenReach)
          198, 196 - kBar, kView - kBar},
         {"the edit below the edge hidden: no bar", [](TScrollForm& f) { f.Bottom->Hide(); }, false, false, 81, 128, 196,
          kView},
+        {"the edit below the edge freed: no bar",
+         [](TScrollForm& f)
+         {
+             delete f.Bottom;
+             f.Bottom = nullptr;
+         },
+         false, false, 81, 128, 196, kView},
         {"only too wide, but the horizontal bar's strip then covers a child: both bars",
          [](TScrollForm& f) { f.Bottom->SetBounds(8, 70, 200, 21); }, true, true, 91, 208, 196 - kBar, kView - kBar},
         {"a child too wide alone: the horizontal bar",
