@@ -89,19 +89,11 @@ private:
         if (bar == nullptr)
         {
             bar = new QScrollBar(orientation, frame_);
+            bar->setSingleStep(20);
             ForwardScrollBar(bar, hwnd_, which == SB_VERT ? WM_VSCROLL : WM_HSCROLL);
         }
         bar->setGeometry(place);
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_ALL;
-        GetScrollInfo(hwnd_, which, &si);
-        const QSignalBlocker quiet(bar);
-        bar->setRange(si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
-        bar->setPageStep(static_cast<int>(std::max<UINT>(1, si.nPage)));
-        bar->setSingleStep(20);
-        if (!bar->isSliderDown())
-            bar->setValue(si.nPos);
+        ShowModelBar(bar, hwnd_, which);
         bar->show();
         bar->raise();
     }

@@ -75,15 +75,7 @@ private:
             if (!shown)
                 return;
             bar->setGeometry(place);
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_ALL;
-            GetScrollInfo(hwnd_, which, &si);
-            const int page = std::max(1, static_cast<int>(si.nPage));
-            const QSignalBlocker quiet(bar);
-            bar->setRange(si.nMin, std::max(si.nMin, si.nMax - page + 1));
-            bar->setPageStep(page);
-            bar->setValue(si.nPos);
+            ShowModelBar(bar, hwnd_, which);
         };
         sync(vertical_, SB_VERT, (style & WS_VSCROLL) != 0, QRect(o.x() + client.right, o.y(), kBar, client.bottom));
         sync(horizontal_, SB_HORZ, (style & WS_HSCROLL) != 0, QRect(o.x(), o.y() + client.bottom, client.right, kBar));

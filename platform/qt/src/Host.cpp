@@ -882,6 +882,20 @@ void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd)
     ForwardScrollBar(area->horizontalScrollBar(), hwnd, WM_HSCROLL);
 }
 
+void ShowModelBar(QScrollBar* bar, HWND hwnd, int which)
+{
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(hwnd, which, &si);
+    const int page = std::max(1, static_cast<int>(si.nPage));
+    const QSignalBlocker quiet(bar);
+    bar->setRange(si.nMin, std::max(si.nMin, si.nMax - page + 1));
+    bar->setPageStep(page);
+    if (!bar->isSliderDown())
+        bar->setValue(si.nPos);
+}
+
 // ------------------------------------------------------- system dialogs
 
 QWidget* Host::DialogParent(HWND owner) const

@@ -108,5 +108,10 @@ QMenu* BuildPopup(HWND owner, HMENU source);
 void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd);
 // One bar's actions as that message (WM_VSCROLL or WM_HSCROLL) to hwnd.
 void ForwardScrollBar(QScrollBar* bar, HWND hwnd, UINT message);
+// The model's bar of hwnd (SB_VERT or SB_HORZ) on a Qt bar: the range up to
+// the model's last position (the range's end less the page but one, the
+// end itself without a page), the page and, unless a person is dragging
+// the thumb, the position.
+void ShowModelBar(QScrollBar* bar, HWND hwnd, int which);
 
 } // namespace qtpresenter

@@ -214,8 +214,9 @@ struct Checker
     }
 
     // The child's rectangle against its parent's client area; on an axis
-    // the parent scrolls, against what its bar reaches (the child in the
-    // content's coordinates, within the range and at least the view).
+    // the parent scrolls, a child beyond the view against what its bar
+    // reaches (the child in the content's coordinates, within the range and
+    // at least the view).
     void Inside(HWND hwnd, QWidget* w)
     {
         HWND parent = GetParent(hwnd);
@@ -246,6 +247,10 @@ struct Checker
         };
         auto scrolled = [&](char axis, int bar, int low, int high, int size)
         {
+            // In the view it is seen, whatever the bar counts: a scroll
+            // box's pixels, or a grid's rows and columns (its editor).
+            if (low >= 0 && high <= size)
+                return;
             SCROLLINFO si{};
             si.cbSize = sizeof si;
             si.fMask = SIF_ALL;

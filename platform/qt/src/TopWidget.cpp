@@ -1,7 +1,5 @@
 #include "TopWidget.h"
 
-#include <algorithm>
-
 #include "Host.h"
 
 namespace qtpresenter
@@ -100,18 +98,10 @@ void TopWidget::ShowScrollBars()
         if (bar == nullptr)
         {
             bar = new QScrollBar(i == 0 ? Qt::Vertical : Qt::Horizontal, this);
+            bar->setSingleStep(20);
             ForwardScrollBar(bar, hwnd_, i == 0 ? WM_VSCROLL : WM_HSCROLL);
         }
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_ALL;
-        GetScrollInfo(hwnd_, i == 0 ? SB_VERT : SB_HORZ, &si);
-        const QSignalBlocker quiet(bar);
-        bar->setRange(si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
-        bar->setPageStep(static_cast<int>(std::max<UINT>(1, si.nPage)));
-        bar->setSingleStep(20);
-        if (!bar->isSliderDown())
-            bar->setValue(si.nPos);
+        ShowModelBar(bar, hwnd_, i == 0 ? SB_VERT : SB_HORZ);
         bar->show();
     }
     if (strips[0] != 0 && strips[1] != 0)

@@ -243,5 +243,61 @@ TEST_F(TextFitPresenterTest, ACatalogsListShowsFiveRowsAndItsCaptionsWhole)
     Sync();
 }
 
+// A pane that scrolls its children down a content 400 pixels tall: a child
+// in the view, or beyond it but inside what the bar reaches, can be seen; one
+// beyond that, or above the content's top, cannot.
+TEST_F(TextFitPresenterTest, AChildOfAScrollingPaneLiesInsideWhatItsBarReaches)
+{
+    struct Case
+    {
+        const char* what;
+        int scrolled; // the bar's position
+        int top;      // the child's top in the pane's client area
+        bool outside;
+    };
+    const Case cases[] = {
+        {"in the view", 0, 10, false},
+        {"below the view, inside the content", 0, 300, false},
+        {"at the content's end", 0, 380, false},
+        {"below the content", 0, 390, true},
+        {"scrolled away above, inside the content", 100, -90, false},
+        {"above the content", 100, -110, true},
+    };
+    RegisterWindowClass("PresenterFitPane", DefWindowProcA, FaceBrush());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HWND top = Top(400, 200);
+        HWND pane = CreateWindowExA(0, "PresenterFitPane", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 300, 120, top,
+                                    nullptr, nullptr, nullptr);
+        RECT view{};
+        GetClientRect(pane, &view);
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMax = 399;
+        si.nPage = static_cast<UINT>(view.bottom);
+        si.nPos = c.scrolled;
+        SetScrollInfo(pane, SB_VERT, &si, TRUE);
+        ASSERT_EQ(GetScrollPos(pane, SB_VERT), c.scrolled);
+        HWND control = Child(pane, "Edit", "", WS_BORDER, 10, c.top, 100, 20, 42);
+        const std::vector<LayoutFault> faults = Faults(top);
+        if (!c.outside)
+        {
+            for (const LayoutFault& f : faults)
+                ADD_FAILURE() << Describe(f);
+        }
+        else
+        {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_EQ(faults.front().rule, "outside") << Describe(faults.front());
+            EXPECT_EQ(faults.front().window, control);
+            EXPECT_EQ(faults.front().axis, 'y');
+        }
+        DestroyWindow(top);
+        Sync();
+    }
+}
+
 } // namespace
 } // namespace qtpresenter::testing

@@ -92,4 +92,41 @@ TEST_F(VclPresenterTest, APanelShowsItsOwnColour)
               QApplication::palette().color(QPalette::Window));
 }
 
+// A grid scrolled down and across with its editor open on its last whole
+// row and column: the editor lies inside the grid's client area, which is
+// all the layout check asks of a child of a window that scrolls in rows
+// and columns, not in the pixels of its children.
+TEST_F(VclPresenterTest, AScrolledGridsEditorOnItsLastVisibleCellKeepsTheLayout)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, 420, 320);
+    auto* grid = new vcl::TStringGrid(form.get());
+    grid->SetParent(form.get());
+    grid->SetBounds(8, 8, 300, 240);
+    grid->SetOptions(grid->Options() | vcl::goEditing);
+    grid->SetColCount(12);
+    grid->SetRowCount(30);
+    form->Show();
+    Pump();
+    // A client area of the fixed row and column and exactly 6 rows and 3
+    // columns beyond them, the last one without its grid line.
+    const int width = 4 * (grid->DefaultColWidth() + grid->GridLineWidth()) - grid->GridLineWidth();
+    const int height = 7 * (grid->DefaultRowHeight() + grid->GridLineWidth()) - grid->GridLineWidth();
+    grid->SetBounds(8, 8, width + grid->Width() - grid->ClientWidth(), height + grid->Height() - grid->ClientHeight());
+    Pump();
+    ASSERT_EQ(grid->ClientWidth(), width);
+    ASSERT_EQ(grid->ClientHeight(), height);
+    ASSERT_TRUE(grid->FocusCell(10, 20));
+    grid->SetEditorMode(true);
+    Pump();
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->TopRow(), 15);
+    EXPECT_EQ(grid->LeftCol(), 8);
+    const vcl::TRect cell = grid->CellRect(10, 20);
+    EXPECT_EQ(cell.Right, width);
+    EXPECT_EQ(cell.Bottom, height);
+    for (const qtpresenter::LayoutFault& fault : qtpresenter::CheckLayout(form->Handle()))
+        ADD_FAILURE() << qtpresenter::Describe(fault);
+}
+
 } // namespace

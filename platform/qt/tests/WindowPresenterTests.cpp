@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 
 #include "PresenterFixture.h"
@@ -339,6 +340,82 @@ TEST_F(ScreenPresenterTest, TheModelsScreenIsTheDisplaysWhileThePresenterRuns)
     Stop();
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
     ASSERT_TRUE(Start(options));
+}
+
+// The bar of the given orientation among the widget's children, or null.
+QScrollBar* BarOf(QWidget* widget, Qt::Orientation orientation)
+{
+    for (QScrollBar* bar : widget->findChildren<QScrollBar*>())
+        if (bar->orientation() == orientation)
+            return bar;
+    return nullptr;
+}
+
+// A window's own scroll bar, a top-level window's or a child's, reaches as
+// far as the model's: its last position is the range's end less the page
+// but one (the end itself without a page), and it stands where the model's
+// does, at the start or at that last position.
+TEST_F(ScreenPresenterTest, AWindowsOwnScrollBarReachesWhereTheModelsDoes)
+{
+    struct Case
+    {
+        const char* what;
+        bool child;
+        int bar; // SB_VERT or SB_HORZ
+        int min, max;
+        UINT page;
+    };
+    const Case cases[] = {
+        {"top-level, no page", false, SB_VERT, 0, 100, 0},
+        {"top-level, a page", false, SB_VERT, 0, 599, 200},
+        {"top-level across, a page of one", false, SB_HORZ, 0, 50, 1},
+        {"child, no page", true, SB_VERT, 0, 100, 0},
+        {"child, a page, from 10", true, SB_VERT, 10, 400, 90},
+        {"child across, no page", true, SB_HORZ, 0, 300, 0},
+    };
+    RegisterWindowClass("PresenterScrollTop", DefWindowProcA, FaceBrush());
+    RegisterWindowClass("PresenterScrollPane", DefWindowProcA, FaceBrush());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const DWORD bars = c.bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+        HWND top = CreateWindowExA(0, "PresenterScrollTop", "Scrolling", WS_OVERLAPPEDWINDOW | (c.child ? 0 : bars), 40,
+                                   40, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(top, nullptr);
+        HWND scrolling = top;
+        if (c.child)
+            scrolling = CreateWindowExA(0, "PresenterScrollPane", "", WS_CHILD | WS_VISIBLE | bars, 10, 10, 200, 150,
+                                        top, nullptr, nullptr, nullptr);
+        ASSERT_NE(scrolling, nullptr);
+        ShowWindow(top, SW_SHOW);
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = c.min;
+        si.nMax = c.max;
+        si.nPage = c.page;
+        si.nPos = c.min;
+        SetScrollInfo(scrolling, c.bar, &si, TRUE);
+        // Asked past its end, the model's bar stands at its last position.
+        SetScrollPos(scrolling, c.bar, c.max + 1000, TRUE);
+        const int last = GetScrollPos(scrolling, c.bar);
+        ASSERT_EQ(last, c.max - static_cast<int>(std::max<UINT>(c.page, 1)) + 1);
+        Pump();
+        QWidget* peer = PeerOf(scrolling);
+        ASSERT_NE(peer, nullptr);
+        QScrollBar* bar = BarOf(peer, c.bar == SB_VERT ? Qt::Vertical : Qt::Horizontal);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->minimum(), c.min);
+        EXPECT_EQ(bar->maximum(), last);
+        EXPECT_EQ(bar->value(), last);
+        EXPECT_EQ(bar->pageStep(), static_cast<int>(std::max<UINT>(c.page, 1)));
+        SetScrollPos(scrolling, c.bar, c.min, TRUE);
+        Pump();
+        EXPECT_EQ(bar->value(), c.min);
+        DestroyWindow(top);
+        Sync();
+    }
 }
 
 } // namespace

@@ -46,10 +46,19 @@ public:
         return false;
     }
     // Decrypt into out (capacity bytes, at least size); written receives the
-    // plaintext's size. The default goes through a block.
+    // plaintext's size. Refused with less, before anything is decrypted, so
+    // that the message stays to be opened into enough. The default goes
+    // through a block.
     virtual bool DecryptTo(const uint8_t* data, std::size_t size, uint8_t* out, std::size_t capacity,
                            std::size_t& written, std::string& error)
     {
+        // Decrypt takes the message from the stream whether or not its
+        // plaintext then fits; never longer than the records carrying it.
+        if (capacity < size)
+        {
+            error = "The plaintext does not fit the output";
+            return false;
+        }
         Block block;
         if (!Decrypt(data, size, block, error))
         {

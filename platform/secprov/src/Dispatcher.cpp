@@ -210,6 +210,39 @@ bool HandOut(Block& block, void** output, uint32_t* outputLength, std::string& e
     return true;
 }
 
+// What every encryption and decryption does around its own work: something
+// to transform, a live context, locked for the call, with the thread's
+// OpenSSL queue emptied; body(session) runs under the lock, and a failure
+// that gave no reason of its own says which way it failed.
+template <class Body>
+int WithSession(bool encrypt, CPD_PROVIDER provider, CPD_CONTEXT context, const void* data, uint32_t length,
+                std::string& error, Body body)
+{
+    if (data == nullptr || length == 0)
+    {
+        error = encrypt ? "Nothing to encrypt" : "Nothing to decrypt";
+        return 0;
+    }
+    cpd_context* ctx = LiveContext(provider, context, error);
+    if (ctx == nullptr)
+    {
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(ctx->mutex);
+    // Cleared only when something is queued: clearing walks the whole queue
+    // of the thread, on every message.
+    if (ERR_peek_error() != 0)
+    {
+        ERR_clear_error();
+    }
+    const int result = ctx->session ? body(*ctx->session) : 0;
+    if (result == 0 && error.empty())
+    {
+        error = encrypt ? "Encryption failed" : "Decryption failed";
+    }
+    return result;
+}
+
 } // namespace
 
 extern "C"
@@ -561,43 +594,26 @@ extern "C"
                            }
                            *output = nullptr;
                            *outputLength = 0;
-                           if (data == nullptr || length == 0)
-                           {
-                               error = encrypt ? "Nothing to encrypt" : "Nothing to decrypt";
-                               return 0;
-                           }
-                           cpd_context* ctx = LiveContext(provider, context, error);
-                           if (ctx == nullptr)
-                           {
-                               return 0;
-                           }
-                           std::lock_guard<std::mutex> lock(ctx->mutex);
-                           // Cleared only when something is queued: clearing
-                           // walks the whole queue of the thread, on every
-                           // message.
-                           if (ERR_peek_error() != 0)
-                           {
-                               ERR_clear_error();
-                           }
-                           Block block;
-                           const auto* bytes = static_cast<const uint8_t*>(data);
-                           bool ok = encrypt ? ctx->session->Encrypt(bytes, length, block, error)
-                                             : ctx->session->Decrypt(bytes, length, block, error);
-                           if (!ok)
-                           {
-                               if (error.empty())
-                               {
-                                   error = encrypt ? "Encryption failed" : "Decryption failed";
-                               }
-                               return 0;
-                           }
-                           if (encrypt)
-                           {
-                               return HandOut(block, output, outputLength, error) ? 1 : 0;
-                           }
-                           *outputLength = uint32_t(block.Size());
-                           *output = block.Release();
-                           return 1;
+                           return WithSession(encrypt, provider, context, data, length, error,
+                                              [&](secprov::Session& session)
+                                              {
+                                                  Block block;
+                                                  const auto* bytes = static_cast<const uint8_t*>(data);
+                                                  const bool ok = encrypt
+                                                                      ? session.Encrypt(bytes, length, block, error)
+                                                                      : session.Decrypt(bytes, length, block, error);
+                                                  if (!ok)
+                                                  {
+                                                      return 0;
+                                                  }
+                                                  if (encrypt)
+                                                  {
+                                                      return HandOut(block, output, outputLength, error) ? 1 : 0;
+                                                  }
+                                                  *outputLength = uint32_t(block.Size());
+                                                  *output = block.Release();
+                                                  return 1;
+                                              });
                        });
     }
 
@@ -615,69 +631,46 @@ extern "C"
                                return 0;
                            }
                            *outputLength = 0;
-                           if (data == nullptr || length == 0)
-                           {
-                               error = encrypt ? "Nothing to encrypt" : "Nothing to decrypt";
-                               return 0;
-                           }
-                           cpd_context* ctx = LiveContext(provider, context, error);
-                           if (ctx == nullptr)
-                           {
-                               return 0;
-                           }
-                           std::lock_guard<std::mutex> lock(ctx->mutex);
-                           if (ERR_peek_error() != 0)
-                           {
-                               ERR_clear_error();
-                           }
-                           if (!ctx->session)
-                           {
-                               error = encrypt ? "Encryption failed" : "Decryption failed";
-                               return 0;
-                           }
-                           const auto* bytes = static_cast<const uint8_t*>(data);
-                           auto* out = static_cast<uint8_t*>(output);
-                           if (encrypt)
-                           {
-                               const std::size_t needed = ctx->session->SealedSize(length);
-                               if (needed == 0)
+                           return WithSession(
+                               encrypt, provider, context, data, length, error,
+                               [&](secprov::Session& session)
                                {
-                                   error = "The provider cannot encrypt into the caller's memory";
-                                   return 0;
-                               }
-                               if (needed < CPD_MIN_TOKEN_SIZE || needed > UINT32_MAX)
-                               {
-                                   error = "Internal error: output of a forbidden size";
-                                   return 0;
-                               }
-                               if (needed > capacity)
-                               {
-                                   *outputLength = uint32_t(needed);
-                                   error = "The output is too small";
-                                   return 0;
-                               }
-                               if (!ctx->session->EncryptTo(bytes, length, out, error))
-                               {
-                                   if (error.empty())
+                                   const auto* bytes = static_cast<const uint8_t*>(data);
+                                   auto* out = static_cast<uint8_t*>(output);
+                                   if (!encrypt)
                                    {
-                                       error = "Encryption failed";
+                                       std::size_t written = 0;
+                                       if (!session.DecryptTo(bytes, length, out, capacity, written, error))
+                                       {
+                                           return 0;
+                                       }
+                                       *outputLength = uint32_t(written);
+                                       return 1;
                                    }
-                                   return 0;
-                               }
-                               *outputLength = uint32_t(needed);
-                               return 1;
-                           }
-                           std::size_t written = 0;
-                           if (!ctx->session->DecryptTo(bytes, length, out, capacity, written, error))
-                           {
-                               if (error.empty())
-                               {
-                                   error = "Decryption failed";
-                               }
-                               return 0;
-                           }
-                           *outputLength = uint32_t(written);
-                           return 1;
+                                   const std::size_t needed = session.SealedSize(length);
+                                   if (needed == 0)
+                                   {
+                                       error = "The provider cannot encrypt into the caller's memory";
+                                       return 0;
+                                   }
+                                   if (needed < CPD_MIN_TOKEN_SIZE || needed > UINT32_MAX)
+                                   {
+                                       error = "Internal error: output of a forbidden size";
+                                       return 0;
+                                   }
+                                   if (needed > capacity)
+                                   {
+                                       *outputLength = uint32_t(needed);
+                                       error = "The output is too small";
+                                       return 0;
+                                   }
+                                   if (!session.EncryptTo(bytes, length, out, error))
+                                   {
+                                       return 0;
+                                   }
+                                   *outputLength = uint32_t(needed);
+                                   return 1;
+                               });
                        });
     }
 

@@ -175,11 +175,13 @@ TEST_P(SecprovTrafficTest, CallersMemoryTakesTheSameTrafficAsTheDispatchers)
                                        uint32_t(back.size()), &length, err, sizeof err),
                   0);
         EXPECT_STRNE(err, "");
-        EXPECT_EQ(CPDAPI_DeCryptDataTo(SP(), SC(), cipher.data(), uint32_t(cipher.size()), back.data(), 10, &length,
-                                       err, sizeof err),
-                  0);
-        EXPECT_STRNE(err, "");
     }
+    // Opened into too little memory, by either provider, it yields nothing
+    // and is not spent: it opens afterwards into enough.
+    EXPECT_EQ(CPDAPI_DeCryptDataTo(SP(), SC(), cipher.data(), uint32_t(cipher.size()), back.data(), 10, &length, err,
+                                   sizeof err),
+              0);
+    EXPECT_STRNE(err, "");
     ASSERT_EQ(CPDAPI_DeCryptDataTo(SP(), SC(), cipher.data(), uint32_t(cipher.size()), back.data(),
                                    uint32_t(back.size()), &length, err, sizeof err),
               1)

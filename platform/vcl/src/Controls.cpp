@@ -175,6 +175,10 @@ TControl::TControl(TComponent* owner, const TCreateParams& params)
 TControl::~TControl()
 {
     font_->OnChange = nullptr;
+    // A container freeing its controls has let go of them first: one that
+    // still holds this control lives on, and learns it left once its
+    // window is gone (a scrolling one takes its range without it).
+    TWinControl* const parent = parent_;
     if (parent_ != nullptr)
     {
         auto& siblings = parent_->controls_;
@@ -191,6 +195,8 @@ TControl::~TControl()
     }
     if (brush_ != nullptr)
         DeleteObject(brush_);
+    if (parent != nullptr)
+        parent->ControlsChanged();
 }
 
 void TControl::Detach()

@@ -678,9 +678,10 @@ void TStringGrid::OnScroll(int bar, WORD code)
     default:
         return;
     }
-    // No scrolling past the last page.
-    const int last = std::max(vertical ? fixedRows_ : fixedCols_, (vertical ? rowCount_ : colCount_) - page);
-    next = std::min(next, last);
+    // No scrolling past the place that shows the last rows or columns, as
+    // many as fit: what fits there is not the page of the current place
+    // when their sizes differ.
+    next = std::min(next, vertical ? MaxTopRow(*this) : MaxLeftCol(*this));
     if (vertical)
         SetTopRow(next);
     else

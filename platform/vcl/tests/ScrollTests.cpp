@@ -89,6 +89,13 @@ TEST_F(ScrollBoxTest, TheBarsTakeTheirRangeFromWhatTheVisibleChildrenReach)
          198, 196 - kBar, kView - kBar},
         {"the edit below the edge hidden: no bar", [](TScrollForm& f) { f.Bottom->Hide(); }, false, false, 81, 128, 196,
          kView},
+        {"the edit below the edge freed: no bar",
+         [](TScrollForm& f)
+         {
+             delete f.Bottom;
+             f.Bottom = nullptr;
+         },
+         false, false, 81, 128, 196, kView},
         {"only too wide, but the horizontal bar's strip then covers a child: both bars",
          [](TScrollForm& f) { f.Bottom->SetBounds(8, 70, 200, 21); }, true, true, 91, 208, 196 - kBar, kView - kBar},
         {"a child too wide alone: the horizontal bar",
@@ -393,6 +400,56 @@ TEST_F(GridColumnsTest, AGridShowsItsFirstColumnWhenItsColumnsFit)
         EXPECT_EQ(grid->LeftCol(), c.leftCol);
         EXPECT_EQ((GetWindowLongA(grid->Handle(), GWL_STYLE) & WS_HSCROLL) != 0, c.horizontal);
         EXPECT_FALSE(grid->CellRect(1, 1).Width() == 0);
+    }
+}
+
+// The bar's end shows the grid's last columns, as many as fit the 300-px
+// view, whatever the widths of the columns it stood on before; its start
+// the first ones again.
+TEST_F(GridColumnsTest, TheBarsEndShowsAsManyOfTheLastColumnsAsFit)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> widths;
+        int lastLeftCol; // the first column shown at the end
+    };
+    const std::vector<Case> cases = {
+        // From the start six narrow columns are in view; at the end only
+        // the last wide one fits.
+        {"narrow columns, then wide ones", {40, 40, 40, 40, 40, 40, 150, 150, 150}, 8},
+        // From the start one wide column is in view; at the end the six
+        // narrow ones fit.
+        {"wide columns, then narrow ones", {150, 150, 150, 40, 40, 40, 40, 40, 40}, 3},
+        {"all alike", {70, 70, 70, 70, 70, 70, 70, 70, 70}, 5},
+    };
+    constexpr int kView = 300;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto form = std::make_unique<vcl::TForm>(vcl::Application);
+        auto* grid = new vcl::TStringGrid(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(8, 8, kView, 200);
+        grid->SetFixedCols(0);
+        grid->SetColCount(static_cast<int>(c.widths.size()));
+        grid->SetRowCount(3);
+        for (std::size_t i = 0; i < c.widths.size(); ++i)
+            grid->SetColWidths(static_cast<int>(i), c.widths[i]);
+        grid->SetBounds(8, 8, kView + grid->Width() - grid->ClientWidth(), 200);
+        grid->SetLeftCol(0);
+        ASSERT_EQ(grid->ClientWidth(), kView);
+        ASSERT_EQ(grid->LeftCol(), 0);
+        SendMessageA(grid->Handle(), WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+        EXPECT_EQ(grid->LeftCol(), c.lastLeftCol);
+        const int last = static_cast<int>(c.widths.size()) - 1;
+        EXPECT_EQ(grid->CellRect(last, 1).Width(), c.widths.back()) << "the last column in view, whole";
+        EXPECT_EQ(grid->LeftCol() + grid->VisibleColCount(), last + 1);
+        // The next line down moves nothing further.
+        SendMessageA(grid->Handle(), WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        EXPECT_EQ(grid->LeftCol(), c.lastLeftCol);
+        SendMessageA(grid->Handle(), WM_HSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+        EXPECT_EQ(grid->LeftCol(), 0);
     }
 }
 

@@ -73,8 +73,8 @@ struct LayoutFault
 // static, button, check box, radio button, group box, tab and column
 // caption fits its control in the font it is drawn in (unless the control
 // asks for an ellipsis); every visible child lies inside its parent's
-// client area (on an axis the parent scrolls, inside the range of its
-// scroll bar, in the content's coordinates); every list
+// client area (on an axis the parent scrolls, one beyond the view inside
+// the range of its scroll bar, in the content's coordinates); every list
 // ("MultiList") of a catalog's table shows at least five whole rows; no
 // static or button shows a resource editor's placeholder ("Static",
 // "Button1"). Nothing found is an empty list.

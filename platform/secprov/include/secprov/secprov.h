@@ -295,7 +295,9 @@ extern "C"
                                            char* err, uint32_t errSize);
 
     /* CPDAPI_DeCryptData into the caller's memory (capacity bytes; length
-     * bytes always suffice); *outputLength receives the plaintext's size. */
+     * bytes always suffice); *outputLength receives the plaintext's size.
+     * When capacity is too small nothing is decrypted (the context is as
+     * before, the message can be opened again): answers 0 with err. */
     CPDAPI_EXPORT int CPDAPI_DeCryptDataTo(CPD_PROVIDER provider, CPD_CONTEXT context, const void* data,
                                            uint32_t length, void* output, uint32_t capacity, uint32_t* outputLength,
                                            char* err, uint32_t errSize);
