@@ -612,7 +612,9 @@ void WriteClientAndTemplateSections(TMemIniFile& ini, const TOptDealer& d)
         d.FastTemplateComisScale,
         [&](const TClientCommissionScale& scale)
         {
-            if (!scale.rows.empty())
+            // An entry of neither rows nor settings is no scale; one of
+            // settings alone is one the page made.
+            if (!scale.rows.empty() || CommissionScaleSettingsWritten(scale.settings, false))
             {
                 WriteScaleSection(ini, "cl" + SectionCode(scale.code) + "_CommissionScale_Template", scale, true);
             }

@@ -167,6 +167,10 @@ TEST_F(KeptValuesTest, CommissionsAndScales)
          "[BoardCommission]\nTQBR=0\nTQTF_SIDE_B=-1\n[OrgCommission]\nTQBR=-2",
          {"BoardCommission|TQTF_SIDE_B=-1", "OrgCommission|TQBR=-2"}},
         {"futures commissions", "[FuturesComission]\nSPBFUT=0", {}},
+        {"a template's scale of settings alone",
+         "[clT1_Client_Template]\nClients=C1\nCommissionType=2\n"
+         "[clT1_CommissionScale_Template]\nClients=C1\nMinValue=5\nTradeCommission=0.5",
+         {"clT1_CommissionScale_Template|MinValue=5", "clT1_CommissionScale_Template|TradeCommission=0.5"}},
     });
 }
 
