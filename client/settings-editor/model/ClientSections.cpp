@@ -231,6 +231,50 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     index.Add(client.release());
 }
 
+namespace
+{
+
+// The amounts each type charges.
+enum TAmount
+{
+    Broker = 1,
+    Trade = 2,
+    OneSec = 4,
+    TradeLot = 8,
+    MinValueDay = 16,
+    Scale = 32,
+};
+
+int ChargedAmounts(int type)
+{
+    static const int kAmounts[] = {
+        0, Broker, Scale, Trade, Broker | Trade, OneSec, TradeLot, Trade | OneSec, Broker | MinValueDay};
+    return type >= 1 && type <= 8 ? kAmounts[type] : 0;
+}
+
+} // namespace
+
+void ClearUnchargedCommissions(TDEClient& client)
+{
+    const int amounts = ChargedAmounts(client.CommissionType);
+    const struct
+    {
+        int amount;
+        double TDEClient::*field;
+    } fields[] = {{Broker, &TDEClient::BrokerCommission},
+                  {Trade, &TDEClient::TradeCommission},
+                  {OneSec, &TDEClient::OneSecCommission},
+                  {TradeLot, &TDEClient::TradeLotCommission},
+                  {MinValueDay, &TDEClient::MinValueDay}};
+    for (const auto& f : fields)
+    {
+        if (!(amounts & f.amount))
+        {
+            client.*f.field = -1;
+        }
+    }
+}
+
 void WriteClientCommission(const TDEClient& client, const AnsiString& section, bool useCommissionScale,
                            TMemIniFile& ini)
 {
@@ -238,20 +282,9 @@ void WriteClientCommission(const TDEClient& client, const AnsiString& section, b
     {
         ini.WriteString(section, "CommissionType", IntToStr(client.CommissionType));
     }
-    // The amounts each type charges; a set amount is other than -1 for the
-    // first two and other than 0 for the rest.
-    enum TAmount
-    {
-        Broker = 1,
-        Trade = 2,
-        OneSec = 4,
-        TradeLot = 8,
-        MinValueDay = 16,
-        Scale = 32,
-    };
-    static const int kAmounts[] = {
-        0, Broker, Scale, Trade, Broker | Trade, OneSec, TradeLot, Trade | OneSec, Broker | MinValueDay};
-    const int amounts = client.CommissionType >= 1 && client.CommissionType <= 8 ? kAmounts[client.CommissionType] : 0;
+    // A set amount is other than -1 for the first two and other than 0 for
+    // the rest.
+    const int amounts = ChargedAmounts(client.CommissionType);
     const auto write = [&](int amount, const char* key, double value, double unset)
     {
         if ((amounts & amount) && value != unset)

@@ -15,6 +15,10 @@ namespace scrivel
 void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& code, const AnsiString& section,
                               bool useCommissionScale, TMemIniFile& ini);
 
+// The commission amounts the entry's type does not charge become not set
+// (-1): what a new commission type leaves of the old one's amounts.
+void ClearUnchargedCommissions(TDEClient& client);
+
 // The commission keys of a general section as its commission type chooses
 // them; the type itself when it is not the default of a new entry.
 void WriteClientCommission(const TDEClient& client, const AnsiString& section, bool useCommissionScale,

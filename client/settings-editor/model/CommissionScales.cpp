@@ -77,6 +77,13 @@ void WriteCommissionScaleSettings(const TCommissionScaleSettings& settings, cons
     }
 }
 
+bool CommissionScaleSettingsWritten(const TCommissionScaleSettings& settings, bool allowRepoTerm)
+{
+    TMemIniFile scratch("");
+    WriteCommissionScaleSettings(settings, "S", scratch, allowRepoTerm);
+    return scratch.SectionExists("S");
+}
+
 void ReadCommissionScaleForm(TMemIniFile& ini, const AnsiString& section, TOwnedList<TCommissionScaleRow>& rows,
                              TCommissionScaleSettings& settings)
 {

@@ -18,6 +18,8 @@ namespace scrivel
 // "ConsiderRepoTerm": each only when it holds a value.
 void WriteCommissionScaleSettings(const TCommissionScaleSettings& settings, const AnsiString& section, TMemIniFile& ini,
                                   bool allowRepoTerm);
+// Whether WriteCommissionScaleSettings writes a key of the settings.
+bool CommissionScaleSettingsWritten(const TCommissionScaleSettings& settings, bool allowRepoTerm);
 // The rows (whole-number threshold = rate) and the settings keys of a scale
 // section; "Clients" and lines of neither form are passed over.
 void ReadCommissionScaleForm(TMemIniFile& ini, const AnsiString& section, TOwnedList<TCommissionScaleRow>& rows,

@@ -524,6 +524,12 @@ public:
     int DetailedDebugLogSize = 0;
     double OrderMaxValue = 0;
     ShortString<12> OrderMaxValueCurrency;
+    // The firm-wide maximum is set above 0, or at 0 with its currency: a
+    // missing key reads as 0 without one.
+    bool OrderMaxValueSet() const
+    {
+        return OrderMaxValue > 1e-13 || (OrderMaxValue > -1e-13 && !AnsiString(OrderMaxValueCurrency).empty());
+    }
     int NegativeMoneyToShort = 0;
     AnsiString NegativeMoneyToShortClasses;
     double LossLimit = 0;

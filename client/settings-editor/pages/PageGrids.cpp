@@ -1,10 +1,12 @@
 #include "pages/PageGrids.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
+#include "model/SectionIo.h"
 #include "pages/PageKeys.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
@@ -189,6 +191,11 @@ bool EditNumber(const vcl::TEdit& edit, double notSet, double& value)
         return true;
     }
     return vcl::TryStrToFloat(text, value);
+}
+
+vcl::AnsiString ShownUnlessNotSet(double value)
+{
+    return std::fabs(value + 1) < 1e-13 ? vcl::AnsiString() : NumberText(value);
 }
 
 bool ParseNumber(const vcl::AnsiString& text, double& value)

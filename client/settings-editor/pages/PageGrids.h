@@ -86,6 +86,10 @@ bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
 // The trimmed text as a number, a comma taken for the point; false for a
 // blank text or one that is not a number.
 bool ParseNumber(const vcl::AnsiString& text, double& value);
+// A number an edit shows: empty for the not-set -1 alone, so that what a
+// save keeps (0 and the other negatives too) is in sight and a blank edit
+// left means "not set".
+vcl::AnsiString ShownUnlessNotSet(double value);
 
 // The row made current in the grid's first column: a row already current
 // is shown again through the grid's OnSelectCell, another is focused.

@@ -100,30 +100,35 @@ void WriteOrderMaxValue(TMemIniFile& ini, const AnsiString& section, double valu
     }
 }
 
-// The keys of the commission type; the type itself is the caller's.
+// The commission amounts the section holds, then the scale keys of the scale
+// type; the type itself is the caller's. An amount is written whatever the
+// type: the dealer library reads every one of them (a stray one changes the
+// rate it charges), so a save keeps what the file said; the pages clear the
+// amounts a new type does not charge.
 void WriteCommissionAmounts(TMemIniFile& ini, const AnsiString& section, const TDEClient& c)
 {
     const int amounts = AmountsOf(c.CommissionType);
-    const auto notMinusOne = [&](int amount, const char* key, double value)
+    const auto notMinusOne = [&](const char* key, double value)
     {
-        if ((amounts & amount) && !Near(value, -1))
+        if (!Near(value, -1))
         {
             ini.WriteString(section, key, Num(value));
         }
     };
-    // Not set (-1) and 0 are both "nothing charged".
-    const auto setAndNotZero = [&](int amount, const char* key, double value)
+    // A 0 is an amount too: only a file or a person puts it there, and the
+    // dealer library reads it as a rate of its own.
+    const auto set = [&](const char* key, double value)
     {
-        if ((amounts & amount) && !Absent(value) && !Near(value, 0))
+        if (!Absent(value))
         {
             ini.WriteString(section, key, Num(value));
         }
     };
-    notMinusOne(kBroker, "BrokerCommission", c.BrokerCommission);
-    notMinusOne(kTrade, "TradeCommission", c.TradeCommission);
-    setAndNotZero(kOneSec, "1SecCommission", c.OneSecCommission);
-    setAndNotZero(kTradeLot, "TradeLotCommission", c.TradeLotCommission);
-    setAndNotZero(kMinValueDay, "MinValueDay", c.MinValueDay);
+    notMinusOne("BrokerCommission", c.BrokerCommission);
+    notMinusOne("TradeCommission", c.TradeCommission);
+    set("1SecCommission", c.OneSecCommission);
+    set("TradeLotCommission", c.TradeLotCommission);
+    set("MinValueDay", c.MinValueDay);
     if (amounts & kScale)
     {
         if (!c.TPName.empty())
@@ -607,7 +612,9 @@ void WriteClientAndTemplateSections(TMemIniFile& ini, const TOptDealer& d)
         d.FastTemplateComisScale,
         [&](const TClientCommissionScale& scale)
         {
-            if (!scale.rows.empty())
+            // An entry of neither rows nor settings is no scale; one of
+            // settings alone is one the page made.
+            if (!scale.rows.empty() || CommissionScaleSettingsWritten(scale.settings, false))
             {
                 WriteScaleSection(ini, "cl" + SectionCode(scale.code) + "_CommissionScale_Template", scale, true);
             }

@@ -186,7 +186,9 @@ public:
             }
             break;
         case TRule::NotRub:
-            if (value != "RUB" && !Blank(value))
+            // An empty base currency is one of its own: the dealer library
+            // reads it as empty, and only a missing key as its default.
+            if (value != "RUB")
             {
                 Put(key, value);
             }
@@ -269,7 +271,9 @@ void WriteCompositeKeys(TMemIniFile& ini, const TOptDealer& d)
     {
         ini.WriteString(kGeneral, "DetailedDebugLog", "0, " + Int(d.DetailedDebugLogSize));
     }
-    if (Above(d.OrderMaxValue, 0))
+    // A 0 with its currency is a maximum of its own, which the dealer
+    // library reads as set.
+    if (d.OrderMaxValueSet())
     {
         const AnsiString currency = d.OrderMaxValueCurrency;
         ini.WriteString(kGeneral, "OrderMaxValue", Num(d.OrderMaxValue) + (currency.empty() ? "" : ", " + currency));

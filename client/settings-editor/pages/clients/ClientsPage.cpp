@@ -29,6 +29,7 @@
 #include "grids/ListHelpers.h"
 #include "frames/PanelChecks.h"
 #include "model/ClientIndex.h"
+#include "model/ClientSections.h"
 #include "model/CommissionScales.h"
 #include "model/LimitKindModel.h"
 #include "model/ListOrderings.h"
@@ -607,14 +608,16 @@ void TClientsPage::FillCommission(TDEClientCompositeItem* entry, bool linked)
     cBoxClientComisType->SetItemIndex(entry != nullptr && type >= 1 && type <= 7 ? type - 1 : -1);
     if (client != nullptr)
     {
-        edtClientBrokerComis->SetText(ShownAtLeast(client->BrokerCommission, 0));
-        edtClientBrokerComisOnTrade->SetText(ShownAtLeast(client->TradeCommission, 0));
+        // What a save keeps is shown: a blank edit left stores "not set".
+        edtClientBrokerComis->SetText(ShownUnlessNotSet(client->BrokerCommission));
+        edtClientBrokerComisOnTrade->SetText(ShownUnlessNotSet(client->TradeCommission));
         edtClientBrokerComisOnTradeLot->SetText(ShownAtLeast(client->TradeLotCommission, 0));
         edtClientBrokerComisOn1Sec->SetText(ShownAtLeast(client->OneSecCommission, 0));
-        edtClientRepoBroker->SetText(ShownAtLeast(client->RepoBroker, 1e-13));
-        const bool maxSet = client->OrderMaxValue >= 1e-13;
-        edtOrderMaxValueOrder->SetText(maxSet ? NumberText(client->OrderMaxValue) : AnsiString());
-        edtOrderMaxValueOrderCurr->SetText(maxSet ? AnsiString(client->OrderMaxValueCurrency.str()) : AnsiString());
+        edtClientRepoBroker->SetText(ShownUnlessNotSet(client->RepoBroker));
+        const AnsiString maxValue = ShownUnlessNotSet(client->OrderMaxValue);
+        edtOrderMaxValueOrder->SetText(maxValue);
+        edtOrderMaxValueOrderCurr->SetText(maxValue.empty() ? AnsiString()
+                                                            : AnsiString(client->OrderMaxValueCurrency.str()));
         cBoxClientIgnoreUserComis->SetChecked(client->IgnoreUserCommission);
         cBoxClientBrokerComisTPName->Items().Clear();
         if (type == 2)
@@ -1245,6 +1248,9 @@ void TClientsPage::cBoxClientComisTypeChange(TObject*)
     if (client == nullptr)
         return;
     client->CommissionType = cBoxClientComisType->ItemIndex() + 1;
+    // The amounts of the old type would be kept by a save and charged by the
+    // dealer library: they go, and their edits show it.
+    ClearUnchargedCommissions(*client);
     const int row = std::min(strGrdClients->Row(), CompositeIndex().GetCount());
     bool can = true;
     strGrdClientsSelectCell(strGrdClients, 0, row, can);

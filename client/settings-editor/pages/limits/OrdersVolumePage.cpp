@@ -156,8 +156,9 @@ void TOrdersVolumePage::FillOrdersVolumePage()
     const bool hard = mode == 0;
     TTreeNode* node = ModeNode();
 
-    // 1. The firm-wide maximum order value, shown only when set.
-    const bool set = d.OrderMaxValue > 1e-13;
+    // 1. The firm-wide maximum order value, shown only when set: above 0, or
+    // 0 with its currency (a 0 alone is what a missing key reads as).
+    const bool set = d.OrderMaxValueSet();
     edtOrderMaxValue->SetText(set ? ValueText(d.OrderMaxValue) : AnsiString());
     edtOrderMaxValueCurr->SetText(set ? AnsiString(d.OrderMaxValueCurrency) : AnsiString());
     for (TControl* control : {static_cast<TControl*>(Label145), static_cast<TControl*>(edtOrderMaxValue),
@@ -247,6 +248,10 @@ void TOrdersVolumePage::edtOrderMaxValueExit(TObject*)
     double value = -1.0;
     if (!EditNumber(*edtOrderMaxValue, -1.0, value))
         RefuseAt(*edtOrderMaxValue, Text(TextId::VolumeBadOrderMaxValue));
+    // The file could not tell a 0 without a currency from no maximum.
+    else if (!Trim(edtOrderMaxValue->Text()).empty() && value <= 1e-13 &&
+             AnsiString(model_->OrderMaxValueCurrency).empty())
+        RefuseAt(*edtOrderMaxValue, Text(TextId::VolumeZeroOrderMaxValueWithoutCurrency));
     else
         model_->OrderMaxValue = value;
 }
@@ -258,8 +263,16 @@ void TOrdersVolumePage::edtOrderMaxValueCurrKeyPress(TObject*, char& key)
 
 void TOrdersVolumePage::edtOrderMaxValueCurrExit(TObject*)
 {
-    if (model_ != nullptr)
-        model_->OrderMaxValueCurrency = Trim(edtOrderMaxValueCurr->Text()).substr(0, 12);
+    if (model_ == nullptr)
+        return;
+    model_->OrderMaxValueCurrency = Trim(edtOrderMaxValueCurr->Text()).substr(0, 12);
+    // A 0 that loses its currency is no maximum: its edit is emptied to show it.
+    if (AnsiString(model_->OrderMaxValueCurrency).empty() && model_->OrderMaxValue > -1e-13 &&
+        model_->OrderMaxValue <= 1e-13)
+    {
+        model_->OrderMaxValue = -1.0;
+        edtOrderMaxValue->SetText("");
+    }
 }
 
 // ------------------------------------------------------------ base period

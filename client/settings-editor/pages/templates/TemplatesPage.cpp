@@ -26,6 +26,7 @@
 #include "grids/ListHelpers.h"
 #include "frames/PanelChecks.h"
 #include "model/ClientIndex.h"
+#include "model/ClientSections.h"
 #include "model/LimitKindModel.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
@@ -739,14 +740,15 @@ void TTemplatesPage::FillSelected(int row)
     {
         cBoxTemplateComisType->SetItemIndex(g->CommissionType >= 1 && g->CommissionType <= 7 ? g->CommissionType - 1
                                                                                             : -1);
-        edtTemplateFlatComis->SetText(ShownNumber(g->BrokerCommission, 0));
-        edtTemplateComisOnTrade->SetText(ShownNumber(g->TradeCommission, 0));
+        // What a save keeps is shown: a blank edit left stores "not set".
+        edtTemplateFlatComis->SetText(ShownUnlessNotSet(g->BrokerCommission));
+        edtTemplateComisOnTrade->SetText(ShownUnlessNotSet(g->TradeCommission));
         edtTemplateComisOnTradeLot->SetText(ShownNumber(g->TradeLotCommission, 0));
         edtTemplateComisOn1Sec->SetText(ShownNumber(g->OneSecCommission, 0));
-        edtTemplateRepoBrokerComis->SetText(ShownNumber(g->RepoBroker, 1e-13));
-        edtTemplateOrderMaxValueOrder->SetText(ShownNumber(g->OrderMaxValue, 1e-13));
-        edtTemplateOrderMaxValueOrderCurr->SetText(g->OrderMaxValue >= 1e-13 ? g->OrderMaxValueCurrency.str()
-                                                                              : AnsiString());
+        edtTemplateRepoBrokerComis->SetText(ShownUnlessNotSet(g->RepoBroker));
+        const AnsiString maxValue = ShownUnlessNotSet(g->OrderMaxValue);
+        edtTemplateOrderMaxValueOrder->SetText(maxValue);
+        edtTemplateOrderMaxValueOrderCurr->SetText(maxValue.empty() ? AnsiString() : g->OrderMaxValueCurrency.str());
         cBoxTemplateIgnoreUserComis->SetChecked(g->IgnoreUserCommission);
         const auto tri = [](int value) { return value < 0 ? cbGrayed : value ? cbChecked : cbUnchecked; };
         cBoxTemplateComisScaleJump->SetState(tri(g->CommissionScaleJump));
@@ -1110,6 +1112,9 @@ void TTemplatesPage::cBoxTemplateComisTypeChange(TObject*)
     if (g == nullptr || filling_)
         return;
     g->CommissionType = cBoxTemplateComisType->ItemIndex() + 1;
+    // The amounts of the old type would be kept by a save and charged by the
+    // dealer library: they go, and their edits show it.
+    ClearUnchargedCommissions(*g);
     FillSelected(currentIndex_ + 1);
     ShowCommissionTypeFields(g->CommissionType);
 }

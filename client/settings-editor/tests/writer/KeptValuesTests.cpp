@@ -79,6 +79,10 @@ TEST_F(KeptValuesTest, General)
          {"ShortCheck|PrevPricePercent=-5", "ShortCheck|CurrPricePercent=-1"}},
         {"zero deviations", "[ShortCheck]\nPrevPricePercent=0.000001\nCurrPricePercent=0\nLastPricePercent=0",
          {"ShortCheck|CurrPricePercent=0", "ShortCheck|LastPricePercent=0"}},
+        {"an empty base currency", "[GENERAL]\nBaseCurrency=", {"GENERAL|BaseCurrency="}},
+        {"a base currency of its own", "[GENERAL]\nBaseCurrency=rub", {"GENERAL|BaseCurrency=rub"}},
+        {"a zero order maximum with its currency", "[GENERAL]\nOrderMaxValue=0, USD", {"GENERAL|OrderMaxValue=0, USD"}},
+        {"the smallest order maximum", "[GENERAL]\nOrderMaxValue=0.01", {"GENERAL|OrderMaxValue=0.01"}},
     });
 }
 
@@ -100,6 +104,21 @@ TEST_F(KeptValuesTest, ClientsAndTemplates)
         {"a client's negative trade commission",
          "[clC1]\nCommissionType=3\nTradeCommission=-0.5",
          {"clC1|TradeCommission=-0.5"}},
+        {"amounts a fixed commission does not charge",
+         "[clC1]\nTradeCommission=5\n1SecCommission=2",
+         {"clC1|TradeCommission=5", "clC1|1SecCommission=2"}},
+        {"amounts a scale does not charge",
+         "[clC1]\nCommissionType=2\nBrokerCommission=0\nTradeCommission=-0.5\nTradeLotCommission=3\nMinValueDay=7",
+         {"clC1|BrokerCommission=0", "clC1|TradeCommission=-0.5", "clC1|TradeLotCommission=3", "clC1|MinValueDay=7"}},
+        {"zero amounts of the type",
+         "[clC1]\nCommissionType=7\nTradeCommission=0\n1SecCommission=0",
+         {"clC1|TradeCommission=0", "clC1|1SecCommission=0"}},
+        {"zero amounts a type does not charge",
+         "[clC1]\nCommissionType=5\nTradeLotCommission=0\nMinValueDay=0",
+         {"clC1|TradeLotCommission=0", "clC1|MinValueDay=0"}},
+        {"a template's amounts its type does not charge",
+         "[clT1_Client_Template]\nClients=C1\nCommissionType=6\nTradeLotCommission=0\nBrokerCommission=0.3",
+         {"clT1_Client_Template|TradeLotCommission=0", "clT1_Client_Template|BrokerCommission=0.3"}},
         {"the longest client code",
          "[clABCDEFGHIJKL]\nCommissionType=2\nTransferBoard=TQBR",
          {"clABCDEFGHIJKL|CommissionType=2"}},
@@ -148,6 +167,10 @@ TEST_F(KeptValuesTest, CommissionsAndScales)
          "[BoardCommission]\nTQBR=0\nTQTF_SIDE_B=-1\n[OrgCommission]\nTQBR=-2",
          {"BoardCommission|TQTF_SIDE_B=-1", "OrgCommission|TQBR=-2"}},
         {"futures commissions", "[FuturesComission]\nSPBFUT=0", {}},
+        {"a template's scale of settings alone",
+         "[clT1_Client_Template]\nClients=C1\nCommissionType=2\n"
+         "[clT1_CommissionScale_Template]\nClients=C1\nMinValue=5\nTradeCommission=0.5",
+         {"clT1_CommissionScale_Template|MinValue=5", "clT1_CommissionScale_Template|TradeCommission=0.5"}},
     });
 }
 

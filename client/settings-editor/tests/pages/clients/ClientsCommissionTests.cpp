@@ -52,7 +52,7 @@ TEST_F(ClientsCommissionTest, ValueEditsStoreNotSetForEmptyAndRefuseWhatIsNoNumb
         {"zero is a value", &TClientsPage::edtClientBrokerComis, "0", 0, "BrokerCommission=0", "0", ""},
         {"a comma is the decimal separator", &TClientsPage::edtClientBrokerComis, "1,5", 1.5, "BrokerCommission=1.5",
          "1.5", ""},
-        {"REPO zero is kept and shows empty", &TClientsPage::edtClientRepoBroker, "0", 0, "RepoBroker=0", "", ""},
+        {"REPO zero is kept and shown", &TClientsPage::edtClientRepoBroker, "0", 0, "RepoBroker=0", "0", ""},
         {"not a number", &TClientsPage::edtClientBrokerComis, "1.2.3", 1.5, "BrokerCommission=1.5", "1.5",
          "Недопустимый формат размера комиссии брокера"},
         {"not a number per trade", &TClientsPage::edtClientBrokerComisOnTrade, "..", -1, "", "",
@@ -126,6 +126,72 @@ TEST_F(ClientsCommissionTest, TheTypeDecidesWhichValuesMayBeTyped)
     EXPECT_EQ(page->cBoxClientComisType->ItemIndex(), -1);
     EXPECT_TRUE(page->edtClientBrokerComis->Enabled());
     EXPECT_EQ(Client().CommissionType, 8);
+}
+
+// A new commission type clears the amounts it does not charge: a save keeps
+// every amount a client holds, and the dealer library would charge them.
+// What stays is shown and written; what went shows empty.
+TEST_F(ClientsCommissionTest, ANewTypeClearsTheAmountsItDoesNotCharge)
+{
+    struct Case
+    {
+        int type;
+        const char* broker;
+        const char* trade;
+        const char* lot;
+        const char* oneSec;
+        const char* section;
+    };
+    const Case cases[] = {
+        {4, "0.5", "10", "", "", "BrokerCommission=0.5|CommissionType=4|TradeCommission=10"},
+        {3, "", "10", "", "", "CommissionType=3|TradeCommission=10"},
+        {1, "", "", "", "", "CommissionType=1"},
+        {7, "", "", "", "", "CommissionType=7"},
+    };
+    Client().CommissionType = 4;
+    Client().BrokerCommission = 0.5;
+    Client().TradeCommission = 10;
+    Client().TradeLotCommission = 3;
+    Client().OneSecCommission = 0;
+    Client().MinValueDay = 7;
+    Mount();
+    Select("ABC");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        page->cBoxClientComisType->SetItemIndex(c.type - 1);
+        page->cBoxClientComisTypeChange(page->cBoxClientComisType);
+        win32ui::testing::PumpMessages();
+        Select("B");
+        Select("ABC");
+        EXPECT_EQ(page->edtClientBrokerComis->Text(), c.broker);
+        EXPECT_EQ(page->edtClientBrokerComisOnTrade->Text(), c.trade);
+        EXPECT_EQ(page->edtClientBrokerComisOnTradeLot->Text(), c.lot);
+        EXPECT_EQ(page->edtClientBrokerComisOn1Sec->Text(), c.oneSec);
+        EXPECT_EQ(Section("clABC"), c.section);
+    }
+    EXPECT_EQ(Client().MinValueDay, -1);
+}
+
+// What a save keeps of a client's numbers is in sight, so that leaving an
+// edit as it is keeps it: a negative commission, 0 of REPO and the maximum.
+TEST_F(ClientsCommissionTest, KeptNumbersAreShownAndSurviveAnEditLeftAsItIs)
+{
+    Client().CommissionType = 3;
+    Client().TradeCommission = -0.5;
+    Client().RepoBroker = 0;
+    Client().OrderMaxValue = 0;
+    Client().OrderMaxValueCurrency = "USD";
+    Mount();
+    Select("ABC");
+    EXPECT_EQ(page->edtClientBrokerComisOnTrade->Text(), "-0.5");
+    EXPECT_EQ(page->edtClientRepoBroker->Text(), "0");
+    EXPECT_EQ(page->edtOrderMaxValueOrder->Text(), "0");
+    EXPECT_EQ(page->edtOrderMaxValueOrderCurr->Text(), "USD");
+    for (vcl::TEdit* edit : {page->edtClientBrokerComisOnTrade, page->edtClientRepoBroker, page->edtOrderMaxValueOrder,
+                             page->edtOrderMaxValueOrderCurr})
+        Type(*edit, edit->Text());
+    EXPECT_EQ(Section("clABC"), "CommissionType=3|OrderMaxValue=0, USD|RepoBroker=0|TradeCommission=-0.5");
 }
 
 TEST_F(ClientsCommissionTest, ScaleRowsAreStoredInThresholdOrderAndATariffPlanReplacesThem)

@@ -49,7 +49,7 @@ TEST_F(OrdersVolumePage, TheMaximumOrderValueIsStoredNotSetOrRefused)
     const MaxValueCase cases[] = {
         {"empty", "", nullptr, -1.0, "", "", ""},
         {"a number", "2500.5", nullptr, 2500.5, "2500.5", "RUB", "OrderMaxValue=2500.5, RUB"},
-        {"zero", "0", nullptr, 0.0, "", "", ""},
+        {"zero with the currency", "0", nullptr, 0.0, "0", "RUB", "OrderMaxValue=0, RUB"},
         {"not a number", "1.2.3", "Недопустимый формат максимального объема сделки", 1000.0, "1000", "RUB",
          "OrderMaxValue=1000, RUB"},
     };
@@ -85,6 +85,54 @@ TEST_F(OrdersVolumePage, TheMaximumOrderValueIsStoredNotSetOrRefused)
         else
             EXPECT_EQ(saved.find("OrderMaxValue="), std::string::npos) << saved;
     }
+}
+
+// A 0 is a maximum of its own only with its currency: the file could not
+// tell a 0 alone from no maximum. A file's 0 with its currency is shown and
+// kept; a 0 typed without one is refused; a 0 whose currency is emptied
+// becomes no maximum in sight.
+TEST_F(OrdersVolumePage, AZeroMaximumGoesWithItsCurrency)
+{
+    const char* const message = "Нулевое ограничение на объём заявок задаётся вместе с валютой";
+    Library({"[GENERAL]", "OrderMaxValue=0, USD"});
+    ASSERT_TRUE(OnPage(
+        [&](TformDealerEditor& w, TOrdersVolumePage& page)
+        {
+            EXPECT_EQ(page.edtOrderMaxValue->Text(), "0");
+            EXPECT_EQ(page.edtOrderMaxValueCurr->Text(), "USD");
+            PutAndLeave(w, *page.edtOrderMaxValue, "0");
+            Away(w);
+        }));
+    EXPECT_NE(host->saved["W1"].find("\r\nOrderMaxValue=0, USD\r\n"), std::string::npos) << host->saved["W1"];
+
+    win32ui::ClearMessageBoxLog();
+    Library({"[GENERAL]", "OrderMaxValue=1000"});
+    ExpectMessageBox(IDOK, "", Cp1251(message));
+    ASSERT_TRUE(OnPage(
+        [&](TformDealerEditor& w, TOrdersVolumePage& page)
+        {
+            PutAndLeave(w, *page.edtOrderMaxValue, "0");
+            EXPECT_TRUE(page.edtOrderMaxValue->Focused());
+            EXPECT_DOUBLE_EQ(w.OptDealer()->OrderMaxValue, 1000.0);
+            page.edtOrderMaxValue->SetText("1000");
+        }));
+    EXPECT_EQ(Messages(), Expected({message}));
+    EXPECT_NE(host->saved["W1"].find("\r\nOrderMaxValue=1000\r\n"), std::string::npos) << host->saved["W1"];
+
+    win32ui::ClearMessageBoxLog();
+    Library({"[GENERAL]", "OrderMaxValue=0, USD"});
+    ASSERT_TRUE(OnPage(
+        [&](TformDealerEditor& w, TOrdersVolumePage& page)
+        {
+            PutAndLeave(w, *page.edtOrderMaxValueCurr, "");
+            EXPECT_EQ(page.edtOrderMaxValue->Text(), "");
+            EXPECT_DOUBLE_EQ(w.OptDealer()->OrderMaxValue, -1.0);
+            w.SelectNode(TOrdersVolumePage::kNode);
+            EXPECT_EQ(page.edtOrderMaxValue->Text(), "");
+            EXPECT_EQ(page.edtOrderMaxValueCurr->Text(), "");
+        }));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(host->saved["W1"].find("OrderMaxValue="), std::string::npos) << host->saved["W1"];
 }
 
 TEST_F(OrdersVolumePage, KeysThatCannotFormTheValueOrTheCurrencyBeepAndChangeNothing)

@@ -318,11 +318,16 @@ TEST_F(TemplatesPageTest, TheTypeComboAndTheUserTemplateSwitchStore)
 {
     Load(kLibrary, 0);
     Select("T2");
+    TypeAndLeave(*page->edtTemplateFlatComis, "0.5");
     page->cBoxTemplateComisType->SetItemIndex(2);
     page->cBoxTemplateComisTypeChange(page->cBoxTemplateComisType);
     EXPECT_NE(Section("clT2_Client_Template").find("CommissionType=3"), std::string::npos);
     EXPECT_TRUE(page->edtTemplateComisOnTrade->Enabled());
     EXPECT_FALSE(page->edtTemplateFlatComis->Enabled());
+    // The fixed commission type 3 does not charge is gone, in sight too: a
+    // save would keep it and the dealer library charge it.
+    EXPECT_EQ(page->edtTemplateFlatComis->Text(), "");
+    EXPECT_EQ(Section("clT2_Client_Template").find("BrokerCommission"), std::string::npos);
 
     vcl::TCheckBox& user = *page->CBoxVoiceCommissionTemplate;
     user.SetChecked(true);
