@@ -112,6 +112,30 @@ class EditorWalk:
                       (tag, self.library, self.language, self.library))
         return True
 
+    def window_bar(self, screen):
+        """The editing window's own horizontal scroll bar (a window cut
+        down to a narrow screen), or None."""
+        return screen.scrollbars.get((self.editing, "h")) if screen else None
+
+    def scroll_window(self, to_end):
+        """The editing window scrolled to its right end (or back to its
+        left) as a person does it: clicks into the bar's trough beside its
+        arrow, a page each, until the bar stands at that end. The screen."""
+        c = self.client
+        screen = c.fresh()
+        for _ in range(WHEEL_STEPS):
+            bar = self.window_bar(screen)
+            if bar is None:
+                return screen
+            left, top, width, height, position, page, maximum = bar
+            if (position >= maximum - page + 1) if to_end else (position <= 0):
+                return screen
+            # The arrows are as wide as the bar is high.
+            x = left + width - height - 3 if to_end else left + height + 3
+            c.click((x, top + height // 2))
+            screen = c.wait_for(lambda s, p=position: (self.window_bar(s) or bar)[4] != p, 3) or c.fresh()
+        return screen
+
     def scroll_boxes(self, screen):
         return [(name, v) for (top, name), v in screen.named.items() if top == self.editing and v[0] == "TScrollBox"]
 
@@ -181,16 +205,30 @@ class EditorWalk:
             self.shoot("node-%02d" % index)
             # Every control shown but out of sight must come into sight as
             # the page's scroll boxes are wheeled through (the wheel leaves
-            # the focus in the tree).
+            # the focus in the tree), and, on a screen narrower than the
+            # window, as the window is scrolled to its right end.
             unseen = self.unseen(screen)
             seen = set()
-            for box in self.scroll_boxes(screen):
-                screen, passed = self.wheel_through(box, where)
-                seen |= passed
+            had_boxes = False
+            for end in (False, True):
+                if end:
+                    if self.window_bar(screen) is None:
+                        break
+                    screen = self.scroll_window(True)
+                    self.judge(screen, where + ", window scrolled")
+                    self.shoot("node-%02d-right" % index)
+                seen |= {name for top, name in screen.named if top == self.editing}
+                # A box that reaches beyond the window's right edge is
+                # wheeled through at each end of the window.
+                for box in self.scroll_boxes(screen):
+                    had_boxes = True
+                    screen, passed = self.wheel_through(box, where)
+                    seen |= passed
+            if self.window_bar(screen) is not None:
+                screen = self.scroll_window(False)
             if unseen - seen:
                 self.fail("editor, %s: out of sight%s: %s" % (where, " after wheeling every scroll box through"
-                                                              if self.scroll_boxes(screen) else "",
-                                                              sorted(unseen - seen)))
+                                                              if had_boxes else "", sorted(unseen - seen)))
             if children and not expanded:
                 c.xdo("key", "Right")
                 screen = c.settled(lambda s: self.tree(s)[index][2], 5)
@@ -211,6 +249,8 @@ class EditorWalk:
         """The node of the text selected with the keys; the screen, or None."""
         c = self.client
         screen = c.fresh()
+        if (self.editing, "treeOptions") not in screen.named and self.window_bar(screen) is not None:
+            screen = self.scroll_window(False)
         nodes = self.tree(screen)
         target = next((i for i, n in enumerate(nodes) if n[4] == text), None)
         if target is None:
@@ -231,6 +271,9 @@ class EditorWalk:
         if screen is None:
             return None
         box = screen.named.get((self.editing, CREDIT_BOX))
+        if box is None and self.window_bar(screen) is not None:
+            screen = self.scroll_window(True)
+            box = screen.named.get((self.editing, CREDIT_BOX))
         if box is None:
             self.fail("editor, %s: no scroll box %s" % (where, CREDIT_BOX))
             return None
@@ -264,6 +307,13 @@ class EditorWalk:
         """Accept or Cancel; True once the editing window went with no box."""
         c = self.client
         screen = c.fresh()
+        if (self.editing, button) not in screen.named and self.window_bar(screen) is not None:
+            # Right of what a window cut down to a narrow screen shows.
+            screen = self.scroll_window(True)
+        if (self.editing, button) not in screen.named:
+            self.shoot(tag + "-no-button")
+            self.fail("editor: no %s in sight" % button)
+            return False
         c.click(screen.named[(self.editing, button)][2])
         closed = c.wait_for(lambda s: not any(t[1] == self.editing for t in s.tops), 30)
         if closed is None:
