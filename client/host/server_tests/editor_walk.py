@@ -2,9 +2,11 @@
 firm library opened through the back office's menu, every node of the
 option tree visited with the keyboard, on every page every control seen on
 the screen and inside its parent (each scroll box wheeled through to its
-end); a value behind a scroll box changed, accepted and found again when
-the library is opened again; a change cancelled and the stored bytes found
-unchanged.
+end; on a screen narrower than the window, at both ends of the window's
+own scroll bar); a value behind a scroll box changed, accepted and found
+again when the library is opened again; a change cancelled and the stored
+bytes found unchanged. A walk that only visits cancels the window after the
+nodes and finds the stored bytes unchanged.
 """
 import glob
 import hashlib
@@ -54,7 +56,7 @@ def stored_value(path):
 
 
 class EditorWalk:
-    def __init__(self, client, command, library, library_file, screen_size, fail):
+    def __init__(self, client, command, library, library_file, screen_size, fail, store=True):
         self.client, self.command, self.library = client, command, library
         self.library_file = library_file
         self.width, self.height = screen_size
@@ -63,6 +65,9 @@ class EditorWalk:
         self.language = client.language
         self.editing = None
         self.pages = 0
+        # Whether the value behind a scroll box is changed, stored and
+        # found again (else the window is only visited and cancelled).
+        self.store = store
 
     def fail(self, text, key=None):
         # A fault seen again at the next scroll position is told once.
@@ -171,8 +176,7 @@ class EditorWalk:
             screen = c.fresh() or screen
             self.judge(screen, where + ", scrolled")
         # Back to the box's top.
-        for _ in range(WHEEL_STEPS):
-            c.xdo("click", "4")
+        c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         return c.fresh() or screen, seen_all
 
     def visit_all(self):
@@ -280,8 +284,7 @@ class EditorWalk:
         # From the box's top, where the value is below the fold.
         left = box[2][0] - box[3] // 2 + 3
         c.xdo("mousemove", "--sync", str(left), str(box[2][1]))
-        for _ in range(WHEEL_STEPS):
-            c.xdo("click", "4")
+        c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         screen = c.fresh() or screen
         if (self.editing, CREDIT_VALUE) in screen.named:
             self.fail("editor, %s: %s is in sight before the box is scrolled" % (where, CREDIT_VALUE))
@@ -328,6 +331,21 @@ class EditorWalk:
             return False
         return True
 
+    def close_chooser(self):
+        """The chooser's Close once the editing window went; True when no
+        box is left."""
+        c = self.client
+        chooser = c.fresh()
+        close = chooser.named.get((c.texts["chooser"], "bBtnCancel")) if chooser else None
+        if close is None:
+            self.fail("editor: the chooser is not back")
+            return False
+        c.click(close[2])
+        if c.wait_for(lambda s: not s.dialogs(), 10) is None:
+            self.fail("editor: the chooser stayed after Close")
+            return False
+        return True
+
     def run(self):
         c = self.client
         started = time.monotonic()
@@ -339,6 +357,17 @@ class EditorWalk:
             for name, f in self.off_screen(screen, caption):
                 self.fail("editor: \"%s\" off the screen: %s" % (caption, f))
         self.visit_all()
+        if not self.store:
+            # Cancelled with nothing changed: the stored bytes stay.
+            kept = digest(self.library_file)
+            if not self.close("bBtnCancel", "cancel"):
+                return
+            if digest(self.library_file) != kept:
+                self.fail("editor: Cancel changed the stored library")
+            self.close_chooser()
+            print("editor: %d nodes visited, cancelled, nothing stored (%.0f s)" %
+                  (self.pages, time.monotonic() - started))
+            return
         credit = node_text(CREDIT_SHEET, self.language)
         if credit is None:
             self.fail("editor: no node of %s in the editor's rows" % CREDIT_SHEET)
@@ -370,14 +399,8 @@ class EditorWalk:
             return
         if digest(self.library_file) != kept:
             self.fail("editor: Cancel changed the stored library")
-        chooser = c.fresh()
-        close = chooser.named.get((c.texts["chooser"], "bBtnCancel")) if chooser else None
-        if close is None:
-            self.fail("editor: the chooser is not back")
+        if not self.close_chooser():
             return
-        c.click(close[2])
-        if c.wait_for(lambda s: not s.dialogs(), 10) is None:
-            self.fail("editor: the chooser stayed after Close")
         print("editor: %d nodes visited, %s changed to %s behind its scroll box, accepted, found again; "
               "a cancelled change stored nothing (%.0f s)" % (self.pages, CREDIT_VALUE, value,
                                                              time.monotonic() - started))
