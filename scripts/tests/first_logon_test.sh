@@ -37,7 +37,7 @@ $(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
     [[ $out == *"Mrypto32: established"* ]] || fail "$what: no log-on with the key: $out"
     [[ $out == *"dealer library: stored"* ]] || fail "$what: the example firm library was not stored: $out
 $(grep -a 'DL-library\|DealerLib\|GetDLFile\|SaveDLFile' "$RUN/prog/hestor.log" | tail -10)"
-    grep -q -F '[ClientTemplate_TRIED]' "$RUN/prog/dealerlibs/firm1.ini" ||
+    grep -q -F '[clTRIED_Client_Template]' "$RUN/prog/dealerlibs/firm1.ini" ||
         fail "$what: the stored example library is not in its file"
     if grep -a -q 'Initialization \[.*\] failed' "$RUN/prog/hestor.log"; then
         fail "$what: a provider failed to initialise: $(grep -a 'Initialization \[' "$RUN/prog/hestor.log")"
@@ -68,7 +68,7 @@ stop_server
 
 # --- second run: everything reused ------------------------------------------
 second=$(setup 2>&1) || fail "the second set-up failed: $second"
-grep -q -F '[ClientTemplate_TRIED]' "$RUN/prog/dealerlibs/firm1.ini" ||
+grep -q -F '[clTRIED_Client_Template]' "$RUN/prog/dealerlibs/firm1.ini" ||
     fail "the second set-up replaced the stored firm library with the example"
 [[ $second != *"First log-on"* ]] || fail "the second set-up announced a first log-on again: $second"
 [[ $(cd "$RUN" && sha256sum "${kept_files[@]}") == "$sums" ]] || fail "the second set-up made new keys or a new password"

@@ -99,14 +99,14 @@ std::string TryDealerLibrary(hestor_test::TestClient& client)
     if (!Fetch(client, number, 0, flag, text) || flag != 0)
         return "FIRM1 could not be fetched for editing";
     CAlert save;
-    save << Named("FIRM", "FIRM1") << Named("DATA", text + "[ClientTemplate_TRIED]\r\nClients=CLIENT2\r\n");
+    save << Named("FIRM", "FIRM1") << Named("DATA", text + "[clTRIED_Client_Template]\r\nClients=CLIENT2\r\n");
     reply = Ask(client, "SaveDLFile", std::move(save), number, error);
     int result = -1;
     if (reply && error == 0)
         *reply >> result;
     if (result != 0)
         return "FIRM1 was not stored (" + std::to_string(result) + ")";
-    if (!Fetch(client, number, 1, flag, text) || text.find("[ClientTemplate_TRIED]") == std::string::npos)
+    if (!Fetch(client, number, 1, flag, text) || text.find("[clTRIED_Client_Template]") == std::string::npos)
         return "the stored library does not hold the change";
     return std::string();
 }

@@ -2,9 +2,11 @@
 firm library opened through the back office's menu, every node of the
 option tree visited with the keyboard, on every page every control seen on
 the screen and inside its parent (each scroll box wheeled through to its
-end); a value behind a scroll box changed, accepted and found again when
-the library is opened again; a change cancelled and the stored bytes found
-unchanged.
+end; on a screen narrower than the window, at both ends of the window's
+own scroll bar); a value behind a scroll box changed, accepted and found
+again when the library is opened again; a change cancelled and the stored
+bytes found unchanged. A walk that only visits cancels the window after the
+nodes and finds the stored bytes unchanged.
 """
 import glob
 import hashlib
@@ -54,7 +56,7 @@ def stored_value(path):
 
 
 class EditorWalk:
-    def __init__(self, client, command, library, library_file, screen_size, fail):
+    def __init__(self, client, command, library, library_file, screen_size, fail, store=True):
         self.client, self.command, self.library = client, command, library
         self.library_file = library_file
         self.width, self.height = screen_size
@@ -63,6 +65,9 @@ class EditorWalk:
         self.language = client.language
         self.editing = None
         self.pages = 0
+        # Whether the value behind a scroll box is changed, stored and
+        # found again (else the window is only visited and cancelled).
+        self.store = store
 
     def fail(self, text, key=None):
         # A fault seen again at the next scroll position is told once.
@@ -112,6 +117,30 @@ class EditorWalk:
                       (tag, self.library, self.language, self.library))
         return True
 
+    def window_bar(self, screen):
+        """The editing window's own horizontal scroll bar (a window cut
+        down to a narrow screen), or None."""
+        return screen.scrollbars.get((self.editing, "h")) if screen else None
+
+    def scroll_window(self, to_end):
+        """The editing window scrolled to its right end (or back to its
+        left) as a person does it: clicks into the bar's trough beside its
+        arrow, a page each, until the bar stands at that end. The screen."""
+        c = self.client
+        screen = c.fresh()
+        for _ in range(WHEEL_STEPS):
+            bar = self.window_bar(screen)
+            if bar is None:
+                return screen
+            left, top, width, height, position, page, maximum = bar
+            if (position >= maximum - page + 1) if to_end else (position <= 0):
+                return screen
+            # The arrows are as wide as the bar is high.
+            x = left + width - height - 3 if to_end else left + height + 3
+            c.click((x, top + height // 2))
+            screen = c.wait_for(lambda s, p=position: (self.window_bar(s) or bar)[4] != p, 3) or c.fresh()
+        return screen
+
     def scroll_boxes(self, screen):
         return [(name, v) for (top, name), v in screen.named.items() if top == self.editing and v[0] == "TScrollBox"]
 
@@ -147,8 +176,7 @@ class EditorWalk:
             screen = c.fresh() or screen
             self.judge(screen, where + ", scrolled")
         # Back to the box's top.
-        for _ in range(WHEEL_STEPS):
-            c.xdo("click", "4")
+        c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         return c.fresh() or screen, seen_all
 
     def visit_all(self):
@@ -181,16 +209,30 @@ class EditorWalk:
             self.shoot("node-%02d" % index)
             # Every control shown but out of sight must come into sight as
             # the page's scroll boxes are wheeled through (the wheel leaves
-            # the focus in the tree).
+            # the focus in the tree), and, on a screen narrower than the
+            # window, as the window is scrolled to its right end.
             unseen = self.unseen(screen)
             seen = set()
-            for box in self.scroll_boxes(screen):
-                screen, passed = self.wheel_through(box, where)
-                seen |= passed
+            had_boxes = False
+            for end in (False, True):
+                if end:
+                    if self.window_bar(screen) is None:
+                        break
+                    screen = self.scroll_window(True)
+                    self.judge(screen, where + ", window scrolled")
+                    self.shoot("node-%02d-right" % index)
+                seen |= {name for top, name in screen.named if top == self.editing}
+                # A box that reaches beyond the window's right edge is
+                # wheeled through at each end of the window.
+                for box in self.scroll_boxes(screen):
+                    had_boxes = True
+                    screen, passed = self.wheel_through(box, where)
+                    seen |= passed
+            if self.window_bar(screen) is not None:
+                screen = self.scroll_window(False)
             if unseen - seen:
                 self.fail("editor, %s: out of sight%s: %s" % (where, " after wheeling every scroll box through"
-                                                              if self.scroll_boxes(screen) else "",
-                                                              sorted(unseen - seen)))
+                                                              if had_boxes else "", sorted(unseen - seen)))
             if children and not expanded:
                 c.xdo("key", "Right")
                 screen = c.settled(lambda s: self.tree(s)[index][2], 5)
@@ -211,6 +253,8 @@ class EditorWalk:
         """The node of the text selected with the keys; the screen, or None."""
         c = self.client
         screen = c.fresh()
+        if (self.editing, "treeOptions") not in screen.named and self.window_bar(screen) is not None:
+            screen = self.scroll_window(False)
         nodes = self.tree(screen)
         target = next((i for i, n in enumerate(nodes) if n[4] == text), None)
         if target is None:
@@ -231,14 +275,16 @@ class EditorWalk:
         if screen is None:
             return None
         box = screen.named.get((self.editing, CREDIT_BOX))
+        if box is None and self.window_bar(screen) is not None:
+            screen = self.scroll_window(True)
+            box = screen.named.get((self.editing, CREDIT_BOX))
         if box is None:
             self.fail("editor, %s: no scroll box %s" % (where, CREDIT_BOX))
             return None
         # From the box's top, where the value is below the fold.
         left = box[2][0] - box[3] // 2 + 3
         c.xdo("mousemove", "--sync", str(left), str(box[2][1]))
-        for _ in range(WHEEL_STEPS):
-            c.xdo("click", "4")
+        c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         screen = c.fresh() or screen
         if (self.editing, CREDIT_VALUE) in screen.named:
             self.fail("editor, %s: %s is in sight before the box is scrolled" % (where, CREDIT_VALUE))
@@ -264,6 +310,13 @@ class EditorWalk:
         """Accept or Cancel; True once the editing window went with no box."""
         c = self.client
         screen = c.fresh()
+        if (self.editing, button) not in screen.named and self.window_bar(screen) is not None:
+            # Right of what a window cut down to a narrow screen shows.
+            screen = self.scroll_window(True)
+        if (self.editing, button) not in screen.named:
+            self.shoot(tag + "-no-button")
+            self.fail("editor: no %s in sight" % button)
+            return False
         c.click(screen.named[(self.editing, button)][2])
         closed = c.wait_for(lambda s: not any(t[1] == self.editing for t in s.tops), 30)
         if closed is None:
@@ -278,6 +331,21 @@ class EditorWalk:
             return False
         return True
 
+    def close_chooser(self):
+        """The chooser's Close once the editing window went; True when no
+        box is left."""
+        c = self.client
+        chooser = c.fresh()
+        close = chooser.named.get((c.texts["chooser"], "bBtnCancel")) if chooser else None
+        if close is None:
+            self.fail("editor: the chooser is not back")
+            return False
+        c.click(close[2])
+        if c.wait_for(lambda s: not s.dialogs(), 10) is None:
+            self.fail("editor: the chooser stayed after Close")
+            return False
+        return True
+
     def run(self):
         c = self.client
         started = time.monotonic()
@@ -289,6 +357,17 @@ class EditorWalk:
             for name, f in self.off_screen(screen, caption):
                 self.fail("editor: \"%s\" off the screen: %s" % (caption, f))
         self.visit_all()
+        if not self.store:
+            # Cancelled with nothing changed: the stored bytes stay.
+            kept = digest(self.library_file)
+            if not self.close("bBtnCancel", "cancel"):
+                return
+            if digest(self.library_file) != kept:
+                self.fail("editor: Cancel changed the stored library")
+            self.close_chooser()
+            print("editor: %d nodes visited, cancelled, nothing stored (%.0f s)" %
+                  (self.pages, time.monotonic() - started))
+            return
         credit = node_text(CREDIT_SHEET, self.language)
         if credit is None:
             self.fail("editor: no node of %s in the editor's rows" % CREDIT_SHEET)
@@ -320,14 +399,8 @@ class EditorWalk:
             return
         if digest(self.library_file) != kept:
             self.fail("editor: Cancel changed the stored library")
-        chooser = c.fresh()
-        close = chooser.named.get((c.texts["chooser"], "bBtnCancel")) if chooser else None
-        if close is None:
-            self.fail("editor: the chooser is not back")
+        if not self.close_chooser():
             return
-        c.click(close[2])
-        if c.wait_for(lambda s: not s.dialogs(), 10) is None:
-            self.fail("editor: the chooser stayed after Close")
         print("editor: %d nodes visited, %s changed to %s behind its scroll box, accepted, found again; "
               "a cancelled change stored nothing (%.0f s)" % (self.pages, CREDIT_VALUE, value,
                                                              time.monotonic() - started))

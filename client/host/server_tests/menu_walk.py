@@ -21,6 +21,9 @@ The environment gives the rest:
   WALK_EXPORT   the file the log's export is written to
   WALK_LIBRARY, WALK_LIBRARY_FILE  the firm library the walk opens in the
                 settings editor and the server's file of it
+  WALK_EDITOR   "visit": the editor's nodes are visited and the window
+                cancelled, the value behind a scroll box is left to
+                another walk; else it is changed, stored and found again
   WALK_SCREEN   the X screen's size, WIDTHxHEIGHT
   WALK_SECOND_PROGRAM, WALK_SECOND_DISPLAY, WALK_SECOND_PASSWORD  the
                 second client's folder, X display and the password of its
@@ -398,7 +401,7 @@ def settings_editor():
     size = tuple(int(x) for x in os.environ["WALK_SCREEN"].split("x"))
     started = time.monotonic()
     editor_walk.EditorWalk(A, COMMANDS[LIBRARIES], os.environ["WALK_LIBRARY"], os.environ["WALK_LIBRARY_FILE"], size,
-                           fail).run()
+                           fail, store=os.environ.get("WALK_EDITOR") != "visit").run()
     print("settings editor: %.0f s" % (time.monotonic() - started))
 
 

@@ -111,6 +111,10 @@ class Screen:
         # selected, text)] in the tree's order.
         self.unseen = set()
         self.nodes = {}
+        # The own scroll bars of a window cut down to the screen, by its
+        # caption and "h" or "v": (left, top, width, height, position,
+        # page, maximum).
+        self.scrollbars = {}
         self.active = None
         for line in text.splitlines():
             if line.startswith("top "):
@@ -156,6 +160,10 @@ class Screen:
                     self.named.setdefault((m.group(1), m.group(2)),
                                           (m.group(3), m.group(4), (int(m.group(5)), int(m.group(6))),
                                            int(m.group(7)), int(m.group(8)), int(m.group(9))))
+            elif line.startswith("scrollbar "):
+                m = re.match(r'scrollbar "(.*?)" ([hv]) ' + " ".join([r"(-?\d+)"] * 7) + "$", line)
+                if m:
+                    self.scrollbars[(m.group(1), m.group(2))] = tuple(int(m.group(i)) for i in range(3, 10))
             elif line.startswith("unseen "):
                 m = re.match(r'unseen "(.*?)" "(.*?)" (\S+)$', line)
                 if m:
@@ -322,7 +330,9 @@ class Client:
         self.click(shown.named[(chooser, "bBtnOK")][2])
         editing = self.texts["editing"] + library
         errors = self.texts["load errors"] % library
-        shown = self.wait_for(lambda s: (editing, "bBtnOK") in s.named or any(t[1] == errors for t in s.tops), 60)
+        # The editing window by its option tree: on a narrow screen its
+        # buttons lie right of what the window cut down to the screen shows.
+        shown = self.wait_for(lambda s: (editing, "treeOptions") in s.named or any(t[1] == errors for t in s.tops), 60)
         # The window of the faults the reader found in the file: a picture
         # of it, and OK opens the library as it could be read.
         self.load_errors = shown is not None and any(t[1] == errors for t in shown.tops)
@@ -335,12 +345,13 @@ class Client:
                 self.click(shown.named[(errors, "bBtnClose")][2])
             else:
                 self.xdo("key", "Return")
-            shown = self.wait_for(lambda s: (editing, "bBtnOK") in s.named, 60)
+            shown = self.wait_for(lambda s: (editing, "treeOptions") in s.named, 60)
         if shown is None:
             shown = self.fresh()
+            self.shoot("walk-%s-editor-not-found" % self.language)
             return None, "no editing window \"%s\" (windows: %s)" % (editing, shown.tops if shown else "?")
         # The window fills its pages as it comes up.
-        if self.settled(lambda s: (editing, "bBtnOK") in s.named) is None:
+        if self.settled(lambda s: (editing, "treeOptions") in s.named) is None:
             return None, "the editing window did not settle"
         return editing, None
 

@@ -111,7 +111,10 @@ void QuitWhenReadyIfAsked(HWND frame)
 // fold) with its window's caption, name and class ("unseen"), and each
 // item of a tree among them ("node": the window's caption, the tree's
 // name, the item's depth, whether it has children, is expanded and is
-// selected, and its text). The file is
+// selected, and its text); a top-level window of theirs that is cut down
+// to the screen and scrolls has its own scroll bars written with its
+// caption, "h" or "v", the bar's screen rectangle and its position, page
+// and maximum ("scrollbar"). The file is
 // written whole under another name and renamed, so a reader never sees half
 // of it. Nothing else changes.
 std::string ToUtf8(const std::string& ansi)
@@ -279,6 +282,21 @@ BOOL CALLBACK ReportNamedOfTop(HWND hwnd, LPARAM out)
     if (!IsWindowVisible(hwnd) || (g_reported != nullptr && hwnd == g_reported->Frame()))
         return TRUE;
     NamedReport report{reinterpret_cast<std::ofstream*>(out), OneLine(TextOf(hwnd))};
+    // A window cut down to the screen: its own scroll bars, where they are
+    // and how far they stand.
+    for (const bool horizontal : {true, false})
+    {
+        qtpresenter::ScreenPart part;
+        if (!qtpresenter::WindowScrollBarPart(hwnd, horizontal, part))
+            continue;
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(hwnd, horizontal ? SB_HORZ : SB_VERT, &si);
+        *report.file << "scrollbar \"" << report.top << "\" " << (horizontal ? "h" : "v") << " " << part.x << " "
+                     << part.y << " " << part.width << " " << part.height << " " << si.nPos << " " << si.nPage << " "
+                     << si.nMax << "\n";
+    }
     EnumChildWindows(hwnd, &ReportNamed, reinterpret_cast<LPARAM>(&report));
     return TRUE;
 }

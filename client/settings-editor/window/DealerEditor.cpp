@@ -476,6 +476,9 @@ void TformDealerEditor::ShowSelectedNodePage()
         break;
     case TNodeSetting::NodeHint:
         lblNodeDesc2->SetCaption(BuildLanguageText(row.hintRussian, row.hintEnglish));
+        // The label was sized to its empty caption with the form; it takes
+        // the room of the text it now shows.
+        RefreshControlSizes(*lblNodeDesc2, false);
         return;
     case TNodeSetting::NoLoader:
         return;

@@ -61,32 +61,42 @@ protected:
     }
 };
 
-// A multi-line check box's or radio button's text broken at blanks into the
-// lines its label's room holds; Qt does not wrap a button's text itself.
+// A multi-line button's text as the platform draws it: its own line breaks
+// (CR LF, CR or LF) kept, and each line broken at blanks into the lines its
+// label's room holds; Qt does not wrap a button's text itself.
 QString WrappedLabel(QAbstractButton& button, const QString& text)
 {
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStyleOptionButton o;
     o.initFrom(&button);
-    o.text = text;
-    const QStyle::SubElement room =
-        qobject_cast<QRadioButton*>(&button) != nullptr ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+    o.text = lines;
+    const QStyle::SubElement room = qobject_cast<QPushButton*>(&button) != nullptr  ? QStyle::SE_PushButtonContents
+                                    : qobject_cast<QRadioButton*>(&button) != nullptr ? QStyle::SE_RadioButtonContents
+                                                                                     : QStyle::SE_CheckBoxContents;
     const int width = button.style()->subElementRect(room, &o, &button).width();
     if (width <= 0)
-        return text;
+        return lines;
     const QFontMetrics fm(button.font());
-    QString wrapped, line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    QStringList wrapped;
+    for (const QString& paragraph : lines.split(QLatin1Char('\n')))
     {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && fm.horizontalAdvance(longer) > width)
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         {
-            wrapped += line + QLatin1Char('\n');
-            line = word;
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(longer) > width)
+            {
+                wrapped.append(line);
+                line = word;
+            }
+            else
+                line = longer;
         }
-        else
-            line = longer;
+        wrapped.append(line);
     }
-    return wrapped + line;
+    return wrapped.join(QLatin1Char('\n'));
 }
 
 class ButtonPeer : public Peer
@@ -131,7 +141,7 @@ public:
     void WrapLabel()
     {
         auto* b = qobject_cast<QAbstractButton*>(widget);
-        if (b == nullptr || (StyleOf(hwnd_) & BS_MULTILINE) == 0 || qobject_cast<QPushButton*>(widget) != nullptr)
+        if (b == nullptr || (StyleOf(hwnd_) & BS_MULTILINE) == 0)
             return;
         b->setText(WrappedLabel(*b, FromAnsi(TextOf(hwnd_))));
     }

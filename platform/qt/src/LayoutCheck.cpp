@@ -117,7 +117,13 @@ struct Checker
     void Button(HWND hwnd, QWidget* w)
     {
         const DWORD style = StyleOf(hwnd);
-        const QString shown = PlainLabel(TextOf(hwnd));
+        QString shown = PlainLabel(TextOf(hwnd));
+        // A multi-line button breaks its lines where its text does.
+        if (style & BS_MULTILINE)
+        {
+            shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        }
         if (shown.trimmed().isEmpty())
             return;
         const QFontMetrics fm(w->font());

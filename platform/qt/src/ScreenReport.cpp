@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 
 namespace qtpresenter
 {
@@ -60,6 +61,23 @@ bool FirstRowPart(HWND list, ScreenPart& part)
     const QRect visible = Visible(view->viewport(), view->visualRect(view->model()->index(0, 0)), false);
     part = PartOf(visible);
     return !visible.isEmpty();
+}
+
+bool WindowScrollBarPart(HWND top, bool horizontal, ScreenPart& part)
+{
+    QWidget* peer = PeerOf(top);
+    if (peer == nullptr || !peer->isVisible())
+        return false;
+    const Qt::Orientation wanted = horizontal ? Qt::Horizontal : Qt::Vertical;
+    for (QScrollBar* bar : peer->window()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (bar->orientation() != wanted || !bar->isVisible())
+            continue;
+        const QRect visible = Visible(bar, bar->rect(), true);
+        part = PartOf(visible);
+        return !visible.isEmpty();
+    }
+    return false;
 }
 
 std::vector<MenuPoint> MenuBarTitles()

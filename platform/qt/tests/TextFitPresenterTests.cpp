@@ -5,6 +5,7 @@
 #include "PresenterFixture.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <rowvane.h>
 
@@ -150,6 +151,39 @@ TEST_F(TextFitPresenterTest, AMultiLineCheckBoxShowsItsTextInLinesThatFit)
     EXPECT_EQ(check->text(), QString::fromLatin1(text));
     DestroyWindow(top);
     Sync();
+}
+
+// A multi-line push button shows its caption in the lines its line breaks
+// make (a CR alone among them); the layout check measures those lines. The same caption
+// on a button one line high is cut, and the check says so.
+TEST_F(TextFitPresenterTest, AMultiLinePushButtonBreaksItsCaptionWhereItsTextDoes)
+{
+    struct Case
+    {
+        const char* text;
+        int height;
+        QStringList lines;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"Add predefined\rMOEX classes", 36, {"Add predefined", "MOEX classes"}, true},
+        {"Add predefined\r\nMOEX classes", 36, {"Add predefined", "MOEX classes"}, true},
+        {"Add predefined\nMOEX classes", 36, {"Add predefined", "MOEX classes"}, true},
+        {"Add predefined\rMOEX classes", 23, {"Add predefined", "MOEX classes"}, false},
+        {"Add", 23, {"Add"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        HWND top = Top();
+        HWND button = Child(top, "Button", c.text, BS_PUSHBUTTON | BS_MULTILINE, 10, 10, 110, c.height, 107);
+        auto* push = PeerAs<QPushButton>(button);
+        ASSERT_NE(push, nullptr);
+        EXPECT_EQ(push->text().split(QLatin1Char('\n')), c.lines) << push->text().toStdString();
+        EXPECT_EQ(Faults(top).empty(), c.fits);
+        DestroyWindow(top);
+        Sync();
+    }
 }
 
 TEST_F(TextFitPresenterTest, EachBrokenRuleIsNamedWithTheControlItsTextAndBothWidths)

@@ -12,6 +12,9 @@ namespace vcl
 
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner)
 {
+    // The class library's bit button draws its caption in as many lines
+    // as the caption's line breaks make.
+    internal::SetStyleBit(Handle(), BS_MULTILINE, true);
 }
 
 void TBitBtn::SetKind(TBitBtnKind kind)

@@ -149,6 +149,13 @@ void TCustomForm::PlaceOnScreen()
     const bool larger = w > roomW || h > roomH;
     if (larger)
     {
+        // Cut one way, it grows the other way by the scroll bar it gets,
+        // where the work area has the room: its controls keep all of their
+        // room beside the bar.
+        if (w > roomW && h <= roomH)
+            h = std::min(h + GetSystemMetrics(SM_CYHSCROLL), roomH);
+        else if (h > roomH && w <= roomW)
+            w = std::min(w + GetSystemMetrics(SM_CXVSCROLL), roomW);
         w = std::min(w, roomW);
         h = std::min(h, roomH);
     }

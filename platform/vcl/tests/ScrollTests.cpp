@@ -241,10 +241,13 @@ TEST_F(ScreenPlacementTest, AFormLandsInsideTheWorkAreaOfTheScreenItIsShownOn)
         vcl::TPosition position;
         RECT placed; // where the whole window stands
         bool scrolls;
+        bool vertical = false; // it scrolls up and down too
     };
     // The editor's size: a client of 1540 x 718 in a single frame (a 4-px
     // frame, the caption 23 px).
     const int w = 1540 + 8, h = 718 + 8 + 23;
+    // Cut to a narrow screen, it is higher by its horizontal bar.
+    const int hb = h + GetSystemMetrics(SM_CYHSCROLL);
     const std::vector<Case> cases = {
         {"centred on a large screen",
          {0, 0, 1600, 1000},
@@ -262,13 +265,22 @@ TEST_F(ScreenPlacementTest, AFormLandsInsideTheWorkAreaOfTheScreenItIsShownOn)
          vcl::poScreenCenter,
          {(1600 - w) / 2, 40 + (960 - h) / 2, (1600 - w) / 2 + w, 40 + (960 - h) / 2 + h},
          false},
-        {"wider than the screen: at the left, as wide as the screen, scrolling",
+        {"wider than the screen: at the left, as wide as the screen, scrolling sideways only",
          {0, 0, 1280, 800},
          {0, 0, 1280, 800},
          1540,
          718,
          vcl::poScreenCenter,
-         {0, (800 - h) / 2, 1280, (800 - h) / 2 + h},
+         {0, (800 - hb) / 2, 1280, (800 - hb) / 2 + hb},
+         true},
+        {"wider than the screen and with no room for the bar: scrolling both ways",
+         {0, 0, 1280, 750},
+         {0, 0, 1280, 750},
+         1540,
+         718,
+         vcl::poScreenCenter,
+         {0, 0, 1280, 750},
+         true,
          true},
         {"larger both ways, placed as designed: the work area's top left",
          {0, 0, 1024, 600},
@@ -277,6 +289,7 @@ TEST_F(ScreenPlacementTest, AFormLandsInsideTheWorkAreaOfTheScreenItIsShownOn)
          718,
          vcl::poDesigned,
          {0, 20, 1024, 600},
+         true,
          true},
         {"a small form as designed stays",
          {0, 0, 1280, 800},
@@ -308,6 +321,7 @@ TEST_F(ScreenPlacementTest, AFormLandsInsideTheWorkAreaOfTheScreenItIsShownOn)
         EXPECT_EQ(r.right, c.placed.right);
         EXPECT_EQ(r.bottom, c.placed.bottom);
         EXPECT_EQ(form->AutoScroll(), c.scrolls);
+        EXPECT_EQ(form->VertScrollBar().IsScrollBarVisible(), c.vertical);
         // The button can be reached: focused, it is scrolled into view.
         button->SetFocus();
         RECT b{};

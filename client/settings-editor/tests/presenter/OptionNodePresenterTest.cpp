@@ -3,13 +3,18 @@
 // type, security weights), the leverage use node (marginal securities by
 // class and by security, a barred class, exempt classes and a trading
 // period) and the securities node (a few correlations and restricted
-// instruments). A screenshot of each for people to look at.
+// instruments), the derivatives node and the two nodes that hint at their
+// children. A screenshot of each for people to look at, its layout checked.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "EditorWindowPresenter.h"
 #include "pages/clients/CreditLagPage.h"
 #include "pages/clients/LeverageUsePage.h"
+#include "pages/securities/ClassesPage.h"
+#include "pages/securities/DerivativesPage.h"
 #include "pages/securities/SecuritiesPage.h"
 
 namespace scrivel::testing
@@ -55,6 +60,20 @@ const NodeCase kNodeCases[] = {
      TSecuritiesPage::kNode,
      &TformDealerEditor::tabSecurs,
      "scrivel-securities-page"},
+    // The nodes that only tell which of their children to pick: the hint
+    // the node sets is shown whole.
+    {"ClientsHint", "[GENERAL]\r\nCheckUser=1\r\n", {}, 6, &TformDealerEditor::tabNode, "scrivel-clients-hint-page"},
+    {"TemplatesHint", "[GENERAL]\r\nCheckUser=1\r\n", {}, 11, &TformDealerEditor::tabNode,
+     "scrivel-templates-hint-page"},
+    // Its frames of another design size than the page's places: every part
+    // of them inside their places.
+    {"Derivatives",
+     "[GENERAL]\r\nCalcVarMargin=1\r\n"
+     "[ChangeFutClientCodes]\r\nFirm=SPBFUT00\r\nC1=A1\r\n",
+     {"SPBFUT"},
+     TDerivativesPage::kNode,
+     &TformDealerEditor::tabFutClientCodes,
+     "scrivel-derivatives-page"},
 };
 
 class OptionNodePresenter : public EditorWindowPresenterTest, public ::testing::WithParamInterface<NodeCase>
@@ -74,6 +93,39 @@ TEST_P(OptionNodePresenter, TheNodeShowsItsPage)
 
 INSTANTIATE_TEST_SUITE_P(Pages, OptionNodePresenter, ::testing::ValuesIn(kNodeCases),
                          [](const ::testing::TestParamInfo<NodeCase>& info) { return std::string(info.param.name); });
+
+class ClassesSheetsPresenter : public EditorWindowPresenterTest
+{
+};
+
+// The classes page keeps many lists on the sheets of one page control with
+// rows of tabs: each sheet holds its list's frame whole, its buttons within
+// reach, in both builds; the sheet of the classes with instruments in
+// several currencies shows the MOEX button's caption in its two lines.
+TEST_F(ClassesSheetsPresenter, EverySheetHoldsItsFrameWhole)
+{
+    InBothBuildsOnPage<TClassesPage>(
+        "[GENERAL]\r\nCheckUser=1\r\n", {"TQBR"}, &TformDealerEditor::tabClasses,
+        [&](TClassesPage& page, HWND modal, const std::string& language)
+        {
+            // The order-volume frames are laid out wider than any sheet of
+            // the page control; they wait for a layout of their own.
+            const vcl::TTabSheet* wider[] = {page.tsOrderMinValue, page.tsMaxOrderQuantity, page.tsMinOrderQuantity};
+            vcl::TPageControl& sheets = *page.pcClassesSomeGroup;
+            for (int i = 0; i < sheets.PageCount(); ++i)
+            {
+                vcl::TTabSheet* sheet = sheets.Pages(i);
+                if (std::find(std::begin(wider), std::end(wider), sheet) != std::end(wider))
+                    continue;
+                sheets.SetActivePage(sheet);
+                Pump();
+                if (sheet == page.tsClassesWithDifferentCurrencies)
+                    Shot(modal, "scrivel-classes-different-currencies-" + language);
+                else
+                    ExpectLayout(modal, std::string(sheet->Name().c_str()) + "-" + language);
+            }
+        });
+}
 
 } // namespace
 } // namespace scrivel::testing

@@ -204,6 +204,17 @@ TEST_F(ReadOptDealerTest, AClientCodeListedByTwoTemplatesStaysInTheFirst)
                              "удалённых кодов: B"));
 }
 
+// The library a new installation starts with opens with no load-errors
+// window: its template and its settings are where the reader looks.
+TEST_F(ReadOptDealerTest, TheExampleFirmLibraryReadsWithoutFaults)
+{
+    const TOptDealer& d = ReadFile(SCRIVEL_EXAMPLE_LIBRARY);
+    EXPECT_EQ(Rows(), "");
+    const auto* example = d.FastTemplateGeneral->FindByCode("EXAMPLE");
+    ASSERT_NE(example, nullptr);
+    EXPECT_EQ(Join(*example->Clients), "CLIENT1");
+}
+
 TEST_F(ReadOptDealerTest, AUserUnknownToTheHostIsDroppedWithARow)
 {
     const TOptDealer& d = Read({"[u7]", "LimitPrefix=P", "[u99]", "LimitPrefix=Q"});

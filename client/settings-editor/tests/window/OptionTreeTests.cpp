@@ -5,6 +5,7 @@
 
 #include "EditorWindowFixture.h"
 #include "dialogs/Dialogs.h"
+#include "vcl/Graphics.h"
 #include "vcl/StdCtrls.h"
 
 namespace scrivel::testing
@@ -203,6 +204,12 @@ TEST_F(OptionTree, NodesThatOnlyLeadToTheirChildrenSayWhatTheChildrenHold)
                       EXPECT_EQ(w.pageOptions->ActivePage(), w.tabNode);
                       EXPECT_EQ(w.lblNodeDesc1->Caption(), Cp1251(c.first));
                       EXPECT_EQ(w.lblNodeDesc2->Caption(), Cp1251(c.second));
+                      // The whole hint is shown, not cut to the empty text
+                      // the label had when the form was made.
+                      vcl::TCanvas canvas;
+                      canvas.Font().Assign(w.lblNodeDesc2->Font());
+                      EXPECT_GE(w.lblNodeDesc2->Width(), canvas.TextWidth(Cp1251(c.second)));
+                      EXPECT_GT(w.lblNodeDesc2->Width(), 0);
                       EXPECT_EQ(w.treeOptions->Items().Item(c.node)->Text(),
                                 Cp1251(c.build == kRussian ? kNodes[c.node].russian : kNodes[c.node].english));
                       w.SelectNode(30);

@@ -36,6 +36,11 @@ bool VisiblePart(HWND control, ScreenPart& part, bool ownWindowOnly = false);
 // item); false when it has none or it is not visible.
 bool FirstRowPart(HWND list, ScreenPart& part);
 
+// The window's own horizontal (or vertical) scroll bar where a person
+// clicks it, a top-level window's that is cut down to the screen and
+// scrolls its controls; false when it shows none.
+bool WindowScrollBarPart(HWND top, bool horizontal, ScreenPart& part);
+
 // A title of a visible window's menu bar, or an item of an open menu,
 // where a person clicks it; texts in UTF-8 without their '&'.
 struct MenuPoint
