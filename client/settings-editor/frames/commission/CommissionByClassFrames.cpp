@@ -36,7 +36,7 @@ int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 // ------------------------------------------------------- board commissions
 
 #define FRAME_CLASS TFrameClassGroupSideValue
-#define FRAME_ROWS "frames/classes/ClassGroupSideValue.def"
+#define FRAME_ROWS "frames/commission/ClassGroupSideValue.def"
 #include "frames/FrameOutline.h"
 
 TFrameClassGroupSideValue::TFrameClassGroupSideValue(TComponent* owner) : TGridFrame(owner)
@@ -350,7 +350,7 @@ void TFrameClassGroupSideValue::FrameExit(TObject*)
 // ------------------------------------------------ commission types by class
 
 #define FRAME_CLASS TfrmComisTypeOnClass
-#define FRAME_ROWS "frames/classes/ComisTypeOnClass.def"
+#define FRAME_ROWS "frames/commission/ComisTypeOnClass.def"
 #include "frames/FrameOutline.h"
 
 TfrmComisTypeOnClass::TfrmComisTypeOnClass(TComponent* owner) : TGridFrame(owner)
@@ -371,7 +371,7 @@ void TfrmComisTypeOnClass::SetInstanceCaption(const AnsiString& caption)
     };
     static const TypeRow kTypes[] = {
 #define COMIS_TYPE_ITEM(instance, russian, english) {#instance, russian, english},
-#include "frames/classes/ComisTypeOnClassItems.def"
+#include "frames/commission/ComisTypeOnClassItems.def"
     };
     TStrings& items = cBoxComisTypeOnClass->Items();
     bool first = true;

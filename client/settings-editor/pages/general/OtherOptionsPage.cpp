@@ -22,7 +22,7 @@
 #include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 #include "grids/GridEditing.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 #define PAGE_CLASS TOtherOptionsPage
 #define PAGE_ROWS "pages/general/OtherOptionsPage.def"

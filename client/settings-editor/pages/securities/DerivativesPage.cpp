@@ -22,7 +22,7 @@
 #include "grids/FilteredKey.h"
 #include "grids/GridEditing.h"
 #include "grids/OptionControls.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 using namespace vcl;
 
