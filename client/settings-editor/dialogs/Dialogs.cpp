@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <memory>
-#include <string_view>
 
 #include "dialogs/EditIQ.h"
 #include "dialogs/ErrorsOnLoading.h"
 #include "resources/Texts.h"
-#include "text/MessageSink.h"
 #include "vcl/Dialogs.h"
-#include "windows.h"
 
 using namespace vcl;
 
@@ -19,85 +16,19 @@ namespace
 {
 
 bool loadingMode = false;
-char clientCodeDelimiter = '\0';
 
-// What the model and the host services tell reaches the person as every
-// message of the editor does: a box, or a row of the load-errors window in
-// the loading mode. Set when the library is loaded, as the main window's
-// class is registered; the reader puts its own over it while it reads.
-class TMessageBoxSink final : public TMessageSink
+// While a file loads, a message becomes a row of the load-errors window.
+bool AddLoadErrorRow(const AnsiString& text)
 {
-public:
-    void Tell(const AnsiString& text) override { ShowMessage(text); }
-};
-TMessageBoxSink messageBoxSink;
-[[maybe_unused]] const bool kMessageBoxSinkSet = (SetMessageSink(&messageBoxSink), true);
-
-bool IsWrapBreak(char c)
-{
-    return c == '\t' || c == ' ' || c == ',' || c == '-' || c == '.';
+    if (!loadingMode)
+        return false;
+    TformErrorsOnLoading* window = ErrorsOnLoadingWindow();
+    if (window == nullptr)
+        return false;
+    window->AddRow(text);
+    return true;
 }
-
-// ------------------------------------------------------------ key filters
-
-enum TKeyClass : unsigned
-{
-    kDigits = 1,
-    kUpperLatin = 2,
-    kLowerLatin = 4,
-    kAboveBlank = 8,
-};
-
-struct TKeyFilterRule
-{
-    bool upper;
-    bool stopToComma;
-    unsigned classes;
-    const char* chars;
-};
-
-bool IsControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
-}
-
-bool IsGrammarChar(char key)
-{
-    return key == ';' || key == '=' || key == ',' || key == '[' || key == ']';
-}
-
-bool Accepts(const TKeyFilterRule& rule, char key, char delimiter)
-{
-    const auto byte = static_cast<unsigned char>(key);
-    if ((rule.classes & kDigits) && key >= '0' && key <= '9')
-        return true;
-    if ((rule.classes & kUpperLatin) && key >= 'A' && key <= 'Z')
-        return true;
-    if ((rule.classes & kLowerLatin) && key >= 'a' && key <= 'z')
-        return true;
-    if ((rule.classes & kAboveBlank) && byte > ' ')
-        return key != delimiter && !IsGrammarChar(key);
-    return key != '\0' && std::string_view(rule.chars).find(key) != std::string_view::npos;
-}
-
-void ApplyKeyFilter(const TKeyFilterRule& rule, char& key, char delimiter)
-{
-    if (IsControlKey(key))
-        return;
-    if (rule.upper && key >= 'a' && key <= 'z')
-        key = static_cast<char>(key - 'a' + 'A');
-    if (rule.stopToComma && key == '.')
-        key = ',';
-    if (!Accepts(rule, key, delimiter))
-    {
-        MessageBeep(MB_OK);
-        key = '\0';
-    }
-}
-
-#define SCRIVEL_KEY_FILTER(name, upper, stopToComma, classes, chars)                                                   \
-    constexpr TKeyFilterRule k##name{upper, stopToComma, classes, chars};
-#include "dialogs/KeyFilters.def"
+[[maybe_unused]] const bool kMessageRowHookSet = (SetMessageRowHook(&AddLoadErrorRow), true);
 
 // ------------------------------------------------------------ code prompts
 
@@ -141,7 +72,7 @@ void RunCodePrompt(const TCodePromptRule& rule, const AnsiString& caption, const
 
 } // namespace
 
-// ---------------------------------------------------------------- messages
+// ------------------------------------------------------------ loading mode
 
 void BeginLoadingMode()
 {
@@ -170,109 +101,6 @@ std::vector<TLoadErrorRow> LoadErrorRows()
             rows.push_back({grid.Cells(0, r), grid.Cells(1, r)});
     }
     return rows;
-}
-
-void ShowMessage(const AnsiString& text)
-{
-    if (loadingMode)
-    {
-        if (TformErrorsOnLoading* window = ErrorsOnLoadingWindow())
-        {
-            window->AddRow(text);
-            return;
-        }
-    }
-    vcl::ShowMessage(WrapMessageText(text));
-}
-
-int ConfirmYesNo(const AnsiString& question)
-{
-    return MessageDlg(question, mtConfirmation, mbYesNo, 0);
-}
-
-int ConfirmOkCancel(const AnsiString& question)
-{
-    return MessageDlg(question, mtConfirmation, mbOKCancel, 0);
-}
-
-AnsiString WrapMessageText(const AnsiString& text)
-{
-    constexpr int kWidth = 256;
-    const std::size_t size = text.size();
-    AnsiString wrapped;
-    std::size_t lineStart = 0;
-    std::size_t breakAt = AnsiString::npos;
-    int column = 1;
-    std::size_t i = 0;
-    while (i < size)
-    {
-        bool existing = false;
-        if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')
-        {
-            ++i;
-            breakAt = i;
-            existing = true;
-        }
-        else if (IsWrapBreak(text[i]))
-        {
-            breakAt = i;
-        }
-        ++column;
-        const bool wide = column > kWidth && breakAt != AnsiString::npos && breakAt >= lineStart;
-        if (!existing && !wide)
-        {
-            ++i;
-            continue;
-        }
-        wrapped.append(text, lineStart, breakAt + 1 - lineStart);
-        std::size_t next = breakAt + 1;
-        bool brokenAlready = false;
-        while (next < size && (IsWrapBreak(text[next]) || text[next] == '\r' || text[next] == '\n'))
-        {
-            brokenAlready = brokenAlready || text[next] == '\n';
-            ++next;
-        }
-        // A line the width ended gets its break, unless the text breaks it
-        // right there itself.
-        if (!existing && !brokenAlready && next < size)
-        {
-            wrapped += "\r\n";
-        }
-        // The next line holds what the walk passed since the break.
-        column = static_cast<int>(i - breakAt);
-        lineStart = breakAt + 1;
-        breakAt = AnsiString::npos;
-        i = next > i ? next : i + 1;
-    }
-    if (lineStart < size)
-    {
-        wrapped.append(text, lineStart, AnsiString::npos);
-    }
-    return wrapped;
-}
-
-// ------------------------------------------------------------- key filters
-
-#define SCRIVEL_KEY_FILTER(name, upper, stopToComma, classes, chars)                                                   \
-    void name(char& key)                                                                                               \
-    {                                                                                                                  \
-        ApplyKeyFilter(k##name, key, clientCodeDelimiter);                                                             \
-    }
-#include "dialogs/KeyFilters.def"
-
-void FilterCodeKeyWithDelimiter(char& key, char delimiter)
-{
-    ApplyKeyFilter(kFilterDelimitedCodeKey, key, delimiter);
-}
-
-char ClientCodeDelimiter()
-{
-    return clientCodeDelimiter;
-}
-
-void SetClientCodeDelimiter(char delimiter)
-{
-    clientCodeDelimiter = delimiter;
 }
 
 // ------------------------------------------------------------- input boxes

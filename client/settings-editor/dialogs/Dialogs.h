@@ -1,16 +1,16 @@
-// The editor's messages, questions and input boxes. Every message goes
-// through ShowMessage: outside a load it is a message box with one OK
-// button; while a settings file loads it becomes a numbered row of the
-// load-errors window, which the reader shows at the end so that all bad
-// settings are seen at once. Questions are the model's message boxes (6
-// Yes, 7 No; 1 OK, 2 Cancel) with the buttons in the build's language.
+// The editor's loading mode and input boxes. While a settings file loads
+// (the loading mode), ShowMessage adds a numbered row to the load-errors
+// window instead of its box, so that all bad settings are seen at once;
+// the messages, questions and key filters themselves are the grids' own
+// (grids/Messages.h, grids/KeyFilters.h), included here for every dialog.
 // Codes are asked in input boxes whose key filter drops a refused key with
 // a beep; the answer is trimmed and cut to the code's length.
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "grids/KeyFilters.h"
+#include "grids/Messages.h"
 #include "vcl/SysUtils.h"
 
 namespace vcl
@@ -23,17 +23,7 @@ namespace scrivel
 
 using vcl::AnsiString;
 
-// ------------------------------------------------------------- messages
-
-void ShowMessage(const AnsiString& text);
-// 6 Yes, 7 No.
-int ConfirmYesNo(const AnsiString& question);
-// 1 OK, 2 Cancel.
-int ConfirmOkCancel(const AnsiString& question);
-
-// The text broken at blanks, tabs, commas, hyphens and full stops into
-// lines of at most 256 columns (one column a byte), with CR LF.
-AnsiString WrapMessageText(const AnsiString& text);
+// ---------------------------------------------------------- loading mode
 
 // The loading mode: started by the settings reader, which empties the
 // load-errors window's list to its title row; ended when the load is done.
@@ -50,23 +40,6 @@ struct TLoadErrorRow
 };
 // The rows of the load-errors window (empty without one).
 std::vector<TLoadErrorRow> LoadErrorRows();
-
-// ---------------------------------------------------------- key filters
-
-// Each takes the typed character and changes it, or makes it NUL (with a
-// beep) when refused. The rules are in KeyFilters.def.
-#define SCRIVEL_KEY_FILTER(name, upper, stopToComma, classes, chars) void name(char& key);
-#include "dialogs/KeyFilters.def"
-
-using TKeyFilter = std::function<void(char& key)>;
-
-// The delimiter FilterDelimitedCodeKey refuses: set by each InputClientCode
-// and kept afterwards (NUL before the first).
-char ClientCodeDelimiter();
-void SetClientCodeDelimiter(char delimiter);
-// The delimited-code rule for any delimiter (the client-code dialog keeps
-// its own).
-void FilterCodeKeyWithDelimiter(char& key, char delimiter);
 
 // ------------------------------------------------------------ input boxes
 

@@ -5,7 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dialogs/Dialogs.h"
+#include "grids/KeyFilters.h"
+#include "grids/Messages.h"
 #include "model/CodeValidators.h"
 #include "text/TextUtils.h"
 #include "resources/Texts.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "dialogs/Dialogs.h"
+#include "grids/Messages.h"
 #include "model/CodeValidators.h"
 #include "model/InstrumentSets.h"
 #include "model/LimitKinds.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/Dialogs.h"
+#include "grids/Messages.h"
 #include "grids/GridUtils.h"
 #include "text/MivoListUtils.h"
 #include "resources/Texts.h"
@@ -170,15 +170,6 @@ int ComboIndexToPriceType(int index)
 }
 
 // --------------------------------------------------------- optional times
-
-TDateTime TruncToMinutes(TDateTime time)
-{
-    if (time < -1e-13)
-        return time;
-    const double day = time - std::floor(time);
-    const double minutes = std::floor(day * 24 * 60 + 1e-7);
-    return minutes / (24 * 60);
-}
 
 void ShowOptionalTime(TRadioButton& notSet, TRadioButton& set, TEdit& edit, TDateTime time)
 {

@@ -41,8 +41,6 @@ int ComboIndexToPriceType(int index);
 
 // -------------------------------------------------------- optional times
 
-// Hours and minutes of the time of day; a not-set value unchanged.
-vcl::TDateTime TruncToMinutes(vcl::TDateTime time);
 void ShowOptionalTime(vcl::TRadioButton& notSet, vcl::TRadioButton& set, TEdit& edit, vcl::TDateTime time);
 void EnableEditByRadio(const vcl::TRadioButton& notSet, const vcl::TRadioButton& set, TEdit& edit);
 // False (after its message, the edit focused) for a text that is no time.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dialogs/Dialogs.h"
+#include "grids/Messages.h"
 #include "grids/GridEditing.h"
 #include "text/LineRules.h"
 #include "vcl/Grids.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <exception>
 
-#include "dialogs/Dialogs.h"
 #include "resources/Texts.h"
 #include "host/HostCallbacks.h"
 #include "text/MessageSink.h"
@@ -275,7 +274,7 @@ void LoadDealerLibList(TStrings& list)
     catch (const std::exception& error)
     {
         AnsiString store;
-        ShowMessage(Text(TextId::LibraryListError) + ExceptionText(error, store));
+        TellMessage(Text(TextId::LibraryListError) + ExceptionText(error, store));
         return;
     }
     if (answer == 0)
@@ -284,14 +283,14 @@ void LoadDealerLibList(TStrings& list)
     }
     if (array == nullptr)
     {
-        ShowMessage(Text(TextId::LibraryListNoBuffer));
+        TellMessage(Text(TextId::LibraryListNoBuffer));
         return;
     }
     for (int i = 0; i < count; ++i)
     {
         if (array[i] == nullptr)
         {
-            ShowMessage(Text(TextId::LibraryListNoItem) + IntToStr(i) + Text(TextId::LibraryListNoItemEnd));
+            TellMessage(Text(TextId::LibraryListNoItem) + IntToStr(i) + Text(TextId::LibraryListNoItemEnd));
             break;
         }
         list.Add(AnsiString(array[i], strnlen(array[i], kNameLength)));
@@ -317,7 +316,7 @@ void FetchDealerLibFile(const AnsiString& name, AnsiString& path, bool& held, bo
     catch (const std::exception& error)
     {
         AnsiString store;
-        ShowMessage(prefix + ExceptionText(error, store));
+        TellMessage(prefix + ExceptionText(error, store));
         return;
     }
     path = BufferText(buffer, sizeof buffer, DL_PATH_BUFFER - 1);

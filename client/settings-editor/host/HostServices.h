@@ -10,9 +10,9 @@
 // field without its terminating NUL gives its first width - 1 characters
 // (a user's names, 128 bytes without room for one, give up to 128). What a
 // list callback hands out goes back through FreeMemory with the address the
-// editor passed in. Failures are told through ShowMessage, so that while a
-// settings file loads they become rows of the load-errors list; the users'
-// look-up, a step of the reader, tells the message sink.
+// editor passed in. Failures are told to the message sink: a message box
+// outside a read, a load-errors row within one (the users' look-up, a step
+// of the reader).
 //
 // Everything runs on the host's window thread inside an opening of the
 // editor; the class lists and the owner window live as long as the library.

@@ -1,5 +1,7 @@
 #include "model/ClassDirectory.h"
 
+#include "text/TextUtils.h"
+
 namespace scrivel
 {
 namespace
@@ -57,6 +59,11 @@ bool TListedClassDirectory::ClassExists(const AnsiString& code) const
 bool TListedClassDirectory::GroupOfInstrumentsExists(const AnsiString& name) const
 {
     return groups_.count(name) != 0;
+}
+
+char FilterClientCodeKey(char key)
+{
+    return FilterClientCodeKey(key, ClassDirectory().ClientCodeDelimiter());
 }
 
 } // namespace scrivel

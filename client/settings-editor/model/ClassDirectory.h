@@ -65,6 +65,10 @@ private:
     char delimiter_;
 };
 
+// The client-code key filter (FilterClientCodeKey) with the directory's
+// delimiter.
+char FilterClientCodeKey(char key);
+
 // The directory for the scope's life; the one before comes back at its end.
 class TClassDirectoryScope
 {

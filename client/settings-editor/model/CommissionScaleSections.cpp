@@ -12,8 +12,6 @@ using namespace vcl;
 
 namespace scrivel
 {
-namespace
-{
 
 int CompareBoardCommissions(const TBoardComisEx* a, const TBoardComisEx* b)
 {
@@ -23,6 +21,9 @@ int CompareBoardCommissions(const TBoardComisEx* a, const TBoardComisEx* b)
     }
     return a->side - b->side;
 }
+
+namespace
+{
 
 // The flag of a scale: true exactly for the integer 1.
 bool ReadScaleFlag(const AnsiString& value, bool& flag)

@@ -26,6 +26,8 @@ bool HasBoardScale(const TOwnedList<TBoardCommissionScale>& list, const AnsiStri
 // board groups (and their "tp" + plan + "_bd..." scales).
 void ReadCommissionScalePlans(TOwnedList<TTariffPlan>& list, TMemIniFile& ini);
 
+// The order of board commissions: by code (bytes), then by side.
+int CompareBoardCommissions(const TBoardComisEx* a, const TBoardComisEx* b);
 // Lines code[_SIDE_B|_SIDE_S]=value; every bad line is reported and skipped.
 void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section, const vcl::TStrings& lines);
 // Records whose value is set, appended.

@@ -461,19 +461,16 @@ void FormatVolumeCommissionRow(const TVolumeCommissionRow& row, AnsiString& key,
 
 void ReadVolumeCommissionSections(TOwnedList<TVolumeCommissionGroup>& groups, TMemIniFile& ini)
 {
-    TStringList sections;
-    SectionsWithPrefix(ini, kVolumePrefix, sections);
-    for (int i = 0; i < sections.Count(); ++i)
-    {
-        TStringList lines;
-        SectionLines(ini, sections.Strings(i), lines);
-        if (!ParseVolumeCommissionSection(lines, groups))
-        {
-            TellMessage(Text(TextId::SectionReadError) + sections.Strings(i));
-            continue;
-        }
-        SortVolumeGroups(groups);
-    }
+    ForEachSectionWithPrefix(ini, kVolumePrefix,
+                             [&](const AnsiString& section, const TStringList& lines)
+                             {
+                                 if (!ParseVolumeCommissionSection(lines, groups))
+                                 {
+                                     TellMessage(Text(TextId::SectionReadError) + section);
+                                     return;
+                                 }
+                                 SortVolumeGroups(groups);
+                             });
 }
 
 void WriteVolumeCommissionGroups(const TOwnedList<TVolumeCommissionGroup>& groups, TMemIniFile& ini)

@@ -196,14 +196,9 @@ bool ParseSetOfInstrumentsSection(const TStrings& lines, const AnsiString& setNa
 
 void ReadSetsOfInstruments(TOwnedList<TSetsOfInstruments>& sets, TMemIniFile& ini)
 {
-    TStringList sections;
-    SectionsWithPrefix(ini, kSetPrefix, sections);
-    for (int i = 0; i < sections.Count(); ++i)
-    {
-        TStringList lines;
-        SectionLines(ini, sections.Strings(i), lines);
-        ParseSetOfInstrumentsSection(lines, sections.Strings(i).substr(kSetPrefix.size()), sets);
-    }
+    ForEachSectionWithPrefix(ini, kSetPrefix,
+                             [&](const AnsiString& section, const TStringList& lines)
+                             { ParseSetOfInstrumentsSection(lines, section.substr(kSetPrefix.size()), sets); });
     SortSetsOfInstruments(sets);
 }
 

@@ -1,6 +1,7 @@
 #include "model/LimitLines.h"
 
 #include "model/InstrumentSets.h"
+#include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
@@ -123,23 +124,14 @@ AnsiString JoinedLower(const TStrings& list)
     return text;
 }
 
-AnsiString Joined(const TStrings& list)
-{
-    AnsiString text;
-    for (int i = 0; i < list.Count(); ++i)
-    {
-        text += (i ? ", " : "") + list.Strings(i);
-    }
-    return text;
-}
-
 int ComparePriceLimitsByTime(const TPriceLimitByTime* a, const TPriceLimitByTime* b)
 {
-    if (const int byClasses = Joined(a->classes).compare(Joined(b->classes)); byClasses != 0)
+    if (const int byClasses = JoinedList(a->classes, ", ").compare(JoinedList(b->classes, ", ")); byClasses != 0)
     {
         return byClasses;
     }
-    if (const int byInstruments = Joined(a->instruments).compare(Joined(b->instruments)); byInstruments != 0)
+    if (const int byInstruments = JoinedList(a->instruments, ", ").compare(JoinedList(b->instruments, ", "));
+        byInstruments != 0)
     {
         return byInstruments;
     }

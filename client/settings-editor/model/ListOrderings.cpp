@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "text/DealerEditorDefs.h"
 #include "text/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -41,11 +42,6 @@ int Chain(int first, int second)
     return first ? first : second;
 }
 
-int Chain3(int first, int second, int third)
-{
-    return first ? first : (second ? second : third);
-}
-
 } // namespace
 
 // ------------------------------------------------------------ primitives
@@ -71,16 +67,7 @@ int CompareAddresses(const void* a, const void* b)
 
 AnsiString JoinedList(const TStrings& list, const AnsiString& separator)
 {
-    AnsiString joined;
-    for (int i = 0; i < list.Count(); ++i)
-    {
-        if (i)
-        {
-            joined += separator;
-        }
-        joined += list.Strings(i);
-    }
-    return joined;
+    return JoinStringsWith(list, separator);
 }
 
 AnsiString CommaTextOf(const TStrings& list)

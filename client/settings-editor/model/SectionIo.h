@@ -124,5 +124,19 @@ bool SameNoCase(const AnsiString& a, const AnsiString& b);
 void CommaItems(const AnsiString& text, vcl::TStrings& items);
 // The section names that begin with the prefix, case ignored.
 void SectionsWithPrefix(TMemIniFile& ini, const AnsiString& prefix, vcl::TStringList& names);
+// Each section whose name begins with the prefix, in that order, handed to
+// visit with its lines (SectionLines).
+template <class Visit>
+void ForEachSectionWithPrefix(TMemIniFile& ini, const AnsiString& prefix, Visit visit)
+{
+    vcl::TStringList names;
+    SectionsWithPrefix(ini, prefix, names);
+    for (int i = 0; i < names.Count(); ++i)
+    {
+        vcl::TStringList lines;
+        SectionLines(ini, names.Strings(i), lines);
+        visit(names.Strings(i), lines);
+    }
+}
 
 } // namespace scrivel

@@ -1,8 +1,9 @@
-// Rules every section reader and writer of the settings file shares: the
-// report of a bad line, the normalised form of an edited list and the
-// written form of numbers.
+// The class checks of the section readers and pages: the codes of a class
+// list against the class directory. The text rules every section shares
+// (bad-line reports, lists, numbers) come with it.
 #pragma once
 
+#include "text/SectionText.h"
 #include "vcl/SysUtils.h"
 
 namespace scrivel
@@ -10,24 +11,9 @@ namespace scrivel
 
 using vcl::AnsiString;
 
-// "Error when reading section S" CR "in line: L" (CR detail), through
-// the message sink: a load-errors row while a file loads.
-void ReportSectionError(const AnsiString& section, const AnsiString& line, const AnsiString& detail = {});
 // The message of a line whose classes are partly unknown.
 AnsiString InvalidClassesMessage(const AnsiString& line, const AnsiString& invalidClasses);
 
-// "<ALL>" for a short text that is "<all>" in any case; else the items
-// between blanks, commas and line breaks joined by "," (", " spaced).
-AnsiString NormalizeList(const AnsiString& text, bool spaced);
-// The same, sorted and each item once, case ignored.
-AnsiString NormalizeSortedList(const AnsiString& text, bool spaced);
-AnsiString NormalizeSortedListCase(const AnsiString& text, bool spaced, bool caseSensitive);
-
-// A number as the settings file holds it: "." and up to 15 significant
-// digits, the exponent form for very small or large magnitudes (1E-5); a
-// value that 15 digits do not give back gets 16 or 17, so that every written
-// number reads back to the same value.
-AnsiString SettingsFloatText(double value);
 // The class check of a class list (commas, CR and LF separate, blanks
 // removed) against the host's classes and, when groups are allowed, the
 // groups of instruments of the loaded settings.
@@ -40,29 +26,5 @@ bool SplitKnownClasses(AnsiString& classList, AnsiString& invalid);
 // line ("Invalid value: " line, "Invalid security class: " classes) and
 // taken out; false when no class remains (the line is dropped).
 bool KeepKnownClasses(const AnsiString& line, AnsiString& classes);
-
-// A number of the settings file ("." whatever the user's settings), the
-// text trimmed; false when it is none.
-bool TryReadNumber(const AnsiString& text, double& value);
-
-// Reports the first bad line of a section only, for the readers whose
-// sections say so.
-class TFirstErrorReport
-{
-public:
-    explicit TFirstErrorReport(const AnsiString& section) : section_(section) {}
-    void Report(const AnsiString& line)
-    {
-        if (!reported_)
-        {
-            reported_ = true;
-            ReportSectionError(section_, line);
-        }
-    }
-
-private:
-    AnsiString section_;
-    bool reported_ = false;
-};
 
 } // namespace scrivel

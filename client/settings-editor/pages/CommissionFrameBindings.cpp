@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/Dialogs.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 #include "frames/classes/ClassListFrames.h"
 #include "frames/classes/ClassValueFrames.h"
 #include "frames/commission/CommissionCurrencyFrames.h"

@@ -15,7 +15,7 @@
 #include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 #include "grids/GridEditing.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 using namespace vcl;
 

@@ -33,7 +33,7 @@
 #include "frames/FrameChecks.h"
 #include "grids/GridEditing.h"
 #include "grids/OptionControls.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 using namespace vcl;
 

@@ -7,7 +7,7 @@
 #include "resources/Texts.h"
 #include "host/HostServices.h"
 #include "grids/GridEditing.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 using namespace vcl;
 

@@ -1,5 +1,7 @@
 #include "pages/VolumePageKeys.h"
 
+#include <algorithm>
+
 #include "vcl/SysUtils.h"
 #include "windows.h"
 
@@ -32,9 +34,7 @@ bool RefuseSemicolon(char& key)
 AnsiString SemicolonsAsCommas(const AnsiString& text)
 {
     AnsiString read = text;
-    for (char& c : read)
-        if (c == ';')
-            c = ',';
+    std::replace(read.begin(), read.end(), ';', ',');
     return read;
 }
 

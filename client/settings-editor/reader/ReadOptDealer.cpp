@@ -33,7 +33,6 @@
 #include "resources/Texts.h"
 #include "text/DealerEditorUtils.h"
 #include "text/LineRules.h"
-#include "grids/OptionControls.h"
 #include "text/MessageSink.h"
 
 using namespace vcl;

@@ -99,6 +99,27 @@ void RemoveRepeats(const Lists& lists, TStringList& removed, Remove remove)
     }
 }
 
+// Each line of the section with a key, handed to read with its key and
+// value; a line without a key, or one read refuses (false), is told as the
+// section's error, the first one only.
+template <class Read>
+void ReadKeyedLinesFirstError(TMemIniFile& ini, const AnsiString& section, Read read)
+{
+    TStringList lines;
+    SectionLines(ini, section, lines);
+    TFirstErrorReport report(section);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        AnsiString key;
+        AnsiString value;
+        if (!HasKey(line, key, value) || !read(key, value))
+        {
+            report.Report(line);
+        }
+    }
+}
+
 // Each line of the section with a key makes a record of the list, filled
 // from the key and value by fill (false: the line is dropped); a line
 // without a key is told as the section's error.
@@ -124,86 +145,74 @@ void ReadClientsAllowedSection(TMemIniFile& ini, const AnsiString& section, TStr
 void ReadRestrictOptionOrders(TMemIniFile& ini, const AnsiString& section, TOwnedList<TRestrictOptionOrders>& list)
 {
     list.clear();
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString& line = lines.Strings(i);
-        AnsiString key;
-        AnsiString value;
-        if (!HasKey(line, key, value) || value.find(',') == AnsiString::npos)
-        {
-            report.Report(line);
-            continue;
-        }
-        auto row = std::make_unique<TRestrictOptionOrders>();
-        row->code = key;
-        AnsiString rest = value;
-        AnsiString date;
-        AnsiString deviation;
-        AnsiString first;
-        AnsiString second;
-        CutFirstCommaItem(rest, date);
-        CutFirstCommaItem(rest, deviation);
-        CutFirstCommaItem(rest, first);
-        CutFirstCommaItem(rest, second);
-        bool good = true;
-        if (!date.empty())
-        {
-            row->limitDate = DDMMYYYYToDate(date);
-            good = row->limitDate >= 0;
-        }
-        good = good && OptionalNumber(deviation, row->strikeDeviation) && OptionalInteger(first, row->firstTerm) &&
-               OptionalInteger(second, row->secondTerm);
-        if (!good)
-        {
-            report.Report(line);
-            continue;
-        }
-        AddRecord(list, std::move(row));
-    }
+    ReadKeyedLinesFirstError(ini, section,
+                             [&](const AnsiString& key, const AnsiString& value)
+                             {
+                                 if (value.find(',') == AnsiString::npos)
+                                 {
+                                     return false;
+                                 }
+                                 auto row = std::make_unique<TRestrictOptionOrders>();
+                                 row->code = key;
+                                 AnsiString rest = value;
+                                 AnsiString date;
+                                 AnsiString deviation;
+                                 AnsiString first;
+                                 AnsiString second;
+                                 CutFirstCommaItem(rest, date);
+                                 CutFirstCommaItem(rest, deviation);
+                                 CutFirstCommaItem(rest, first);
+                                 CutFirstCommaItem(rest, second);
+                                 bool good = true;
+                                 if (!date.empty())
+                                 {
+                                     row->limitDate = DDMMYYYYToDate(date);
+                                     good = row->limitDate >= 0;
+                                 }
+                                 good = good && OptionalNumber(deviation, row->strikeDeviation) &&
+                                        OptionalInteger(first, row->firstTerm) &&
+                                        OptionalInteger(second, row->secondTerm);
+                                 if (!good)
+                                 {
+                                     return false;
+                                 }
+                                 AddRecord(list, std::move(row));
+                                 return true;
+                             });
 }
 
 void ReadMinOrderQuantityInSetTime(TMemIniFile& ini, const AnsiString& section,
                                    TOwnedList<TMinOrderQuantityInSetTime>& list)
 {
     list.clear();
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString& line = lines.Strings(i);
-        AnsiString key;
-        AnsiString value;
-        const bool keyed = HasKey(line, key, value);
-        const std::size_t comma = keyed ? key.find(',') : AnsiString::npos;
-        if (comma == AnsiString::npos)
-        {
-            report.Report(line);
-            continue;
-        }
-        auto row = std::make_unique<TMinOrderQuantityInSetTime>();
-        row->classCode = Trim(key.substr(0, comma)).substr(0, 20);
-        row->security = Trim(key.substr(comma + 1));
-        TStringList items;
-        ValueItems(Trim(value), items);
-        const auto integerAt = [&items](int index)
-        {
-            int number = -1;
-            return TryStrToInt(ItemAt(items, index), number) ? number : -1;
-        };
-        row->quantity = integerAt(0);
-        row->interval = std::max(integerAt(1), -1);
-        row->count = std::max(integerAt(2), -1);
-        if (row->quantity < 0)
-        {
-            report.Report(line);
-            continue;
-        }
-        AddRecord(list, std::move(row));
-    }
+    ReadKeyedLinesFirstError(ini, section,
+                             [&](const AnsiString& key, const AnsiString& value)
+                             {
+                                 const std::size_t comma = key.find(',');
+                                 if (comma == AnsiString::npos)
+                                 {
+                                     return false;
+                                 }
+                                 auto row = std::make_unique<TMinOrderQuantityInSetTime>();
+                                 row->classCode = Trim(key.substr(0, comma)).substr(0, 20);
+                                 row->security = Trim(key.substr(comma + 1));
+                                 TStringList items;
+                                 ValueItems(Trim(value), items);
+                                 const auto integerAt = [&items](int index)
+                                 {
+                                     int number = -1;
+                                     return TryStrToInt(ItemAt(items, index), number) ? number : -1;
+                                 };
+                                 row->quantity = integerAt(0);
+                                 row->interval = std::max(integerAt(1), -1);
+                                 row->count = std::max(integerAt(2), -1);
+                                 if (row->quantity < 0)
+                                 {
+                                     return false;
+                                 }
+                                 AddRecord(list, std::move(row));
+                                 return true;
+                             });
 }
 
 void RemoveKeyLines(TStrings& lines, std::initializer_list<const char*> names)

@@ -119,7 +119,11 @@ AnsiString JoinStringsWith(const TStrings& strings, const AnsiString& separator)
     AnsiString joined;
     for (int i = 0; i < strings.Count(); ++i)
     {
-        joined += (i ? separator : AnsiString()) + strings.Strings(i);
+        if (i)
+        {
+            joined += separator;
+        }
+        joined += strings.Strings(i);
     }
     return joined;
 }

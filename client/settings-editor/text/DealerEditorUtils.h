@@ -36,6 +36,8 @@ AnsiString DateToDDMMYYYY(vcl::TDateTime date);
 vcl::TDateTime DDMMYYYYToDate(const AnsiString& text);
 AnsiString FormatTimeRange(const AnsiString& separator, const AnsiString& prefix, const AnsiString& timeFormat,
                            vcl::TDateTime start, vcl::TDateTime end);
+// Hours and minutes of the time of day; a not-set value unchanged.
+vcl::TDateTime TruncToMinutes(vcl::TDateTime time);
 
 // ---------------------------------------------------------- lists of texts
 

@@ -119,6 +119,15 @@ AnsiString FormatTimeRange(const AnsiString& separator, const AnsiString& prefix
     return prefix + FormatDateTime(timeFormat, start) + separator + FormatDateTime(timeFormat, end);
 }
 
+TDateTime TruncToMinutes(TDateTime time)
+{
+    if (time < -1e-13)
+        return time;
+    const double day = time - std::floor(time);
+    const double minutes = std::floor(day * 24 * 60 + 1e-7);
+    return minutes / (24 * 60);
+}
+
 // ---------------------------------------------------------- lists of texts
 
 void SplitTextToStrings(const AnsiString& text, TStrings& list, bool clear, char delimiter)

@@ -1,9 +1,9 @@
 #include "text/LineRules.h"
 
 #include "text/MemIniFile.h"
-#include "model/SectionRules.h"
-#include "text/TextUtils.h"
 #include "text/DealerEditorUtils.h"
+#include "text/SectionText.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/SectionRules.h"
 #include "text/DealerEditorUtils.h"
+#include "text/SectionText.h"
 
 using namespace vcl;
 

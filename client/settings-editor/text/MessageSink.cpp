@@ -1,5 +1,7 @@
 #include "text/MessageSink.h"
 
+#include <algorithm>
+
 namespace scrivel
 {
 namespace
@@ -30,13 +32,7 @@ void TellMessage(const AnsiString& text)
 AnsiString LoadErrorRowText(const AnsiString& message)
 {
     AnsiString row = message;
-    for (char& c : row)
-    {
-        if (c == '\r')
-        {
-            c = ' ';
-        }
-    }
+    std::replace(row.begin(), row.end(), '\r', ' ');
     return row;
 }
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "model/ClassDirectory.h"
-#include "model/SectionRules.h"
 #include "text/DealerEditorUtils.h"
 #include "text/KeyChars.h"
+#include "text/SectionText.h"
 
 using namespace vcl;
 
@@ -331,11 +330,6 @@ char FilterClientCodeKey(char key, char delimiter)
     default:
         return key;
     }
-}
-
-char FilterClientCodeKey(char key)
-{
-    return FilterClientCodeKey(key, ClassDirectory().ClientCodeDelimiter());
 }
 
 char FilterIdentifierKey(char key)

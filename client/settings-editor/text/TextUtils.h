@@ -49,8 +49,6 @@ char FilterSignedFloatKey(char key, const AnsiString& text);
 // The host's delimiter character and the characters that would change the
 // settings file's grammar (";", "=", ",", "[", "]") are refused.
 char FilterClientCodeKey(char key, char delimiter);
-// The same with the host's client-code delimiter.
-char FilterClientCodeKey(char key);
 char FilterIdentifierKey(char key);
 char FilterTrdAccKey(char key);
 char FilterUpperCodeKey(char key, bool upperCase);

@@ -10,7 +10,7 @@
 #include "grids/FilteredKey.h"
 #include "grids/GridEditing.h"
 #include "text/KeyChars.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 using namespace vcl;
 

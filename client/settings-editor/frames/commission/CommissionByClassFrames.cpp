@@ -7,6 +7,7 @@
 #include "frames/Instances.h"
 #include "grids/GridUtils.h"
 #include "frames/PanelChecks.h"
+#include "model/CommissionScaleSections.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "text/TextUtils.h"
@@ -21,22 +22,11 @@ using namespace vcl;
 
 namespace scrivel
 {
-namespace
-{
-
-int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
-{
-    if (const int byCode = CompareStr(a->code, b->code))
-        return byCode;
-    return a->side - b->side;
-}
-
-} // namespace
 
 // ------------------------------------------------------- board commissions
 
 #define FRAME_CLASS TFrameClassGroupSideValue
-#define FRAME_ROWS "frames/classes/ClassGroupSideValue.def"
+#define FRAME_ROWS "frames/commission/ClassGroupSideValue.def"
 #include "frames/FrameOutline.h"
 
 TFrameClassGroupSideValue::TFrameClassGroupSideValue(TComponent* owner) : TGridFrame(owner)
@@ -242,14 +232,14 @@ void TFrameClassGroupSideValue::bBtnAddClick(TObject*)
     record->value = -1;
     record->side = 0;
     const TBoardComisEx* added = AddRecord(*list_, std::move(record));
-    SortRecords(*list_, CompareBoardComis);
+    SortRecords(*list_, CompareBoardCommissions);
     MarkChanged();
     Refill();
     int index = -1;
     BinarySearchList(
         added, *list_,
         [](const std::unique_ptr<TBoardComisEx>& item, const TBoardComisEx* key)
-        { return CompareBoardComis(item.get(), key); },
+        { return CompareBoardCommissions(item.get(), key); },
         index);
     // Equal rows: the new one stands somewhere among them; find it itself.
     for (int i = 0; i < RecordCount(*list_); ++i)
@@ -350,7 +340,7 @@ void TFrameClassGroupSideValue::FrameExit(TObject*)
 // ------------------------------------------------ commission types by class
 
 #define FRAME_CLASS TfrmComisTypeOnClass
-#define FRAME_ROWS "frames/classes/ComisTypeOnClass.def"
+#define FRAME_ROWS "frames/commission/ComisTypeOnClass.def"
 #include "frames/FrameOutline.h"
 
 TfrmComisTypeOnClass::TfrmComisTypeOnClass(TComponent* owner) : TGridFrame(owner)
@@ -371,7 +361,7 @@ void TfrmComisTypeOnClass::SetInstanceCaption(const AnsiString& caption)
     };
     static const TypeRow kTypes[] = {
 #define COMIS_TYPE_ITEM(instance, russian, english) {#instance, russian, english},
-#include "frames/classes/ComisTypeOnClassItems.def"
+#include "frames/commission/ComisTypeOnClassItems.def"
     };
     TStrings& items = cBoxComisTypeOnClass->Items();
     bool first = true;

@@ -22,7 +22,7 @@ public:
     static const vcl::PublishedTable& Published();
 
 #include "frames/FrameRowsAsFields.h"
-#include "frames/classes/ClassGroupSideValue.def"
+#include "frames/commission/ClassGroupSideValue.def"
 #include "frames/RowsEnd.h"
 
     // The bound list (kept sorted by code, then side) and the groups of
@@ -51,7 +51,7 @@ public:
     static const vcl::PublishedTable& Published();
 
 #include "frames/FrameRowsAsFields.h"
-#include "frames/classes/ComisTypeOnClass.def"
+#include "frames/commission/ComisTypeOnClass.def"
 #include "frames/RowsEnd.h"
 
     // The caption, and the commission types of the instance of this name

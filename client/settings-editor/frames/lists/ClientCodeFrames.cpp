@@ -6,6 +6,7 @@
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
 #include "grids/ListHelpers.h"
+#include "model/ClassDirectory.h"
 #include "model/CodeValidators.h"
 #include "text/TextUtils.h"
 #include "resources/Texts.h"

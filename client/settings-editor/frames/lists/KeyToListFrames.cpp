@@ -15,7 +15,7 @@
 #include "grids/GridEditing.h"
 #include "text/KeyChars.h"
 #include "grids/OptionControls.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 using namespace vcl;
 
@@ -155,7 +155,7 @@ void TKeyToClassesFrame::AddKeyRow(const AnsiString& key, const AnsiString& dupl
 // ------------------------------------------------------ market-risk rates
 
 #define FRAME_CLASS TFrameDiscountsTypeByClasses
-#define FRAME_ROWS "frames/classes/DiscountsTypeByClasses.def"
+#define FRAME_ROWS "frames/lists/DiscountsTypeByClasses.def"
 #include "frames/FrameOutline.h"
 
 TFrameDiscountsTypeByClasses::TFrameDiscountsTypeByClasses(TComponent* owner) : TKeyToClassesFrame(owner)
@@ -275,7 +275,7 @@ void TFrameDiscountsTypeByClasses::FrameExit(TObject*)
 // ---------------------------------------------- exchange commission classes
 
 #define FRAME_CLASS TfrmMOEXCommissionClasses
-#define FRAME_ROWS "frames/classes/MOEXCommissionClasses.def"
+#define FRAME_ROWS "frames/lists/MOEXCommissionClasses.def"
 #include "frames/FrameOutline.h"
 
 TfrmMOEXCommissionClasses::TfrmMOEXCommissionClasses(TComponent* owner) : TKeyToClassesFrame(owner)
@@ -369,7 +369,7 @@ void TfrmMOEXCommissionClasses::FrameExit(TObject*)
 // ------------------------------------------------ position price currency
 
 #define FRAME_CLASS TFrmPositionPriceCurrency
-#define FRAME_ROWS "frames/commission/PositionPriceCurrency.def"
+#define FRAME_ROWS "frames/lists/PositionPriceCurrency.def"
 #include "frames/FrameOutline.h"
 
 TFrmPositionPriceCurrency::TFrmPositionPriceCurrency(TComponent* owner) : TGridFrame(owner)

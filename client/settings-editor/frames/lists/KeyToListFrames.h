@@ -57,7 +57,7 @@ public:
     static const vcl::PublishedTable& Published();
 
 #include "frames/FrameRowsAsFields.h"
-#include "frames/classes/DiscountsTypeByClasses.def"
+#include "frames/lists/DiscountsTypeByClasses.def"
 #include "frames/RowsEnd.h"
 
     // The caption is set; with no list the grid stays as it is.
@@ -76,7 +76,7 @@ public:
     static const vcl::PublishedTable& Published();
 
 #include "frames/FrameRowsAsFields.h"
-#include "frames/classes/MOEXCommissionClasses.def"
+#include "frames/lists/MOEXCommissionClasses.def"
 #include "frames/RowsEnd.h"
 
     bool ApplyGrid() override;
@@ -95,7 +95,7 @@ public:
     static const vcl::PublishedTable& Published();
 
 #include "frames/FrameRowsAsFields.h"
-#include "frames/commission/PositionPriceCurrency.def"
+#include "frames/lists/PositionPriceCurrency.def"
 #include "frames/RowsEnd.h"
 
     // Keeps the list and node; refills unless the selecting flag is set

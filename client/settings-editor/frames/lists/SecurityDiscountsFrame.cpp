@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "dialogs/Dialogs.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 #include "frames/lists/StringToStringListFrame.h"
 #include "grids/GridUtils.h"
 #include "model/ListOrderings.h"

@@ -102,7 +102,7 @@ TfrmClientBWList::TfrmClientBWList(TComponent* owner) : TGridFrame(owner)
 // ------------------------------------------------ variation-margin memo
 
 #define FRAME_CLASS TfrmClassesWithVarMarginCalc
-#define FRAME_ROWS "frames/classes/ClassesWithVarMarginCalc.def"
+#define FRAME_ROWS "frames/lists/ClassesWithVarMarginCalc.def"
 #include "frames/FrameOutline.h"
 
 TfrmClassesWithVarMarginCalc::TfrmClassesWithVarMarginCalc(TComponent* owner) : TGridFrame(owner)

@@ -73,7 +73,7 @@ public:
     static const vcl::PublishedTable& Published();
 
 #include "frames/FrameRowsAsFields.h"
-#include "frames/classes/ClassesWithVarMarginCalc.def"
+#include "frames/lists/ClassesWithVarMarginCalc.def"
 #include "frames/RowsEnd.h"
 
     // The code-list keys: digits, Latin letters made upper case, '_', '-',

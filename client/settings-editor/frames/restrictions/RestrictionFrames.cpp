@@ -9,6 +9,7 @@
 #include "host/HostServices.h"
 #include "grids/GridEditing.h"
 #include "text/KeyChars.h"
+#include "text/DealerEditorDefs.h"
 
 using namespace vcl;
 
@@ -92,22 +93,11 @@ AnsiString* CodeField(const TRestrictionView& view, TRestrictionField field)
     }
 }
 
-AnsiString ClassesAsText(const TStringList& classes)
-{
-    AnsiString text;
-    for (int i = 0; i < classes.Count(); ++i)
-        text += (i ? "," : "") + classes.Strings(i);
-    return text;
-}
-
 AnsiString ClassesCell(const TStringList& classes)
 {
     if (classes.Count() == 1 && classes.Strings(0) == kAll)
         return {};
-    AnsiString text;
-    for (int i = 0; i < classes.Count(); ++i)
-        text += (i ? ", " : "") + classes.Strings(i);
-    return text;
+    return JoinStringsWith(classes, ", ");
 }
 
 // The combo's item text of a side ("not set", buy, sell); a stored code
@@ -206,7 +196,7 @@ int CompareRestrictions(const TRestrictionView& a, const TRestrictionView& b, co
     {
         int order = 0;
         if (field == TRestrictionField::Classes)
-            order = CompareStr(ClassesAsText(*a.classes), ClassesAsText(*b.classes));
+            order = CompareStr(JoinStringsWith(*a.classes, ","), JoinStringsWith(*b.classes, ","));
         else if (field == TRestrictionField::Side)
             order = SideCodeToItem(*a.side) - SideCodeToItem(*b.side);
         else
@@ -625,12 +615,7 @@ void TfrmRestrictionsBySettlementCurrency::ShowRowDetails(int row)
             rGrpSecType->SetItemIndex(listed ? 1 : 0);
             memSecurs->SetEnabled(listed);
             if (listed)
-            {
-                AnsiString text;
-                for (int i = 0; i < view.instruments->Count(); ++i)
-                    text += (i ? ", " : "") + view.instruments->Strings(i);
-                memSecurs->SetText(text);
-            }
+                memSecurs->SetText(JoinStringsWith(*view.instruments, ", "));
         });
     loading_ = false;
 }

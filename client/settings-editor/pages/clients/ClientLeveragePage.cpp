@@ -40,7 +40,7 @@
 #include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 #include "frames/FrameChecks.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 #include "grids/ListHelpers.h"
 #include "pages/SecuritiesFamily.h"
 #include "grids/FilteredKey.h"

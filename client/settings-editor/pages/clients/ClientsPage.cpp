@@ -12,7 +12,7 @@
 #include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/Searching.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 #include "frames/classes/ClassListFrames.h"
 #include "frames/classes/ClassValueFrames.h"
 #include "frames/commission/CommissionByClassFrames.h"
@@ -54,7 +54,7 @@
 #include "frames/ListMemoHelpers.h"
 #include "grids/OptionControls.h"
 #include "frames/PartnersHelpers.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 #define PAGE_CLASS TClientsPage
 #define PAGE_ROWS "pages/clients/ClientsPage.def"

@@ -11,6 +11,7 @@
 #include "frames/lists/KeyToListFrames.h"
 #include "frames/lists/SecurityDiscountsFrame.h"
 #include "grids/GridUtils.h"
+#include "model/ClassDirectory.h"
 #include "model/CodeValidators.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
@@ -26,7 +27,7 @@
 #include "grids/FilteredKey.h"
 #include "grids/GridEditing.h"
 #include "grids/OptionControls.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 #define PAGE_CLASS TCreditLagPage
 #define PAGE_ROWS "pages/clients/CreditLagPage.def"

@@ -10,6 +10,7 @@
 #include "frames/FrameSetHelpers.h"
 #include "frames/lists/GroupsOfInstriments.h"
 #include "grids/ListHelpers.h"
+#include "model/ClassDirectory.h"
 #include "model/SectionRules.h"
 #include "text/TextUtils.h"
 #include "pages/PageFrames.h"

@@ -23,7 +23,7 @@
 #include "pages/PageMount.h"
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/PageFrames.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 #include "frames/PanelChecks.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/SecuritiesFamily.h"

@@ -22,13 +22,14 @@
 #include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 #include "grids/GridEditing.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 #define PAGE_CLASS TOtherOptionsPage
 #define PAGE_ROWS "pages/general/OtherOptionsPage.def"
 #define PAGE_HANDLERS "pages/general/OtherOptionsPageHandlers.def"
 #define PAGE_FRAMES_BY_NAME "pages/general/OtherOptionsPageFrames.def"
 #include "pages/PageParts.h"
+#include "text/DealerEditorDefs.h"
 
 using namespace vcl;
 
@@ -49,15 +50,6 @@ int RowAfterDeletion(int deleted, int remaining)
     if (remaining <= 0)
         return 0;
     return deleted <= 2 ? remaining : deleted - 1;
-}
-
-// A memo's items joined with ", " (the settings' lists of codes).
-AnsiString JoinedItems(const TStrings& list)
-{
-    AnsiString text;
-    for (int i = 0; i < list.Count(); ++i)
-        text += (i ? ", " : "") + list.Strings(i);
-    return text;
 }
 
 } // namespace
@@ -90,14 +82,14 @@ void TOtherOptionsPage::FillOthers()
     memProhibitOrdersClient->SetText(NormalizeSortedList(model_->ProhibitOrdersClients, true));
     memProhibitOrdersIgnoreClasses->SetText(NormalizeSortedList(model_->IgnoreClasses, true));
     ApplyManagerRule();
-    memClientsPifProhibited->SetText(JoinedItems(model_->ClientsPifProhibited));
+    memClientsPifProhibited->SetText(JoinStringsWith(model_->ClientsPifProhibited, ", "));
     if (crossTradeRetry_ != nullptr)
         crossTradeRetry_->Fill();
     FillOrderPriceClasses(model_->OrderPriceFor.empty() ? 0 : 1);
     orderPricesChanged_ = false;
     // The frame of settle codes without limiting binds itself to its list
     // once the editor holds its class; its place stays empty until then.
-    memTrdAccsWithCashSettlementOnly->SetText(JoinedItems(model_->TrdAccsWithCashSettlementOnly));
+    memTrdAccsWithCashSettlementOnly->SetText(JoinStringsWith(model_->TrdAccsWithCashSettlementOnly, ", "));
 }
 
 // ------------------------------------------------------------------ memos
@@ -163,7 +155,7 @@ void TOtherOptionsPage::memTrdAccsWithCashSettlementOnlyExit(TObject*)
         return;
     model_->TrdAccsWithCashSettlementOnly.Clear();
     CommaTextToStrings(memTrdAccsWithCashSettlementOnly->Text(), model_->TrdAccsWithCashSettlementOnly, false);
-    memTrdAccsWithCashSettlementOnly->SetText(JoinedItems(model_->TrdAccsWithCashSettlementOnly));
+    memTrdAccsWithCashSettlementOnly->SetText(JoinStringsWith(model_->TrdAccsWithCashSettlementOnly, ", "));
 }
 
 // ------------------------------------------------------------- board tags

@@ -23,6 +23,7 @@
 #define PAGE_HANDLERS "pages/limits/AdditionalLimitsPageHandlers.def"
 #define PAGE_FRAMES "pages/limits/AdditionalLimitsPageFrames.def"
 #include "pages/PageParts.h"
+#include "text/DealerEditorDefs.h"
 
 using namespace vcl;
 
@@ -58,14 +59,6 @@ AnsiString WithoutSemicolons(AnsiString text)
     for (char& c : text)
         if (c == ';')
             c = ',';
-    return text;
-}
-
-AnsiString Joined(const TStringList& list)
-{
-    AnsiString text;
-    for (int i = 0; i < list.Count(); ++i)
-        text += (i ? ", " : "") + list.Strings(i);
     return text;
 }
 
@@ -215,7 +208,7 @@ void TAdditionalLimitsPage::ShowValues(KeyPanel& panel, int row)
     if (HasDataRows(*panel.grid) && row >= 1 && row <= static_cast<int>(list.size()))
     {
         panel.values->SetEnabled(true);
-        panel.values->SetText(Joined(list[static_cast<std::size_t>(row - 1)]->list));
+        panel.values->SetText(JoinStringsWith(list[static_cast<std::size_t>(row - 1)]->list, ", "));
     }
     else
     {

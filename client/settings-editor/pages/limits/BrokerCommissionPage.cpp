@@ -31,7 +31,7 @@
 #include "grids/EditorWindow.h"
 #include "host/HostServices.h"
 #include "grids/GridEditing.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 #include "pages/Services.h"
 
 #define PAGE_CLASS TBrokerCommissionPage

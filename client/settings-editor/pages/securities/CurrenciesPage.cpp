@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialogs/Dialogs.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 #include "frames/Instances.h"
 #include "frames/classes/TableClassesOneColumn.h"
 #include "grids/GridUtils.h"

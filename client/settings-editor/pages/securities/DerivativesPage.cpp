@@ -22,7 +22,8 @@
 #include "grids/FilteredKey.h"
 #include "grids/GridEditing.h"
 #include "grids/OptionControls.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
+#include "text/DealerEditorDefs.h"
 
 using namespace vcl;
 
@@ -52,14 +53,6 @@ const TSwitchRow kSwitches[] = {
 };
 
 constexpr int kFirmCodeLength = 12;
-
-AnsiString JoinedList(const TStrings& list)
-{
-    AnsiString text;
-    for (int i = 0; i < list.Count(); ++i)
-        text += (i ? ", " : "") + list.Strings(i);
-    return text;
-}
 
 AnsiString NormalizedShown(const AnsiString& text)
 {
@@ -157,7 +150,7 @@ void TDerivativesPage::FillDerivativesPage(const TFutFirmEntry* firm)
     {
         if (frame == nullptr)
             continue;
-        frame->mmClassesWithVarMarginCalc->SetText(JoinedList(*list));
+        frame->mmClassesWithVarMarginCalc->SetText(JoinStringsWith(*list, ", "));
         SetControlEnabled(*frame, model_->CalcVarMargin, true);
     }
     cBoxPortfolioValueModePlus->SetChecked((model_->PortfolioValueMode & 1) != 0);

@@ -28,7 +28,7 @@
 #include "host/HostServices.h"
 #include "frames/FrameChecks.h"
 #include "grids/GridEditing.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 #include "pages/Services.h"
 
 #define PAGE_CLASS TSecuritiesPage

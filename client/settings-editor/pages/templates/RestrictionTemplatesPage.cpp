@@ -18,6 +18,7 @@
 #include "frames/restrictions/RestrictionFrames.h"
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
+#include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"

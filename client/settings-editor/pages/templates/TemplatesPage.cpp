@@ -15,7 +15,7 @@
 #include "frames/classes/ClassListFrames.h"
 #include "frames/classes/ClassValueFrames.h"
 #include "frames/classes/TableClassesOneColumn.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 #include "frames/commission/CommissionByClassFrames.h"
 #include "frames/commission/CommissionCurrencyFrames.h"
 #include "frames/commission/RepoCommissionFrames.h"
@@ -25,6 +25,7 @@
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
 #include "frames/PanelChecks.h"
+#include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
 #include "model/ClientSections.h"
 #include "model/LimitKindModel.h"
@@ -54,7 +55,7 @@
 #include "grids/GridEditing.h"
 #include "frames/ListMemoHelpers.h"
 #include "grids/OptionControls.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 #define PAGE_CLASS TTemplatesPage
 #define PAGE_ROWS "pages/templates/TemplatesPage.def"

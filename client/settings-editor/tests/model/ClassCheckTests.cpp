@@ -1,5 +1,6 @@
 #include "RecordingEditorWindow.h"
 #include "SectionFixture.h"
+#include "model/ClassDirectory.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
 #include "text/TextUtils.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../FrameFixture.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 #include "frames/lists/SecurityDiscountsFrame.h"
 #include "frames/lists/StringToStringListFrame.h"
 

@@ -5,7 +5,7 @@
 #include "../GridFrameFixture.h"
 #include "RecordLists.h"
 #include "frames/FrameChecks.h"
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 namespace scrivel::testing
 {

@@ -6,7 +6,7 @@
 #include "ClientsFixture.h"
 #include "RecordLists.h"
 #include "frames/InstrumentValueFrames.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 #include "frames/commission/CommissionCurrencyFrames.h"
 #include "frames/commission/RepoCommissionFrames.h"
 #include "frames/commission/VolumeBasedCommission.h"

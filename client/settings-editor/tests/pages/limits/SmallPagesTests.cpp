@@ -5,7 +5,7 @@
 #include "VolumePagesFixture.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/classes/TableClassesOneColumn.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 #include "frames/lists/TagFrames.h"
 #include "model/SectionIo.h"
 #include "pages/limits/MinClientAssetsPage.h"

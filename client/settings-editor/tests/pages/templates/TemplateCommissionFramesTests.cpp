@@ -13,7 +13,7 @@
 #include "frames/InstrumentValueFrames.h"
 #include "frames/classes/ClassListFrames.h"
 #include "frames/classes/ClassValueFrames.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 #include "frames/commission/CommissionCurrencyFrames.h"
 #include "frames/commission/RepoCommissionFrames.h"
 #include "frames/commission/VolumeBasedCommission.h"

@@ -32,7 +32,7 @@ using vcl::AnsiString;
 // clientCode).
 #define ROW_ADDER(function, parameters, ...) bool function(vcl::TStringGrid& grid ROW_ADDER_PARAMETERS parameters);
 #define ROW_ADDER_PARAMETERS(...) __VA_OPT__(, ) __VA_ARGS__
-#include "utils/RowAdders.def"
+#include "frames/RowAdders.def"
 #undef ROW_ADDER_PARAMETERS
 
 // The REPO term grid's title row, or its placeholder, with "%" beside.

@@ -23,7 +23,7 @@ public:
     static const vcl::PublishedTable& Published();
 
 #include "frames/FrameRowsAsFields.h"
-#include "frames/commission/AddMultiCurrencyFrame.def"
+#include "frames/AddMultiCurrencyFrame.def"
 #include "frames/RowsEnd.h"
 
     // The bound list, set by the main window before FillCurrencyDiscontsMain

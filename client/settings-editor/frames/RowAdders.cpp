@@ -1,4 +1,4 @@
-#include "utils/RowAdders.h"
+#include "frames/RowAdders.h"
 
 #include <cstdint>
 #include <vector>
@@ -282,7 +282,7 @@ bool AddRowOfKind(TStringGrid& grid, const TRowKind& kind, const TRowAddInput& i
                                    titles};                                                                            \
         return AddRowOfKind(grid, kind, ROW_ADDER_TAKEN taken);                                                        \
     }
-#include "utils/RowAdders.def"
+#include "frames/RowAdders.def"
 #undef ROW_ADDER_PARAMETERS
 #undef ROW_ADDER_TAKEN
 #undef ADD_CHECKS

@@ -1,4 +1,4 @@
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/AddMultiCurrencyFrame.h"
 
 #include <memory>
 
@@ -59,7 +59,7 @@ AnsiString DuplicatePairs(const AnsiString& main, const AnsiString& code, const 
 } // namespace
 
 #define FRAME_CLASS TfrmAddMultiCurrency
-#define FRAME_ROWS "frames/commission/AddMultiCurrencyFrame.def"
+#define FRAME_ROWS "frames/AddMultiCurrencyFrame.def"
 #include "frames/FrameOutline.h"
 
 TfrmAddMultiCurrency::TfrmAddMultiCurrency(TComponent* owner) : TGridFrame(owner)
