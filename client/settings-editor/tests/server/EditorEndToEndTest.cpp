@@ -15,7 +15,9 @@
 //                           again, twice: the second time it reads back to a
 //                           model that writes the bytes it was stored with;
 //                           then a library of deviations of -200 and -1,
-//                           which the server's file keeps (the script checks)
+//                           an empty base currency, a zero maximum with its
+//                           currency and a stray trade commission, which the
+//                           server's file keeps (the script checks)
 //   EDITOR_E2E_PHASE=empty  the port offers no libraries
 //   EDITOR_E2E_PHASE=window the editor's own window (not the recording
 //                           one) edits "A" and accepts, then opens it again
@@ -400,10 +402,14 @@ TEST_F(EditorEndToEnd, Phase)
         const std::string stored = ReadAndWrite(storeAndFetch(first));
         ASSERT_NE(stored.find("[clC1_Margin_LimitKind_3]"), std::string::npos) << stored;
         EXPECT_EQ(ReadAndWrite(storeAndFetch(stored)), stored);
-        // Deviations of -200 and -1 are values of their own: saved, stored
-        // and fetched, the editor reads them as they were.
+        // Deviations of -200 and -1 are values of their own, and so are an
+        // empty base currency, a zero maximum with its currency and an
+        // amount the commission type does not charge: saved, stored and
+        // fetched, the editor reads them as they were.
         const std::string deviations =
-            ReadAndWrite(storeAndFetch(ReadAndWrite("[GENERAL]\r\nLimitKinds=0,1\r\n"
+            ReadAndWrite(storeAndFetch(ReadAndWrite("[GENERAL]\r\nLimitKinds=0,1\r\nBaseCurrency=\r\n"
+                                                    "OrderMaxValue=0, USD\r\n"
+                                                    "[clC2]\r\nTradeCommission=5\r\n"
                                                     "[ShortCheck]\r\nCurrPricePercent=-200\r\n"
                                                     "[clC1_Margin]\r\nCurrPricePercent=-1\r\n"
                                                     "[clT1_Margin_Template]\r\nClients=C2\r\n"
@@ -420,9 +426,12 @@ TEST_F(EditorEndToEnd, Phase)
             const char* value;
         } kept[] = {{"ShortCheck", "CurrPricePercent", "-200"},
                     {"clC1_Margin", "CurrPricePercent", "-1"},
-                    {"clT1_Margin_Template_LimitKind_1", "LastPricePercent", "-200"}};
+                    {"clT1_Margin_Template_LimitKind_1", "LastPricePercent", "-200"},
+                    {"GENERAL", "BaseCurrency", ""},
+                    {"GENERAL", "OrderMaxValue", "0, USD"},
+                    {"clC2", "TradeCommission", "5"}};
         for (const auto& k : kept)
-            EXPECT_EQ(read.ReadString(k.section, k.key, ""), k.value) << k.section << " in\n" << deviations;
+            EXPECT_EQ(read.ReadString(k.section, k.key, "<missing>"), k.value) << k.section << " in\n" << deviations;
     }
     else if (phase == "empty")
     {

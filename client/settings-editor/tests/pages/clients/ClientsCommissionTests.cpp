@@ -174,16 +174,20 @@ TEST_F(ClientsCommissionTest, ANewTypeClearsTheAmountsItDoesNotCharge)
 }
 
 // What a save keeps of a client's numbers is in sight, so that leaving an
-// edit as it is keeps it: a negative commission, 0 of REPO and the maximum.
+// edit as it is keeps it: a negative commission, 0 of REPO and the maximum,
+// and an amount the type does not charge, which only a new type clears.
 TEST_F(ClientsCommissionTest, KeptNumbersAreShownAndSurviveAnEditLeftAsItIs)
 {
     Client().CommissionType = 3;
+    Client().BrokerCommission = 0.25;
     Client().TradeCommission = -0.5;
     Client().RepoBroker = 0;
     Client().OrderMaxValue = 0;
     Client().OrderMaxValueCurrency = "USD";
     Mount();
     Select("ABC");
+    EXPECT_EQ(page->edtClientBrokerComis->Text(), "0.25");
+    EXPECT_FALSE(page->edtClientBrokerComis->Enabled());
     EXPECT_EQ(page->edtClientBrokerComisOnTrade->Text(), "-0.5");
     EXPECT_EQ(page->edtClientRepoBroker->Text(), "0");
     EXPECT_EQ(page->edtOrderMaxValueOrder->Text(), "0");
@@ -191,7 +195,8 @@ TEST_F(ClientsCommissionTest, KeptNumbersAreShownAndSurviveAnEditLeftAsItIs)
     for (vcl::TEdit* edit : {page->edtClientBrokerComisOnTrade, page->edtClientRepoBroker, page->edtOrderMaxValueOrder,
                              page->edtOrderMaxValueOrderCurr})
         Type(*edit, edit->Text());
-    EXPECT_EQ(Section("clABC"), "CommissionType=3|OrderMaxValue=0, USD|RepoBroker=0|TradeCommission=-0.5");
+    EXPECT_EQ(Section("clABC"),
+              "BrokerCommission=0.25|CommissionType=3|OrderMaxValue=0, USD|RepoBroker=0|TradeCommission=-0.5");
 }
 
 TEST_F(ClientsCommissionTest, ScaleRowsAreStoredInThresholdOrderAndATariffPlanReplacesThem)
