@@ -100,27 +100,32 @@ class ClassesSheetsPresenter : public EditorWindowPresenterTest
 
 // The classes page keeps many lists on the sheets of one page control with
 // rows of tabs: each sheet holds its list's frame whole, its buttons within
-// reach, in both builds; the sheet of the classes with instruments in
-// several currencies shows the MOEX button's caption in its two lines.
+// reach (scrolled to, where a frame is wider than the sheets), in both
+// builds; the sheet of the classes with instruments in several currencies
+// shows the MOEX button's caption in its two lines.
 TEST_F(ClassesSheetsPresenter, EverySheetHoldsItsFrameWhole)
 {
     InBothBuildsOnPage<TClassesPage>(
         "[GENERAL]\r\nCheckUser=1\r\n", {"TQBR"}, &TformDealerEditor::tabClasses,
         [&](TClassesPage& page, HWND modal, const std::string& language)
         {
-            // The order-volume frames are laid out wider than any sheet of
-            // the page control; they wait for a layout of their own.
-            const vcl::TTabSheet* wider[] = {page.tsOrderMinValue, page.tsMaxOrderQuantity, page.tsMinOrderQuantity};
             vcl::TPageControl& sheets = *page.pcClassesSomeGroup;
             for (int i = 0; i < sheets.PageCount(); ++i)
             {
                 vcl::TTabSheet* sheet = sheets.Pages(i);
-                if (std::find(std::begin(wider), std::end(wider), sheet) != std::end(wider))
-                    continue;
                 sheets.SetActivePage(sheet);
                 Pump();
                 if (sheet == page.tsClassesWithDifferentCurrencies)
                     Shot(modal, "scrivel-classes-different-currencies-" + language);
+                else if (sheet == page.tsMaxOrderQuantity)
+                {
+                    // Wider than its sheet, the frame scrolls into view:
+                    // its securities list at the right end.
+                    ExpectLayout(modal, std::string(sheet->Name().c_str()) + "-" + language);
+                    SendMessageA(page.sBoxMaxOrderQuantity->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+                    Pump();
+                    Shot(modal, "scrivel-classes-max-order-quantity-end-" + language);
+                }
                 else
                     ExpectLayout(modal, std::string(sheet->Name().c_str()) + "-" + language);
             }
