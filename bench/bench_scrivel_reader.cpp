@@ -105,11 +105,7 @@ void BM_ReadOptDealer(benchmark::State& state)
     {
         benchmem::ResetPeak();
         auto ini = std::make_unique<TMemIniFileEx>("");
-        {
-            vcl::TStringList lines;
-            lines.SetText(text);
-            ini->ParseLines(lines);
-        }
+        ini->ParseText(text);
         auto dealer = std::make_unique<TOptDealer>();
         AnsiString limitKinds;
         const std::vector<AnsiString> rows = ReadOptDealer(*ini, *dealer, limitKinds);

@@ -1,6 +1,7 @@
 #include "model/ClientSections.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "model/ClassCommissions.h"
 #include "model/ClientIndex.h"
@@ -38,6 +39,37 @@ struct TCollected
     void Add(const AnsiString& rest, const AnsiString& value) { lines.Add(rest + "=" + value); }
 };
 
+// The single keys of a general section in capitals, each with its target
+// in a client; made once, a later row of a key replacing an earlier one.
+using TClientKeyRules = std::unordered_map<AnsiString, TRuleTarget (*)(TDEClient&)>;
+
+const TClientKeyRules& ClientKeyRules()
+{
+    static const TClientKeyRules rules = []
+    {
+        TClientKeyRules made;
+#define CLIENT_TARGET(field, key) made[UpperCase(key)] = [](TDEClient& client) -> TRuleTarget { return &client.field; };
+#define CLIENT_TEXT(field, key) CLIENT_TARGET(field, key)
+#define CLIENT_STRINGS(field, key, rule)                                                                               \
+    made[UpperCase(key)] = [](TDEClient& client) -> TRuleTarget { return static_cast<TStrings*>(&client.field); };
+#define CLIENT_FLAG(field, key) CLIENT_TARGET(field, key)
+#define CLIENT_NUMBER(field, key) CLIENT_TARGET(field, key)
+#define CLIENT_INTEGER(field, key) CLIENT_TARGET(field, key)
+#include "model/ClientKeys.def"
+#undef CLIENT_TARGET
+        made["CLIENTS"] = [](TDEClient& client) -> TRuleTarget
+        { return static_cast<TStrings*>(&ClientListOf(client)); };
+        made["ALLOWPOSITIONCLOSING"] = [](TDEClient& client) -> TRuleTarget
+        { return &client.CommissionWriteOffCurrency.AllowPositionClosing; };
+        made["WITHINAVAILABLECURRENCYBALANCE"] = [](TDEClient& client) -> TRuleTarget
+        { return &client.CommissionWriteOffCurrency.WithinAvailableCurrencyBalance; };
+        made["DONOTCHECKFORDIFFSETTLCURR"] = [](TDEClient& client) -> TRuleTarget
+        { return &client.CommissionWriteOffCurrency.DoNotCheckForDiffSettlCurr; };
+        return made;
+    }();
+    return rules;
+}
+
 } // namespace
 
 void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& code, const AnsiString& section,
@@ -50,19 +82,7 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
         return;
     }
     std::unique_ptr<TDEClient> client(NewGeneralClient(code, useCommissionScale));
-    TParseSingleLineByRule parser;
-    parser.SetSectionName(section);
-#define CLIENT_TEXT(field, key) parser.AddRule(UpperCase(key), &client->field);
-#define CLIENT_STRINGS(field, key, rule) parser.AddRule(UpperCase(key), static_cast<TStrings*>(&client->field));
-#define CLIENT_FLAG(field, key) parser.AddRule(UpperCase(key), &client->field);
-#define CLIENT_NUMBER(field, key) parser.AddRule(UpperCase(key), &client->field);
-#define CLIENT_INTEGER(field, key) parser.AddRule(UpperCase(key), &client->field);
-#include "model/ClientKeys.def"
-    parser.AddRule("CLIENTS", static_cast<TStrings*>(&ClientListOf(*client)));
-    TCommissionWriteOffRecord& writeOff = client->CommissionWriteOffCurrency;
-    parser.AddRule("ALLOWPOSITIONCLOSING", &writeOff.AllowPositionClosing);
-    parser.AddRule("WITHINAVAILABLECURRENCYBALANCE", &writeOff.WithinAvailableCurrencyBalance);
-    parser.AddRule("DONOTCHECKFORDIFFSETTLCURR", &writeOff.DoNotCheckForDiffSettlCurr);
+    const TClientKeyRules& rules = ClientKeyRules();
 
     TPreParsedIniSection preParser;
     preParser.Reset(section);
@@ -114,7 +134,9 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     const auto readLine = [&](const AnsiString& key, const AnsiString& value, const AnsiString& line)
     {
         const AnsiString upperKey = UpperCase(key);
-        if (parser.ParseLine(upperKey, value) || preParser.AddLine(key, upperKey, value))
+        const auto rule = rules.find(upperKey);
+        if ((rule != rules.end() && StoreRuleValue(rule->second(*client), section, upperKey, value)) ||
+            preParser.AddLine(key, upperKey, value))
         {
             return;
         }

@@ -31,26 +31,25 @@ void ReadCodeListSection(const AnsiString& section, TOwnedList<TCodeList>& list,
                          const AnsiString& prefix, int codeLength)
 {
     list.clear();
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString line = lines.Strings(i);
-        const std::size_t equals = line.find('=');
-        if (equals == AnsiString::npos || equals == 0 || !StartsNoCase(line, prefix))
-        {
-            continue;
-        }
-        const AnsiString key = Trim(line.substr(0, equals));
-        if (SameNoCase(key, "UseTotalBalance") || SameNoCase(key, "AddLockedBoardsClasses"))
-        {
-            continue;
-        }
-        auto record = std::make_unique<TCodeList>();
-        record->code = Trim(line.substr(prefix.size(), equals - prefix.size())).substr(0, codeLength);
-        CommaItems(line.substr(equals + 1), record->list);
-        list.push_back(std::move(record));
-    }
+    ForEachSectionLine(ini, section,
+                       [&](const AnsiString& line)
+                       {
+                           const std::size_t equals = line.find('=');
+                           if (equals == AnsiString::npos || equals == 0 || !StartsNoCase(line, prefix))
+                           {
+                               return;
+                           }
+                           const AnsiString key = Trim(line.substr(0, equals));
+                           if (SameNoCase(key, "UseTotalBalance") || SameNoCase(key, "AddLockedBoardsClasses"))
+                           {
+                               return;
+                           }
+                           auto record = std::make_unique<TCodeList>();
+                           record->code =
+                               Trim(line.substr(prefix.size(), equals - prefix.size())).substr(0, codeLength);
+                           CommaItems(line.substr(equals + 1), record->list);
+                           list.push_back(std::move(record));
+                       });
 }
 
 void WriteCodeListSection(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TCodeList>& list)

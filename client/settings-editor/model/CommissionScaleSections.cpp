@@ -108,9 +108,8 @@ void ReadCommissionScaleLines(TOwnedList<TCommissionScaleRow>& rows, const AnsiS
 void ReadCommissionScaleSection(TFastDEClientComisScale& index, const AnsiString& code, const AnsiString& section,
                                 TMemIniFile& ini)
 {
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    if (lines.Count() == 0)
+    const std::vector<std::string_view>* lines = ini.SectionLines(section);
+    if (!lines || lines->empty())
     {
         return;
     }

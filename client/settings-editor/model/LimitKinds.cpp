@@ -34,17 +34,16 @@ bool KindOfItem(const AnsiString& item, int& kind)
 template <class Take>
 void ForEachPrefixedLine(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix, const Take& take)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (LineKeyValue(lines.Strings(i), key, value) && StartsNoCase(key, prefix))
-        {
-            take(key, key.substr(prefix.size()), value);
-        }
-    }
+    ForEachSectionLine(ini, section,
+                       [&](const AnsiString& line)
+                       {
+                           AnsiString key;
+                           AnsiString value;
+                           if (LineKeyValue(line, key, value) && StartsNoCase(key, prefix))
+                           {
+                               take(key, key.substr(prefix.size()), value);
+                           }
+                       });
 }
 
 // The classes the check does not know taken out of a line's classes and

@@ -49,19 +49,53 @@ AnsiString NumberText(double value)
     return SettingsFloatText(value);
 }
 
+namespace
+{
+
+// SameText's rule without the copies it makes: the same bytes once the
+// Latin letters are in capitals.
+bool SameLatinNoCase(const char* a, const char* b, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        char x = a[i];
+        char y = b[i];
+        if (x == y)
+        {
+            continue;
+        }
+        if (x >= 'a' && x <= 'z')
+        {
+            x = static_cast<char>(x - 'a' + 'A');
+        }
+        if (y >= 'a' && y <= 'z')
+        {
+            y = static_cast<char>(y - 'a' + 'A');
+        }
+        if (x != y)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool StartsNoCase(const AnsiString& text, const AnsiString& prefix)
 {
-    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && SameLatinNoCase(text.data(), prefix.data(), prefix.size());
 }
 
 bool EndsNoCase(const AnsiString& text, const AnsiString& suffix)
 {
-    return text.size() >= suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() &&
+           SameLatinNoCase(text.data() + text.size() - suffix.size(), suffix.data(), suffix.size());
 }
 
 bool SameNoCase(const AnsiString& a, const AnsiString& b)
 {
-    return SameText(a, b);
+    return a.size() == b.size() && SameLatinNoCase(a.data(), b.data(), a.size());
 }
 
 void CommaItems(const AnsiString& text, TStrings& items)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "text/MemIniFile.h"
 #include "model/SectionRules.h"
@@ -20,6 +22,22 @@ void SectionLines(TMemIniFile& ini, const AnsiString& section, vcl::TStringList&
 // character or later, or with a blank key.
 bool LineKeyValue(const AnsiString& line, AnsiString& key, AnsiString& value);
 
+// Each line of the section in stored order to each(line), without a list
+// made of them; the lines are as they stood when the walk began.
+template <typename Each>
+void ForEachSectionLine(TMemIniFile& ini, const AnsiString& section, Each each)
+{
+    const std::vector<std::string_view>* lines = ini.SectionLines(section);
+    if (!lines || lines->empty())
+        return;
+    const std::vector<std::string_view> held(*lines);
+    for (const std::string_view text : held)
+    {
+        const AnsiString line(text);
+        each(line);
+    }
+}
+
 // What a walk over a section does with a line that has no key.
 enum class TKeylessLine
 {
@@ -32,19 +50,23 @@ enum class TKeylessLine
 // each(key, value), or each(key, value, line) where the walk needs the
 // whole line; a line without a key to keyless(line).
 template <typename Each, typename Keyless>
+void KeyValueOfLine(const AnsiString& line, Each& each, Keyless& keyless)
+{
+    AnsiString key;
+    AnsiString value;
+    if (!LineKeyValue(line, key, value))
+        keyless(line);
+    else if constexpr (std::is_invocable_v<Each&, const AnsiString&, const AnsiString&, const AnsiString&>)
+        each(key, value, line);
+    else
+        each(key, value);
+}
+template <typename Each, typename Keyless>
 void ForEachKeyValue(const vcl::TStrings& lines, Each each, Keyless keyless)
 {
     for (int i = 0; i < lines.Count(); ++i)
     {
-        const AnsiString& line = lines.Strings(i);
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(line, key, value))
-            keyless(line);
-        else if constexpr (std::is_invocable_v<Each&, const AnsiString&, const AnsiString&, const AnsiString&>)
-            each(key, value, line);
-        else
-            each(key, value);
+        KeyValueOfLine(lines.Strings(i), each, keyless);
     }
 }
 // The same, the lines without a key passed over.
@@ -70,24 +92,31 @@ void ForEachKeyValue(const vcl::TStrings& lines, const AnsiString& section, TKey
 template <typename Each>
 void ForEachKeyValue(TMemIniFile& ini, const AnsiString& section, TKeylessLine keyless, Each each)
 {
-    vcl::TStringList lines;
-    SectionLines(ini, section, lines);
-    ForEachKeyValue(lines, section, keyless, each);
+    const auto told = [&](const AnsiString& line)
+    {
+        if (keyless == TKeylessLine::Reported)
+            ReportSectionError(section, line);
+    };
+    ForEachSectionLine(ini, section, [&](const AnsiString& line) { KeyValueOfLine(line, each, told); });
 }
 // Every line of the list with "=" at its second character or later, in
 // stored order, to each(key, rest, line): the texts before and after the
 // first "=" as they stand; a line without one to keyless(line).
 template <typename Each, typename Keyless>
+void RawKeyValueOfLine(const AnsiString& line, Each& each, Keyless& keyless)
+{
+    const std::size_t at = line.find('=');
+    if (at == AnsiString::npos || at == 0)
+        keyless(line);
+    else
+        each(line.substr(0, at), line.substr(at + 1), line);
+}
+template <typename Each, typename Keyless>
 void ForEachRawKeyValue(const vcl::TStrings& lines, Each each, Keyless keyless)
 {
     for (int i = 0; i < lines.Count(); ++i)
     {
-        const AnsiString& line = lines.Strings(i);
-        const std::size_t at = line.find('=');
-        if (at == AnsiString::npos || at == 0)
-            keyless(line);
-        else
-            each(line.substr(0, at), line.substr(at + 1), line);
+        RawKeyValueOfLine(lines.Strings(i), each, keyless);
     }
 }
 // The same, a line without "=" passed over.
@@ -100,9 +129,7 @@ void ForEachRawKeyValue(const vcl::TStrings& lines, Each each)
 template <typename Each, typename Keyless>
 void ForEachRawKeyValue(TMemIniFile& ini, const AnsiString& section, Each each, Keyless keyless)
 {
-    vcl::TStringList lines;
-    SectionLines(ini, section, lines);
-    ForEachRawKeyValue(lines, each, keyless);
+    ForEachSectionLine(ini, section, [&](const AnsiString& line) { RawKeyValueOfLine(line, each, keyless); });
 }
 template <typename Each>
 void ForEachRawKeyValue(TMemIniFile& ini, const AnsiString& section, Each each)

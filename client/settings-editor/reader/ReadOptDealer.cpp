@@ -648,27 +648,39 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     dealer.RestrictionTemplates.clear();
     dealer.Users.clear();
 
-    TStringList names;
-    file.ReadSections(names);
-    // Each name's key is made once; the sort compares the keys.
+    // Each name's key is made once; the sort compares the keys. The order
+    // ends with the whole names, which differ, so the names need not come
+    // sorted.
     struct TNamed
     {
         TSectionReadingKey key;
         AnsiString name;
     };
     std::vector<TNamed> ordered;
-    ordered.reserve(static_cast<std::size_t>(names.Count()));
-    for (int i = 0; i < names.Count(); ++i)
     {
-        ordered.push_back({SectionReadingKey(names.Strings(i)), names.Strings(i)});
+        const std::vector<std::string_view> names = file.SectionNamesAsAdded();
+        ordered.reserve(names.size());
+        for (const std::string_view name : names)
+        {
+            AnsiString text(name);
+            TSectionReadingKey key = SectionReadingKey(text);
+            ordered.push_back({std::move(key), std::move(text)});
+        }
     }
-    names.Clear();
-    std::stable_sort(ordered.begin(), ordered.end(), [](const TNamed& a, const TNamed& b)
-                     { return CompareSectionReadingKeys(a.key, a.name, b.key, b.name) < 0; });
-    TSectionWalk walk(file, dealer);
+    // Sorted as pointers: the names and keys stay where they are.
+    std::vector<const TNamed*> byKey;
+    byKey.reserve(ordered.size());
     for (const TNamed& named : ordered)
     {
-        Step(named.name, [&] { walk.Read(named.name); });
+        byKey.push_back(&named);
+    }
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [](const TNamed* a, const TNamed* b)
+                     { return CompareSectionReadingKeys(a->key, a->name, b->key, b->name) < 0; });
+    TSectionWalk walk(file, dealer);
+    for (const TNamed* named : byKey)
+    {
+        Step(named->name, [&] { walk.Read(named->name); });
     }
     // The margin records by code, "<GENERAL>" first.
     for (TOwnedList<TDEClientMargin>* margins : {&dealer.ClientMargins, &dealer.TemplateMargins})

@@ -98,13 +98,13 @@ bool TParseSingleLineByRule::ParseLine(const AnsiString& upperKey, const AnsiStr
 {
     const TParseSingleLineByRuleItem key(upperKey, {});
     const auto* rule = static_cast<const TParseSingleLineByRuleItem*>(Find(&key));
-    if (!rule)
-    {
-        return false;
-    }
+    return rule && StoreRuleValue(rule->target, section_, upperKey, value);
+}
+
+bool StoreRuleValue(const TRuleTarget& target, const AnsiString& section, const AnsiString& upperKey,
+                    const AnsiString& value)
+{
     bool stored = true;
-    bool targeted = true;
-    const TRuleTarget& target = rule->target;
     if (auto* const* text = std::get_if<AnsiString*>(&target); text && *text)
     {
         **text = value;
@@ -141,15 +141,11 @@ bool TParseSingleLineByRule::ParseLine(const AnsiString& upperKey, const AnsiStr
     }
     else
     {
-        targeted = false;
-    }
-    if (!targeted)
-    {
         return false;
     }
     if (!stored)
     {
-        ReportSectionError(section_, upperKey + "=" + value);
+        ReportSectionError(section, upperKey + "=" + value);
     }
     return true;
 }

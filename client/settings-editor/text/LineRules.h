@@ -42,6 +42,11 @@ bool ParseKnownKeyLine(const AnsiString& line, const AnsiString& prefix, vcl::TS
 // removed), 2 a flag ("1" or "0"), 3 a number (full stop), 4 a whole number.
 using TRuleTarget = std::variant<std::monostate, AnsiString*, vcl::TStrings*, bool*, double*, std::int32_t*>;
 
+// The value into the target by its kind; false for an empty target. A
+// value that does not convert is reported for the section and kept out.
+bool StoreRuleValue(const TRuleTarget& target, const AnsiString& section, const AnsiString& upperKey,
+                    const AnsiString& value);
+
 class TParseSingleLineByRuleItem : public TObject
 {
 public:

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,10 +21,10 @@ namespace scrivel
 namespace
 {
 
-AnsiString LineName(const AnsiString& line)
+std::string_view LineName(std::string_view line)
 {
     const std::size_t at = line.find('=');
-    return at == AnsiString::npos ? line : line.substr(0, at);
+    return at == std::string_view::npos ? line : line.substr(0, at);
 }
 
 // No text makes a line of its own: a CR or LF inside a section name, key or
@@ -38,39 +41,152 @@ AnsiString OneLine(AnsiString text)
     return text;
 }
 
-// The code page's bytes case-folded as the system's collation folds them:
-// AnsiCompareText finds two names equal exactly when they are as long and
-// their folded bytes are the same, so a key is matched without a collation
-// call or a copy of the line's name.
-const std::array<unsigned char, 256>& FoldedBytes()
+bool AtOrBelowBlank(char c)
 {
-    static const std::array<unsigned char, 256> folded = []
-    {
-        std::array<unsigned char, 256> table{};
-        for (int c = 0; c < 256; ++c)
-        {
-            table[static_cast<std::size_t>(c)] =
-                static_cast<unsigned char>(AnsiUpperCase(AnsiString(1, static_cast<char>(c)))[0]);
-        }
-        return table;
-    }();
-    return folded;
+    return static_cast<unsigned char>(c) <= ' ';
 }
 
-// Whether the line's name (the text before its first "=", or all of it) is
-// the key, letter case ignored.
-bool LineHasKey(const AnsiString& line, const AnsiString& key)
+std::string_view TrimmedLeft(std::string_view text)
 {
-    const std::size_t at = line.find('=');
-    const std::size_t length = at == AnsiString::npos ? line.size() : at;
-    if (length != key.size())
+    std::size_t first = 0;
+    while (first < text.size() && AtOrBelowBlank(text[first]))
+    {
+        ++first;
+    }
+    return text.substr(first);
+}
+
+std::string_view TrimmedRight(std::string_view text)
+{
+    std::size_t last = text.size();
+    while (last > 0 && AtOrBelowBlank(text[last - 1]))
+    {
+        --last;
+    }
+    return text.substr(0, last);
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    return TrimmedRight(TrimmedLeft(text));
+}
+
+// The system's collation of the code page as tables, read from the
+// collation itself one byte at a time: it orders texts by the weights of
+// their bytes, a shorter text before a longer one it begins, and, between
+// texts of the same weights and length, by the first byte where they
+// differ (lower case first). The folded bytes are the upper case that the
+// case-ignoring comparison and the section names' lookup go by.
+struct TCollation
+{
+    std::array<unsigned char, 256> folded{};
+    std::array<unsigned char, 256> weight{};
+    std::array<unsigned char, 256> caseRank{};
+
+    TCollation()
+    {
+        std::array<int, 256> bytes{};
+        for (int c = 0; c < 256; ++c)
+        {
+            bytes[static_cast<std::size_t>(c)] = c;
+            folded[static_cast<std::size_t>(c)] =
+                static_cast<unsigned char>(AnsiUpperCase(AnsiString(1, static_cast<char>(c)))[0]);
+        }
+        const auto one = [](int c) { return AnsiString(1, static_cast<char>(c)); };
+        std::stable_sort(bytes.begin(), bytes.end(), [&](int a, int b) { return AnsiCompareStr(one(a), one(b)) < 0; });
+        int rank = 0;
+        int inGroup = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+        {
+            if (i > 0)
+            {
+                if (AnsiCompareText(one(bytes[i - 1]), one(bytes[i])) != 0)
+                {
+                    ++rank;
+                    inGroup = 0;
+                }
+                else
+                {
+                    ++inGroup;
+                }
+            }
+            weight[static_cast<std::size_t>(bytes[i])] = static_cast<unsigned char>(rank);
+            caseRank[static_cast<std::size_t>(bytes[i])] = static_cast<unsigned char>(inGroup);
+        }
+    }
+};
+
+const TCollation& Collation()
+{
+    static const TCollation collation;
+    return collation;
+}
+
+unsigned char Byte(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+// AnsiCompareText's order.
+int CompareNoCase(std::string_view a, std::string_view b)
+{
+    const TCollation& table = Collation();
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+    {
+        const unsigned char x = table.weight[Byte(a[i])];
+        const unsigned char y = table.weight[Byte(b[i])];
+        if (x != y)
+        {
+            return x < y ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// AnsiCompareStr's order: zero only for the same bytes.
+int CompareWithCase(std::string_view a, std::string_view b)
+{
+    const TCollation& table = Collation();
+    const std::size_t common = std::min(a.size(), b.size());
+    int caseOrder = 0;
+    for (std::size_t i = 0; i < common; ++i)
+    {
+        const unsigned char ca = Byte(a[i]);
+        const unsigned char cb = Byte(b[i]);
+        if (ca == cb)
+        {
+            continue;
+        }
+        const unsigned char x = table.weight[ca];
+        const unsigned char y = table.weight[cb];
+        if (x != y)
+        {
+            return x < y ? -1 : 1;
+        }
+        if (caseOrder == 0)
+        {
+            caseOrder = table.caseRank[ca] < table.caseRank[cb] ? -1 : 1;
+        }
+    }
+    if (a.size() != b.size())
+    {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    return caseOrder;
+}
+
+// The same name, letter case ignored: as long, and the same folded bytes.
+bool SameFolded(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
     {
         return false;
     }
-    const std::array<unsigned char, 256>& folded = FoldedBytes();
-    for (std::size_t i = 0; i < length; ++i)
+    const std::array<unsigned char, 256>& folded = Collation().folded;
+    for (std::size_t i = 0; i < a.size(); ++i)
     {
-        if (folded[static_cast<unsigned char>(line[i])] != folded[static_cast<unsigned char>(key[i])])
+        if (a[i] != b[i] && folded[Byte(a[i])] != folded[Byte(b[i])])
         {
             return false;
         }
@@ -78,9 +194,63 @@ bool LineHasKey(const AnsiString& line, const AnsiString& key)
     return true;
 }
 
-bool KeepsFileOrder(const AnsiString& section)
+std::uint32_t FoldedHash(std::string_view name)
 {
-    return StrStartsWith("changefutclientcodes_", section, true);
+    const std::array<unsigned char, 256>& folded = Collation().folded;
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name)
+    {
+        hash = (hash ^ folded[Byte(c)]) * 16777619u;
+    }
+    return hash ^ (hash >> 15);
+}
+
+std::uint16_t LeadingBytes(std::string_view name)
+{
+    const std::array<unsigned char, 256>& folded = Collation().folded;
+    return static_cast<std::uint16_t>(folded[Byte(name[0])] << 8 | folded[Byte(name[1])]);
+}
+
+// Whether the line's name (the text before its first "=", or all of it) is
+// the key, letter case ignored.
+bool LineHasKey(std::string_view line, std::string_view key)
+{
+    if (line.size() < key.size())
+    {
+        return false;
+    }
+    if (line.size() > key.size() && line[key.size()] != '=')
+    {
+        return false;
+    }
+    if (!SameFolded(line.substr(0, key.size()), key))
+    {
+        return false;
+    }
+    // The line's name ends at its first "=": none within the key's length.
+    return key.find('=') == std::string_view::npos;
+}
+
+bool KeepsFileOrder(std::string_view section)
+{
+    constexpr std::string_view kPrefix = "changefutclientcodes_";
+    if (section.size() < kPrefix.size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < kPrefix.size(); ++i)
+    {
+        char c = section[i];
+        if (c >= 'A' && c <= 'Z')
+        {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != kPrefix[i])
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 [[noreturn]] void RaiseCreateError(const AnsiString& fileName, int error)
@@ -92,34 +262,97 @@ bool KeepsFileOrder(const AnsiString& section)
 
 TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName)
 {
-    TStringList lines;
     if (!fileName.empty() && FileExists(fileName))
     {
-        lines.LoadFromFile(fileName);
+        // Read as TStrings::LoadFromFile reads a file ("\" and "/" alike
+        // in the path); where that fails, it raises its own error.
+        AnsiString path = fileName;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        std::ifstream in(path, std::ios::binary);
+        AnsiString bytes;
+        if (in)
+        {
+            in.seekg(0, std::ios::end);
+            const std::streamoff size = in.tellg();
+            in.seekg(0, std::ios::beg);
+            if (size > 0 && in)
+            {
+                bytes.resize(static_cast<std::size_t>(size));
+                in.read(bytes.data(), size);
+                bytes.resize(static_cast<std::size_t>(in.gcount()));
+                in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+            }
+            else
+            {
+                in.clear();
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+        if (!in.is_open() || in.bad())
+        {
+            TStringList lines;
+            lines.LoadFromFile(fileName);
+            ParseLines(lines);
+            return;
+        }
+        ParseOwnText(std::move(bytes));
     }
-    ParseLines(lines);
 }
 
-TMemIniFile::~TMemIniFile()
-{
-    Clear();
-}
+TMemIniFile::~TMemIniFile() = default;
 
-TStringListEx* TMemIniFile::Lines(int index) const
+char* TMemIniFile::TTextStore::Room(std::size_t size)
 {
-    return static_cast<TStringListEx*>(sections_.Objects(index));
-}
-
-TStringListEx* TMemIniFile::NewLineList(const AnsiString& name)
-{
-    auto* lines = new TStringListEx();
-    if (!KeepsFileOrder(name))
+    if (size > left_)
     {
-        lines->SetCaseSensitive(true);
-        lines->SetSorted(true);
-        lines->SetDuplicates(dupIgnore);
+        constexpr std::size_t kBlock = 256 * 1024;
+        const std::size_t block = std::max(size, kBlock);
+        blocks_.push_back(std::make_unique<char[]>(block));
+        at_ = blocks_.back().get();
+        left_ = block;
     }
-    return lines;
+    char* room = at_;
+    at_ += size;
+    left_ -= size;
+    return room;
+}
+
+std::string_view TMemIniFile::TTextStore::Keep(std::string_view text)
+{
+    if (text.empty())
+    {
+        return {};
+    }
+    char* room = Room(text.size());
+    std::memcpy(room, text.data(), text.size());
+    return {room, text.size()};
+}
+
+std::string_view TMemIniFile::TTextStore::Keep2(std::string_view a, char middle, std::string_view b)
+{
+    const std::size_t size = a.size() + 1 + b.size();
+    char* room = Room(size);
+    std::memcpy(room, a.data(), a.size());
+    room[a.size()] = middle;
+    if (!b.empty())
+    {
+        std::memcpy(room + a.size() + 1, b.data(), b.size());
+    }
+    return {room, size};
+}
+
+std::string_view TMemIniFile::TTextStore::Adopt(AnsiString&& text)
+{
+    adopted_.push_back(std::make_unique<AnsiString>(std::move(text)));
+    return *adopted_.back();
+}
+
+void TMemIniFile::TTextStore::Clear()
+{
+    adopted_.clear();
+    blocks_.clear();
+    at_ = nullptr;
+    left_ = 0;
 }
 
 void TMemIniFile::ForgetCache() const
@@ -130,39 +363,92 @@ void TMemIniFile::ForgetCache() const
 
 void TMemIniFile::Clear()
 {
-    for (int i = 0; i < sections_.Count(); ++i)
-    {
-        delete Lines(i);
-    }
-    sections_.Clear();
-    byName_.clear();
-    byFoldedName_.clear();
+    sections_.clear();
+    live_ = 0;
+    slots_.clear();
+    ordered_.clear();
+    orderedValid_ = false;
+    byLeadingBytes_.clear();
+    leadingValid_ = false;
     nulLines_.clear();
-    ordered_ = true;
+    text_.Clear();
     ForgetCache();
 }
 
-void TMemIniFile::IndexSections() const
+void TMemIniFile::SectionsChanged()
 {
-    byFoldedName_.clear();
-    byName_.clear();
-    for (int i = 0; i < sections_.Count(); ++i)
+    orderedValid_ = false;
+    ordered_.clear();
+    leadingValid_ = false;
+    byLeadingBytes_.clear();
+}
+
+int TMemIniFile::FindSection(std::string_view name, std::uint32_t hash) const
+{
+    if (slots_.empty())
     {
-        byName_.emplace(AnsiUpperCase(sections_.Strings(i)), i);
+        return -1;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask)
+    {
+        const TSlot entry = slots_[slot];
+        if (entry.index < 0)
+        {
+            return -1;
+        }
+        if (entry.hash == hash && SameFolded(sections_[static_cast<std::size_t>(entry.index)].name, name))
+        {
+            return entry.index;
+        }
     }
 }
 
-void TMemIniFile::SortSections() const
+void TMemIniFile::Rehash(std::size_t slots)
 {
-    if (ordered_)
+    slots_.assign(slots, TSlot{});
+    for (std::size_t i = 0; i < sections_.size(); ++i)
     {
-        return;
+        if (!sections_[i].erased)
+        {
+            IndexSection(static_cast<int>(i));
+        }
     }
-    // The names differ once case-folded, so the order is total.
-    sections_.Sort();
-    IndexSections();
-    ordered_ = true;
-    ForgetCache();
+}
+
+void TMemIniFile::IndexSection(int index)
+{
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t hash = sections_[static_cast<std::size_t>(index)].hash;
+    std::size_t slot = hash & mask;
+    while (slots_[slot].index >= 0)
+    {
+        slot = (slot + 1) & mask;
+    }
+    slots_[slot] = {hash, index};
+}
+
+void TMemIniFile::UnindexSection(int index)
+{
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = sections_[static_cast<std::size_t>(index)].hash & mask;
+    while (slots_[hole].index != index)
+    {
+        hole = (hole + 1) & mask;
+    }
+    slots_[hole] = TSlot{};
+    // The entries after the hole that would no longer be found move into it.
+    for (std::size_t next = (hole + 1) & mask; slots_[next].index >= 0; next = (next + 1) & mask)
+    {
+        const std::size_t home = slots_[next].hash & mask;
+        const bool reachable = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!reachable)
+        {
+            slots_[hole] = slots_[next];
+            slots_[next] = TSlot{};
+            hole = next;
+        }
+    }
 }
 
 int TMemIniFile::LookupSection(const AnsiString& name, bool keepCache)
@@ -171,8 +457,7 @@ int TMemIniFile::LookupSection(const AnsiString& name, bool keepCache)
     {
         return cachedIndex_;
     }
-    const auto found = byName_.find(AnsiUpperCase(name));
-    const int index = found == byName_.end() ? -1 : found->second;
+    const int index = FindSection(name, FoldedHash(name));
     if (!keepCache)
     {
         cachedName_ = name;
@@ -181,74 +466,151 @@ int TMemIniFile::LookupSection(const AnsiString& name, bool keepCache)
     return index;
 }
 
-TStringListEx* TMemIniFile::FindOrAddSection(const AnsiString& name)
+int TMemIniFile::FindOrAddSection(std::string_view name)
 {
-    const int index = LookupSection(name, true);
-    if (index >= 0)
+    const std::uint32_t hash = FoldedHash(name);
+    const int found = FindSection(name, hash);
+    if (found >= 0)
     {
-        return Lines(index);
+        return found;
     }
-    TStringListEx* lines = NewLineList(name);
-    const int added = sections_.AddObject(name, lines);
-    byName_.emplace(AnsiUpperCase(name), added);
-    byFoldedName_.clear();
-    if (added > 0 && AnsiCompareText(sections_.Strings(added - 1), name) > 0)
+    TSection section;
+    section.name = text_.Keep(name);
+    section.hash = hash;
+    section.keepsOrder = KeepsFileOrder(name);
+    sections_.push_back(std::move(section));
+    ++live_;
+    const int added = static_cast<int>(sections_.size() - 1);
+    if (slots_.size() < 2 * live_ + 2)
     {
-        ordered_ = false;
+        Rehash(std::max<std::size_t>(64, std::bit_ceil(4 * live_)));
     }
+    else
+    {
+        IndexSection(added);
+    }
+    SectionsChanged();
     ForgetCache();
-    return lines;
+    return added;
 }
 
-int TMemIniFile::FindKeyLine(const TStringListEx& lines, const AnsiString& key)
+int TMemIniFile::FindKeyLine(const TSection& section, std::string_view key)
 {
-    for (int i = 0; i < lines.Count(); ++i)
+    for (std::size_t i = 0; i < section.lines.size(); ++i)
     {
-        if (LineHasKey(lines.Strings(i), key))
+        if (LineHasKey(section.lines[i], key))
         {
-            return i;
+            return static_cast<int>(i);
         }
     }
     return -1;
 }
 
+void TMemIniFile::AddLine(TSection& section, std::string_view line)
+{
+    if (section.keepsOrder)
+    {
+        section.lines.push_back(line);
+        return;
+    }
+    // Sorted by the collation with case, each identical line once.
+    auto& lines = section.lines;
+    if (lines.empty() || CompareWithCase(lines.back(), line) < 0)
+    {
+        lines.push_back(line);
+        return;
+    }
+    const auto at = std::lower_bound(lines.begin(), lines.end(), line,
+                                     [](std::string_view a, std::string_view b) { return CompareWithCase(a, b) < 0; });
+    if (at != lines.end() && *at == line)
+    {
+        return;
+    }
+    lines.insert(at, line);
+}
+
+void TMemIniFile::ParseLine(std::string_view raw, bool stable, int& current)
+{
+    std::string_view line = Trimmed(raw);
+    if (line.find('\0') != std::string_view::npos)
+    {
+        nulLines_.push_back({current < 0 ? AnsiString() : AnsiString(sections_[static_cast<std::size_t>(current)].name),
+                             AnsiString(raw)});
+    }
+    const std::size_t comment = line.find(';');
+    if (comment != std::string_view::npos)
+    {
+        line = TrimmedRight(line.substr(0, comment));
+    }
+    if (line.empty())
+    {
+        return;
+    }
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+    {
+        // A header met again keeps its first spelling and its lines; what
+        // follows joins them.
+        current = FindOrAddSection(line.substr(1, line.size() - 2));
+        return;
+    }
+    const std::size_t equals = line.find('=');
+    if (current < 0 || equals == std::string_view::npos || equals == 0)
+    {
+        return;
+    }
+    const std::string_view key = TrimmedRight(line.substr(0, equals));
+    const std::string_view value = TrimmedLeft(line.substr(equals + 1));
+    TSection& section = sections_[static_cast<std::size_t>(current)];
+    if (stable && key.size() == equals && value.size() == line.size() - equals - 1)
+    {
+        AddLine(section, line);
+    }
+    else
+    {
+        AddLine(section, text_.Keep2(key, '=', value));
+    }
+}
+
 void TMemIniFile::ParseLines(const TStrings& lines)
 {
     Clear();
-    TStringListEx* current = nullptr;
-    AnsiString currentName;
+    int current = -1;
     for (int i = 0; i < lines.Count(); ++i)
     {
-        AnsiString line = Trim(lines.Strings(i));
-        if (line.find('\0') != AnsiString::npos)
+        const AnsiString line = lines.Strings(i);
+        ParseLine(line, false, current);
+    }
+}
+
+void TMemIniFile::ParseText(std::string_view text)
+{
+    ParseOwnText(AnsiString(text));
+}
+
+void TMemIniFile::ParseOwnText(AnsiString&& text)
+{
+    Clear();
+    // The whole text kept once: most lines are views into it.
+    const std::string_view kept = text_.Adopt(std::move(text));
+    int current = -1;
+    std::size_t start = 0;
+    while (start < kept.size())
+    {
+        std::size_t end = start;
+        while (end < kept.size() && kept[end] != '\r' && kept[end] != '\n')
         {
-            nulLines_.push_back({currentName, lines.Strings(i)});
+            ++end;
         }
-        const std::size_t comment = line.find(';');
-        if (comment != AnsiString::npos)
+        ParseLine(kept.substr(start, end - start), true, current);
+        if (end < kept.size() && kept[end] == '\r')
         {
-            line = Trim(line.substr(0, comment));
+            ++end;
         }
-        if (line.empty())
+        if (end < kept.size() && kept[end] == '\n')
         {
-            continue;
+            ++end;
         }
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
-        {
-            // A header met again keeps its first spelling and its lines;
-            // what follows joins them.
-            current = FindOrAddSection(line.substr(1, line.size() - 2));
-            // The name as first spelt: sections are not reordered while
-            // the file is read.
-            currentName = sections_.Strings(LookupSection(line.substr(1, line.size() - 2), true));
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (!current || equals == AnsiString::npos || equals == 0)
-        {
-            continue;
-        }
-        current->Add(TrimRight(line.substr(0, equals)) + "=" + TrimLeft(line.substr(equals + 1)));
+        start = end;
     }
 }
 
@@ -259,30 +621,32 @@ AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& 
     {
         return fallback;
     }
-    const TStringListEx& lines = *Lines(index);
+    const TSection& lines = sections_[static_cast<std::size_t>(index)];
     const int at = FindKeyLine(lines, key);
     if (at < 0)
     {
         return fallback;
     }
-    const AnsiString line = lines.Strings(at);
-    return line.substr(line.find('=') + 1);
+    const std::string_view line = lines.lines[static_cast<std::size_t>(at)];
+    return AnsiString(line.substr(line.find('=') + 1));
 }
 
 void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& key, const AnsiString& value)
 {
-    TStringListEx* lines = FindOrAddSection(OneLine(section));
-    const int at = FindKeyLine(*lines, OneLine(key));
+    TSection& lines = sections_[static_cast<std::size_t>(FindOrAddSection(OneLine(section)))];
+    const AnsiString oneKey = OneLine(key);
+    const int at = FindKeyLine(lines, oneKey);
     if (at >= 0)
     {
-        lines->Delete(at);
+        lines.lines.erase(lines.lines.begin() + at);
     }
-    lines->Add(OneLine(key) + "=" + OneLine(value));
+    AddLine(lines, text_.Keep2(oneKey, '=', OneLine(value)));
 }
 
 void TMemIniFile::AddValue(const AnsiString& section, const AnsiString& key, const AnsiString& value)
 {
-    FindOrAddSection(OneLine(section))->Add(OneLine(key) + "=" + OneLine(value));
+    TSection& lines = sections_[static_cast<std::size_t>(FindOrAddSection(OneLine(section)))];
+    AddLine(lines, text_.Keep2(OneLine(key), '=', OneLine(value)));
 }
 
 void TMemIniFile::AddFloat(const AnsiString& section, const AnsiString& key, double value)
@@ -298,51 +662,116 @@ void TMemIniFile::ReadSection(const AnsiString& section, TStrings& strings)
     {
         return;
     }
-    const TStringListEx& lines = *Lines(index);
-    for (int i = 0; i < lines.Count(); ++i)
+    for (const std::string_view line : sections_[static_cast<std::size_t>(index)].lines)
     {
-        strings.Add(LineName(lines.Strings(i)));
+        strings.Add(AnsiString(LineName(line)));
     }
+}
+
+const std::vector<int>& TMemIniFile::Ordered() const
+{
+    if (!orderedValid_)
+    {
+        ordered_.clear();
+        ordered_.reserve(live_);
+        for (std::size_t i = 0; i < sections_.size(); ++i)
+        {
+            if (!sections_[i].erased)
+            {
+                ordered_.push_back(static_cast<int>(i));
+            }
+        }
+        // The names differ once case-folded, so the order is total.
+        std::sort(ordered_.begin(), ordered_.end(),
+                  [this](int a, int b)
+                  {
+                      return CompareNoCase(sections_[static_cast<std::size_t>(a)].name,
+                                           sections_[static_cast<std::size_t>(b)].name) < 0;
+                  });
+        orderedValid_ = true;
+    }
+    return ordered_;
 }
 
 void TMemIniFile::ReadSections(TStrings& strings)
 {
     strings.Clear();
-    SortSections();
     ForgetCache();
-    for (int i = 0; i < sections_.Count(); ++i)
+    for (const int index : Ordered())
     {
-        strings.Add(sections_.Strings(i));
+        strings.Add(AnsiString(sections_[static_cast<std::size_t>(index)].name));
     }
+}
+
+std::vector<std::string_view> TMemIniFile::SectionNamesAsAdded() const
+{
+    std::vector<std::string_view> names;
+    names.reserve(live_);
+    for (const TSection& section : sections_)
+    {
+        if (!section.erased)
+        {
+            names.push_back(section.name);
+        }
+    }
+    return names;
 }
 
 void TMemIniFile::ReadSectionsStartingWith(const AnsiString& prefix, TStrings& strings)
 {
     strings.Clear();
-    SortSections();
     ForgetCache();
-    if (byFoldedName_.empty())
+    std::vector<int> found;
+    const auto take = [&](int index)
     {
-        byFoldedName_.reserve(byName_.size());
-        for (const auto& entry : byName_)
+        const std::string_view name = sections_[static_cast<std::size_t>(index)].name;
+        if (name.size() >= prefix.size() && SameFolded(name.substr(0, prefix.size()), prefix))
         {
-            byFoldedName_.push_back(&entry);
+            found.push_back(index);
         }
-        std::sort(byFoldedName_.begin(), byFoldedName_.end(),
-                  [](const auto* a, const auto* b) { return a->first < b->first; });
-    }
-    const AnsiString folded = AnsiUpperCase(prefix);
-    auto at = std::lower_bound(byFoldedName_.begin(), byFoldedName_.end(), folded,
-                               [](const auto* entry, const AnsiString& text) { return entry->first < text; });
-    std::vector<int> indexes;
-    for (; at != byFoldedName_.end() && (*at)->first.starts_with(folded); ++at)
+    };
+    if (prefix.size() < 2)
     {
-        indexes.push_back((*at)->second);
+        for (std::size_t i = 0; i < sections_.size(); ++i)
+        {
+            if (!sections_[i].erased)
+            {
+                take(static_cast<int>(i));
+            }
+        }
     }
-    std::sort(indexes.begin(), indexes.end());
-    for (const int index : indexes)
+    else
     {
-        strings.Add(sections_.Strings(index));
+        if (!leadingValid_)
+        {
+            byLeadingBytes_.clear();
+            for (std::size_t i = 0; i < sections_.size(); ++i)
+            {
+                if (!sections_[i].erased && sections_[i].name.size() >= 2)
+                {
+                    byLeadingBytes_[LeadingBytes(sections_[i].name)].push_back(static_cast<int>(i));
+                }
+            }
+            leadingValid_ = true;
+        }
+        const auto bucket = byLeadingBytes_.find(LeadingBytes(prefix));
+        if (bucket != byLeadingBytes_.end())
+        {
+            for (const int index : bucket->second)
+            {
+                take(index);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [this](int a, int b)
+              {
+                  return CompareNoCase(sections_[static_cast<std::size_t>(a)].name,
+                                       sections_[static_cast<std::size_t>(b)].name) < 0;
+              });
+    for (const int index : found)
+    {
+        strings.Add(AnsiString(sections_[static_cast<std::size_t>(index)].name));
     }
 }
 
@@ -354,7 +783,16 @@ void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings& strings
     {
         return;
     }
-    strings.AddStrings(*Lines(index));
+    for (const std::string_view line : sections_[static_cast<std::size_t>(index)].lines)
+    {
+        strings.Add(AnsiString(line));
+    }
+}
+
+const std::vector<std::string_view>* TMemIniFile::SectionLines(const AnsiString& section)
+{
+    const int index = LookupSection(section, false);
+    return index < 0 ? nullptr : &sections_[static_cast<std::size_t>(index)].lines;
 }
 
 bool TMemIniFile::SectionExists(const AnsiString& section)
@@ -365,7 +803,7 @@ bool TMemIniFile::SectionExists(const AnsiString& section)
 bool TMemIniFile::ValueExists(const AnsiString& section, const AnsiString& key)
 {
     const int index = LookupSection(section, false);
-    return index >= 0 && FindKeyLine(*Lines(index), key) >= 0;
+    return index >= 0 && FindKeyLine(sections_[static_cast<std::size_t>(index)], key) >= 0;
 }
 
 void TMemIniFile::EraseSection(const AnsiString& section)
@@ -375,9 +813,12 @@ void TMemIniFile::EraseSection(const AnsiString& section)
     {
         return;
     }
-    delete Lines(index);
-    sections_.Delete(index);
-    IndexSections();
+    UnindexSection(index);
+    TSection& erased = sections_[static_cast<std::size_t>(index)];
+    erased.erased = true;
+    erased.lines = {};
+    --live_;
+    SectionsChanged();
     ForgetCache();
 }
 
@@ -388,22 +829,25 @@ void TMemIniFile::DeleteKey(const AnsiString& section, const AnsiString& key)
     {
         return;
     }
-    TStringListEx& lines = *Lines(index);
+    TSection& lines = sections_[static_cast<std::size_t>(index)];
     const int at = FindKeyLine(lines, key);
     if (at >= 0)
     {
-        lines.Delete(at);
+        lines.lines.erase(lines.lines.begin() + at);
     }
 }
 
 void TMemIniFile::BuildLines(TStrings& strings) const
 {
     strings.Clear();
-    SortSections();
-    for (int i = 0; i < sections_.Count(); ++i)
+    for (const int index : Ordered())
     {
-        strings.Add("[" + sections_.Strings(i) + "]");
-        strings.AddStrings(*Lines(i));
+        const TSection& section = sections_[static_cast<std::size_t>(index)];
+        strings.Add("[" + AnsiString(section.name) + "]");
+        for (const std::string_view line : section.lines)
+        {
+            strings.Add(AnsiString(line));
+        }
         strings.Add("");
     }
 }

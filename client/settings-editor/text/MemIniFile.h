@@ -6,6 +6,9 @@
 // trimmed at the first "=".
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,12 +35,18 @@ public:
     void AddFloat(const AnsiString& section, const AnsiString& key, double value);
     void ReadSection(const AnsiString& section, vcl::TStrings& strings) override;
     void ReadSections(vcl::TStrings& strings) override;
+    // The sections' names as they were added, not sorted: views that hold
+    // until a section is added or erased.
+    std::vector<std::string_view> SectionNamesAsAdded() const;
     // The sections whose names begin with the prefix, letter case ignored
     // in both alphabets (so every name a narrower case rule takes is among
     // them), in ReadSections' order; found through an index of the names,
     // not by a walk over every section.
     void ReadSectionsStartingWith(const AnsiString& prefix, vcl::TStrings& strings);
     void ReadSectionValues(const AnsiString& section, vcl::TStrings& strings) override;
+    // The section's lines as ReadSectionValues gives them, without copies:
+    // null for a missing section; the views hold until the file changes.
+    const std::vector<std::string_view>* SectionLines(const AnsiString& section);
     bool SectionExists(const AnsiString& section) override;
     bool ValueExists(const AnsiString& section, const AnsiString& key) override;
     void EraseSection(const AnsiString& section) override;
@@ -50,6 +59,10 @@ public:
 
     // The file's lines into sections; what came before is dropped.
     void ParseLines(const vcl::TStrings& lines);
+    // The file's text into sections, its lines split as TStrings::SetText
+    // splits them (CR LF, LF or CR): the same result as ParseLines of
+    // those lines, without a string for each line.
+    void ParseText(std::string_view text);
     // The lines that hold a NUL byte (kept in them), for the reader to tell:
     // the section met before each (empty before the first) and the line as
     // the file held it.
@@ -62,29 +75,75 @@ public:
     void Clear();
 
     // The section's index, the one-entry cache first; keepCache leaves the
-    // cache as it was. An index holds until a section is added or erased.
+    // cache as it was. An index holds until the section is erased or the
+    // file cleared.
     int LookupSection(const AnsiString& name, bool keepCache);
 
 private:
-    TStringListEx* Lines(int index) const;
-    TStringListEx* FindOrAddSection(const AnsiString& name);
-    static TStringListEx* NewLineList(const AnsiString& name);
-    static int FindKeyLine(const TStringListEx& lines, const AnsiString& key);
-    void ForgetCache() const;
-    // Sections are found by their case-folded name and added at the end; the
-    // list is put in name order only when the order is asked for, so that
-    // writing a file of many sections costs no insertion in the middle.
-    void SortSections() const;
-    void IndexSections() const;
+    // A section: its name as first spelt and its lines, all views into the
+    // file's own text or into text added since (text_).
+    struct TSection
+    {
+        std::string_view name;
+        std::vector<std::string_view> lines;
+        std::uint32_t hash = 0;
+        bool keepsOrder = false;
+        bool erased = false;
+    };
 
-    mutable TStringListEx sections_;
-    mutable std::unordered_map<AnsiString, int> byName_;
-    // The entries of byName_ in the order of their case-folded names, made
-    // when a prefix is first asked for; emptied when a section comes or
-    // goes.
-    mutable std::vector<const std::pair<const AnsiString, int>*> byFoldedName_;
+    // Text kept for the life of the content: blocks that never move.
+    class TTextStore
+    {
+    public:
+        std::string_view Keep(std::string_view text);
+        std::string_view Keep2(std::string_view a, char middle, std::string_view b);
+        // The text itself kept, not copied.
+        std::string_view Adopt(AnsiString&& text);
+        void Clear();
+
+    private:
+        char* Room(std::size_t size);
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        std::vector<std::unique_ptr<AnsiString>> adopted_;
+        char* at_ = nullptr;
+        std::size_t left_ = 0;
+    };
+
+    int FindSection(std::string_view name, std::uint32_t hash) const;
+    int FindOrAddSection(std::string_view name);
+    void IndexSection(int index);
+    void UnindexSection(int index);
+    void Rehash(std::size_t slots);
+    static int FindKeyLine(const TSection& section, std::string_view key);
+    static void AddLine(TSection& section, std::string_view line);
+    // One line of the file as it stands in it; stable tells that the text
+    // outlives the content, so that views may point into it.
+    void ParseLine(std::string_view raw, bool stable, int& current);
+    void ParseOwnText(AnsiString&& text);
+    void ForgetCache() const;
+    // The live sections in name order (the system's collation, case
+    // ignored), made when asked for and kept until a section comes or goes.
+    const std::vector<int>& Ordered() const;
+    void SectionsChanged();
+
+    TTextStore text_;
+    std::vector<TSection> sections_;
+    std::size_t live_ = 0;
+    // Open addressing by the hash of the case-folded name: the hash and the
+    // section's index, -1 for an empty slot.
+    struct TSlot
+    {
+        std::uint32_t hash = 0;
+        int index = -1;
+    };
+    std::vector<TSlot> slots_;
+    mutable std::vector<int> ordered_;
+    mutable bool orderedValid_ = false;
+    // The live sections by the first two case-folded bytes of their names,
+    // made when a prefix is first asked for.
+    std::unordered_map<std::uint16_t, std::vector<int>> byLeadingBytes_;
+    bool leadingValid_ = false;
     std::vector<TNulLine> nulLines_;
-    mutable bool ordered_ = true;
     mutable AnsiString cachedName_;
     mutable int cachedIndex_ = -1;
 };

@@ -5,11 +5,12 @@
 #include "model/CodeLists.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
-#include "model/margin/MarginLists.h"
+#include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "text/TextUtils.h"
+#include "model/margin/MarginLists.h"
 #include "model/margin/WeightSections.h"
 #include "text/DealerEditorUtils.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 
@@ -36,7 +37,7 @@ void ReadCommaItems(TStringList& strings, const AnsiString& value)
     SplitToStringList(strings, StringReplace(value, " ", "", rfReplaceAll), ",", true);
 }
 
-bool ReadInteger(TMemIniFile& ini, const AnsiString& section, const char* key, int& value)
+bool ReadInteger(TMemIniFile& ini, const AnsiString& section, const AnsiString& key, int& value)
 {
     return TryStrToInt(Trim(ini.ReadString(section, key, "")), value);
 }
@@ -45,25 +46,23 @@ bool ReadInteger(TMemIniFile& ini, const AnsiString& section, const char* key, i
 template <typename Store>
 void ReadPrefixedLines(const AnsiString& section, const AnsiString& prefix, TMemIniFile& ini, Store store)
 {
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
     TFirstErrorReport report(section);
-    const AnsiString upperPrefix = UpperCase(prefix);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString& line = lines.Strings(i);
-        if (!UpperCase(line).starts_with(upperPrefix))
-        {
-            continue;
-        }
-        const std::size_t at = line.find('=');
-        if (at == AnsiString::npos || at == 0)
-        {
-            report.Report(line);
-            continue;
-        }
-        store(Trim(line.substr(prefix.size(), at > prefix.size() ? at - prefix.size() : 0)), Trim(line.substr(at + 1)));
-    }
+    ForEachSectionLine(ini, section,
+                       [&](const AnsiString& line)
+                       {
+                           if (!StartsNoCase(line, prefix))
+                           {
+                               return;
+                           }
+                           const std::size_t at = line.find('=');
+                           if (at == AnsiString::npos || at == 0)
+                           {
+                               report.Report(line);
+                               return;
+                           }
+                           store(Trim(line.substr(prefix.size(), at > prefix.size() ? at - prefix.size() : 0)),
+                                 Trim(line.substr(at + 1)));
+                       });
 }
 
 } // namespace
@@ -74,29 +73,37 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
     {
         ReadCommaItems(record.Clients, ini.ReadString(section, "Clients", ""));
     }
+// Each key's name is made once, not at every section read.
+#define MARGIN_KEY(key) static const AnsiString key##Key(#key);
 #define MARGIN_FLAG(key, baseOnly)                                                                                     \
     if (base || !(baseOnly))                                                                                           \
-        record.key = ini.ReadBool(section, #key, record.key);
+    {                                                                                                                  \
+        MARGIN_KEY(key)                                                                                                \
+        record.key = ini.ReadBool(section, key##Key, record.key);                                                      \
+    }
 #define MARGIN_NUMBER(key, fallback, baseOnly, rule)                                                                   \
     if (base || !(baseOnly))                                                                                           \
     {                                                                                                                  \
+        MARGIN_KEY(key)                                                                                                \
         double number = 0;                                                                                             \
-        if (TryReadNumber(ini.ReadString(section, #key, ""), number))                                                  \
+        if (TryReadNumber(ini.ReadString(section, key##Key, ""), number))                                              \
             record.key = number;                                                                                       \
         if ((rule) == PricePercent)                                                                                    \
             record.key = NormalizePricePercent(false, record.key);                                                     \
     }
 #define MARGIN_THREE_STATE(key, shared)                                                                                \
     {                                                                                                                  \
+        MARGIN_KEY(key)                                                                                                \
         int number = 0;                                                                                                \
-        if (ReadInteger(ini, section, #key, number) && number >= -1 && number <= 1)                                    \
+        if (ReadInteger(ini, section, key##Key, number) && number >= -1 && number <= 1)                                \
             record.key = number == -1 ? 2 : static_cast<std::uint8_t>(number);                                         \
     }
 #define MARGIN_INTEGER(key, baseOnly, shared, rule)                                                                    \
     if (base || !(baseOnly))                                                                                           \
     {                                                                                                                  \
+        MARGIN_KEY(key)                                                                                                \
         int number = 0;                                                                                                \
-        if (ReadInteger(ini, section, #key, number))                                                                   \
+        if (ReadInteger(ini, section, key##Key, number))                                                               \
         {                                                                                                              \
             if ((rule) == AsRead)                                                                                      \
                 record.key = number;                                                                                   \
@@ -106,11 +113,19 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
     }
 #define MARGIN_TEXT(key, baseOnly)                                                                                     \
     if (base || !(baseOnly))                                                                                           \
-        record.key = ini.ReadString(section, #key, record.key);
+    {                                                                                                                  \
+        MARGIN_KEY(key)                                                                                                \
+        record.key = ini.ReadString(section, key##Key, record.key);                                                    \
+    }
 #define MARGIN_STRINGS(key, baseOnly)                                                                                  \
-    if ((base || !(baseOnly)) && ini.ValueExists(section, #key))                                                       \
-        ReadCommaItems(record.key, ini.ReadString(section, #key, ""));
+    if (base || !(baseOnly))                                                                                           \
+    {                                                                                                                  \
+        MARGIN_KEY(key)                                                                                                \
+        if (ini.ValueExists(section, key##Key))                                                                        \
+            ReadCommaItems(record.key, ini.ReadString(section, key##Key, ""));                                         \
+    }
 #include "model/margin/MarginReadKeys.def"
+#undef MARGIN_KEY
 
     int discounts = 0;
     if (ReadInteger(ini, section, "UseSecurityDiscounts", discounts) && discounts >= -1)

@@ -1,8 +1,10 @@
 // Arbitrary bytes as a settings file: the in-memory file takes any lines,
-// answers lookups and writes a text that reads back to the same text.
+// answers lookups and writes a text that reads back to the same text; the
+// text read whole reads as its lines read one by one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "text/MemIniFile.h"
 
@@ -25,6 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string line = values.Strings(0);
             ini.ReadString(sections.Strings(i), line.substr(0, line.find('=')), "");
         }
+    }
+    scrivel::TMemIniFileEx whole("");
+    whole.ParseText(std::string_view(reinterpret_cast<const char*>(data), size));
+    vcl::TStringList wholeBuilt;
+    whole.BuildLines(wholeBuilt);
+    if (wholeBuilt.Text() != built.Text() || whole.NulLines().size() != ini.NulLines().size())
+    {
+        __builtin_trap();
     }
     scrivel::TMemIniFileEx again("");
     again.ParseLines(built);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -101,6 +102,117 @@ TEST_F(MemIniFileTest, KeysMatchAsTheCollationComparesThemCaseIgnored)
         }
         EXPECT_EQ(ini.ReadString("S", key, "-"), expected) << c;
         EXPECT_EQ(ini.ValueExists("S", key), expected != "-") << c;
+    }
+}
+
+// Sections come in the system's collation of their names, case ignored, and
+// a section's lines in its collation with case, each identical line once:
+// names and lines of every byte of the code page, case pairs, digits,
+// prefixes of each other, added in a scrambled order.
+TEST_F(MemIniFileTest, SectionsAndLinesComeInTheCollationsOrder)
+{
+    std::vector<AnsiString> names;
+    std::vector<AnsiString> lines;
+    const char* const tails[] = {"", "a", "A", "1", "-", "\xE0", "\xC0", "b"};
+    for (int c = 1; c < 256; ++c)
+    {
+        const char byte = static_cast<char>(c);
+        if (byte == '=' || byte == ';' || byte == '\r' || byte == '\n' || byte == ']' || c <= ' ')
+        {
+            continue;
+        }
+        for (const char* tail : tails)
+        {
+            names.push_back(AnsiString("N") + byte + tail);
+            lines.push_back(AnsiString("k") + byte + tail + "=" + tail);
+        }
+    }
+    // A fixed scramble: every seventh in turn.
+    std::vector<AnsiString> scrambledNames;
+    std::vector<AnsiString> scrambledLines;
+    for (std::size_t start = 0; start < 7; ++start)
+    {
+        for (std::size_t i = start; i < names.size(); i += 7)
+        {
+            scrambledNames.push_back(names[i]);
+            scrambledLines.push_back(lines[i]);
+        }
+    }
+    TMemIniFileEx ini("");
+    std::vector<AnsiString> distinctNames;
+    for (const AnsiString& name : scrambledNames)
+    {
+        const bool known = std::any_of(distinctNames.begin(), distinctNames.end(),
+                                       [&](const AnsiString& seen) { return AnsiSameText(seen, name); });
+        if (!known)
+        {
+            distinctNames.push_back(name);
+        }
+        ini.AddValue(name, "K", "1");
+    }
+    for (const AnsiString& line : scrambledLines)
+    {
+        ini.AddValue("L", line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
+        ini.AddValue("L", line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
+    }
+    std::stable_sort(distinctNames.begin(), distinctNames.end(),
+                     [](const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) < 0; });
+    distinctNames.insert(std::lower_bound(distinctNames.begin(), distinctNames.end(), AnsiString("L"),
+                                          [](const AnsiString& a, const AnsiString& b)
+                                          { return AnsiCompareText(a, b) < 0; }),
+                         "L");
+    std::sort(lines.begin(), lines.end(),
+              [](const AnsiString& a, const AnsiString& b) { return AnsiCompareStr(a, b) < 0; });
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+
+    TStringList sections;
+    ini.ReadSections(sections);
+    ASSERT_EQ(sections.Count(), static_cast<int>(distinctNames.size()));
+    for (int i = 0; i < sections.Count(); ++i)
+    {
+        EXPECT_EQ(sections.Strings(i), distinctNames[static_cast<std::size_t>(i)]) << i;
+    }
+    TStringList values;
+    ini.ReadSectionValues("L", values);
+    ASSERT_EQ(values.Count(), static_cast<int>(lines.size()));
+    for (int i = 0; i < values.Count(); ++i)
+    {
+        EXPECT_EQ(values.Strings(i), lines[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+// The text read whole gives what its lines read one by one give: line ends
+// of each kind, blanks, comments, repeated headers, NUL bytes.
+TEST_F(MemIniFileTest, TheTextReadWholeReadsAsItsLines)
+{
+    static const char kNuls[] = "[N]\r\nK=a\0b\r\n\0\r\n[\0]\r\nL=1";
+    const AnsiString texts[] = {
+        "",
+        "\r\n\n\r",
+        "X=0\r\n[S]\r\nKEY=Value ;c\r\n K2 = V2 \r\n=x\r\nnoeq\r\n[s]\r\nM=2\r\n",
+        "[A]\rk=1\r\n[B]\nk = 2\n[a]\nj=3\r[ChangeFutClientCodes_x]\nb=1\na=2\nb=1",
+        AnsiString(kNuls, sizeof kNuls - 1),
+        "[ ]\r\n [T] ;x\r\n\tk\t=\tv\t\r\n[]\r\n[[U]]\r\nk==\r\n",
+    };
+    for (const AnsiString& text : texts)
+    {
+        TStringList split;
+        split.SetText(text);
+        TMemIniFileEx byLines("");
+        byLines.ParseLines(split);
+        TMemIniFileEx whole("");
+        whole.ParseText(text);
+        TStringList expected;
+        TStringList got;
+        byLines.BuildLines(expected);
+        whole.BuildLines(got);
+        EXPECT_EQ(got.Text(), expected.Text()) << text;
+        ASSERT_EQ(whole.NulLines().size(), byLines.NulLines().size()) << text;
+        for (std::size_t i = 0; i < whole.NulLines().size(); ++i)
+        {
+            EXPECT_EQ(whole.NulLines()[i].section, byLines.NulLines()[i].section);
+            EXPECT_EQ(whole.NulLines()[i].line, byLines.NulLines()[i].line);
+        }
     }
 }
 
