@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -112,7 +113,8 @@ BENCHMARK(BM_SplitLines100k)->Unit(benchmark::kMillisecond);
 // A nested list: 10,000 classes of 100 twelve-character codes each, written
 // into a fresh payload and read back into a fresh record separately, beside
 // memcpy of the payload's bytes into a fresh buffer and into one faulted in
-// before (BM_MemcpyClassesWarm; target: each within 3 times that).
+// before (BM_MemcpyClassesWarm; target: each within 3 times that), and the
+// same record filled by its containers alone, with no payload read.
 const TDL_SetLimitAllowedSecurityByClassesToGlobal& Classes()
 {
     static const TDL_SetLimitAllowedSecurityByClassesToGlobal record = []
@@ -162,6 +164,34 @@ void BM_PayloadClassesDecode(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
 }
 BENCHMARK(BM_PayloadClassesDecode)->Unit(benchmark::kMillisecond);
+
+// The floor of a fresh record: the same classes and codes, already split,
+// put into a fresh record of the same shape by its containers alone, and
+// the record dropped, as BM_PayloadClassesDecode drops the one it reads.
+void BM_ContainersClassesFresh(benchmark::State& state)
+{
+    const auto& record = Classes();
+    for (auto _ : state)
+    {
+        TDL_SetLimitAllowedSecurityByClassesToGlobal back{};
+        back.firmCode = record.firmCode;
+        back.lsSettings.reserve(record.lsSettings.size());
+        for (const auto& entry : record.lsSettings)
+        {
+            auto& copy = back.lsSettings.emplace_back();
+            copy.strCode = std::string_view(entry.strCode);
+            copy.lsStrings.reserve(entry.lsStrings.size());
+            for (const STL_string& code : entry.lsStrings)
+            {
+                copy.lsStrings.emplace_back(std::string_view(code));
+            }
+        }
+        benchmark::DoNotOptimize(&back);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(ClassesPayload().size()));
+}
+BENCHMARK(BM_ContainersClassesFresh)->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyClasses(benchmark::State& state)
 {

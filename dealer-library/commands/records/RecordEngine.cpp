@@ -201,7 +201,6 @@ void Restart(void* record, const void* start, const RecordLayout& layout)
 void WritePayload(const void* record, const RecordLayout& layout, std::vector<unsigned char>& payload)
 {
     namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
-    const std::size_t size = fmt::kHeaderSize + Packed::SectionSize(record, layout);
     auto pack = [record, &layout](std::vector<unsigned char>& out)
     {
         Packed::Appender cursor(out);
@@ -210,11 +209,10 @@ void WritePayload(const void* record, const RecordLayout& layout, std::vector<un
         Packed::PutSection(cursor, record, layout);
         cursor.Flush();
     };
-    // A payload too small is replaced only once its successor is allocated
-    // and filled, so running out of memory leaves it as it was; one with room
-    // enough is refilled in place, over its own bytes, which allocates
-    // nothing.
-    if (size > payload.capacity())
+    // A fresh block of size bytes, packed whole, replaces the payload: a
+    // payload too small is replaced only once its successor is allocated
+    // and filled, so running out of memory leaves it as it was.
+    auto replace = [&](std::size_t size)
     {
         std::vector<unsigned char> fresh;
         fresh.reserve(size);
@@ -233,6 +231,37 @@ void WritePayload(const void* record, const RecordLayout& layout, std::vector<un
             PackPayload(record, layout, sink);
         }
         fresh.swap(payload);
+    };
+    // A payload with room enough is refilled in place, over its own bytes,
+    // which allocates nothing. A large record is packed in one pass over
+    // its texts where its likely size decides: read twice, a list larger
+    // than the cache would come from memory twice. A text list of longer
+    // texts than that size counts on grows the block it is packed into as a
+    // vector grows; only a refill in place that grows so could leave the
+    // payload part written when memory runs out.
+    const Packed::SizeRange range = [&]
+    {
+        Packed::SizeRange r = Packed::SectionRange(record, layout);
+        r += fmt::kHeaderSize;
+        return r;
+    }();
+    if (range.likely > Packed::Appender::kSlice)
+    {
+        if (range.likely <= payload.capacity())
+        {
+            pack(payload);
+            return;
+        }
+        if (range.least > payload.capacity())
+        {
+            replace(range.likely);
+            return;
+        }
+    }
+    const std::size_t size = range.least == range.likely ? range.least : PayloadSize(record, layout);
+    if (size > payload.capacity())
+    {
+        replace(size);
     }
     else
     {
@@ -257,6 +286,24 @@ std::size_t SectionSize(const void* record, const RecordLayout& layout)
         }
     }
     return 1 + Compact(count) + size;
+}
+
+SizeRange SectionRange(const void* record, const RecordLayout& layout)
+{
+    std::size_t count = 0;
+    SizeRange range;
+    for (const FieldSlot& slot : layout.fields)
+    {
+        const void* field = FieldAt(record, slot);
+        if (slot.ops->writes(field))
+        {
+            ++count;
+            range += std::strlen(slot.key) + 1;
+            range += slot.ops->entryRange(field);
+        }
+    }
+    range += 1 + Compact(count);
+    return range;
 }
 
 void PutSection(Appender& cursor, const void* record, const RecordLayout& layout)

@@ -26,6 +26,7 @@
 // or storage, so any number of threads run them at once on their own records.
 #pragma once
 
+#include "MemoryAhead.h"
 #include "StorageSerialize.h"
 
 #include <algorithm>
@@ -209,6 +210,11 @@ public:
         return base + used;
     }
     void Commit(std::size_t n) noexcept { used += n; }
+    // Where the next byte goes and how many bytes are ready from there: a
+    // run of small entries is written straight into them and then taken
+    // with Commit, what does not fit going through write or Room.
+    unsigned char* At() const noexcept { return base + used; }
+    std::size_t Left() const noexcept { return limit - used; }
     // Cuts the payload back to the bytes written, or hands the window's last
     // bytes to the sink; called once the packing is done.
     void Flush()
@@ -416,6 +422,72 @@ inline void PutSection(Appender& cursor, const std::string& text)
     cursor.write(text.c_str(), length);
 }
 
+// The packed size of a text list's elements.
+inline std::size_t TextSectionsSize(const std::vector<STL_string>& list) noexcept
+{
+    std::size_t size = 0;
+    const STL_string* const first = list.data();
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        StorageNamed::InMemStorageSpace::AskAhead(first, i);
+        size += SectionSize(first[i]);
+    }
+    return size;
+}
+
+// The elements of a text list, each as PutSection writes it. A list of
+// many short texts is written in runs straight into the bytes ready, one
+// check of room per text: the head of each element with its one-byte
+// length is one constant of 16 bytes but for that length.
+inline void PutTextSections(Appender& cursor, const std::vector<STL_string>& list)
+{
+    static_assert(sizeof kTextItemHead.bytes == 15, "the head and a one-byte length make 16 bytes");
+    unsigned char head[16] = {};
+    std::memcpy(head, kTextItemHead.bytes, sizeof kTextItemHead.bytes);
+    const STL_string* item = list.data();
+    const STL_string* const end = item + list.size();
+    while (item != end)
+    {
+        unsigned char* const first = cursor.At();
+        unsigned char* at = first;
+        std::size_t left = cursor.Left();
+        for (; item != end; ++item)
+        {
+            StorageNamed::InMemStorageSpace::AskAhead(item, 0);
+            const std::size_t length = item->size() + 1;
+            if (length > fmt::kCompactMax1 || left < 16 + length)
+            {
+                break;
+            }
+            std::memcpy(at, head, 16);
+            at[15] = static_cast<unsigned char>(length << fmt::kCompactShift | fmt::kCompactTag1);
+            const char* const text = item->c_str();
+            // Codes and names, the most of every list, are short: two
+            // overlapping moves copy them (their NUL included) without a
+            // call.
+            if (length >= 8 && length <= 16)
+            {
+                std::memcpy(at + 16, text, 8);
+                std::memcpy(at + 16 + length - 8, text + length - 8, 8);
+            }
+            else
+            {
+                std::memcpy(at + 16, text, length);
+            }
+            at += 16 + length;
+            left -= 16 + length;
+        }
+        cursor.Commit(static_cast<std::size_t>(at - first));
+        if (item != end)
+        {
+            // A long text, or the end of the bytes ready: written as any.
+            PutSection(cursor, *item);
+            ++item;
+        }
+    }
+}
+
 // A record: a section of the fields that write an entry, in name order.
 template <class R>
 std::size_t SectionSize(const R& record);
@@ -429,6 +501,10 @@ std::size_t EntrySize(const std::vector<T>& list)
     if constexpr (std::is_arithmetic_v<T>)
     {
         return size + 1 + list.size() * (Compact(sizeof(T)) + sizeof(T));
+    }
+    else if constexpr (std::is_same_v<T, STL_string>)
+    {
+        return size + TextSectionsSize(list);
     }
     else
     {
@@ -459,9 +535,16 @@ void PutEntry(Appender& cursor, const std::vector<T>& list)
     {
         PutByte(cursor, fmt::kTypeSectionsArray);
         PutCompact(cursor, list.size());
-        for (const T& item : list)
+        if constexpr (std::is_same_v<T, STL_string>)
         {
-            PutSection(cursor, item);
+            PutTextSections(cursor, list);
+        }
+        else
+        {
+            for (const T& item : list)
+            {
+                PutSection(cursor, item);
+            }
         }
     }
 }
@@ -476,6 +559,69 @@ template <class M>
 bool Writes(const M&) noexcept
 {
     return true;
+}
+
+// What a record packs to, told without reading the texts of its text
+// lists: at least least bytes, and likely bytes when every text of those
+// lists is of the short kind (codes and names, which the string keeps in
+// itself) and so no longer than kShortText. A list of 1,000,000 codes is
+// then sized from its count, not from a pass over its texts ahead of the
+// pass that writes them. A record without text lists is sized exactly.
+struct SizeRange
+{
+    std::size_t least = 0;
+    std::size_t likely = 0;
+
+    SizeRange& operator+=(const SizeRange& more) noexcept
+    {
+        least += more.least;
+        likely += more.likely;
+        return *this;
+    }
+    SizeRange& operator+=(std::size_t exact) noexcept
+    {
+        least += exact;
+        likely += exact;
+        return *this;
+    }
+};
+inline constexpr std::size_t kShortText = 15;
+
+template <class R>
+SizeRange SectionRange(const R& record);
+
+// A field's entry after its name.
+template <class M>
+SizeRange EntryRange(const M& field)
+{
+    return SizeRange{} += EntrySize(field);
+}
+template <class T>
+SizeRange EntryRange(const std::vector<T>& list)
+{
+    if constexpr (std::is_arithmetic_v<T>)
+    {
+        return SizeRange{} += EntrySize(list);
+    }
+    else if constexpr (std::is_same_v<T, STL_string>)
+    {
+        // The head of an element, the length in one byte, the text and
+        // its NUL.
+        constexpr std::size_t kLeast = sizeof kTextItemHead.bytes + 1 + 1;
+        constexpr std::size_t kLikely = sizeof kTextItemHead.bytes + 1 + kShortText + 1;
+        const std::size_t head = 1 + Compact(list.size());
+        return {head + list.size() * kLeast, head + list.size() * kLikely};
+    }
+    else
+    {
+        SizeRange range;
+        range += 1 + Compact(list.size());
+        for (const T& item : list)
+        {
+            range += SectionRange(item);
+        }
+        return range;
+    }
 }
 
 } // namespace Packed
@@ -499,6 +645,7 @@ struct FieldOf
     }
     static bool Writes(const Member& field) noexcept { return Packed::Writes(field); }
     static std::size_t EntrySize(const Member& field) { return Packed::EntrySize(field); }
+    static Packed::SizeRange EntryRange(const Member& field) { return Packed::EntryRange(field); }
     static void PutEntry(Packed::Appender& cursor, const Member& field) { Packed::PutEntry(cursor, field); }
 };
 
@@ -538,6 +685,7 @@ struct KindSection
     // The section is made even when no field of the record writes an entry.
     static bool Writes(const Member&) noexcept { return true; }
     static std::size_t EntrySize(const Member& field) { return Packed::SectionSize(field); }
+    static Packed::SizeRange EntryRange(const Member& field) { return Packed::SectionRange(field); }
     static void PutEntry(Packed::Appender& cursor, const Member& field) { Packed::PutSection(cursor, field); }
 };
 
@@ -567,6 +715,7 @@ struct FieldOps
     bool (*loadViewAt)(void* field, View* view, StorageNamed::InMemStorageSpace::running_ptr& cursor);
     bool (*writes)(const void* field);
     std::size_t (*entrySize)(const void* field);
+    Packed::SizeRange (*entryRange)(const void* field);
     void (*putEntry)(Packed::Appender& cursor, const void* field);
     // The element records of a list field (one for a section field), for
     // readers of a record that walk its fields by their slots (the change
@@ -673,6 +822,7 @@ inline constexpr FieldOps kFieldOps = {
     LoadViewAtOf<Kind>(),
     [](const void* field) { return Kind::Writes(*static_cast<const typename Kind::Member*>(field)); },
     [](const void* field) { return Kind::EntrySize(*static_cast<const typename Kind::Member*>(field)); },
+    [](const void* field) { return Kind::EntryRange(*static_cast<const typename Kind::Member*>(field)); },
     [](Packed::Appender& cursor, const void* field)
     { Kind::PutEntry(cursor, *static_cast<const typename Kind::Member*>(field)); },
     ElementsOf<Kind>(),
@@ -883,12 +1033,19 @@ namespace Packed
 
 // A record: a section of the fields that write an entry, in name order.
 std::size_t SectionSize(const void* record, const RecordLayout& layout);
+SizeRange SectionRange(const void* record, const RecordLayout& layout);
 void PutSection(Appender& cursor, const void* record, const RecordLayout& layout);
 
 template <class R>
 std::size_t SectionSize(const R& record)
 {
     return SectionSize(static_cast<const void*>(&record), LayoutOf<R>());
+}
+
+template <class R>
+SizeRange SectionRange(const R& record)
+{
+    return SectionRange(static_cast<const void*>(&record), LayoutOf<R>());
 }
 
 template <class R>

@@ -140,37 +140,107 @@ TEST(Records, TextListsOfEveryLengthWriteAsTheStoragePacksThem)
 }
 
 // A list written into a fresh output, into the payload of the command
-// before (smaller, or with room to spare) and read into a fresh record or
-// one that held another list gives the same bytes and the same list,
-// whether it fits one slice of the writer, takes many, or takes a block the
-// allocator gets straight from the system (8 MiB and more).
+// before (smaller, just too small, just big enough, or with room to spare)
+// and read into a fresh record or one that held another list gives the same
+// bytes and the same list: whether it fits one slice of the writer, takes
+// many, or takes a block the allocator gets straight from the system (8 MiB
+// and more), and whether its codes are short, two characters, or longer than
+// a string keeps in itself (all of them, or one in a hundred), so that the
+// size the writer counts on before writing is too large or too small.
 TEST(Records, ListsOfEverySizeWriteAndReadAlikeFreshAndOverTheCommandBefore)
 {
-    for (int count : {100, 5000, 400000})
+    struct Case
     {
-        SCOPED_TRACE(count);
+        int count;
+        const char* shape;
+        std::function<std::string(int)> code;
+    };
+    auto shortCode = [](int i) { return "SEC" + std::to_string(1000000000 + i); };
+    auto longCode = [](int i) { return "SECURITY-OF-A-LONG-NAME-" + std::to_string(1000000000 + i); };
+    const Case cases[] = {
+        {100, "short", shortCode},
+        {5000, "short", shortCode},
+        {400000, "short", shortCode},
+        {5000, "two characters", [](int i) { return std::string(1, 'A' + i % 26) + "1"; }},
+        {400000, "two characters", [](int i) { return std::string(1, 'A' + i % 26) + "1"; }},
+        {100, "long", longCode},
+        {5000, "long", longCode},
+        {200000, "long", longCode},
+        {200000, "one in a hundred long", [&](int i) { return i % 100 == 99 ? longCode(i) : shortCode(i); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.count) + " codes, " + c.shape);
         TDL_StringAndArray record{"F1", {}};
-        record.lsStrings.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
+        record.lsStrings.reserve(static_cast<std::size_t>(c.count));
+        for (int i = 0; i < c.count; ++i)
         {
-            record.lsStrings.push_back("SEC" + std::to_string(1000000000 + i));
+            record.lsStrings.push_back(c.code(i));
+        }
+        // The bytes packed into a buffer of exactly their size.
+        Bytes exact(PayloadSize(&record, LayoutOf<TDL_StringAndArray>()));
+        ASSERT_EQ(exact.size(), PackPayload(&record, LayoutOf<TDL_StringAndArray>(), exact.data(), exact.size()));
+        if (c.count <= 5000)
+        {
+            Storage storage;
+            CStorageSerialize::SerializeStlStringAnsi(record.firmCode, &storage, nullptr, "firmCode");
+            CStorageSerialize::SerializeSTL_T(record.lsStrings, &storage, nullptr, "lsStrings");
+            EXPECT_EQ(Pack(storage), exact);
         }
         Bytes fresh;
         CDealerAPIPayload::StoreDataForMDealerAPI(record, fresh);
-        EXPECT_EQ(Written(record), fresh);
-        for (std::size_t before : {fresh.size() / 2, fresh.size() * 2})
+        EXPECT_EQ(exact, fresh);
+        for (std::size_t before : {exact.size() / 2, exact.size() - 1, exact.size(), exact.size() * 2})
         {
             Bytes payload(before, 0x55);
             CDealerAPIPayload::StoreDataForMDealerAPI(record, payload);
-            EXPECT_EQ(fresh, payload) << "over " << before << " bytes";
+            EXPECT_EQ(exact, payload) << "over " << before << " bytes";
         }
-        EXPECT_EQ(record, ReadFrom<TDL_StringAndArray>(fresh));
-        for (std::size_t held : {std::size_t{3}, static_cast<std::size_t>(count) * 2})
+        EXPECT_EQ(record, ReadFrom<TDL_StringAndArray>(exact));
+        for (std::size_t held : {std::size_t{3}, static_cast<std::size_t>(c.count) * 2})
         {
             TDL_StringAndArray back{"old", std::vector<STL_string>(held, "an older code, longer than most")};
-            CDealerAPIPayload::LoadDataForMDeallibAPI(back, fresh);
+            CDealerAPIPayload::LoadDataForMDeallibAPI(back, exact);
             EXPECT_EQ(record, back) << "over " << held << " codes";
         }
+    }
+}
+
+// A list of classes, each with its list of codes, written fresh or over
+// the payload of the command before gives the bytes packed into a buffer of
+// their exact size and reads back equal, whether the codes of its classes
+// are short, long or both.
+TEST(Records, NestedListsWriteAlikeFreshAndOverTheCommandBefore)
+{
+    for (int longEvery : {0, 1, 7})
+    {
+        SCOPED_TRACE("a long code in every " + std::to_string(longEvery) + " classes");
+        TDL_SetLimitAllowedSecurityByClassesToGlobal record{};
+        record.firmCode = "MC0001";
+        record.lsSettings.resize(2000);
+        for (int c = 0; c < 2000; ++c)
+        {
+            auto& entry = record.lsSettings[static_cast<std::size_t>(c)];
+            entry.strCode = "CLS" + std::to_string(c);
+            for (int i = 0; i < 100; ++i)
+            {
+                const bool isLong = longEvery != 0 && c % longEvery == 0;
+                entry.lsStrings.push_back((isLong ? "A-CODE-LONGER-THAN-A-STRING-HOLDS-" : "S") +
+                                          std::to_string(1000000 + c * 100 + i));
+            }
+        }
+        const auto& layout = LayoutOf<TDL_SetLimitAllowedSecurityByClassesToGlobal>();
+        Bytes exact(PayloadSize(&record, layout));
+        ASSERT_EQ(exact.size(), PackPayload(&record, layout, exact.data(), exact.size()));
+        for (std::size_t before : {std::size_t{0}, exact.size() / 2, exact.size() - 1, exact.size() * 2})
+        {
+            Bytes payload(before, 0x55);
+            WritePayload(record, payload);
+            EXPECT_EQ(exact, payload) << "over " << before << " bytes";
+        }
+        TDL_SetLimitAllowedSecurityByClassesToGlobal back{};
+        EXPECT_TRUE(ReadPayload(back, exact));
+        EXPECT_EQ(record, back);
     }
 }
 
