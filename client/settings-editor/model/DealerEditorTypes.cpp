@@ -102,7 +102,7 @@ TOptDealer::TOptDealer()
 #include "model/GeneralKeys.def"
 #define FIRM_STRINGS(section, key, field, rule) SetupStrings(field, TStringsRule::rule);
 #include "model/FirmKeys.def"
-#define FIRM_SECTION_STRINGS(field, rule, content) SetupStrings(field, TStringsRule::rule);
+#define FIRM_SECTION_STRINGS(field, rule, content, ...) SetupStrings(field, TStringsRule::rule);
 #include "model/FirmLists.def"
 }
 
@@ -156,8 +156,8 @@ void TOptDealer::Clear()
 #include "model/GeneralKeys.def"
 #define FIRM_STRINGS(section, key, field, rule) field.Clear();
 #include "model/FirmKeys.def"
-#define FIRM_ROWS(field, record) field.clear();
-#define FIRM_SECTION_STRINGS(field, rule, content) field.Clear();
+#define FIRM_ROWS(field, record, ...) field.clear();
+#define FIRM_SECTION_STRINGS(field, rule, content, ...) field.Clear();
 #include "model/FirmLists.def"
     CommissionWriteOffCurrency.items.clear();
     ChangeClientCodes.clear();

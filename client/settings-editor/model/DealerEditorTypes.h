@@ -515,8 +515,8 @@ public:
 
     TQuadList ChangeClientCodes;
     // Lists of whole sections.
-#define FIRM_ROWS(field, record) TOwnedList<record> field;
-#define FIRM_SECTION_STRINGS(field, rule, content) vcl::TStringList field;
+#define FIRM_ROWS(field, record, ...) TOwnedList<record> field;
+#define FIRM_SECTION_STRINGS(field, rule, content, ...) vcl::TStringList field;
 #include "model/FirmLists.def"
 
     // GENERAL keys that fill two fields.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <exception>
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/ClassCommissions.h"
 #include "model/ClassDirectory.h"
@@ -542,9 +544,168 @@ void ReadGeneralSection(TMemIniFile& file, TOptDealer& dealer)
                      dealer.VolatilityChangeScenarios1);
 }
 
-void ReadFirmSectionsBeforeWalk(TMemIniFile& file, TOptDealer& dealer)
+namespace
 {
-    // The single keys of the firm-wide sections.
+
+// The class check of the steps that take only known classes.
+const TClassCheck* ClassCheck(bool checkClasses)
+{
+    static const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
+    return checkClasses ? &check : nullptr;
+}
+
+// The steps of list rows with behaviour of their own: the reading of the
+// row's section, told under the row's section name.
+namespace hooks
+{
+
+void Commission(TMemIniFile& file, TOptDealer& dealer)
+{
+    SplitToSortedStrings(dealer.IncludeAccruedInt, Trim(file.ReadString("COMMISSION", "IncludeAccruedInt", "")), true,
+                         ",");
+    dealer.IncludeAccruedIntAll = false;
+    if (dealer.IncludeAccruedInt.Count() == 1)
+    {
+        if (dealer.IncludeAccruedInt.Strings(0) == "1")
+        {
+            dealer.IncludeAccruedInt.Clear();
+            dealer.IncludeAccruedInt.Add("<ALL>");
+            dealer.IncludeAccruedIntAll = true;
+        }
+        else if (dealer.IncludeAccruedInt.Strings(0) == "0")
+        {
+            dealer.IncludeAccruedInt.Clear();
+        }
+    }
+    dealer.RepoBrokerRates.clear();
+    ReadRepoBrokerCommission(dealer.RepoBrokerRates, "COMMISSION", file);
+    if (!dealer.RepoBrokerRates.empty())
+    {
+        dealer.RepoBroker = 0;
+    }
+    ReadClassCommissions(dealer.ClassCommissions, "COMMISSION", file);
+    ReadRepoCommissions(dealer.RepoPerDayCommission, dealer.RepoScale, "COMMISSION", file);
+}
+
+void CommissionScale(TMemIniFile& file, TOptDealer& dealer)
+{
+    dealer.CommissionScale.clear();
+    ReadCommissionScaleLines(dealer.CommissionScale, "COMMISSIONSCALE", dealer.CommissionScaleSettings, file);
+}
+
+void CommissionScaleBoards(TMemIniFile& file, TOptDealer& dealer)
+{
+    ReadCommissionScaleBoards(file, dealer.CommissionScaleBoards, "", "");
+}
+
+void OrderPriceFor(TMemIniFile& file, TOptDealer& dealer)
+{
+    dealer.OrderPriceFor.clear();
+    ReadOrderPriceFor(dealer.OrderPriceFor, "OrderPriceFor_", file, ClassCheck(true));
+}
+
+void SecurityDiscounts(TMemIniFile& file, TOptDealer& dealer)
+{
+    ReadSecurityDiscounts(dealer.SecurityDiscounts, dealer.MinDiscRateLong, dealer.MinDiscRateShort, file);
+}
+
+void SecurityTrdAccs(TMemIniFile& file, TOptDealer& dealer)
+{
+    const auto code = [](const TSecurityTrdAcc& row) { return AnsiString(row.code); };
+    ReadSecurityTrdAccSection("SecurityAllowedTrdAcc", dealer.SecurityAllowedTrdAcc, file);
+    IndexOfSorted(dealer.SecurityAllowedTrdAcc, static_cast<const TSecurityTrdAcc*>(nullptr), code);
+    ReadSecurityTrdAccSection("SecurityProhibitedTrdAcc", dealer.SecurityProhibitedTrdAcc, file);
+    IndexOfSorted(dealer.SecurityProhibitedTrdAcc, static_cast<const TSecurityTrdAcc*>(nullptr), code);
+}
+
+// The reference prices are lines of the same section.
+void PriceLimitByTime(TMemIniFile& file, TOptDealer& dealer)
+{
+    dealer.ReferencePrice.clear();
+    dealer.PriceLimitByTime.clear();
+    ReadReferencePrices(file, "PriceLimitByTime", dealer.ReferencePrice);
+    ReadPriceLimitByTime(file, "PriceLimitByTime", "", dealer.PriceLimitByTime, true);
+}
+
+void NonCompBidShares(TMemIniFile& file, TOptDealer& dealer)
+{
+    dealer.NonCompBidShareRestriction.clear();
+    ReadNonCompBidShares(file, "NonCompBidShareRestriction", dealer.NonCompBidShareRestriction,
+                         dealer.NonCompBidShareRestrictionText);
+}
+
+void SettleCodeLimitKinds(TMemIniFile& file, TOptDealer& dealer)
+{
+    dealer.SettleCodeToLimitKind.clear();
+    ReadSettleCodeLimitKinds(file, "SettleCodeToLimitKind", "", dealer.SettleCodeToLimitKind, ClassCheck(true));
+}
+
+void PositionPriceCurrency(TMemIniFile& file, TOptDealer& dealer)
+{
+    dealer.PositionPriceCurrency.clear();
+    ReadPositionPriceCurrency(file, "PositionPriceCurrency", dealer.FillPosPriceCurrForSecExclBonds,
+                              dealer.PositionPriceCurrency, dealer.FillPosPriceCurrForBonds);
+}
+
+void Correlations(TMemIniFile& file, TOptDealer& dealer)
+{
+    dealer.AddCorrelation.clear();
+    ReadCorrelations("AddCorrelation", "", dealer.AddCorrelation, file);
+}
+
+// The keys with fields of their own leave the section's lines, and the
+// named templates of the portfolio risk and the base assets are read.
+void PortfolioRiskConfig(TMemIniFile& file, TOptDealer& dealer)
+{
+    RemoveKeyLines(dealer.PortfolioRiskConfig,
+                   {"OptionLiquidationValueByTheoreticalPrice", "PortfolioValueMode", "UseFullPortfolioValue"});
+    dealer.PortfolioRiskConfigTemplates.clear();
+    ReadTemplateNamedSections(file, "PortfolioRiskConfig_", dealer.PortfolioRiskConfigTemplates);
+    dealer.BaseAssetsTemplates.clear();
+    ReadTemplateNamedSections(file, "BaseAssets_Template_", dealer.BaseAssetsTemplates);
+}
+
+void MaxSettleDates(TMemIniFile& file, TOptDealer& dealer)
+{
+    TStringList lines;
+    file.ReadSectionValues("MaxSettleDateByAssetType", lines);
+    ReadMaxSettleDateByAssetType("MaxSettleDateByAssetType", lines, dealer.MaxSettleDateByAssetType);
+}
+
+void AllowedPartners(TMemIniFile& file, TOptDealer& dealer)
+{
+    TStringList lines;
+    file.ReadSectionValues("AllowedPartnersAndSettleCodes", lines);
+    dealer.AllowedPartnersAndSettleCodes.clear();
+    ReadPartnersAndSettleCodes(dealer.AllowedPartnersAndSettleCodes, lines, "AllowedPartnersAndSettleCodes");
+}
+
+void ClientMarketOrderPercents(TMemIniFile& file, TOptDealer& dealer)
+{
+    TStringList lines;
+    file.ReadSectionValues("ClientMarketOrderPercentByClasses", lines);
+    dealer.ClientMarketOrderPercentByClasses.clear();
+    ReadClassValueLines(dealer.ClientMarketOrderPercentByClasses, "ClientMarketOrderPercentByClasses", lines, false);
+}
+
+void ComplexInstruments(TMemIniFile& file, TOptDealer& dealer)
+{
+    ReadGroupsOfInstruments(file, "ComplexInstruments", dealer.ComplexInstruments);
+    ReadGroupsOfInstruments(file, "GroupsOfInstrumentsAndClasses", dealer.GroupsOfInstrumentsAndClasses);
+    dealer.ComplexFIApprovedClients.clear();
+    ReadNameValueSection(file, "ComplexFIApprovedClients", dealer.ComplexFIApprovedClients);
+}
+
+} // namespace hooks
+
+// The steps that fill no list row: the single keys, the soft-and-hard
+// pairs and the sections held by fields of their own. Each tells its
+// problems under its own section names.
+namespace own
+{
+
+void FirmKeys(TMemIniFile& file, TOptDealer& dealer)
+{
     Step("", [&]
          {
 #define FIRM_FLAG(section, key, field, fallback) dealer.field = ReadFlag(file, #section, #key, fallback);
@@ -558,78 +719,290 @@ void ReadFirmSectionsBeforeWalk(TMemIniFile& file, TOptDealer& dealer)
              dealer.LastPricePercent = NormalizePricePercent(false, dealer.LastPricePercent);
              dealer.IgnoreChecksClients = NormalizeList(dealer.IgnoreChecksClients, true);
          });
+}
 
-    Step("COMMISSION", [&]
+// The commission boards less the one the trading system charges itself.
+void CurrBoardsCommission(TMemIniFile&, TOptDealer& dealer)
+{
+    Step("CurrBoardsCommission", [&]
          {
-             SplitToSortedStrings(dealer.IncludeAccruedInt, Trim(file.ReadString("COMMISSION", "IncludeAccruedInt", "")),
-                                  true, ",");
-             dealer.IncludeAccruedIntAll = false;
-             if (dealer.IncludeAccruedInt.Count() == 1)
+             for (int i = dealer.CurrBoardsCommission.Count() - 1; i >= 0; --i)
              {
-                 if (dealer.IncludeAccruedInt.Strings(0) == "1")
+                 if (SameNoCase(dealer.CurrBoardsCommission.Strings(i), "TSCommission"))
                  {
-                     dealer.IncludeAccruedInt.Clear();
-                     dealer.IncludeAccruedInt.Add("<ALL>");
-                     dealer.IncludeAccruedIntAll = true;
-                 }
-                 else if (dealer.IncludeAccruedInt.Strings(0) == "0")
-                 {
-                     dealer.IncludeAccruedInt.Clear();
+                     dealer.CurrBoardsCommission.Delete(i);
                  }
              }
-             dealer.RepoBrokerRates.clear();
-             ReadRepoBrokerCommission(dealer.RepoBrokerRates, "COMMISSION", file);
-             if (!dealer.RepoBrokerRates.empty())
-             {
-                 dealer.RepoBroker = 0;
-             }
-             ReadClassCommissions(dealer.ClassCommissions, "COMMISSION", file);
-             ReadRepoCommissions(dealer.RepoPerDayCommission, dealer.RepoScale, "COMMISSION", file);
          });
-    Step("COMMISSIONSCALE", [&]
+}
+
+void PriceLimits(TMemIniFile& file, TOptDealer& dealer)
+{
+    Step("PriceLimit", [&]
          {
-             dealer.CommissionScale.clear();
-             ReadCommissionScaleLines(dealer.CommissionScale, "COMMISSIONSCALE", dealer.CommissionScaleSettings, file);
+             for (const int index : {0, 1})
+             {
+                 const AnsiString prefix = index ? "Soft_" : "";
+                 ReadPriceLimits(file, prefix + "PriceLimit", dealer.GetPriceLimit_MIDDLERef(index, nullptr),
+                                 *dealer.GetPriceLimit(index), true);
+             }
+             for (const int index : {0, 1})
+             {
+                 const AnsiString prefix = index ? "Soft_" : "";
+                 ReadPriceLimits(file, prefix + "SecPriceLimit", dealer.GetSecPriceLimit_MIDDLERef(index, nullptr),
+                                 *dealer.GetSecPriceLimit(index), false);
+             }
+             ReadPriceLimits(file, "CreditPriceLimit", &dealer.CreditPriceLimit_MIDDLE, dealer.CreditPriceLimit, true);
+             ReadPriceLimits(file, "CreditSecPriceLimit", &dealer.CreditSecPriceLimit_MIDDLE,
+                             dealer.CreditSecPriceLimit, false);
          });
-    const std::pair<const char*, TOwnedList<TBoardComisEx>*> boardCommissions[] = {
-        {"BOARDCOMMISSION", &dealer.BoardCommission},
-        {"ORGCOMMISSION", &dealer.OrgCommission},
-        {"CLEARINGCOMMISSION", &dealer.ClearingCommission}};
-    for (const auto& boardCommission : boardCommissions)
+}
+
+void SubBrokerGlobals(TMemIniFile& file, TOptDealer& dealer)
+{
+    Step("SubBrokerGlobals", [&]
+         {
+             ReadSubBrokerGlobals(dealer.SubBrokers, file);
+             ReadSubBrokerNoGlobals(dealer.SubBrokers, file);
+             ReadSubBrokerYesGlobals(dealer.SubBrokers, file);
+         });
+}
+
+void ChangeClientCodes(TMemIniFile& file, TOptDealer& dealer)
+{
+    Step("ChangeClientCodes", [&] { ReadQuadSection(file, "ChangeClientCodes", dealer.ChangeClientCodes); });
+}
+
+void IcebergAndAuctionOrders(TMemIniFile& file, TOptDealer& dealer)
+{
+    Step("ProhibitIcebergOrders", [&]
+         {
+             ReadClientsAllowedSection(file, "ProhibitIcebergOrders", dealer.ProhibitIcebergOrders,
+                                       dealer.ProhibitIcebergOrdersMakeClientsAllowed);
+             ReadClientsAllowedSection(file, "ProhibitAuctionOrders", dealer.ProhibitAuctionOrders,
+                                       dealer.ProhibitAuctionOrdersMakeClientsAllowed);
+         });
+}
+
+void ProhibitREPOByFirstPartSideAndTerm(TMemIniFile& file, TOptDealer& dealer)
+{
+    for (const int index : {0, 1})
     {
-        Step(boardCommission.first, [&]
+        const AnsiString soft = index ? "Soft_" : "";
+        const AnsiString section = soft + "ProhibitREPOByFirstPartSideAndTerm";
+        StepPairLines(file, section, dealer.ProhibitREPOByFirstPartSideAndTerm, index,
+                      [&](auto& list, const TStringList& lines) { ParseSecurityRestrictions(list, lines, section); });
+    }
+}
+
+void SecurityRestricted(TMemIniFile& file, TOptDealer& dealer)
+{
+    for (const int index : {0, 1})
+    {
+        const AnsiString soft = index ? "Soft_" : "";
+        const AnsiString section = soft + "SecurityRestricted";
+        StepPairLines(file, section, dealer.SecurityRestricted, index,
+                      [&](auto& list, const TStringList& lines) { ParseSecurityRestrictions(list, lines, section); });
+    }
+}
+
+void ChangeFutClientCodes(TMemIniFile& file, TOptDealer& dealer)
+{
+    Step("ChangeFutClientCodes", [&] { ReadFutFirmSections(file, dealer.ChangeFutClientCodesSection); });
+}
+
+void RestOrdVolumeByAvgTurnover(TMemIniFile& file, TOptDealer& dealer)
+{
+    for (const int index : {0, 1})
+    {
+        const AnsiString section = AnsiString(index ? "Soft_" : "") + "RestOrdVolumeByAvgTurnover";
+        Step(section, [&, index, section]
              {
-                 TStringList lines;
-                 file.ReadSectionValues(boardCommission.first, lines);
-                 boardCommission.second->clear();
-                 ReadBoardCommissionSection(*boardCommission.second, boardCommission.first, lines);
+                 dealer.SetBasePeriod(index, file.ReadInteger(section, "BasePeriod", 0));
+                 auto& list = *dealer.RestOrdVolumeByAvgTurnover.Ref(index, nullptr);
+                 list.clear();
+                 ReadOrderVolumeByTurnover(file, section, "", list);
              });
     }
-    const auto readClassValues = [&](const char* section, TOwnedList<TClassValue>& list)
+}
+
+void CounterpartyRestrictions(TMemIniFile& file, TOptDealer& dealer)
+{
+    for (const int index : {0, 1})
     {
-        Step(section, [&]
-             {
-                 TStringList lines;
-                 file.ReadSectionValues(section, lines);
-                 list.clear();
-                 ReadClassValueSection(list, section, lines);
-             });
-    };
-    readClassValues("FUTURESCOMISSION", dealer.FuturesComission);
-    Step("DerivativesBaseAssets", [&]
+        const AnsiString soft = index ? "Soft_" : "";
+        const AnsiString counterparty = soft + "ProhibitedCPAndSettlementCurrency";
+        const AnsiString repo = soft + "RestrictREPOWithCPBasedOnTerm";
+        const AnsiString maxValue = soft + "RestrictMaxValueForSettlementCurrency";
+        StepPairLines(file, counterparty, dealer.ProhibitedCPAndSettlementCurrency, index,
+                      [&](auto& list, const TStringList& lines)
+                      { ReadCPAndSettlementCurrencyLines(counterparty, "", lines, list); });
+        StepPairLines(file, repo, dealer.RestrictREPOWithCPBasedOnTerm, index,
+                      [&](auto& list, const TStringList& lines)
+                      { ReadREPOWithCPBasedOnTermLines(repo, "", lines, list); });
+        StepPairLines(file, maxValue, dealer.RestrictMaxValueForSettlementCurrency, index,
+                      [&](auto& list, const TStringList& lines)
+                      { ReadMaxValueForSettlementCurrencyLines(maxValue, "", lines, list); });
+    }
+}
+
+void ProhibitedPartners(TMemIniFile& file, TOptDealer& dealer)
+{
+    for (const int index : {0, 1})
+    {
+        const AnsiString section = AnsiString(index ? "Soft_" : "") + "ProhibitedPartnersAndSettleCodes";
+        StepPairLines(file, section, dealer.ProhibitedPartnersAndSettleCodes, index,
+                      [&](auto& list, const TStringList& lines) { ReadPartnersAndSettleCodes(list, lines, section); });
+    }
+}
+
+void CommissionWriteOffCurrency(TMemIniFile& file, TOptDealer& dealer)
+{
+    Step("CommissionWriteOffCurrency", [&]
          {
-             dealer.DerivativesBaseAssets.clear();
-             ReadDerivativesBaseAssets(file, dealer.DerivativesBaseAssets);
+             ResetCommissionWriteOff(dealer.CommissionWriteOffCurrency);
+             ReadCommissionWriteOffCurrency(dealer.CommissionWriteOffCurrency, file);
          });
-    readClassValues("FUTRISKLIMITINGPRICE", dealer.FutRiskLimitingPrice);
-    Step("CommissionScaleBoards", [&] { ReadCommissionScaleBoards(file, dealer.CommissionScaleBoards, "", ""); });
-    Step("CommissionScaleBoards_", [&] { ReadCommissionScalePlans(dealer.CommissionScaleBoardsGroups, file); });
-    Step("VolumeBasedCommission_", [&] { ReadVolumeCommissionSections(dealer.VolumeBasedCommission, file); });
-    Step("SetOfInstruments_", [&] { ReadSetsOfInstruments(dealer.SetOfInstruments, file); });
-    Step("ALLOWEDSECURITY",
-         [&] { ReadAllowedSecuritySection(&dealer.AllowedSecurity, nullptr, "ALLOWEDSECURITY", true, file); });
-    Step("RestrictOpenSecurity", [&]
-         { ReadAllowedSecuritySection(&dealer.RestrictOpenSecurity, nullptr, "RestrictOpenSecurity", false, file); });
+}
+
+} // namespace own
+
+// One step of the firm-wide sections at its place in the reading.
+struct TReadStep
+{
+    int place;
+    void (*read)(TMemIniFile& file, TOptDealer& dealer);
+};
+
+// The steps at places below it are read before the client and user
+// sections, the others after them.
+constexpr int kWalkPlace = 100;
+
+// Every step of the firm-wide sections, by its place in the reading: those
+// of the list rows of FirmLists.def and those of their own. The forms of a
+// row's step (how, then its arguments), each emptying the row's list first
+// unless it is a hook:
+//   Lines, fn             fn(list, section, lines of the section)
+//   FileSection, fn       fn(file, section, list)
+//   FileSectionSub, fn    fn(file, section, "", list)
+//   SectionFile, fn       fn(section, list, file)
+//   ListSectionFile, fn   fn(list, section, file)
+//   ListFile, fn          fn(list, file)
+//   FileList, fn          fn(file, list)
+//   BoardList, short      the boards of the section, short sales or not
+//   BoardTags, normalize, checkClasses  the class tags of the section
+//   CodeList, prefix, length  the codes of the lines with the prefix
+//   AllowedSecurity, flag  the securities of the section
+//   AllowedSecurityPair, second  the securities, and by security into second
+//   LimitKindClasses, checkClasses  the codes of the limit kinds
+//   Hook, name            hooks::name, a step with behaviour of its own
+//   With, field           no step: read by the step of that row
+//   InWalk                no step: read with the client and user sections
+// A strings row reads the section's key names or its whole lines.
+const std::vector<TReadStep>& FirmStepsInOrder()
+{
+    static const std::vector<TReadStep> ordered = []
+    {
+#define FIRM_STEP(place, section, ...)                                                                                 \
+    {place, [](TMemIniFile& file, TOptDealer& dealer) { Step(section, [&] { __VA_ARGS__ }); }},
+#define FIRM_ROW_STEP(field, place, section, ...) FIRM_STEP(place, section, dealer.field.clear(); __VA_ARGS__)
+#define FIRM_READ_With(field, place, section, other)
+#define FIRM_READ_InWalk(field, place, section)
+#define FIRM_READ_Hook(field, place, section, hook) FIRM_STEP(place, section, hooks::hook(file, dealer);)
+#define FIRM_READ_Lines(field, place, section, read)                                                                   \
+    FIRM_STEP(place, section, TStringList lines; file.ReadSectionValues(section, lines); dealer.field.clear();         \
+              read(dealer.field, section, lines);)
+#define FIRM_READ_FileSection(field, place, section, read)                                                             \
+    FIRM_ROW_STEP(field, place, section, read(file, section, dealer.field);)
+#define FIRM_READ_FileSectionSub(field, place, section, read)                                                          \
+    FIRM_ROW_STEP(field, place, section, read(file, section, "", dealer.field);)
+#define FIRM_READ_SectionFile(field, place, section, read)                                                             \
+    FIRM_ROW_STEP(field, place, section, read(section, dealer.field, file);)
+#define FIRM_READ_ListSectionFile(field, place, section, read)                                                         \
+    FIRM_ROW_STEP(field, place, section, read(dealer.field, section, file);)
+#define FIRM_READ_ListFile(field, place, section, read) FIRM_ROW_STEP(field, place, section, read(dealer.field, file);)
+#define FIRM_READ_FileList(field, place, section, read) FIRM_ROW_STEP(field, place, section, read(file, dealer.field);)
+#define FIRM_READ_BoardList(field, place, section, isShort)                                                            \
+    FIRM_ROW_STEP(field, place, section, ReadBoardListSection(file, section, isShort, dealer.field);)
+#define FIRM_READ_BoardTags(field, place, section, normalize, checkClasses)                                            \
+    FIRM_ROW_STEP(field, place, section,                                                                               \
+                  ReadBoardTagSection(dealer.field, section, "", normalize, false, file, ClassCheck(checkClasses));)
+#define FIRM_READ_CodeList(field, place, section, prefix, length)                                                      \
+    FIRM_ROW_STEP(field, place, section, ReadCodeListSection(section, dealer.field, file, prefix, length);)
+#define FIRM_READ_AllowedSecurity(field, place, section, flag)                                                         \
+    FIRM_ROW_STEP(field, place, section, ReadAllowedSecuritySection(&dealer.field, nullptr, section, flag, file);)
+#define FIRM_READ_AllowedSecurityPair(field, place, section, second)                                                   \
+    FIRM_ROW_STEP(field, place, section, dealer.second.clear();                                                        \
+                  ReadAllowedSecuritySection(&dealer.field, &dealer.second, section, true, file);)
+#define FIRM_READ_LimitKindClasses(field, place, section, checkClasses)                                                \
+    FIRM_ROW_STEP(field, place, section,                                                                               \
+                  ReadLimitKindClassMap(file, section, "", dealer.field, ClassCheck(checkClasses));)
+#define FIRM_ROWS(field, record, place, section, how, ...)                                                             \
+    FIRM_READ_##how(field, place, section __VA_OPT__(, ) __VA_ARGS__)
+        // Sections held as strings of their key names or whole lines.
+#define FIRM_SECTION_STRINGS(field, rule, content, place)                                                              \
+    FIRM_STEP(place, #field, if (AnsiString(#content) == "KeyNames") file.ReadSection(#field, dealer.field);           \
+              else file.ReadSectionValues(#field, dealer.field);)
+        std::vector<TReadStep> steps = {
+#include "model/FirmLists.def"
+            {1, own::FirmKeys},
+            {127, own::CurrBoardsCommission},
+            {129, own::PriceLimits},
+            {140, own::SubBrokerGlobals},
+            {141, own::ChangeClientCodes},
+            {161, own::IcebergAndAuctionOrders},
+            {162, own::ProhibitREPOByFirstPartSideAndTerm},
+            {163, own::SecurityRestricted},
+            {164, own::ChangeFutClientCodes},
+            {165, own::RestOrdVolumeByAvgTurnover},
+            {166, own::CounterpartyRestrictions},
+            {193, own::ProhibitedPartners},
+            {200, own::CommissionWriteOffCurrency},
+        };
+#undef FIRM_STEP
+#undef FIRM_ROW_STEP
+#undef FIRM_READ_With
+#undef FIRM_READ_InWalk
+#undef FIRM_READ_Hook
+#undef FIRM_READ_Lines
+#undef FIRM_READ_FileSection
+#undef FIRM_READ_FileSectionSub
+#undef FIRM_READ_SectionFile
+#undef FIRM_READ_ListSectionFile
+#undef FIRM_READ_ListFile
+#undef FIRM_READ_FileList
+#undef FIRM_READ_BoardList
+#undef FIRM_READ_BoardTags
+#undef FIRM_READ_CodeList
+#undef FIRM_READ_AllowedSecurity
+#undef FIRM_READ_AllowedSecurityPair
+#undef FIRM_READ_LimitKindClasses
+        std::sort(steps.begin(), steps.end(), [](const TReadStep& a, const TReadStep& b) { return a.place < b.place; });
+        // Two steps at one place would be read in no set order.
+        assert(std::adjacent_find(steps.begin(), steps.end(), [](const TReadStep& a, const TReadStep& b)
+                                  { return a.place == b.place; }) == steps.end());
+        return steps;
+    }();
+    return ordered;
+}
+
+// The firm-wide steps on one side of the walk, in their order.
+void ReadFirmSteps(TMemIniFile& file, TOptDealer& dealer, bool beforeWalk)
+{
+    for (const TReadStep& step : FirmStepsInOrder())
+    {
+        if ((step.place < kWalkPlace) == beforeWalk)
+        {
+            step.read(file, dealer);
+        }
+    }
+}
+
+} // namespace
+
+void ReadFirmSectionsBeforeWalk(TMemIniFile& file, TOptDealer& dealer)
+{
+    ReadFirmSteps(file, dealer, true);
 }
 
 void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds)
@@ -700,399 +1073,7 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
 
 void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
 {
-    // Sections held as strings of their key names or whole lines.
-#define FIRM_SECTION_STRINGS(field, rule, content)                                                                     \
-    Step(#field, [&] {                                                                                                 \
-        if (AnsiString(#content) == "KeyNames")                                                                        \
-            file.ReadSection(#field, dealer.field);                                                                    \
-        else                                                                                                           \
-            file.ReadSectionValues(#field, dealer.field);                                                              \
-    });
-#include "model/FirmLists.def"
-
-    Step("OrderPriceFor", [&]
-         {
-             const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
-             dealer.OrderPriceFor.clear();
-             ReadOrderPriceFor(dealer.OrderPriceFor, "OrderPriceFor_", file, &check);
-         });
-    Step("ProhibitMarketSellBoardShort", [&]
-         {
-             dealer.ProhibitMarketSellBoardShort.clear();
-             ReadBoardListSection(file, "ProhibitMarketSellBoardShort", true, dealer.ProhibitMarketSellBoardShort);
-         });
-    Step("AllowMarketSellBoardShort", [&]
-         {
-             dealer.AllowMarketSellBoardShort.clear();
-             ReadBoardListSection(file, "AllowMarketSellBoardShort", true, dealer.AllowMarketSellBoardShort);
-         });
-    Step("CurrBoardsCommission", [&]
-         {
-             for (int i = dealer.CurrBoardsCommission.Count() - 1; i >= 0; --i)
-             {
-                 if (SameNoCase(dealer.CurrBoardsCommission.Strings(i), "TSCommission"))
-                 {
-                     dealer.CurrBoardsCommission.Delete(i);
-                 }
-             }
-         });
-    Step("BOARDTAG", [&]
-         {
-             const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
-             dealer.BoardTag.clear();
-             ReadBoardTagSection(dealer.BoardTag, "BOARDTAG", "", true, false, file, &check);
-         });
-    Step("PriceLimit", [&]
-         {
-             for (const int index : {0, 1})
-             {
-                 const AnsiString prefix = index ? "Soft_" : "";
-                 ReadPriceLimits(file, prefix + "PriceLimit", dealer.GetPriceLimit_MIDDLERef(index, nullptr),
-                                 *dealer.GetPriceLimit(index), true);
-             }
-             for (const int index : {0, 1})
-             {
-                 const AnsiString prefix = index ? "Soft_" : "";
-                 ReadPriceLimits(file, prefix + "SecPriceLimit", dealer.GetSecPriceLimit_MIDDLERef(index, nullptr),
-                                 *dealer.GetSecPriceLimit(index), false);
-             }
-             ReadPriceLimits(file, "CreditPriceLimit", &dealer.CreditPriceLimit_MIDDLE, dealer.CreditPriceLimit, true);
-             ReadPriceLimits(file, "CreditSecPriceLimit", &dealer.CreditSecPriceLimit_MIDDLE,
-                             dealer.CreditSecPriceLimit, false);
-         });
-    const std::array<std::array<TOwnedList<TAllowedSecurity>*, 2>, 3> securityLists = {{
-        {&dealer.AssetSecurities, &dealer.AssetSecuritiesBySecurity},
-        {&dealer.RestShortSecurities, &dealer.RestShortSecuritiesBySecurity},
-        {&dealer.LimitAllowedSecurity, &dealer.LimitAllowedSecurityBySecurity}}};
-    const char* const securitySections[] = {"AssetSecurities", "RestShortSecurities", "LimitAllowedSecurity"};
-    for (std::size_t i = 0; i < securityLists.size(); ++i)
-    {
-        Step(securitySections[i], [&]
-             {
-                 securityLists[i][0]->clear();
-                 securityLists[i][1]->clear();
-                 ReadAllowedSecuritySection(securityLists[i][0], securityLists[i][1], securitySections[i], true, file);
-             });
-    }
-    Step("ClientLag", [&] { ReadClientValueSection(dealer.ClientLag, "ClientLag", file); });
-    Step("ClientCval", [&] { ReadClientValueSection(dealer.ClientCvalSection, "ClientCval", file); });
-    Step("SecurityWeight", [&] { ReadSecurityWeights(dealer.SecurityWeight, file); });
-    Step("SecurityDiscounts", [&]
-         { ReadSecurityDiscounts(dealer.SecurityDiscounts, dealer.MinDiscRateLong, dealer.MinDiscRateShort, file); });
-    Step("SubBrokers", [&]
-         {
-             dealer.SubBrokers.clear();
-             ReadSubBrokers(dealer.SubBrokers, file);
-         });
-    Step("InfoGlobals", [&] { ReadNameValueSection(file, "InfoGlobals", dealer.InfoGlobals); });
-    Step("GlobalLimitTrdaccs", [&] { ReadNameValueSection(file, "GlobalLimitTrdaccs", dealer.GlobalLimitTrdaccs); });
-    Step("SubBrokerGlobals", [&]
-         {
-             ReadSubBrokerGlobals(dealer.SubBrokers, file);
-             ReadSubBrokerNoGlobals(dealer.SubBrokers, file);
-             ReadSubBrokerYesGlobals(dealer.SubBrokers, file);
-         });
-    Step("ChangeClientCodes", [&] { ReadQuadSection(file, "ChangeClientCodes", dealer.ChangeClientCodes); });
-    Step("SecurityAllowedTrdAcc", [&]
-         {
-             const auto code = [](const TSecurityTrdAcc& row) { return AnsiString(row.code); };
-             ReadSecurityTrdAccSection("SecurityAllowedTrdAcc", dealer.SecurityAllowedTrdAcc, file);
-             IndexOfSorted(dealer.SecurityAllowedTrdAcc, static_cast<const TSecurityTrdAcc*>(nullptr), code);
-             ReadSecurityTrdAccSection("SecurityProhibitedTrdAcc", dealer.SecurityProhibitedTrdAcc, file);
-             IndexOfSorted(dealer.SecurityProhibitedTrdAcc, static_cast<const TSecurityTrdAcc*>(nullptr), code);
-         });
-
-    struct TCodeListSection
-    {
-        const char* section;
-        TOwnedList<TCodeList>* list;
-        const char* prefix;
-        int length;
-    };
-    const TCodeListSection codeLists[] = {
-        {"AddLimitBoards", &dealer.AddLimitBoards, "", 12},
-        {"AddREPOBoards", &dealer.AddREPOBoards, "", 12},
-        {"AddMultiCurrency", &dealer.AddMultiCurrency, "", 12},
-        {"CommissionTags", &dealer.CommissionTags, "Broker_", 4},
-        {"AddLockedBoards", &dealer.AddLockedBoards, "", 12},
-        {"AddZadolgBoards", &dealer.AddZadolgBoards, "", 12},
-        {"AddMarketMarginalZadolg", &dealer.AddMarketMarginalZadolg, "", 4},
-        {"AddLimitTrdacc", &dealer.AddLimitTrdacc, "", 12},
-        {"AddREPOTrdacc", &dealer.AddREPOTrdacc, "", 12},
-        {"AddCommonTrdacc", &dealer.AddCommonTrdacc, "", 12},
-        {"AddNonMarginalBoard", &dealer.AddNonMarginalBoard, "", 12},
-        {"REPOLimitTrdAcc", &dealer.REPOLimitTrdAcc, "", 12},
-        {"REPOLimitBoards", &dealer.REPOLimitBoards, "", 12},
-        {"SecToBoard", &dealer.SecToBoard, "", 12},
-        {"IgnoreTrdAcc", &dealer.IgnoreTrdAcc, "", 12},
-        {"AddLockedTrdAcc", &dealer.AddLockedTrdAcc, "", 12},
-        {"SpecialTradingAccounts", &dealer.NonMarginTrdAcc, "NonMarginTrdAcc_", 4},
-    };
-    for (const TCodeListSection& codeList : codeLists)
-    {
-        Step(codeList.section, [&]
-             { ReadCodeListSection(codeList.section, *codeList.list, file, codeList.prefix, codeList.length); });
-    }
-    Step("AddCommonSecTrdacc", [&]
-         {
-             dealer.AddCommonSecTrdacc.clear();
-             ReadCommonSecTrdAccSection("AddCommonSecTrdacc", dealer.AddCommonSecTrdacc, file);
-         });
-    Step("ProhibitIcebergOrders", [&]
-         {
-             ReadClientsAllowedSection(file, "ProhibitIcebergOrders", dealer.ProhibitIcebergOrders,
-                                       dealer.ProhibitIcebergOrdersMakeClientsAllowed);
-             ReadClientsAllowedSection(file, "ProhibitAuctionOrders", dealer.ProhibitAuctionOrders,
-                                       dealer.ProhibitAuctionOrdersMakeClientsAllowed);
-         });
-    for (const int index : {0, 1})
-    {
-        const AnsiString soft = index ? "Soft_" : "";
-        const AnsiString section = soft + "ProhibitREPOByFirstPartSideAndTerm";
-        StepPairLines(file, section, dealer.ProhibitREPOByFirstPartSideAndTerm, index,
-                      [&](auto& list, const TStringList& lines) { ParseSecurityRestrictions(list, lines, section); });
-    }
-    for (const int index : {0, 1})
-    {
-        const AnsiString soft = index ? "Soft_" : "";
-        const AnsiString section = soft + "SecurityRestricted";
-        StepPairLines(file, section, dealer.SecurityRestricted, index,
-                      [&](auto& list, const TStringList& lines) { ParseSecurityRestrictions(list, lines, section); });
-    }
-    Step("ChangeFutClientCodes", [&] { ReadFutFirmSections(file, dealer.ChangeFutClientCodesSection); });
-    for (const int index : {0, 1})
-    {
-        const AnsiString section = AnsiString(index ? "Soft_" : "") + "RestOrdVolumeByAvgTurnover";
-        Step(section, [&, index, section]
-             {
-                 dealer.SetBasePeriod(index, file.ReadInteger(section, "BasePeriod", 0));
-                 auto& list = *dealer.RestOrdVolumeByAvgTurnover.Ref(index, nullptr);
-                 list.clear();
-                 ReadOrderVolumeByTurnover(file, section, "", list);
-             });
-    }
-    for (const int index : {0, 1})
-    {
-        const AnsiString soft = index ? "Soft_" : "";
-        const AnsiString counterparty = soft + "ProhibitedCPAndSettlementCurrency";
-        const AnsiString repo = soft + "RestrictREPOWithCPBasedOnTerm";
-        const AnsiString maxValue = soft + "RestrictMaxValueForSettlementCurrency";
-        StepPairLines(file, counterparty, dealer.ProhibitedCPAndSettlementCurrency, index,
-                      [&](auto& list, const TStringList& lines)
-                      { ReadCPAndSettlementCurrencyLines(counterparty, "", lines, list); });
-        StepPairLines(file, repo, dealer.RestrictREPOWithCPBasedOnTerm, index,
-                      [&](auto& list, const TStringList& lines)
-                      { ReadREPOWithCPBasedOnTermLines(repo, "", lines, list); });
-        StepPairLines(file, maxValue, dealer.RestrictMaxValueForSettlementCurrency, index,
-                      [&](auto& list, const TStringList& lines)
-                      { ReadMaxValueForSettlementCurrencyLines(maxValue, "", lines, list); });
-    }
-    Step("MinClientAssets", [&]
-         {
-             dealer.MinClientAssets.clear();
-             ReadMinClientAssets("MinClientAssets", dealer.MinClientAssets, file);
-         });
-    Step("CURRENCY", [&]
-         {
-             dealer.Currencies.clear();
-             ReadCurrencySections(dealer.Currencies, file);
-         });
-    Step("SecLotBoard", [&]
-         {
-             dealer.SecLotBoard.clear();
-             ReadSecLotBoard("SecLotBoard", dealer.SecLotBoard, file);
-         });
-    Step("OrderMaxValue", [&]
-         {
-             dealer.OrderMaxValueSection.clear();
-             ReadOrderValueLimits(file, "OrderMaxValue", "", dealer.OrderMaxValueSection);
-         });
-    Step("OrderMinValue", [&]
-         {
-             dealer.OrderMinValue.clear();
-             ReadOrderValueLimits(file, "OrderMinValue", "", dealer.OrderMinValue);
-         });
-    const std::pair<const char*, TOwnedList<TOrderQuantityLimit>*> quantityLimits[] = {
-        {"MaxOrderQuantity", &dealer.MaxOrderQuantity},
-        {"MinOrderQuantity", &dealer.MinOrderQuantity},
-        {"FloodControlByInstrument", &dealer.FloodControlByInstrument}};
-    for (const auto& quantityLimit : quantityLimits)
-    {
-        Step(quantityLimit.first, [&]
-             {
-                 quantityLimit.second->clear();
-                 ReadOrderQuantityLimits(file, quantityLimit.first, "", *quantityLimit.second);
-             });
-    }
-    Step("PriceLimitByTime", [&]
-         {
-             dealer.ReferencePrice.clear();
-             dealer.PriceLimitByTime.clear();
-             ReadReferencePrices(file, "PriceLimitByTime", dealer.ReferencePrice);
-             ReadPriceLimitByTime(file, "PriceLimitByTime", "", dealer.PriceLimitByTime, true);
-         });
-    Step("MaxPositionLimit", [&]
-         {
-             dealer.MaxPositionLimit.clear();
-             ReadMaxPositionLimit(file, "MaxPositionLimit", "", dealer.MaxPositionLimit);
-         });
-    Step("CounterpartyLimits", [&]
-         {
-             dealer.CounterpartyLimits.clear();
-             ReadCounterpartyLimits(file, "CounterpartyLimits", dealer.CounterpartyLimits);
-         });
-    Step("NonCompBidShareRestriction", [&]
-         {
-             dealer.NonCompBidShareRestriction.clear();
-             ReadNonCompBidShares(file, "NonCompBidShareRestriction", dealer.NonCompBidShareRestriction,
-                                  dealer.NonCompBidShareRestrictionText);
-         });
-    Step("SettleCodesWithoutLimiting", [&]
-         {
-             dealer.SettleCodesWithoutLimiting.clear();
-             ReadSettleCodesWithoutLimiting(file, "SettleCodesWithoutLimiting", dealer.SettleCodesWithoutLimiting);
-         });
-    Step("ClassToLimitKind", [&]
-         {
-             const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
-             dealer.ClassToLimitKind.clear();
-             ReadLimitKindClassMap(file, "ClassToLimitKind", "", dealer.ClassToLimitKind, &check);
-         });
-    Step("SettleCodeToLimitKind", [&]
-         {
-             const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
-             dealer.SettleCodeToLimitKind.clear();
-             ReadSettleCodeLimitKinds(file, "SettleCodeToLimitKind", "", dealer.SettleCodeToLimitKind, &check);
-         });
-    Step("SecurityToLimitKind", [&]
-         {
-             dealer.SecurityToLimitKind.clear();
-             ReadLimitKindClassMap(file, "SecurityToLimitKind", "", dealer.SecurityToLimitKind, nullptr);
-         });
-    Step("CrossTradeRetry", [&]
-         {
-             dealer.CrossTradeRetrySection.clear();
-             ReadTagListSection(dealer.CrossTradeRetrySection, "CrossTradeRetry", file);
-         });
-    Step("InstrumentsWithoutCurrencyRisk", [&]
-         {
-             dealer.InstrumentsWithoutCurrencyRisk.clear();
-             ReadBoardListSection(file, "InstrumentsWithoutCurrencyRisk", false, dealer.InstrumentsWithoutCurrencyRisk);
-         });
-    Step("PositionPriceCurrency", [&]
-         {
-             dealer.PositionPriceCurrency.clear();
-             ReadPositionPriceCurrency(file, "PositionPriceCurrency", dealer.FillPosPriceCurrForSecExclBonds,
-                                       dealer.PositionPriceCurrency, dealer.FillPosPriceCurrForBonds);
-         });
-    Step("GrossLimitNoRefundClasses", [&]
-         {
-             dealer.GrossLimitNoRefundClasses.clear();
-             ReadTagListSection(dealer.GrossLimitNoRefundClasses, "GrossLimitNoRefundClasses", file);
-         });
-    Step("AddCorrelation", [&]
-         {
-             dealer.AddCorrelation.clear();
-             ReadCorrelations("AddCorrelation", "", dealer.AddCorrelation, file);
-         });
-    Step("RestrictSecurity", [&]
-         {
-             dealer.RestrictSecurity.clear();
-             ReadRestrictSecurity("RestrictSecurity", dealer.RestrictSecurity, file);
-         });
-    Step("PortfolioRiskConfig", [&]
-         {
-             RemoveKeyLines(dealer.PortfolioRiskConfig,
-                            {"OptionLiquidationValueByTheoreticalPrice", "PortfolioValueMode", "UseFullPortfolioValue"});
-             dealer.PortfolioRiskConfigTemplates.clear();
-             ReadTemplateNamedSections(file, "PortfolioRiskConfig_", dealer.PortfolioRiskConfigTemplates);
-             dealer.BaseAssetsTemplates.clear();
-             ReadTemplateNamedSections(file, "BaseAssets_Template_", dealer.BaseAssetsTemplates);
-         });
-    Step("RestrictOptionOrders", [&] { ReadRestrictOptionOrders(file, "RestrictOptionOrders", dealer.RestrictOptionOrders); });
-    Step("MaxSettleDateByAssetType", [&]
-         {
-             TStringList lines;
-             file.ReadSectionValues("MaxSettleDateByAssetType", lines);
-             ReadMaxSettleDateByAssetType("MaxSettleDateByAssetType", lines, dealer.MaxSettleDateByAssetType);
-         });
-    Step("AllowedPartnersAndSettleCodes", [&]
-         {
-             TStringList lines;
-             file.ReadSectionValues("AllowedPartnersAndSettleCodes", lines);
-             dealer.AllowedPartnersAndSettleCodes.clear();
-             ReadPartnersAndSettleCodes(dealer.AllowedPartnersAndSettleCodes, lines, "AllowedPartnersAndSettleCodes");
-         });
-    for (const int index : {0, 1})
-    {
-        const AnsiString section = AnsiString(index ? "Soft_" : "") + "ProhibitedPartnersAndSettleCodes";
-        StepPairLines(file, section, dealer.ProhibitedPartnersAndSettleCodes, index,
-                      [&](auto& list, const TStringList& lines) { ReadPartnersAndSettleCodes(list, lines, section); });
-    }
-    Step("MinOrderQuantityInSetTime", [&]
-         { ReadMinOrderQuantityInSetTime(file, "MinOrderQuantityInSetTime", dealer.MinOrderQuantityInSetTime); });
-
-    struct TClassListSection
-    {
-        const char* section;
-        TOwnedList<TBoardTag>* list;
-        bool normalize;
-    };
-    const TClassListSection classLists[] = {
-        {"CommissionCurrency", &dealer.CommissionCurrency, true},
-        {"CommissionSettingsCurrency", &dealer.CommissionSettingsCurrency, true},
-        {"MOEXCommissionExportClasses", &dealer.MOEXCommissionExportClasses, true},
-        {"ReplaceableInstruments", &dealer.ReplaceableInstruments, true},
-        {"SubstitutableCurrencies", &dealer.SubstitutableCurrencies, false},
-    };
-    for (const TClassListSection& classList : classLists)
-    {
-        Step(classList.section, [&]
-             {
-                 classList.list->clear();
-                 ReadBoardTagSection(*classList.list, classList.section, "", classList.normalize, false, file,
-                                     nullptr);
-             });
-    }
-    Step("CommissionWriteOffCurrency", [&]
-         {
-             ResetCommissionWriteOff(dealer.CommissionWriteOffCurrency);
-             ReadCommissionWriteOffCurrency(dealer.CommissionWriteOffCurrency, file);
-         });
-    Step("ClientBuyMarketOrderInstruments", [&]
-         {
-             dealer.ClientBuyMarketOrderInstruments.clear();
-             ReadBoardListSection(file, "ClientBuyMarketOrderInstruments", false,
-                                  dealer.ClientBuyMarketOrderInstruments);
-         });
-    Step("ClientMarketOrderPercentByClasses", [&]
-         {
-             TStringList lines;
-             file.ReadSectionValues("ClientMarketOrderPercentByClasses", lines);
-             dealer.ClientMarketOrderPercentByClasses.clear();
-             ReadClassValueLines(dealer.ClientMarketOrderPercentByClasses, "ClientMarketOrderPercentByClasses", lines,
-                                 false);
-         });
-    Step("MarketToLimitOrderPricePercent", [&]
-         {
-             dealer.MarketToLimitOrderPricePercent.clear();
-             ReadMarketToLimitOrderPricePercent(file, "MarketToLimitOrderPricePercent",
-                                                dealer.MarketToLimitOrderPricePercent);
-         });
-    Step("TranoutTag", [&]
-         {
-             dealer.TranoutTag.clear();
-             ReadTranoutTag(file, "TranoutTag", dealer.TranoutTag);
-         });
-    Step("DiscountsTypeByClasses",
-         [&] { ReadDiscountsTypeByClasses(file, "DiscountsTypeByClasses", dealer.DiscountsTypeByClasses); });
-    Step("ComplexInstruments", [&]
-         {
-             ReadGroupsOfInstruments(file, "ComplexInstruments", dealer.ComplexInstruments);
-             ReadGroupsOfInstruments(file, "GroupsOfInstrumentsAndClasses", dealer.GroupsOfInstrumentsAndClasses);
-             dealer.ComplexFIApprovedClients.clear();
-             ReadNameValueSection(file, "ComplexFIApprovedClients", dealer.ComplexFIApprovedClients);
-         });
+    ReadFirmSteps(file, dealer, false);
 }
 
 void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds)

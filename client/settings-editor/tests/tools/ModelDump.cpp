@@ -393,8 +393,8 @@ std::string DumpModel(const TOptDealer& dealer, const AnsiString& limitKinds)
 #define FIRM_STRINGS(section, key, field, rule) F(field)
 #include "model/FirmKeys.def"
     F(ChangeClientCodes)
-#define FIRM_ROWS(field, record) F(field)
-#define FIRM_SECTION_STRINGS(field, rule, content) F(field)
+#define FIRM_ROWS(field, record, ...) F(field)
+#define FIRM_SECTION_STRINGS(field, rule, content, ...) F(field)
 #include "model/FirmLists.def"
     F(DetailedDebugLog) F(DetailedDebugLogSize) F(OrderMaxValue) F(OrderMaxValueCurrency) F(NegativeMoneyToShort)
     F(NegativeMoneyToShortClasses) F(LossLimit) F(LossLimitUnit) F(FloodControl) F(FloodControlEnabled)
