@@ -11,9 +11,9 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
-#include "text/TextUtils.h"
 #include "text/DealerEditorUtils.h"
 #include "text/LineRules.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 
@@ -253,41 +253,31 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     index.Add(client.release());
 }
 
-namespace
+int ChargedCommissionAmounts(int type)
 {
-
-// The amounts each type charges.
-enum TAmount
-{
-    Broker = 1,
-    Trade = 2,
-    OneSec = 4,
-    TradeLot = 8,
-    MinValueDay = 16,
-    Scale = 32,
-};
-
-int ChargedAmounts(int type)
-{
-    static const int kAmounts[] = {
-        0, Broker, Scale, Trade, Broker | Trade, OneSec, TradeLot, Trade | OneSec, Broker | MinValueDay};
-    return type >= 1 && type <= 8 ? kAmounts[type] : 0;
+    switch (type)
+    {
+#define COMMISSION_TYPE(type, amounts)                                                                                 \
+    case type:                                                                                                         \
+        return amounts;
+#include "model/CommissionTypes.def"
+    default:
+        return 0;
+    }
 }
-
-} // namespace
 
 void ClearUnchargedCommissions(TDEClient& client)
 {
-    const int amounts = ChargedAmounts(client.CommissionType);
+    const int amounts = ChargedCommissionAmounts(client.CommissionType);
     const struct
     {
         int amount;
         double TDEClient::*field;
-    } fields[] = {{Broker, &TDEClient::BrokerCommission},
-                  {Trade, &TDEClient::TradeCommission},
-                  {OneSec, &TDEClient::OneSecCommission},
-                  {TradeLot, &TDEClient::TradeLotCommission},
-                  {MinValueDay, &TDEClient::MinValueDay}};
+    } fields[] = {{kBroker, &TDEClient::BrokerCommission},
+                  {kTrade, &TDEClient::TradeCommission},
+                  {kOneSec, &TDEClient::OneSecCommission},
+                  {kTradeLot, &TDEClient::TradeLotCommission},
+                  {kMinValueDay, &TDEClient::MinValueDay}};
     for (const auto& f : fields)
     {
         if (!(amounts & f.amount))
@@ -306,7 +296,7 @@ void WriteClientCommission(const TDEClient& client, const AnsiString& section, b
     }
     // A set amount is other than -1 for the first two and other than 0 for
     // the rest.
-    const int amounts = ChargedAmounts(client.CommissionType);
+    const int amounts = ChargedCommissionAmounts(client.CommissionType);
     const auto write = [&](int amount, const char* key, double value, double unset)
     {
         if ((amounts & amount) && value != unset)
@@ -314,12 +304,12 @@ void WriteClientCommission(const TDEClient& client, const AnsiString& section, b
             ini.WriteString(section, key, SettingsFloatText(value));
         }
     };
-    write(Broker, "BrokerCommission", client.BrokerCommission, -1);
-    write(Trade, "TradeCommission", client.TradeCommission, -1);
-    write(OneSec, "1SecCommission", client.OneSecCommission, 0);
-    write(TradeLot, "TradeLotCommission", client.TradeLotCommission, 0);
-    write(MinValueDay, "MinValueDay", client.MinValueDay, 0);
-    if (amounts & Scale)
+    write(kBroker, "BrokerCommission", client.BrokerCommission, -1);
+    write(kTrade, "TradeCommission", client.TradeCommission, -1);
+    write(kOneSec, "1SecCommission", client.OneSecCommission, 0);
+    write(kTradeLot, "TradeLotCommission", client.TradeLotCommission, 0);
+    write(kMinValueDay, "MinValueDay", client.MinValueDay, 0);
+    if (amounts & kScale)
     {
         if (!client.TPName.empty())
         {

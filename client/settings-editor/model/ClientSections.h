@@ -15,6 +15,20 @@ namespace scrivel
 void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& code, const AnsiString& section,
                               bool useCommissionScale, TMemIniFile& ini);
 
+// The commission amounts a commission type charges, as bits.
+enum TCommissionAmount
+{
+    kBroker = 1,
+    kTrade = 2,
+    kOneSec = 4,
+    kTradeLot = 8,
+    kMinValueDay = 16,
+    kScale = 32,
+};
+
+// The amounts commission type 1-8 charges; 0 for any other.
+int ChargedCommissionAmounts(int type);
+
 // The commission amounts the entry's type does not charge become not set
 // (-1): what a new commission type leaves of the old one's amounts.
 void ClearUnchargedCommissions(TDEClient& client);

@@ -9,9 +9,9 @@
 #include "model/CodeLists.h"
 #include "model/CommissionScales.h"
 #include "model/InstrumentSets.h"
+#include "model/SectionRules.h"
 #include "model/margin/MarginLimitKinds.h"
 #include "model/margin/MarginWriter.h"
-#include "model/SectionRules.h"
 #include "text/DealerEditorUtils.h"
 #include "writer/WriteOptDealer.h"
 #include "writer/WriterForms.h"
@@ -23,29 +23,6 @@ namespace scrivel::writer
 {
 namespace
 {
-
-enum TCommissionAmount
-{
-    kBroker = 1,
-    kTrade = 2,
-    kOneSec = 4,
-    kTradeLot = 8,
-    kMinValueDay = 16,
-    kScale = 32,
-};
-
-int AmountsOf(int type)
-{
-    switch (type)
-    {
-#define COMMISSION_TYPE(type, amounts)                                                                                 \
-    case type:                                                                                                         \
-        return amounts;
-#include "writer/CommissionTypes.def"
-    default:
-        return 0;
-    }
-}
 
 AnsiString SectionCode(const AnsiString& code)
 {
@@ -107,7 +84,7 @@ void WriteOrderMaxValue(TMemIniFile& ini, const AnsiString& section, double valu
 // amounts a new type does not charge.
 void WriteCommissionAmounts(TMemIniFile& ini, const AnsiString& section, const TDEClient& c)
 {
-    const int amounts = AmountsOf(c.CommissionType);
+    const int amounts = ChargedCommissionAmounts(c.CommissionType);
     const auto notMinusOne = [&](const char* key, double value)
     {
         if (!Near(value, -1))
@@ -199,8 +176,8 @@ void WriteProhibitedPartners(TMemIniFile& ini, const AnsiString& section, const 
 void WriteClientSection(TMemIniFile& ini, const TOptDealer& d, const TDEClient& c)
 {
     const AnsiString section = "cl" + SectionCode(c.Code);
-    const bool defaultType = (c.CommissionType == 1 && !d.UseCommissionScale) ||
-                             (c.CommissionType == 2 && d.UseCommissionScale);
+    const bool defaultType =
+        (c.CommissionType == 1 && !d.UseCommissionScale) || (c.CommissionType == 2 && d.UseCommissionScale);
     if (!defaultType)
     {
         ini.WriteString(section, "CommissionType", Int(c.CommissionType));
@@ -366,8 +343,14 @@ void WriteRestrictionTemplate(TMemIniFile& ini, const TDEClientRestriction& r)
 {
     const AnsiString section = "cl" + SectionCode(r.Code) + "_Restriction_Template";
     auto& t = const_cast<TDEClientRestriction&>(r);
-    const auto hard = [](auto& pair) -> auto& { return *pair.Ref(0, nullptr); };
-    const auto soft = [](auto& pair) -> auto& { return *pair.Ref(1, nullptr); };
+    const auto hard = [](auto& pair) -> auto&
+    {
+        return *pair.Ref(0, nullptr);
+    };
+    const auto soft = [](auto& pair) -> auto&
+    {
+        return *pair.Ref(1, nullptr);
+    };
     ini.WriteString(section, "Clients", ClientsText(r.Clients.get()));
     WriteIfNotBlank(ini, section, "TemplateDescription", r.TemplateDescription);
     WriteAllowedSecurityLists(r.SecurityAllowed_, nullptr, section, false, ini, "", "SecurityAllowed_");
@@ -553,7 +536,8 @@ void WriteClientPriceLimits(TMemIniFile& ini, const AnsiString& section, const T
             const AnsiString name = AnsiString(index ? "Soft_" : "") + (perSecurity ? "SecPriceLimit_" : "PriceLimit_");
             if (!limits.empty() || !securityLimits.empty())
             {
-                const int middle = perSecurity ? c.SecPriceLimit_MIDDLE.Get(index, 0) : c.PriceLimit_MIDDLE.Get(index, 0);
+                const int middle =
+                    perSecurity ? c.SecPriceLimit_MIDDLE.Get(index, 0) : c.PriceLimit_MIDDLE.Get(index, 0);
                 ini.WriteString(section, name + "MIDDLE", MiddlePriceTypeText(middle));
             }
             WritePriceLimits(ini, section, name, perSecurity ? securityLimits : limits);

@@ -1,6 +1,8 @@
 // Deviations the pages keep as values of their own (-200 and -1), opened in
 // the editor and accepted: the stored file holds them, and the editor
 // opened on the stored file holds them again.
+#include <functional>
+
 #include "EditorWindowFixture.h"
 #include "PageSteps.h"
 #include "model/ClientIndex.h"
@@ -41,6 +43,21 @@ protected:
         file.ReadSectionValues(section, values);
         return "|" + Lines(values) + "|";
     }
+
+    // The editor opened again on the saved file: check looks at its model.
+    void Reopened(const std::string& saved, const std::function<void(const TOptDealer&)>& check)
+    {
+        bool looked = false;
+        Run(saved,
+            [&](TformDealerEditor& w)
+            {
+                const TOptDealer* d = w.OptDealer();
+                ASSERT_NE(d, nullptr);
+                looked = true;
+                check(*d);
+            });
+        EXPECT_TRUE(looked);
+    }
 };
 
 TEST_F(KeptDeviations, AreStoredAndReadAgainAfterASave)
@@ -63,22 +80,17 @@ TEST_F(KeptDeviations, AreStoredAndReadAgainAfterASave)
         << saved;
     DropWindow();
 
-    bool looked = false;
-    Run(saved,
-        [&](TformDealerEditor& w)
-        {
-            const TOptDealer* d = w.OptDealer();
-            ASSERT_NE(d, nullptr);
-            looked = true;
-            EXPECT_EQ(d->CurrPricePercent, -200);
-            ASSERT_FALSE(d->ClientMargins.empty());
-            EXPECT_EQ(d->ClientMargins[0]->Code.str(), "C1");
-            EXPECT_EQ(d->ClientMargins[0]->CurrPricePercent, -1);
-            const TDEClientMargin* kind = TemplateLimitKind(*d, "T1", 1);
-            ASSERT_NE(kind, nullptr);
-            EXPECT_EQ(kind->LastPricePercent, -200);
-        });
-    EXPECT_TRUE(looked);
+    Reopened(saved,
+             [&](const TOptDealer& d)
+             {
+                 EXPECT_EQ(d.CurrPricePercent, -200);
+                 ASSERT_FALSE(d.ClientMargins.empty());
+                 EXPECT_EQ(d.ClientMargins[0]->Code.str(), "C1");
+                 EXPECT_EQ(d.ClientMargins[0]->CurrPricePercent, -1);
+                 const TDEClientMargin* kind = TemplateLimitKind(d, "T1", 1);
+                 ASSERT_NE(kind, nullptr);
+                 EXPECT_EQ(kind->LastPricePercent, -200);
+             });
 }
 
 // A client and a user added on their pages with nothing else set are kept by
@@ -109,23 +121,18 @@ TEST_F(KeptDeviations, AClientAndAUserOfDefaultsOnlyAreStoredAndReadAgain)
     EXPECT_NE(SectionLines(saved, "u5"), "||") << saved;
     DropWindow();
 
-    bool looked = false;
-    Run(saved,
-        [&](TformDealerEditor& w)
-        {
-            const TOptDealer* d = w.OptDealer();
-            ASSERT_NE(d, nullptr);
-            looked = true;
-            const TDEClient* client = d->FastClientGeneral ? d->FastClientGeneral->FindByCode("C9") : nullptr;
-            ASSERT_NE(client, nullptr);
-            EXPECT_EQ(client->CommissionType, 1);
-            EXPECT_EQ(client->BrokerCommission, -1.0);
-            ASSERT_EQ(d->Users.size(), 1u);
-            EXPECT_EQ(d->Users[0].UserId, 5);
-            EXPECT_FALSE(d->Users[0].IgnoreNegDealCheck);
-            EXPECT_EQ(d->Users[0].Commission, -1.0);
-        });
-    EXPECT_TRUE(looked);
+    Reopened(saved,
+             [&](const TOptDealer& d)
+             {
+                 const TDEClient* client = d.FastClientGeneral ? d.FastClientGeneral->FindByCode("C9") : nullptr;
+                 ASSERT_NE(client, nullptr);
+                 EXPECT_EQ(client->CommissionType, 1);
+                 EXPECT_EQ(client->BrokerCommission, -1.0);
+                 ASSERT_EQ(d.Users.size(), 1u);
+                 EXPECT_EQ(d.Users[0].UserId, 5);
+                 EXPECT_FALSE(d.Users[0].IgnoreNegDealCheck);
+                 EXPECT_EQ(d.Users[0].Commission, -1.0);
+             });
 }
 
 } // namespace
