@@ -34,6 +34,7 @@
 
 #include "frames/FrameHandlerOf.h"
 #include "grids/ClassRows.h"
+#include "model/RecordList.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -189,6 +190,12 @@ protected:
     // when there are any; fill writes a record's cells (its index, and its
     // row: index + 1). Under the selecting flag.
     void FillDataRows(vcl::TStringGrid& grid, int count, const std::function<void(int index, int row)>& fill);
+    // The same over a list's records: fill(record, row).
+    template <typename Record, typename Fill>
+    void FillListRows(vcl::TStringGrid& grid, const TOwnedList<Record>& list, Fill fill)
+    {
+        FillDataRows(grid, RecordCount(list), [&](int i, int row) { fill(*list[static_cast<std::size_t>(i)], row); });
+    }
     // The check's answer, run with the selecting flag set.
     bool PassesSelecting(const std::function<bool()>& check);
     // A failed check: the frame's node selected (the skip-refill flag set
@@ -232,6 +239,13 @@ protected:
     // Refill's start: the empty state, enabled only when there is data to
     // show; false without it (nothing more to fill).
     bool StartRefill(bool bound);
+    // The same for a frame that shows one list: its count, -1 without a
+    // list.
+    template <typename List>
+    int StartListRefill(const List* list)
+    {
+        return StartRefill(list != nullptr) ? static_cast<int>(list->size()) : -1;
+    }
 
     // ---------------------------------------------------- combo over a cell
     // Places the combo over the cell (one pixel in, one pixel larger),

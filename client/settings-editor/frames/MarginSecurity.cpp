@@ -407,9 +407,8 @@ void TformDealerEditMarginSecurity::GridSelectCell(int which, int row, bool& can
 void TformDealerEditMarginSecurity::GridSetEditText(int which, int row, const AnsiString& value)
 {
     TOwnedList<TAllowedSecurity>* list = ShownList(which);
-    if (list == nullptr || row < 1 || row > RecordCount(*list))
-        return;
-    (*list)[static_cast<std::size_t>(row - 1)]->classCode = value.substr(0, 20);
+    if (TAllowedSecurity* security = RecordOnGridRow(list, row))
+        security->classCode = value.substr(0, 20);
 }
 
 void TformDealerEditMarginSecurity::RadioClick(int which)
@@ -428,9 +427,10 @@ void TformDealerEditMarginSecurity::MemoExit(int which)
     changed_[which] = true;
     TOwnedList<TAllowedSecurity>* list = ShownList(which);
     const int row = FrameOf(which).strGrdClasses->Row();
-    if (list == nullptr || row < 1 || row > RecordCount(*list))
+    TAllowedSecurity* security = RecordOnGridRow(list, row);
+    if (security == nullptr)
         return;
-    (*list)[static_cast<std::size_t>(row - 1)]->list =
+    security->list =
         NormalizeSortedList(FrameOf(which).memSecurs->Lines().Text(), false);
 }
 

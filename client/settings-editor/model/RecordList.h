@@ -62,4 +62,20 @@ int RecordCount(const TOwnedList<T>& list)
     return static_cast<int>(list.size());
 }
 
+// The record a grid shows on a data row (the first under the title is row
+// 1); null without a list or past its end.
+template <typename T>
+T* RecordOnGridRow(TOwnedList<T>* list, int row)
+{
+    if (list == nullptr || row < 1 || row > RecordCount(*list))
+        return nullptr;
+    return (*list)[static_cast<std::size_t>(row - 1)].get();
+}
+
+template <typename T>
+const T* RecordOnGridRow(const TOwnedList<T>* list, int row)
+{
+    return RecordOnGridRow(const_cast<TOwnedList<T>*>(list), row);
+}
+
 } // namespace scrivel

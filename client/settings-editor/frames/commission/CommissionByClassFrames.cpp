@@ -55,9 +55,7 @@ AnsiString TFrameClassGroupSideValue::SideText(int side) const
 
 TBoardComisEx* TFrameClassGroupSideValue::RecordOfRow(int row) const
 {
-    if (list_ == nullptr || row < 1 || row > RecordCount(*list_))
-        return nullptr;
-    return (*list_)[static_cast<std::size_t>(row - 1)].get();
+    return RecordOnGridRow(list_, row);
 }
 
 void TFrameClassGroupSideValue::HideSide()
@@ -80,10 +78,10 @@ void TFrameClassGroupSideValue::ClearForm(bool enabled)
 
 void TFrameClassGroupSideValue::Refill()
 {
-    if (!StartRefill(list_ != nullptr))
-        return;
     TStringGrid& grid = *strGrdClasses;
-    const int count = RecordCount(*list_);
+    const int count = StartListRefill(list_);
+    if (count < 0)
+        return;
     if (count == 0)
     {
         // Add still works on an empty list.
@@ -91,10 +89,9 @@ void TFrameClassGroupSideValue::Refill()
         grid.SetEnabled(false);
         return;
     }
-    FillDataRows(grid, count,
-                 [&](int i, int row)
+    FillListRows(grid, *list_,
+                 [&](const TBoardComisEx& r, int row)
                  {
-                     const TBoardComisEx& r = *(*list_)[static_cast<std::size_t>(i)];
                      grid.SetCells(0, row, r.code);
                      grid.SetCells(1, row, SideText(r.side));
                      grid.SetCells(2, row, FloatToStrOrEmpty(r.value));

@@ -339,14 +339,12 @@ void TfrmRepoPerDayCommission::ClearForm(bool enabled)
 
 void TfrmRepoPerDayCommission::Refill()
 {
-    if (!StartRefill(list_ != nullptr))
-        return;
     TStringGrid& grid = *strGrdRates;
-    const int count = RecordCount(*list_);
-    FillDataRows(grid, count,
-                 [&](int i, int row)
+    if (StartListRefill(list_) < 0)
+        return;
+    FillListRows(grid, *list_,
+                 [&](const TRepoPerDayRate& rate, int row)
                  {
-                     const TRepoPerDayRate& rate = *(*list_)[static_cast<std::size_t>(i)];
                      grid.SetCells(0, row, JoinStrings(rate.classes, true));
                      ShowRate(row, rate.rate);
                  });
@@ -355,9 +353,8 @@ void TfrmRepoPerDayCommission::Refill()
 
 TRepoRateValues* TfrmRepoPerDayCommission::RateOfRow(int row)
 {
-    if (list_ == nullptr || row < 1 || row > RecordCount(*list_))
-        return nullptr;
-    return &(*list_)[static_cast<std::size_t>(row - 1)]->rate;
+    auto* record = RecordOnGridRow(list_, row);
+    return record != nullptr ? &record->rate : nullptr;
 }
 
 bool TfrmRepoPerDayCommission::HasList() const
@@ -494,10 +491,10 @@ void TfrmRepoCommissionScaleByClasses::ClearForm(bool enabled)
 
 void TfrmRepoCommissionScaleByClasses::Refill()
 {
-    if (!StartRefill(list_ != nullptr))
-        return;
     TStringGrid& groups = *strGrdGroups;
-    const int count = RecordCount(*list_);
+    const int count = StartListRefill(list_);
+    if (count < 0)
+        return;
     if (count == 0)
     {
         groups.SetEnabled(false);
@@ -518,9 +515,7 @@ void TfrmRepoCommissionScaleByClasses::ShowGroupRates(int row)
     for (int col = 0; col < 4; ++col)
         grid.SetCells(col, 0, ColumnTitle(col));
     HideRateCombo();
-    const TRepoScaleGroup* group = list_ != nullptr && row >= 1 && row <= RecordCount(*list_)
-                                       ? (*list_)[static_cast<std::size_t>(row - 1)].get()
-                                       : nullptr;
+    const TRepoScaleGroup* group = RecordOnGridRow(list_, row);
     const int count = group != nullptr ? RecordCount(group->rates) : 0;
     grid.SetEnabled(count > 0);
     if (count == 0)
@@ -541,17 +536,14 @@ void TfrmRepoCommissionScaleByClasses::ShowGroupRates(int row)
 TRepoScaleGroup* TfrmRepoCommissionScaleByClasses::CurrentGroup() const
 {
     const int row = strGrdGroups->Row();
-    if (list_ == nullptr || row < 1 || row > RecordCount(*list_))
-        return nullptr;
-    return (*list_)[static_cast<std::size_t>(row - 1)].get();
+    return RecordOnGridRow(list_, row);
 }
 
 TRepoRateValues* TfrmRepoCommissionScaleByClasses::RateOfRow(int row)
 {
     TRepoScaleGroup* group = CurrentGroup();
-    if (group == nullptr || row < 1 || row > RecordCount(group->rates))
-        return nullptr;
-    return &group->rates[static_cast<std::size_t>(row - 1)]->rate;
+    auto* rate = RecordOnGridRow(group != nullptr ? &group->rates : nullptr, row);
+    return rate != nullptr ? &rate->rate : nullptr;
 }
 
 bool TfrmRepoCommissionScaleByClasses::HasList() const

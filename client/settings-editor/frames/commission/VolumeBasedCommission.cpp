@@ -23,11 +23,8 @@ namespace scrivel
 namespace
 {
 
-constexpr int kColVolume = 0;
-constexpr int kColSide = 1;
-constexpr int kColType = 2;
-constexpr int kColPercent = 3;
-constexpr int kColFee = 4;
+// The columns of the rows grid.
+enum : int { kColVolume, kColSide, kColType, kColPercent, kColFee };
 
 AnsiString TwoDecimals(double value)
 {
@@ -67,17 +64,13 @@ TfrmVolumeBasedCommission::TfrmVolumeBasedCommission(TComponent* owner) : TReadO
 
 TVolumeCommissionGroup* TfrmVolumeBasedCommission::EntryOfRow(int row) const
 {
-    if (list_ == nullptr || row < 1 || row > RecordCount(*list_))
-        return nullptr;
-    return (*list_)[static_cast<std::size_t>(row - 1)].get();
+    return RecordOnGridRow(list_, row);
 }
 
 TVolumeCommissionRow* TfrmVolumeBasedCommission::RateOfRow(int row) const
 {
     TVolumeCommissionGroup* entry = CurrentEntry();
-    if (entry == nullptr || row < 1 || row > RecordCount(entry->rows))
-        return nullptr;
-    return entry->rows[static_cast<std::size_t>(row - 1)].get();
+    return RecordOnGridRow(entry != nullptr ? &entry->rows : nullptr, row);
 }
 
 AnsiString TfrmVolumeBasedCommission::FeeText(const TVolumeCommissionRow& rate) const
@@ -112,9 +105,9 @@ void TfrmVolumeBasedCommission::ClearForm(bool enabled)
 
 void TfrmVolumeBasedCommission::Refill()
 {
-    if (!StartRefill(list_ != nullptr))
+    const int count = StartListRefill(list_);
+    if (count < 0)
         return;
-    const int count = RecordCount(*list_);
     if (count == 0)
     {
         strGrdClasses->SetCells(0, 0, Text(TextId::NoClasses));

@@ -104,10 +104,10 @@ void TfrmGroupsOfInstriments::ClearForm(bool enabled)
 
 void TfrmGroupsOfInstriments::Refill()
 {
-    if (!StartRefill(list_ != nullptr))
-        return;
     TStringGrid& grid = *strGrdGroups;
-    const int count = RecordCount(*list_);
+    const int count = StartListRefill(list_);
+    if (count < 0)
+        return;
     if (count == 0)
     {
         for (TControl* control : {static_cast<TControl*>(&grid), static_cast<TControl*>(rGrpClasses),

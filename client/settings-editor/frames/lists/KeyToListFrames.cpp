@@ -407,14 +407,12 @@ void TFrmPositionPriceCurrency::ClearForm(bool enabled)
 
 void TFrmPositionPriceCurrency::Refill()
 {
-    if (!StartRefill(list_ != nullptr))
-        return;
     TStringGrid& grid = *strGrdInstruments;
-    const int count = static_cast<int>(list_->size());
-    FillDataRows(grid, count,
-                 [&](int i, int row)
+    if (StartListRefill(list_) < 0)
+        return;
+    FillListRows(grid, *list_,
+                 [&](const TDEPositionPriceCurrencyItem& item, int row)
                  {
-                     const TDEPositionPriceCurrencyItem& item = *(*list_)[static_cast<std::size_t>(i)];
                      grid.SetCells(0, row, item.currency);
                      grid.SetCells(1, row, JoinStrings(item.instruments, true));
                  });

@@ -121,16 +121,12 @@ void TTFrameSecurityDiscounts::Refill()
     edtKRel->SetText(kRel_ != nullptr ? FloatToStrOrEmpty(*kRel_) : AnsiString());
     if (list_ == nullptr || list_->empty())
         return;
-    TStringGrid& grid = *strGrdSecurityDiscounts;
-    const int count = RecordCount(*list_);
-    FillDataRows(grid, count, [&](int i, int row) { WriteRow(row, *(*list_)[static_cast<std::size_t>(i)]); });
+    FillListRows(*strGrdSecurityDiscounts, *list_, [&](const TSecurityDiscounts& record, int row) { WriteRow(row, record); });
 }
 
 TSecurityDiscounts* TTFrameSecurityDiscounts::RecordAt(int row) const
 {
-    if (list_ == nullptr || row < 1 || row > RecordCount(*list_))
-        return nullptr;
-    return (*list_)[static_cast<std::size_t>(row - 1)].get();
+    return RecordOnGridRow(list_, row);
 }
 
 void TTFrameSecurityDiscounts::OpenEditor(int col, int row)

@@ -105,9 +105,9 @@ void TfrmSetsOfInstruments::ClearForm(bool enabled)
 
 void TfrmSetsOfInstruments::Refill()
 {
-    if (!StartRefill(list_ != nullptr))
+    const int count = StartListRefill(list_);
+    if (count < 0)
         return;
-    const int count = RecordCount(*list_);
     const bool any = count > 0;
     for (TControl* control :
          {static_cast<TControl*>(edtThresMarginCoeff), static_cast<TControl*>(gBoxVolatilityChangeScenarios),
@@ -163,9 +163,10 @@ bool TfrmSetsOfInstruments::Editable() const
 
 void TfrmSetsOfInstruments::ShowSetDetails(int row)
 {
-    if (list_ == nullptr || row < 1 || row > RecordCount(*list_))
+    const TSetsOfInstruments* shown = RecordOnGridRow(list_, row);
+    if (shown == nullptr)
         return;
-    const TSetsOfInstruments& set = *(*list_)[static_cast<std::size_t>(row - 1)];
+    const TSetsOfInstruments& set = *shown;
     showing_ = true;
     edtThresMarginCoeff->SetText(FloatToStrOrEmpty(set.ThresMarginCoeff));
     edtVolUpScenarios->SetText(FloatToStrOrEmpty(set.VolatilityChangeScenarios1));

@@ -145,9 +145,10 @@ void TfrmTableWith3Cols::sGridSelectCell(TObject*, int, int row, bool& canSelect
 
 void TfrmTableWith3Cols::sGridSetEditText(TObject*, int col, int row, const AnsiString& value)
 {
-    if (list_ == nullptr || row < 1 || row > RecordCount(*list_))
+    TThreeStringsStruct* shown = RecordOnGridRow(list_, row);
+    if (shown == nullptr)
         return;
-    TThreeStringsStruct& item = *(*list_)[static_cast<std::size_t>(row - 1)];
+    TThreeStringsStruct& item = *shown;
     if (col == 0)
         item.first = value;
     else if (col == 1)

@@ -54,19 +54,18 @@ AnsiString TfrmMaxSettleDateByAssetType::ClassesText(const TMaxSettleDateByAsset
 
 void TfrmMaxSettleDateByAssetType::Refill()
 {
-    if (!StartRefill(list_ != nullptr))
+    const int count = StartListRefill(list_);
+    if (count < 0)
         return;
-    const int count = RecordCount(*list_);
     TStringGrid& grid = *strGrdData;
     if (count == 0)
     {
         grid.SetEnabled(false);
         return;
     }
-    FillDataRows(grid, count,
-                 [&](int i, int row)
+    FillListRows(grid, *list_,
+                 [&](const TMaxSettleDateByAssetType& record, int row)
                  {
-                     const TMaxSettleDateByAssetType& record = *(*list_)[static_cast<std::size_t>(i)];
                      grid.SetCells(0, row, ClassesText(record));
                      grid.SetCells(1, row, ItemText(*cBoxInstrType, record.assetType));
                      grid.SetCells(2, row, ItemText(*cBoxSide, record.side));

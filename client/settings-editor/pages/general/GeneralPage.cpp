@@ -38,14 +38,10 @@ namespace scrivel
 namespace
 {
 
-// The option tree's nodes the page's switches give pictures to.
-constexpr int kGeneralNode = 0;
-constexpr int kUsersNode = 5;
-constexpr int kClientsNode = 6;
-constexpr int kFirstSoftNode = 30;
-constexpr int kLastSoftNode = 34;
-constexpr int kPictureOn = 0;
-constexpr int kPictureOff = 2;
+// The option tree's nodes the page's switches give pictures to, and the
+// pictures.
+enum : int { kGeneralNode = 0, kUsersNode = 5, kClientsNode = 6, kFirstSoftNode = 30, kLastSoftNode = 34 };
+enum : int { kPictureOn = 0, kPictureOff = 2 };
 
 AnsiString ShownNumber(double value)
 {
