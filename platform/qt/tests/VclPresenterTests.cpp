@@ -18,6 +18,40 @@ class VclPresenterTest : public qtpresenter::testing::PresenterTest
 {
 };
 
+// Where the style draws the bar's thumb and its track, and how light (0 to
+// 255) the bar's picture is at a point: what a person sees of the bar.
+struct DrawnBar
+{
+    QRect track;
+    QRect thumb;
+    QImage picture;
+    int LightnessAt(int along) const
+    {
+        const QPoint at =
+            track.width() > track.height() ? QPoint(along, track.center().y()) : QPoint(track.center().x(), along);
+        return qGray(picture.pixel(at));
+    }
+};
+
+DrawnBar Drawn(QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    DrawnBar drawn;
+    drawn.track = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    drawn.thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    drawn.picture = bar->grab().toImage();
+    return drawn;
+}
+
 TEST_F(VclPresenterTest, AFormWithAGridATreeAndPages)
 {
     auto form = std::make_unique<TSettingsForm>(vcl::Application);
@@ -132,7 +166,8 @@ TEST_F(VclPresenterTest, AScrolledGridsEditorOnItsLastVisibleCellKeepsTheLayout)
 // A scroll box that takes its size from its alignment in a panel, with
 // content wider than it: once the form is made narrower and the box is
 // scrolled to its right end, its peer's bar has the model's range, page
-// and position, at the end of its track.
+// and position, and its thumb is drawn at the end of its track, darker
+// than the track beside it.
 TEST_F(VclPresenterTest, AnAlignedScrollBoxScrolledToItsEndShowsTheModelsBar)
 {
     auto form = std::make_unique<vcl::TForm>(vcl::Application);
@@ -189,11 +224,23 @@ TEST_F(VclPresenterTest, AnAlignedScrollBoxScrolledToItsEndShowsTheModelsBar)
     RECT client{};
     GetClientRect(box->Handle(), &client);
     EXPECT_EQ(bar->width(), client.right);
+    // Its thumb is drawn at the track's end, the page's share of it long,
+    // and stands out darker than the track left before it.
+    const int whole = si.nMax - si.nMin + 1;
+    DrawnBar drawn = Drawn(bar);
+    EXPECT_EQ(drawn.thumb.right(), drawn.track.right());
+    EXPECT_NEAR(drawn.thumb.width(), drawn.track.width() * static_cast<int>(si.nPage) / whole, 2);
+    EXPECT_LT(drawn.LightnessAt(drawn.thumb.center().x()) + 20,
+              drawn.LightnessAt((drawn.track.left() + drawn.thumb.left()) / 2));
 
     // Back to its start and wide again: the bar follows, then goes.
     SendMessageA(box->Handle(), WM_HSCROLL, SB_TOP, 0);
     Pump();
     EXPECT_EQ(bar->value(), 0);
+    drawn = Drawn(bar);
+    EXPECT_EQ(drawn.thumb.left(), drawn.track.left());
+    EXPECT_LT(drawn.LightnessAt(drawn.thumb.center().x()) + 20,
+              drawn.LightnessAt((drawn.thumb.right() + drawn.track.right()) / 2));
     Shot(form->Handle(), "vcl-aligned-scroll-box-at-its-start");
     SendMessageA(box->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
     Pump();
