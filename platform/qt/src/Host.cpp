@@ -216,11 +216,11 @@ bool Host::Start(const Options& options)
         static int argc = 1;
         static char name[] = "tarvel";
         static char* argv[] = {name, nullptr};
-        if (std::getenv("QT_STYLE_OVERRIDE") == nullptr)
-            QApplication::setStyle(QStringLiteral("Fusion"));
         // No OpenGL at start: the contexts the browser's drawing peer
         // shares are made when it loads (ShareGLContexts).
         new QApplication(argc, argv);
+        if (std::getenv("QT_STYLE_OVERRIDE") == nullptr)
+            QApplication::setStyle(MakePresenterStyle());
         QApplication::setFont(DefaultFont());
     }
     else if (QThread::currentThread() != QApplication::instance()->thread())

@@ -40,6 +40,8 @@ QString PlainLabel(const std::string& text);
 // has none) as a Qt font.
 QFont FontOf(HWND hwnd);
 QFont DefaultFont();
+// The style the presenter gives the application it makes (Look.cpp).
+QStyle* MakePresenterStyle();
 QColor ColorOf(COLORREF c);
 // A bitmap of the model as an image of its size; null for a bad handle.
 QImage BitmapImage(HBITMAP bitmap);

@@ -18,6 +18,40 @@ class VclPresenterTest : public qtpresenter::testing::PresenterTest
 {
 };
 
+// Where the style draws the bar's thumb and its track, and how light (0 to
+// 255) the bar's picture is at a point: what a person sees of the bar.
+struct DrawnBar
+{
+    QRect track;
+    QRect thumb;
+    QImage picture;
+    int LightnessAt(int along) const
+    {
+        const QPoint at =
+            track.width() > track.height() ? QPoint(along, track.center().y()) : QPoint(track.center().x(), along);
+        return qGray(picture.pixel(at));
+    }
+};
+
+DrawnBar Drawn(QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    DrawnBar drawn;
+    drawn.track = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    drawn.thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    drawn.picture = bar->grab().toImage();
+    return drawn;
+}
+
 TEST_F(VclPresenterTest, AFormWithAGridATreeAndPages)
 {
     auto form = std::make_unique<TSettingsForm>(vcl::Application);
@@ -127,6 +161,94 @@ TEST_F(VclPresenterTest, AScrolledGridsEditorOnItsLastVisibleCellKeepsTheLayout)
     EXPECT_EQ(cell.Bottom, height);
     for (const qtpresenter::LayoutFault& fault : qtpresenter::CheckLayout(form->Handle()))
         ADD_FAILURE() << qtpresenter::Describe(fault);
+}
+
+// A scroll box that takes its size from its alignment in a panel, with
+// content wider than it: once the form is made narrower and the box is
+// scrolled to its right end, its peer's bar has the model's range, page
+// and position, and its thumb is drawn at the end of its track, darker
+// than the track beside it.
+TEST_F(VclPresenterTest, AnAlignedScrollBoxScrolledToItsEndShowsTheModelsBar)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, 760, 260);
+    auto* panel = new vcl::TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetAlign(vcl::alClient);
+    auto* box = new vcl::TScrollBox(form.get());
+    box->SetParent(panel);
+    box->SetAlign(vcl::alClient);
+    auto* content = new vcl::TPanel(form.get());
+    content->SetParent(box);
+    content->SetBounds(0, 0, 660, 120);
+    content->SetCaption("660 px of content");
+    form->Show();
+    Pump();
+    QWidget* peer = PeerOf(box->Handle());
+    ASSERT_NE(peer, nullptr);
+    auto shownBar = [peer]() -> QScrollBar*
+    {
+        for (QScrollBar* bar : peer->findChildren<QScrollBar*>())
+            if (bar->orientation() == Qt::Horizontal && bar->isVisible())
+                return bar;
+        return nullptr;
+    };
+    // Wide enough: no bar.
+    EXPECT_FALSE(box->HorzScrollBar().IsScrollBarVisible());
+    EXPECT_EQ(shownBar(), nullptr);
+
+    // Narrower: the alignment cuts the box down and its content scrolls.
+    form->SetBounds(0, 0, 420, 260);
+    Pump();
+    ASSERT_LT(box->ClientWidth(), 660);
+    ASSERT_TRUE(box->HorzScrollBar().IsScrollBarVisible());
+    SendMessageA(box->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+    Pump();
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(box->Handle(), SB_HORZ, &si));
+    EXPECT_EQ(static_cast<int>(si.nPage), box->ClientWidth());
+    const int last = si.nMax - static_cast<int>(si.nPage) + 1;
+    ASSERT_GT(last, 0);
+    EXPECT_EQ(si.nPos, last);
+    EXPECT_EQ(box->HorzScrollBar().Position(), last);
+
+    QScrollBar* bar = shownBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->minimum(), si.nMin);
+    EXPECT_EQ(bar->maximum(), last);
+    EXPECT_EQ(bar->pageStep(), static_cast<int>(si.nPage));
+    EXPECT_EQ(bar->value(), last);
+    // The bar lies under the box's client area, as wide as it.
+    RECT client{};
+    GetClientRect(box->Handle(), &client);
+    EXPECT_EQ(bar->width(), client.right);
+    // Its thumb is drawn at the track's end, the page's share of it long,
+    // and stands out darker than the track left before it.
+    const int whole = si.nMax - si.nMin + 1;
+    DrawnBar drawn = Drawn(bar);
+    EXPECT_EQ(drawn.thumb.right(), drawn.track.right());
+    EXPECT_NEAR(drawn.thumb.width(), drawn.track.width() * static_cast<int>(si.nPage) / whole, 2);
+    EXPECT_LT(drawn.LightnessAt(drawn.thumb.center().x()) + 20,
+              drawn.LightnessAt((drawn.track.left() + drawn.thumb.left()) / 2));
+
+    // Back to its start and wide again: the bar follows, then goes.
+    SendMessageA(box->Handle(), WM_HSCROLL, SB_TOP, 0);
+    Pump();
+    EXPECT_EQ(bar->value(), 0);
+    drawn = Drawn(bar);
+    EXPECT_EQ(drawn.thumb.left(), drawn.track.left());
+    EXPECT_LT(drawn.LightnessAt(drawn.thumb.center().x()) + 20,
+              drawn.LightnessAt((drawn.thumb.right() + drawn.track.right()) / 2));
+    Shot(form->Handle(), "vcl-aligned-scroll-box-at-its-start");
+    SendMessageA(box->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+    Pump();
+    Shot(form->Handle(), "vcl-aligned-scroll-box-at-its-end");
+    form->SetBounds(0, 0, 760, 260);
+    Pump();
+    EXPECT_EQ(box->HorzScrollBar().Position(), 0);
+    EXPECT_EQ(shownBar(), nullptr);
 }
 
 } // namespace

@@ -60,11 +60,33 @@ protected:
         return alerttext::Parse("[\"REPORTNAME\" \"TRANS\"] [\"REPORTPARAMS\" [" + params + "]]");
     }
 
-    // The sessions of the database besides the test's own.
-    std::string Sessions()
+    // The database's clock now, to tell the sessions opened after it.
+    std::string DatabaseNow() { return database.Query("SELECT clock_timestamp()::text"); }
+
+    // The condition on pg_stat_activity of the client sessions of this
+    // database opened since the time (DatabaseNow), the test's own aside:
+    // those of the server's work from then on. The connection the server
+    // keeps from its start is older, and an autovacuum worker that visits
+    // the freshly seeded tables is no client session.
+    static std::string OpenedSince(const std::string& since)
     {
-        return database.Query("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
-                              "pg_backend_pid()");
+        return "datname = current_database() AND pid <> pg_backend_pid() AND backend_type = 'client backend' AND "
+               "backend_start >= '" +
+               since + "'::timestamptz";
+    }
+    static std::string CountOpenedSince(const std::string& since)
+    {
+        return "SELECT count(*) FROM pg_stat_activity WHERE " + OpenedSince(since);
+    }
+
+    // Every session of the database one a line, for the message of a
+    // failed wait.
+    std::string Activity()
+    {
+        return database.Query(
+            "SELECT string_agg(concat_ws(' | ', pid, backend_type, state, backend_start, query_start, "
+            "left(query, 120)), E'\\n' ORDER BY backend_start) FROM pg_stat_activity WHERE datname = "
+            "current_database() AND pid <> pg_backend_pid()");
     }
 
     crypto_test::ClientKey key;
@@ -98,7 +120,7 @@ TEST_F(ServerTransReport, AReportOverTheWire)
 
 TEST_F(ServerTransReport, ALeavingClientEndsTheRunAndTheServerGoesOn)
 {
-    const std::string idle = Sessions();
+    const std::string asked = DatabaseNow();
     auto leaving = LoggedOn();
     ASSERT_TRUE(leaving);
     CAlert request;
@@ -106,11 +128,12 @@ TEST_F(ServerTransReport, ALeavingClientEndsTheRunAndTheServerGoesOn)
             << Payload("[\"DAYFROM\" 20240305] [\"DAYTO\" 20240305]");
     leaving->Send("send " + Hex(request));
     ASSERT_TRUE(WaitLog("GetReport TRANS, user 501"));
-    // The run reads its batches: a reader ran its statement.
-    ASSERT_TRUE(WaitQuery("SELECT (count(*) > 0)::text FROM pg_stat_activity WHERE datname = current_database() "
-                          "AND pid <> pg_backend_pid() AND query LIKE '%T.TRANS_ID = any(  array[%'",
+    // The run reads its batches: a reader ran its statement, on a session
+    // counted as the run's.
+    ASSERT_TRUE(WaitQuery("SELECT (count(*) > 0)::text FROM pg_stat_activity WHERE " + OpenedSince(asked) +
+                              " AND query LIKE '%T.TRANS_ID = any(  array[%'",
                           "true"))
-        << Sessions();
+        << Activity();
     // Gone in the middle of the run.
     leaving->Signal(SIGKILL);
     leaving->Wait();
@@ -119,12 +142,9 @@ TEST_F(ServerTransReport, ALeavingClientEndsTheRunAndTheServerGoesOn)
     EXPECT_TRUE(WaitLog("user_id[501]: Fatal: [User has been disconnected]")) << Logs();
     EXPECT_EQ(Logs().find("Report TRANS complete"), std::string::npos);
 
-    // Every session of the run closes: its statements were cancelled and
-    // its tasks joined.
-    EXPECT_TRUE(WaitQuery("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
-                          "pg_backend_pid()",
-                          idle))
-        << Sessions();
+    // Every session opened for the leaving client closes: the run's
+    // statements were cancelled and its tasks joined.
+    EXPECT_TRUE(WaitQuery(CountOpenedSince(asked), "0")) << "sessions opened since " << asked << ":\n" << Activity();
     // No workbook file of the run stays.
     const std::string file = "temp_reportTrans_TRANS501" + std::to_string(port) + ".xlsx";
     const char* tmp = std::getenv("TMPDIR");

@@ -744,7 +744,10 @@ TEST_F(TransReports, TwoBatchesInSlicesOnAFewSessions)
 {
     ASSERT_TRUE(initialized);
     SeedMany(database, 50001, 30000);
-    const std::string sessions = "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()";
+    // The client sessions of the database: an autovacuum worker visiting
+    // the rows just seeded is none of the run's.
+    const std::string sessions = "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                 "backend_type = 'client backend'";
     const int before = std::stoi(database.Query(sessions));
     std::atomic<bool> done{false};
     int most = before;
