@@ -83,6 +83,10 @@ TEST_F(KeptValuesTest, General)
         {"a base currency of its own", "[GENERAL]\nBaseCurrency=rub", {"GENERAL|BaseCurrency=rub"}},
         {"a zero order maximum with its currency", "[GENERAL]\nOrderMaxValue=0, USD", {"GENERAL|OrderMaxValue=0, USD"}},
         {"the smallest order maximum", "[GENERAL]\nOrderMaxValue=0.01", {"GENERAL|OrderMaxValue=0.01"}},
+        {"a zero order maximum alone", "[GENERAL]\nOrderMaxValue=0", {"GENERAL|OrderMaxValue=0"}},
+        {"an order maximum below 0", "[GENERAL]\nOrderMaxValue=-5, USD", {"GENERAL|OrderMaxValue=-5, USD"}},
+        {"an order maximum of no number, 0 as the dealer library reads it", "[GENERAL]\nOrderMaxValue=x",
+         {"GENERAL|OrderMaxValue=0"}},
     });
 }
 
@@ -119,6 +123,8 @@ TEST_F(KeptValuesTest, ClientsAndTemplates)
         {"a template's amounts its type does not charge",
          "[clT1_Client_Template]\nClients=C1\nCommissionType=6\nTradeLotCommission=0\nBrokerCommission=0.3",
          {"clT1_Client_Template|TradeLotCommission=0", "clT1_Client_Template|BrokerCommission=0.3"}},
+        {"a client's order maximum of 0 with its currency", "[clC1]\nOrderMaxValue=0, USD",
+         {"clC1|OrderMaxValue=0, USD"}},
         {"the longest client code",
          "[clABCDEFGHIJKL]\nCommissionType=2\nTransferBoard=TQBR",
          {"clABCDEFGHIJKL|CommissionType=2"}},
@@ -203,6 +209,11 @@ TEST_F(KeptValuesTest, UsersRepoAndCurrencies)
         {"a user's flood control of 0", "[u7]\nFloodControl,0=1", {}},
         {"a user of defaults only", "[u7]\nIgnoreNegDealCheck=0\nLimitPrefix=", {"u7|IgnoreNegDealCheck=0"}},
         {"the default user", "[u-1]\nCommission=0.5\nOblCommission=0", {"u-1|Commission=0.5"}},
+        {"a user's order maximum of 0", "[u7]\nOrderMaxValue=0", {"u7|OrderMaxValue=0"}},
+        {"the default user's order maximum of 0", "[u-1]\nOrderMaxValue=0, USD", {"u-1|OrderMaxValue=0, USD"}},
+        {"a user's order maximum below 0", "[u7]\nOrderMaxValue=-2.5", {"u7|OrderMaxValue=-2.5"}},
+        {"a user's order maximum of no number, 0 as the dealer library reads it", "[u7]\nOrderMaxValue=x",
+         {"u7|OrderMaxValue=0"}},
         {"REPO commissions at 0", "[COMMISSION]\nRepoBroker_0=0\nRepoBroker_7=0.25", {}},
         {"currency rates", "[Currency_USD]\nEUR=0\nGBP=1", {}},
         {"commission currencies", "[CommissionCurrency]\nC1=\nC2=RUB, USD", {}},
