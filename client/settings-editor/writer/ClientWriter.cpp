@@ -76,14 +76,14 @@ void WriteOrderMaxValue(TMemIniFile& ini, const AnsiString& section, double valu
     }
 }
 
-// The commission amounts the section holds, then the scale keys of the scale
-// type; the type itself is the caller's. An amount is written whatever the
-// type: the dealer library reads every one of them (a stray one changes the
-// rate it charges), so a save keeps what the file said; the pages clear the
-// amounts a new type does not charge.
+// The commission amounts the section holds, then the scale's tariff plan and
+// jump; the type itself is the caller's. Each is written whatever the type:
+// the dealer library reads every amount (a stray one changes the rate it
+// charges) and reads the plan and the jump under the scale type alone, so a
+// save keeps what the file said without changing what it charges; the pages
+// clear what a new type does not charge.
 void WriteCommissionAmounts(TMemIniFile& ini, const AnsiString& section, const TDEClient& c)
 {
-    const int amounts = ChargedCommissionAmounts(c.CommissionType);
     const auto notMinusOne = [&](const char* key, double value)
     {
         if (!Near(value, -1))
@@ -105,16 +105,13 @@ void WriteCommissionAmounts(TMemIniFile& ini, const AnsiString& section, const T
     set("1SecCommission", c.OneSecCommission);
     set("TradeLotCommission", c.TradeLotCommission);
     set("MinValueDay", c.MinValueDay);
-    if (amounts & kScale)
+    if (!c.TPName.empty())
     {
-        if (!c.TPName.empty())
-        {
-            ini.WriteString(section, "TPName", c.TPName);
-        }
-        if (c.CommissionScaleJump >= 0)
-        {
-            ini.WriteString(section, "CommissionScaleJump", Int(c.CommissionScaleJump));
-        }
+        ini.WriteString(section, "TPName", c.TPName);
+    }
+    if (c.CommissionScaleJump >= 0)
+    {
+        ini.WriteString(section, "CommissionScaleJump", Int(c.CommissionScaleJump));
     }
 }
 
