@@ -527,7 +527,10 @@ public:
     // its own, which the dealer library reads as set.
     double OrderMaxValue = -1;
     ShortString<12> OrderMaxValueCurrency;
-    bool OrderMaxValueSet() const { return std::fabs(OrderMaxValue + 1) >= 1e-13; }
+    bool OrderMaxValueSet() const
+    {
+        return std::fabs(OrderMaxValue + 1) >= 1e-13;
+    }
     int NegativeMoneyToShort = 0;
     AnsiString NegativeMoneyToShortClasses;
     double LossLimit = 0;
