@@ -285,6 +285,11 @@ void ClearUnchargedCommissions(TDEClient& client)
             client.*f.field = -1;
         }
     }
+    if (!(amounts & kScale))
+    {
+        client.TPName.clear();
+        client.CommissionScaleJump = -1;
+    }
 }
 
 void WriteClientCommission(const TDEClient& client, const AnsiString& section, bool useCommissionScale,

@@ -30,7 +30,8 @@ enum TCommissionAmount
 int ChargedCommissionAmounts(int type);
 
 // The commission amounts the entry's type does not charge become not set
-// (-1): what a new commission type leaves of the old one's amounts.
+// (-1), and a type other than the scale drops the scale's tariff plan and
+// jump: what a new commission type leaves of the old one's keys.
 void ClearUnchargedCommissions(TDEClient& client);
 
 // The commission keys of a general section as its commission type chooses

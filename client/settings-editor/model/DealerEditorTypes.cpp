@@ -128,7 +128,7 @@ void TOptDealer::SetDefaults()
 
     DetailedDebugLog = 0;
     DetailedDebugLogSize = 50;
-    OrderMaxValue = 0;
+    OrderMaxValue = -1;
     OrderMaxValueCurrency = "";
     NegativeMoneyToShort = 0;
     NegativeMoneyToShortClasses.clear();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -522,13 +523,13 @@ public:
     // GENERAL keys that fill two fields.
     int DetailedDebugLog = 0;
     int DetailedDebugLogSize = 0;
-    double OrderMaxValue = 0;
+    // -1 is no maximum: no key, or a key without a value. 0 is a maximum of
+    // its own, which the dealer library reads as set.
+    double OrderMaxValue = -1;
     ShortString<12> OrderMaxValueCurrency;
-    // The firm-wide maximum is set above 0, or at 0 with its currency: a
-    // missing key reads as 0 without one.
     bool OrderMaxValueSet() const
     {
-        return OrderMaxValue > 1e-13 || (OrderMaxValue > -1e-13 && !AnsiString(OrderMaxValueCurrency).empty());
+        return std::fabs(OrderMaxValue + 1) >= 1e-13;
     }
     int NegativeMoneyToShort = 0;
     AnsiString NegativeMoneyToShortClasses;

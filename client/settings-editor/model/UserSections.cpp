@@ -152,11 +152,12 @@ void ReadUserSection(std::vector<TUserDE>& users, const AnsiString& section, TMe
     int userId = 0;
     TryStrToInt(section.substr(1), userId);
     TUserDE user = NewUserDE(userId, "");
+    // The default user's commissions are 0 unless given; its maximum order
+    // value, like every user's, is not set (-1) unless given.
     if (userId == -1)
     {
         user.Commission = 0;
         user.OblCommission = 0;
-        user.OrderMaxValue = 0;
     }
     TStringList securityLines;
     TStringList restSecurityLines;
@@ -229,16 +230,14 @@ void ReadUserSection(std::vector<TUserDE>& users, const AnsiString& section, TMe
         }
         else if (key == "ordermaxvalue")
         {
-            user.OrderMaxValue = 0;
+            // No value is no maximum; one that is no number reads as 0, as
+            // the dealer library reads it.
+            user.OrderMaxValue = value.empty() ? -1 : 0;
             user.OrderMaxValueCurrency = "";
             AnsiString currency;
             if (ParseValueAndCode(value, user.OrderMaxValue, currency, 12))
             {
                 user.OrderMaxValueCurrency = currency;
-            }
-            else
-            {
-                user.OrderMaxValue = 0;
             }
         }
         else if (key.find("_security") != AnsiString::npos)

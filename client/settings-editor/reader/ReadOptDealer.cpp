@@ -520,11 +520,14 @@ void ReadGeneralSection(TMemIniFile& file, TOptDealer& dealer)
 
     ReadDetailedDebugLog(file, dealer);
 
-    dealer.OrderMaxValue = 0;
+    // No value is no maximum; one that is no number reads as 0, as the
+    // dealer library reads it.
+    const AnsiString orderMaxText = file.ReadString(kGeneral, "OrderMaxValue", "");
+    dealer.OrderMaxValue = Trim(orderMaxText).empty() ? -1 : 0;
     dealer.OrderMaxValueCurrency = "";
     double orderMax = 0;
     AnsiString orderCurrency;
-    if (ParseValueAndCode(file.ReadString(kGeneral, "OrderMaxValue", ""), orderMax, orderCurrency, 12))
+    if (ParseValueAndCode(orderMaxText, orderMax, orderCurrency, 12))
     {
         dealer.OrderMaxValue = orderMax;
         dealer.OrderMaxValueCurrency = orderCurrency;

@@ -66,25 +66,24 @@ void WriteJoinedIfAny(TMemIniFile& ini, const AnsiString& section, const char* k
     }
 }
 
-void WriteOrderMaxValue(TMemIniFile& ini, const AnsiString& section, double value, const AnsiString& currency,
-                        bool clientRule)
+// Every set value, 0 and below included: the dealer library reads a 0 as a
+// maximum of its own.
+void WriteOrderMaxValue(TMemIniFile& ini, const AnsiString& section, double value, const AnsiString& currency)
 {
-    // A client writes every set value, 0 included; a user only a positive one.
-    const bool write = clientRule ? value != -1 : Above(value, 0);
-    if (write)
+    if (!Near(value, -1))
     {
         ini.WriteString(section, "OrderMaxValue", Num(value) + (currency.empty() ? "" : ", " + currency));
     }
 }
 
-// The commission amounts the section holds, then the scale keys of the scale
-// type; the type itself is the caller's. An amount is written whatever the
-// type: the dealer library reads every one of them (a stray one changes the
-// rate it charges), so a save keeps what the file said; the pages clear the
-// amounts a new type does not charge.
+// The commission amounts the section holds, then the scale's tariff plan and
+// jump; the type itself is the caller's. Each is written whatever the type:
+// the dealer library reads every amount (a stray one changes the rate it
+// charges) and reads the plan and the jump under the scale type alone, so a
+// save keeps what the file said without changing what it charges; the pages
+// clear what a new type does not charge.
 void WriteCommissionAmounts(TMemIniFile& ini, const AnsiString& section, const TDEClient& c)
 {
-    const int amounts = ChargedCommissionAmounts(c.CommissionType);
     const auto notMinusOne = [&](const char* key, double value)
     {
         if (!Near(value, -1))
@@ -106,16 +105,13 @@ void WriteCommissionAmounts(TMemIniFile& ini, const AnsiString& section, const T
     set("1SecCommission", c.OneSecCommission);
     set("TradeLotCommission", c.TradeLotCommission);
     set("MinValueDay", c.MinValueDay);
-    if (amounts & kScale)
+    if (!c.TPName.empty())
     {
-        if (!c.TPName.empty())
-        {
-            ini.WriteString(section, "TPName", c.TPName);
-        }
-        if (c.CommissionScaleJump >= 0)
-        {
-            ini.WriteString(section, "CommissionScaleJump", Int(c.CommissionScaleJump));
-        }
+        ini.WriteString(section, "TPName", c.TPName);
+    }
+    if (c.CommissionScaleJump >= 0)
+    {
+        ini.WriteString(section, "CommissionScaleJump", Int(c.CommissionScaleJump));
     }
 }
 
@@ -193,7 +189,7 @@ void WriteClientSection(TMemIniFile& ini, const TOptDealer& d, const TDEClient& 
     WriteIfNotBlank(ini, section, "ProhibitedSettleCodes", c.ProhibitedSettleCodes);
     WriteIfNotBlank(ini, section, "AllowedPartners", c.AllowedPartners);
     WriteIfNotBlank(ini, section, "ProhibitedPartners", c.ProhibitedPartners);
-    WriteOrderMaxValue(ini, section, c.OrderMaxValue, c.OrderMaxValueCurrency, true);
+    WriteOrderMaxValue(ini, section, c.OrderMaxValue, c.OrderMaxValueCurrency);
     WriteJoinedIfAny(ini, section, "TransferBoard", c.TransferBoard);
     WriteJoinedIfAny(ini, section, "TransferMoneyBoard", c.TransferMoneyBoard);
     WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", c.ClassesWithoutTSCommission);
@@ -253,7 +249,7 @@ void WriteTemplateSection(TMemIniFile& ini, const TDEClient& t, const TStringLis
         WriteIfNotBlank(ini, section, "ProhibitedSettleCodes", t.ProhibitedSettleCodes);
         WriteIfNotBlank(ini, section, "ProhibitedPartners", t.ProhibitedPartners);
         WriteSecurityLists(ini, section, t, false, true);
-        WriteOrderMaxValue(ini, section, t.OrderMaxValue, t.OrderMaxValueCurrency, true);
+        WriteOrderMaxValue(ini, section, t.OrderMaxValue, t.OrderMaxValueCurrency);
         WriteJoinedIfAny(ini, section, "TransferBoard", t.TransferBoard);
         WriteJoinedIfAny(ini, section, "TransferMoneyBoard", t.TransferMoneyBoard);
         WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", t.ClassesWithoutTSCommission);
@@ -483,7 +479,7 @@ void WriteUserSection(TMemIniFile& ini, const AnsiString& section, const TUserDE
             ini.WriteString(section, flag.key, "1");
         }
     }
-    WriteOrderMaxValue(ini, section, user.OrderMaxValue, user.OrderMaxValueCurrency, false);
+    WriteOrderMaxValue(ini, section, user.OrderMaxValue, user.OrderMaxValueCurrency);
     WriteAllowedSecurityLists(user.Security, nullptr, section, false, ini, "_SECURITY", "");
     WriteAllowedSecurityLists(user.RestSecurity, nullptr, section, false, ini, "_RESTSECURITY", "");
     WriteFloodControl(section, TFloodControl{user.FloodControl, user.FloodControlEnabled}, ini);

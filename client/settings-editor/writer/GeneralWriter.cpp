@@ -271,8 +271,7 @@ void WriteCompositeKeys(TMemIniFile& ini, const TOptDealer& d)
     {
         ini.WriteString(kGeneral, "DetailedDebugLog", "0, " + Int(d.DetailedDebugLogSize));
     }
-    // A 0 with its currency is a maximum of its own, which the dealer
-    // library reads as set.
+    // A 0 is a maximum of its own, which the dealer library reads as set.
     if (d.OrderMaxValueSet())
     {
         const AnsiString currency = d.OrderMaxValueCurrency;

@@ -3,6 +3,7 @@
 #include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -475,7 +476,8 @@ void TUsersPage::ShowUser(TUserDE& user)
     edtUsersMoreComisEquity->SetText(ShownNumber(user.Commission));
     edtUsersMoreComisBonds->SetText(ShownNumber(user.OblCommission));
     cBoxUserComisVoiceInCurr->SetItemIndex(user.TradeCommissionFlag ? 1 : 0);
-    const bool orderMax = user.OrderMaxValue > 1e-13;
+    // A maximum of 0 is shown: it is one of its own, not the not-set -1.
+    const bool orderMax = std::fabs(user.OrderMaxValue + 1) >= 1e-13;
     edtUsersOrderMaxValue->SetText(orderMax ? FloatToStr(user.OrderMaxValue) : AnsiString());
     edtUsersOrderMaxValueCurr->SetText(orderMax ? user.OrderMaxValueCurrency.str() : AnsiString());
     edtLimitPrefix->SetText(user.LimitPrefix.str());

@@ -156,8 +156,7 @@ void TOrdersVolumePage::FillOrdersVolumePage()
     const bool hard = mode == 0;
     TTreeNode* node = ModeNode();
 
-    // 1. The firm-wide maximum order value, shown only when set: above 0, or
-    // 0 with its currency (a 0 alone is what a missing key reads as).
+    // 1. The firm-wide maximum order value, shown whenever set (0 too).
     const bool set = d.OrderMaxValueSet();
     edtOrderMaxValue->SetText(set ? ValueText(d.OrderMaxValue) : AnsiString());
     edtOrderMaxValueCurr->SetText(set ? AnsiString(d.OrderMaxValueCurrency) : AnsiString());
@@ -248,10 +247,6 @@ void TOrdersVolumePage::edtOrderMaxValueExit(TObject*)
     double value = -1.0;
     if (!EditNumber(*edtOrderMaxValue, -1.0, value))
         RefuseAt(*edtOrderMaxValue, Text(TextId::VolumeBadOrderMaxValue));
-    // The file could not tell a 0 without a currency from no maximum.
-    else if (!Trim(edtOrderMaxValue->Text()).empty() && value <= 1e-13 &&
-             AnsiString(model_->OrderMaxValueCurrency).empty())
-        RefuseAt(*edtOrderMaxValue, Text(TextId::VolumeZeroOrderMaxValueWithoutCurrency));
     else
         model_->OrderMaxValue = value;
 }
@@ -266,13 +261,6 @@ void TOrdersVolumePage::edtOrderMaxValueCurrExit(TObject*)
     if (model_ == nullptr)
         return;
     model_->OrderMaxValueCurrency = Trim(edtOrderMaxValueCurr->Text()).substr(0, 12);
-    // A 0 that loses its currency is no maximum: its edit is emptied to show it.
-    if (AnsiString(model_->OrderMaxValueCurrency).empty() && model_->OrderMaxValue > -1e-13 &&
-        model_->OrderMaxValue <= 1e-13)
-    {
-        model_->OrderMaxValue = -1.0;
-        edtOrderMaxValue->SetText("");
-    }
 }
 
 // ------------------------------------------------------------ base period

@@ -84,7 +84,42 @@ TEST_F(UserSectionsTest, AUserSectionsKeysAsATable)
     EXPECT_TRUE(user.FloodControlEnabled);
     EXPECT_EQ(users[1].UserId, -1);
     EXPECT_DOUBLE_EQ(users[1].Commission, 0);
-    EXPECT_DOUBLE_EQ(users[1].OrderMaxValue, 0);
+    EXPECT_DOUBLE_EQ(users[1].OrderMaxValue, -1);
+}
+
+// A user's maximum order value: no value is none (-1), a 0 is a maximum of
+// its own and a value that is no number reads as 0, as the dealer library
+// reads them; the same for the default user.
+TEST_F(UserSectionsTest, AUsersMaximumOrderValueTellsNoneFromZero)
+{
+    struct Case
+    {
+        const char* line;
+        double value;
+        const char* currency;
+    };
+    const Case cases[] = {
+        {"OrderMaxValue=0", 0, ""},
+        {"OrderMaxValue=0, USD", 0, "USD"},
+        {"OrderMaxValue=abc", 0, ""},
+        {"OrderMaxValue=-5", -5, ""},
+        {"OrderMaxValue=", -1, ""},
+        {"LimitPrefix=P1", -1, ""},
+    };
+    for (const Case& c : cases)
+    {
+        for (const char* section : {"u5", "u-1"})
+        {
+            SCOPED_TRACE(std::string(section) + ": " + c.line);
+            const std::string head = std::string("[") + section + "]";
+            auto ini = IniOf({head.c_str(), "IgnoreTransferCheck=1", c.line});
+            std::vector<TUserDE> users;
+            ReadUserSection(users, section, *ini);
+            ASSERT_EQ(users.size(), 1u);
+            EXPECT_DOUBLE_EQ(users[0].OrderMaxValue, c.value);
+            EXPECT_EQ(users[0].OrderMaxValueCurrency, c.currency);
+        }
+    }
 }
 
 } // namespace

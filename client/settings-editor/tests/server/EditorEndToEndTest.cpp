@@ -403,13 +403,16 @@ TEST_F(EditorEndToEnd, Phase)
         ASSERT_NE(stored.find("[clC1_Margin_LimitKind_3]"), std::string::npos) << stored;
         EXPECT_EQ(ReadAndWrite(storeAndFetch(stored)), stored);
         // Deviations of -200 and -1 are values of their own, and so are an
-        // empty base currency, a zero maximum with its currency and an
-        // amount the commission type does not charge: saved, stored and
-        // fetched, the editor reads them as they were.
+        // empty base currency, a zero maximum with its currency or alone, an
+        // amount the commission type does not charge and a tariff plan and
+        // jump under a type other than the scale: saved, stored and fetched,
+        // the editor reads them as they were.
         const std::string deviations =
             ReadAndWrite(storeAndFetch(ReadAndWrite("[GENERAL]\r\nLimitKinds=0,1\r\nBaseCurrency=\r\n"
                                                     "OrderMaxValue=0, USD\r\n"
-                                                    "[clC2]\r\nTradeCommission=5\r\n"
+                                                    "[clC2]\r\nTradeCommission=5\r\nTPName=TP1\r\n"
+                                                    "CommissionScaleJump=1\r\n"
+                                                    "[u9003]\r\nOrderMaxValue=0\r\n"
                                                     "[ShortCheck]\r\nCurrPricePercent=-200\r\n"
                                                     "[clC1_Margin]\r\nCurrPricePercent=-1\r\n"
                                                     "[clT1_Margin_Template]\r\nClients=C2\r\n"
@@ -429,7 +432,10 @@ TEST_F(EditorEndToEnd, Phase)
                     {"clT1_Margin_Template_LimitKind_1", "LastPricePercent", "-200"},
                     {"GENERAL", "BaseCurrency", ""},
                     {"GENERAL", "OrderMaxValue", "0, USD"},
-                    {"clC2", "TradeCommission", "5"}};
+                    {"clC2", "TradeCommission", "5"},
+                    {"clC2", "TPName", "TP1"},
+                    {"clC2", "CommissionScaleJump", "1"},
+                    {"u9003", "OrderMaxValue", "0"}};
         for (const auto& k : kept)
             EXPECT_EQ(read.ReadString(k.section, k.key, "<missing>"), k.value) << k.section << " in\n" << deviations;
     }

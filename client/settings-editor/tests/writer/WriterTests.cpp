@@ -291,7 +291,8 @@ TEST_F(WriterTableTest, GeneralKeysWriteALineOrNoneByTheirRule)
         {"ThresMarginCoeff near 100", [](TOptDealer& d) { d.ThresMarginCoeff = 100 + 1e-14; }, "GENERAL", ""},
         {"ThresMarginCoeff 1.5", [](TOptDealer& d) { d.ThresMarginCoeff = 1.5; }, "GENERAL", "ThresMarginCoeff=1.5"},
         {"OrderMaxValue 0 with a currency", FirmOrderMaxValue(0, "USD"), "GENERAL", "OrderMaxValue=0, USD"},
-        {"OrderMaxValue 0 without a currency", FirmOrderMaxValue(0, ""), "GENERAL", ""},
+        {"OrderMaxValue 0 without a currency", FirmOrderMaxValue(0, ""), "GENERAL", "OrderMaxValue=0"},
+        {"OrderMaxValue below 0", FirmOrderMaxValue(-5, ""), "GENERAL", "OrderMaxValue=-5"},
         {"OrderMaxValue not set with a currency", FirmOrderMaxValue(-1, "USD"), "GENERAL", ""},
         {"OrderMaxValue 1000 with a currency", FirmOrderMaxValue(1000, "USD"), "GENERAL", "OrderMaxValue=1000, USD"},
         {"DetailedDebugLog 0, 50", DebugLog(0, 50), "GENERAL", ""},
@@ -567,6 +568,23 @@ TEST_F(WriterTableTest, ClientUserAndTemplateSectionsWriteALineOrNoneByTheirRule
              user.IgnoreTransferCheck = true;
              user.LimitPrefix = "  ";
          },
+         "u7", "IgnoreTransferCheck=1|OrderMaxValue=0"},
+        {"a user's order maximum below 0 with its currency",
+         [](TOptDealer& d)
+         {
+             TUserDE& user = AddUser(d, 7);
+             user.OrderMaxValue = -5;
+             user.OrderMaxValueCurrency = "USD";
+         },
+         "u7", "OrderMaxValue=-5, USD"},
+        {"a user's order maximum not set",
+         [](TOptDealer& d)
+         {
+             TUserDE& user = AddUser(d, 7);
+             user.OrderMaxValue = -1;
+             user.OrderMaxValueCurrency = "USD";
+             user.IgnoreTransferCheck = true;
+         },
          "u7", "IgnoreTransferCheck=1"},
         {"a user's commission of 0 is not written",
          [](TOptDealer& d)
@@ -583,9 +601,16 @@ TEST_F(WriterTableTest, ClientUserAndTemplateSectionsWriteALineOrNoneByTheirRule
              d.DefaultUser.LimitPrefix = "P0";
              d.DefaultUser.Commission = 0;
              d.DefaultUser.OblCommission = 0;
-             d.DefaultUser.OrderMaxValue = 0;
+             d.DefaultUser.OrderMaxValue = -1;
          },
          "u-1", "Commission=0|LimitPrefix=P0|OblCommission=0"},
+        {"the default user's order maximum 0",
+         [](TOptDealer& d)
+         {
+             d.DefaultUser.UserId = -1;
+             d.DefaultUser.OrderMaxValue = 0;
+         },
+         "u-1", "OrderMaxValue=0"},
         {"the default user's trade commission of 0 alone",
          [](TOptDealer& d)
          {

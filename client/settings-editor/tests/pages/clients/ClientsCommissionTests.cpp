@@ -173,6 +173,54 @@ TEST_F(ClientsCommissionTest, ANewTypeClearsTheAmountsItDoesNotCharge)
     EXPECT_EQ(Client().MinValueDay, -1);
 }
 
+// The scale's tariff plan and jump stay while the type stays the scale and
+// go with any other type, as the uncharged amounts do; a save keeps them
+// otherwise whatever the type (the dealer library reads them under the
+// scale alone).
+TEST_F(ClientsCommissionTest, ATypeOtherThanTheScaleClearsItsPlanAndJump)
+{
+    auto plan = std::make_unique<TTariffPlan>();
+    plan->name = "TP1";
+    model->CommissionScaleBoardsGroups.push_back(std::move(plan));
+    struct Case
+    {
+        int from;
+        int to;
+        const char* plan;
+        int jump;
+        const char* section;
+    };
+    const Case cases[] = {
+        {2, 2, "TP1", 1, "CommissionScaleJump=1|CommissionType=2|TPName=TP1"},
+        {2, 1, "", -1, "CommissionType=1"},
+        {2, 5, "", -1, "CommissionType=5"},
+        // A file's plan under another type is written until a type is
+        // chosen: the scale keeps it, another type (its own too) clears it.
+        {3, 2, "TP1", 0, "CommissionScaleJump=0|CommissionType=2|TPName=TP1"},
+        {3, 3, "", -1, "CommissionType=3"},
+        {3, 4, "", -1, "CommissionType=4"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        Client().CommissionType = c.from;
+        Client().TPName = "TP1";
+        Client().CommissionScaleJump = c.from == 2 ? 1 : 0;
+        Mount();
+        Select("ABC");
+        EXPECT_EQ(Section("clABC"), "CommissionScaleJump=" + std::to_string(Client().CommissionScaleJump) +
+                                        "|CommissionType=" + std::to_string(c.from) + "|TPName=TP1");
+        page->cBoxClientComisType->SetItemIndex(c.to - 1);
+        page->cBoxClientComisTypeChange(page->cBoxClientComisType);
+        win32ui::testing::PumpMessages();
+        Select("B");
+        Select("ABC");
+        EXPECT_EQ(Client().TPName, c.plan);
+        EXPECT_EQ(Client().CommissionScaleJump, c.jump);
+        EXPECT_EQ(Section("clABC"), c.section);
+    }
+}
+
 // What a save keeps of a client's numbers is in sight, so that leaving an
 // edit as it is keeps it: a negative commission, 0 of REPO and the maximum,
 // and an amount the type does not charge, which only a new type clears.

@@ -123,7 +123,8 @@ TEST_F(UsersPageTest, NumberEditsStoreMinusOneWhenEmptiedAndRefuseWhatIsNoNumber
         {&TUsersPage::edtUsersMoreComisBonds, &TUserDE::OblCommission, "1.2.3", 0.75,
          "Недопустимый формат величины комиссии за сделку с голоса!"},
         {&TUsersPage::edtUsersOrderMaxValue, &TUserDE::OrderMaxValue, "1000", 1000, ""},
-        {&TUsersPage::edtUsersOrderMaxValue, &TUserDE::OrderMaxValue, ".", 1000,
+        {&TUsersPage::edtUsersOrderMaxValue, &TUserDE::OrderMaxValue, "0", 0, ""},
+        {&TUsersPage::edtUsersOrderMaxValue, &TUserDE::OrderMaxValue, ".", 0,
          "Недопустимый формат величины максимального значения заявки!"},
     };
     for (const Case& c : cases)
@@ -142,6 +143,11 @@ TEST_F(UsersPageTest, NumberEditsStoreMinusOneWhenEmptiedAndRefuseWhatIsNoNumber
     const std::string section = Saved("u5");
     EXPECT_EQ(section.find("Commission=2.5"), std::string::npos) << section;
     EXPECT_NE(section.find("OblCommission=0.75"), std::string::npos) << section;
+    // A maximum of 0 is one of its own: written, and shown when the user is
+    // shown again.
+    EXPECT_NE(section.find("OrderMaxValue=0"), std::string::npos) << section;
+    MountUsers();
+    EXPECT_EQ(users->edtUsersOrderMaxValue->Text(), "0");
 }
 
 TEST_F(UsersPageTest, PerTradeVoiceCommissionIsWrittenUnderItsOwnKeys)

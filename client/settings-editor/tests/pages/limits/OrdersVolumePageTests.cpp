@@ -87,52 +87,61 @@ TEST_F(OrdersVolumePage, TheMaximumOrderValueIsStoredNotSetOrRefused)
     }
 }
 
-// A 0 is a maximum of its own only with its currency: the file could not
-// tell a 0 alone from no maximum. A file's 0 with its currency is shown and
-// kept; a 0 typed without one is refused; a 0 whose currency is emptied
-// becomes no maximum in sight.
-TEST_F(OrdersVolumePage, AZeroMaximumGoesWithItsCurrency)
+// A 0 is a maximum of its own, with or without its currency: a file's 0 is
+// shown and kept through a visit, a 0 typed is stored, and a 0 whose
+// currency is emptied stays a maximum of 0.
+struct ZeroMaxCase
 {
-    const char* const message = "Нулевое ограничение на объём заявок задаётся вместе с валютой";
-    Library({"[GENERAL]", "OrderMaxValue=0, USD"});
-    ASSERT_TRUE(OnPage(
-        [&](TformDealerEditor& w, TOrdersVolumePage& page)
-        {
-            EXPECT_EQ(page.edtOrderMaxValue->Text(), "0");
-            EXPECT_EQ(page.edtOrderMaxValueCurr->Text(), "USD");
-            PutAndLeave(w, *page.edtOrderMaxValue, "0");
-            Away(w);
-        }));
-    EXPECT_NE(host->saved["W1"].find("\r\nOrderMaxValue=0, USD\r\n"), std::string::npos) << host->saved["W1"];
+    const char* name;
+    const char* general; // the GENERAL line of the file, "" for none
+    bool currencyEdit;   // else the value edit
+    const char* text;    // put in and left; nullptr for none
+    const char* shownValue;
+    const char* shownCurrency;
+    const char* line; // the GENERAL line written, "" for none
+};
 
-    win32ui::ClearMessageBoxLog();
-    Library({"[GENERAL]", "OrderMaxValue=1000"});
-    ExpectMessageBox(IDOK, "", Cp1251(message));
-    ASSERT_TRUE(OnPage(
-        [&](TformDealerEditor& w, TOrdersVolumePage& page)
-        {
-            PutAndLeave(w, *page.edtOrderMaxValue, "0");
-            EXPECT_TRUE(page.edtOrderMaxValue->Focused());
-            EXPECT_DOUBLE_EQ(w.OptDealer()->OrderMaxValue, 1000.0);
-            page.edtOrderMaxValue->SetText("1000");
-        }));
-    EXPECT_EQ(Messages(), Expected({message}));
-    EXPECT_NE(host->saved["W1"].find("\r\nOrderMaxValue=1000\r\n"), std::string::npos) << host->saved["W1"];
-
-    win32ui::ClearMessageBoxLog();
-    Library({"[GENERAL]", "OrderMaxValue=0, USD"});
-    ASSERT_TRUE(OnPage(
-        [&](TformDealerEditor& w, TOrdersVolumePage& page)
-        {
-            PutAndLeave(w, *page.edtOrderMaxValueCurr, "");
-            EXPECT_EQ(page.edtOrderMaxValue->Text(), "");
-            EXPECT_DOUBLE_EQ(w.OptDealer()->OrderMaxValue, -1.0);
-            w.SelectNode(TOrdersVolumePage::kNode);
-            EXPECT_EQ(page.edtOrderMaxValue->Text(), "");
-            EXPECT_EQ(page.edtOrderMaxValueCurr->Text(), "");
-        }));
-    EXPECT_EQ(Messages(), std::vector<std::string>{});
-    EXPECT_EQ(host->saved["W1"].find("OrderMaxValue="), std::string::npos) << host->saved["W1"];
+TEST_F(OrdersVolumePage, AZeroMaximumIsKeptWithOrWithoutItsCurrency)
+{
+    const ZeroMaxCase cases[] = {
+        {"a file's 0 visited", "OrderMaxValue=0", false, nullptr, "0", "", "OrderMaxValue=0"},
+        {"a file's 0 with its currency visited", "OrderMaxValue=0, USD", false, nullptr, "0", "USD",
+         "OrderMaxValue=0, USD"},
+        {"a file's 0 left as it is", "OrderMaxValue=0", false, "0", "0", "", "OrderMaxValue=0"},
+        {"a 0 typed without a currency", "OrderMaxValue=1000", false, "0", "0", "", "OrderMaxValue=0"},
+        {"a 0 that loses its currency", "OrderMaxValue=0, USD", true, "", "0", "", "OrderMaxValue=0"},
+        {"a 0 that gains a currency", "OrderMaxValue=0", true, "EUR", "0", "EUR", "OrderMaxValue=0, EUR"},
+        {"no maximum visited", "", false, nullptr, "", "", ""},
+    };
+    for (const ZeroMaxCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        win32ui::ClearMessageBoxLog();
+        if (*c.general)
+            Library({"[GENERAL]", c.general});
+        else
+            Library({"[GENERAL]"});
+        ASSERT_TRUE(OnPage(
+            [&](TformDealerEditor& w, TOrdersVolumePage& page)
+            {
+                if (c.text != nullptr)
+                    PutAndLeave(w, c.currencyEdit ? *page.edtOrderMaxValueCurr : *page.edtOrderMaxValue, c.text);
+                // Each edit entered and left as it shows.
+                Focus(*page.edtOrderMaxValue);
+                Focus(*page.edtOrderMaxValueCurr);
+                Away(w);
+                w.SelectNode(TOrdersVolumePage::kNode);
+                EXPECT_EQ(page.edtOrderMaxValue->Text(), c.shownValue);
+                EXPECT_EQ(page.edtOrderMaxValueCurr->Text(), c.shownCurrency);
+                Away(w);
+            }));
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        const std::string& saved = host->saved["W1"];
+        if (*c.line)
+            EXPECT_NE(saved.find("\r\n" + std::string(c.line) + "\r\n"), std::string::npos) << saved;
+        else
+            EXPECT_EQ(saved.find("OrderMaxValue="), std::string::npos) << saved;
+    }
 }
 
 TEST_F(OrdersVolumePage, KeysThatCannotFormTheValueOrTheCurrencyBeepAndChangeNothing)

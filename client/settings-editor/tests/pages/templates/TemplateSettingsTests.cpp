@@ -118,10 +118,19 @@ TEST_F(TemplateSettingsTest, ATariffPlanClearsTheScaleAndAnAddedRowDropsThePlan)
     EXPECT_EQ(model->FastTemplateGeneral->FindByCode("T1")->TPName, "");
     EXPECT_EQ(page->strGrdTemplateComisScale->RowCount(), 2);
 
-    // Another type shows no plan at all.
+    // Another type shows no plan at all and drops the plan and the jump,
+    // which a save would keep otherwise.
+    plans.SetItemIndex(1);
+    model->FastTemplateGeneral->FindByCode("T1")->CommissionScaleJump = 1;
+    EXPECT_NE(Section("clT1_Client_Template").find("CommissionScaleJump=1"), std::string::npos);
     page->cBoxTemplateComisType->SetItemIndex(0);
     EXPECT_EQ(page->cBoxTemplateComisTPName->ItemIndex(), -1);
     EXPECT_FALSE(page->cBoxTemplateComisTPName->Enabled());
+    EXPECT_EQ(model->FastTemplateGeneral->FindByCode("T1")->TPName, "");
+    EXPECT_EQ(model->FastTemplateGeneral->FindByCode("T1")->CommissionScaleJump, -1);
+    const std::string section = Section("clT1_Client_Template");
+    EXPECT_EQ(section.find("TPName"), std::string::npos) << section;
+    EXPECT_EQ(section.find("CommissionScaleJump"), std::string::npos) << section;
 }
 
 TEST_F(TemplateSettingsTest, LeverageChoicesStoreTheirForms)
