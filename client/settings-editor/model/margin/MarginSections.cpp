@@ -1,5 +1,8 @@
 #include "model/margin/MarginSections.h"
 
+#include <string_view>
+#include <vector>
+
 #include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
 #include "model/CodeLists.h"
@@ -290,30 +293,42 @@ bool IsMarginSingleKey(const AnsiString& key)
 void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code, const AnsiString& section,
                        TMemIniFile& ini, const TDEClientMargin* base, int limitKind)
 {
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    if (lines.Count() == 0)
+    const std::vector<std::string_view>* held = ini.SectionLines(section);
+    if (!held || held->empty())
     {
         return;
+    }
+    // The lines as they stand now, as views: nothing here writes the file.
+    const std::vector<std::string_view> lines(*held);
+    // A weight or discount line's name ends with "_coef" or "_disc": the
+    // lines with no "_" in their names are none, and are not copied for
+    // those readers.
+    TStringList listLines;
+    for (const std::string_view line : lines)
+    {
+        if (line.substr(0, line.find('=')).find('_') != std::string_view::npos)
+        {
+            listLines.Add(AnsiString(line));
+        }
     }
     TDEClientMargin& record = *FindOrAddMargin(list, code, limitKind, base);
     const bool isBase = limitKind == 0;
     ReadMarginSettingsByKey(record, section, ini, isBase);
     ReadBaseDiscCoeff(ini, section, record.BaseDiscCoeff1, record.BaseDiscCoeff3, record.BaseDiscCoeff2);
     ReadLossLimit(section, record.LossLimit, record.LossLimitUnit, ini);
-    ParseSecurityWeights(lines, record.weights);
-    ParseSecurityDiscounts(lines, record.discounts);
+    ParseSecurityWeights(listLines, record.weights);
+    ParseSecurityDiscounts(listLines, record.discounts);
     ReadBoardTagSection(record.tags, section, "_tag", true, false, ini, nullptr);
     ReadCodeListSection(section, record.secToBoard, ini, "sectoboard_", 12);
     ReadCodeListSection(section, record.addCommonTrdAcc, ini, "addcommontrdacc_", 12);
     ReadCorrelations(section, "_CORRELATION", record.correlations, ini);
-    for (int i = 0; i < lines.Count(); ++i)
+    for (const std::string_view line : lines)
     {
-        const AnsiString& line = lines.Strings(i);
         const std::size_t at = line.find('=');
-        if (at != AnsiString::npos && at > 0 && ClassifyMarginKey(line.substr(0, at), IsMarginSingleKey) == 2)
+        if (at != std::string_view::npos && at > 0 &&
+            ClassifyMarginKey(AnsiString(line.substr(0, at)), IsMarginSingleKey) == 2)
         {
-            ReadAssetSecurityLine(record, line);
+            ReadAssetSecurityLine(record, AnsiString(line));
         }
     }
     if (isBase)
