@@ -1,6 +1,7 @@
 #include "model/Indexes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <type_traits>
 
 #include "model/DealerEditorTypes.h"
@@ -221,6 +222,20 @@ AnsiString TFastDEClientMarginLimitKind::KeyText(const TObject* item) const
 {
     const auto* entry = static_cast<const TMarginLimitKindEntry*>(item);
     return entry->code + "|" + IntToStr(entry->ownerKind);
+}
+
+bool TFastDEClientMarginLimitKind::HasKey(const TObject* item, std::string_view text) const
+{
+    // Compared in place: a lookup meets every entry of its bucket.
+    const auto* entry = static_cast<const TMarginLimitKindEntry*>(item);
+    const std::string_view code = entry->code;
+    if (text.size() <= code.size() || !text.starts_with(code) || text[code.size()] != '|')
+    {
+        return false;
+    }
+    char digits[4];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, unsigned{entry->ownerKind});
+    return error == std::errc() && text.substr(code.size() + 1) == std::string_view(digits, end);
 }
 
 TMarginLimitKindEntry* TFastDEClientMarginLimitKind::Find(const AnsiString& code, std::uint8_t ownerKind) const

@@ -195,6 +195,7 @@ public:
     using TCodeIndex::TCodeIndex;
     // The code, "|" and the owner kind.
     AnsiString KeyText(const TObject* item) const override;
+    bool HasKey(const TObject* item, std::string_view text) const override;
     using THashOpenList::Find;
     TMarginLimitKindEntry* Find(const AnsiString& code, std::uint8_t ownerKind) const;
     TMarginLimitKindEntry* FindOrAdd(const AnsiString& code, std::uint8_t ownerKind);

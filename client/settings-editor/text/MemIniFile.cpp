@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "text/DealerEditorUtils.h"
 #include "text/SectionText.h"
@@ -895,6 +896,62 @@ void TMemIniFile::UpdateFile()
         ::unlink(temporary.c_str());
         RaiseCreateError(target, error);
     }
+}
+
+TSectionKeyTable::TSectionKeyTable(std::vector<std::string_view> keys) : keys_(std::move(keys))
+{
+    slots_.assign(std::bit_ceil(4 * keys_.size() + 4), -1);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+    {
+        std::size_t slot = FoldedHash(keys_[i]) & mask;
+        while (slots_[slot] >= 0)
+        {
+            slot = (slot + 1) & mask;
+        }
+        slots_[slot] = static_cast<int>(i);
+    }
+}
+
+int TSectionKeyTable::Find(std::string_view name) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = FoldedHash(name) & mask;; slot = (slot + 1) & mask)
+    {
+        const int key = slots_[slot];
+        if (key < 0 || SameFolded(keys_[static_cast<std::size_t>(key)], name))
+        {
+            return key;
+        }
+    }
+}
+
+TSectionKeyValues::TSectionKeyValues(const TSectionKeyTable& table, const std::vector<std::string_view>* lines)
+    : lines_(lines), lineOf_(table.Count(), -1)
+{
+    if (!lines)
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < lines->size(); ++i)
+    {
+        const int key = table.Find(LineName((*lines)[i]));
+        if (key >= 0 && lineOf_[static_cast<std::size_t>(key)] < 0)
+        {
+            lineOf_[static_cast<std::size_t>(key)] = static_cast<int>(i);
+        }
+    }
+}
+
+AnsiString TSectionKeyValues::Read(int key, const AnsiString& fallback) const
+{
+    const int at = lineOf_[static_cast<std::size_t>(key)];
+    if (at < 0)
+    {
+        return fallback;
+    }
+    const std::string_view line = (*lines_)[static_cast<std::size_t>(at)];
+    return AnsiString(line.substr(line.find('=') + 1));
 }
 
 } // namespace scrivel

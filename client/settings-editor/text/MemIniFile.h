@@ -148,6 +148,41 @@ private:
     mutable int cachedIndex_ = -1;
 };
 
+// The keys a section reader looks for, named once: a section's lines are
+// matched to them in one walk (TSectionKeyValues), letter case ignored as
+// the file's own lookups ignore it.
+class TSectionKeyTable
+{
+public:
+    explicit TSectionKeyTable(std::vector<std::string_view> keys);
+    // The key's place in the list, -1 when the name is none of them; of
+    // keys equal but for case the first.
+    int Find(std::string_view name) const;
+    std::size_t Count() const { return keys_.size(); }
+
+private:
+    std::vector<std::string_view> keys_;
+    // Open addressing by the hash of the folded name: the key's place, -1
+    // for an empty slot.
+    std::vector<int> slots_;
+};
+
+// One section's lines of a table's keys, found in one walk: each key's
+// first line, the one ReadString and ValueExists find.
+class TSectionKeyValues
+{
+public:
+    // No lines (a missing section) hold none of the keys.
+    TSectionKeyValues(const TSectionKeyTable& table, const std::vector<std::string_view>* lines);
+    bool Has(int key) const { return lineOf_[static_cast<std::size_t>(key)] >= 0; }
+    // The key's value as ReadString gives it, or the fallback.
+    AnsiString Read(int key, const AnsiString& fallback) const;
+
+private:
+    const std::vector<std::string_view>* lines_;
+    std::vector<int> lineOf_;
+};
+
 // The editor's settings file object.
 class TMemIniFileEx : public TMemIniFile
 {

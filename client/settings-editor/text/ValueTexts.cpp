@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include "text/DealerEditorDefs.h"
@@ -11,9 +12,25 @@ namespace scrivel
 namespace
 {
 
+// The code page's lower case, one table made once: section names are
+// lowered by the hundred thousand as a library is read.
 AnsiString Lower(const AnsiString& text)
 {
-    return AnsiLowerCase(text);
+    static const std::array<char, 256> lower = []
+    {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+        {
+            table[static_cast<std::size_t>(c)] = AnsiLowerCase(AnsiString(1, static_cast<char>(c)))[0];
+        }
+        return table;
+    }();
+    AnsiString result(text);
+    for (char& c : result)
+    {
+        c = lower[static_cast<unsigned char>(c)];
+    }
+    return result;
 }
 
 // The text from the third character up to the first occurrence of part.

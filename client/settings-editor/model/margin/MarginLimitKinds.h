@@ -135,6 +135,7 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
     // The first base record of each code, found by its code: a library
     // holds a great many.
     std::unordered_map<std::string, const TMargin*> baseOf;
+    baseOf.reserve(bases.size());
     for (const auto& record : bases)
     {
         if (record->LimitKind == 0)

@@ -1,5 +1,8 @@
 #include "model/margin/MarginSections.h"
 
+#include <string_view>
+#include <vector>
+
 #include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
 #include "model/CodeLists.h"
@@ -10,6 +13,7 @@
 #include "model/margin/MarginLists.h"
 #include "model/margin/WeightSections.h"
 #include "text/DealerEditorUtils.h"
+#include "text/MemIniFile.h"
 #include "text/TextUtils.h"
 
 using namespace vcl;
@@ -37,11 +41,6 @@ void ReadCommaItems(TStringList& strings, const AnsiString& value)
     SplitToStringList(strings, StringReplace(value, " ", "", rfReplaceAll), ",", true);
 }
 
-bool ReadInteger(TMemIniFile& ini, const AnsiString& section, const AnsiString& key, int& value)
-{
-    return TryStrToInt(Trim(ini.ReadString(section, key, "")), value);
-}
-
 // The prefixed lines of a section as code and trimmed text.
 template <typename Store>
 void ReadPrefixedLines(const AnsiString& section, const AnsiString& prefix, TMemIniFile& ini, Store store)
@@ -67,43 +66,86 @@ void ReadPrefixedLines(const AnsiString& section, const AnsiString& prefix, TMem
 
 } // namespace
 
+namespace
+{
+
+// The keys of the margin settings, one table for every section read.
+enum TMarginSettingKey : int
+{
+#define MARGIN_FLAG(key, base) kMargin##key,
+#define MARGIN_NUMBER(key, fallback, base, rule) kMargin##key,
+#define MARGIN_THREE_STATE(key, shared) kMargin##key,
+#define MARGIN_INTEGER(key, base, shared, rule) kMargin##key,
+#define MARGIN_TEXT(key, base) kMargin##key,
+#define MARGIN_STRINGS(key, base) kMargin##key,
+#include "model/margin/MarginReadKeys.def"
+    kMarginClients,
+    kMarginUseSecurityDiscounts,
+    kMarginNegativeMoneyToShort,
+    kMarginIncludeClientsWithLeverage,
+    kMarginNegDealClasses,
+};
+
+const TSectionKeyTable& MarginSettingKeys()
+{
+    static const TSectionKeyTable table({
+#define MARGIN_FLAG(key, base) #key,
+#define MARGIN_NUMBER(key, fallback, base, rule) #key,
+#define MARGIN_THREE_STATE(key, shared) #key,
+#define MARGIN_INTEGER(key, base, shared, rule) #key,
+#define MARGIN_TEXT(key, base) #key,
+#define MARGIN_STRINGS(key, base) #key,
+#include "model/margin/MarginReadKeys.def"
+        "Clients",
+        "UseSecurityDiscounts",
+        "NegativeMoneyToShort",
+        "IncludeClientsWithLeverage",
+        "NegDealClasses",
+    });
+    return table;
+}
+
+// An integer as ReadInteger of the file reads it: the trimmed value.
+bool ReadInteger(const TSectionKeyValues& values, int key, int& value)
+{
+    return values.Has(key) && TryStrToInt(Trim(values.Read(key, "")), value);
+}
+
+} // namespace
+
 void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section, TMemIniFile& ini, bool base)
 {
-    if (ini.ValueExists(section, "Clients"))
+    // The section's lines walked once; each key read from its first line.
+    const TSectionKeyValues values(MarginSettingKeys(), ini.SectionLines(section));
+    if (values.Has(kMarginClients))
     {
-        ReadCommaItems(record.Clients, ini.ReadString(section, "Clients", ""));
+        ReadCommaItems(record.Clients, values.Read(kMarginClients, ""));
     }
-// Each key's name is made once, not at every section read.
-#define MARGIN_KEY(key) static const AnsiString key##Key(#key);
 #define MARGIN_FLAG(key, baseOnly)                                                                                     \
-    if (base || !(baseOnly))                                                                                           \
+    if ((base || !(baseOnly)) && values.Has(kMargin##key))                                                             \
     {                                                                                                                  \
-        MARGIN_KEY(key)                                                                                                \
-        record.key = ini.ReadBool(section, key##Key, record.key);                                                      \
+        record.key = StrToIntDef(values.Read(kMargin##key, ""), record.key ? 1 : 0) != 0;                              \
     }
 #define MARGIN_NUMBER(key, fallback, baseOnly, rule)                                                                   \
     if (base || !(baseOnly))                                                                                           \
     {                                                                                                                  \
-        MARGIN_KEY(key)                                                                                                \
         double number = 0;                                                                                             \
-        if (TryReadNumber(ini.ReadString(section, key##Key, ""), number))                                              \
+        if (values.Has(kMargin##key) && TryReadNumber(values.Read(kMargin##key, ""), number))                          \
             record.key = number;                                                                                       \
         if ((rule) == PricePercent)                                                                                    \
             record.key = NormalizePricePercent(false, record.key);                                                     \
     }
 #define MARGIN_THREE_STATE(key, shared)                                                                                \
     {                                                                                                                  \
-        MARGIN_KEY(key)                                                                                                \
         int number = 0;                                                                                                \
-        if (ReadInteger(ini, section, key##Key, number) && number >= -1 && number <= 1)                                \
+        if (ReadInteger(values, kMargin##key, number) && number >= -1 && number <= 1)                                  \
             record.key = number == -1 ? 2 : static_cast<std::uint8_t>(number);                                         \
     }
 #define MARGIN_INTEGER(key, baseOnly, shared, rule)                                                                    \
     if (base || !(baseOnly))                                                                                           \
     {                                                                                                                  \
-        MARGIN_KEY(key)                                                                                                \
         int number = 0;                                                                                                \
-        if (ReadInteger(ini, section, key##Key, number))                                                               \
+        if (ReadInteger(values, kMargin##key, number))                                                                 \
         {                                                                                                              \
             if ((rule) == AsRead)                                                                                      \
                 record.key = number;                                                                                   \
@@ -114,28 +156,24 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
 #define MARGIN_TEXT(key, baseOnly)                                                                                     \
     if (base || !(baseOnly))                                                                                           \
     {                                                                                                                  \
-        MARGIN_KEY(key)                                                                                                \
-        record.key = ini.ReadString(section, key##Key, record.key);                                                    \
+        record.key = values.Read(kMargin##key, record.key);                                                            \
     }
 #define MARGIN_STRINGS(key, baseOnly)                                                                                  \
-    if (base || !(baseOnly))                                                                                           \
+    if ((base || !(baseOnly)) && values.Has(kMargin##key))                                                             \
     {                                                                                                                  \
-        MARGIN_KEY(key)                                                                                                \
-        if (ini.ValueExists(section, key##Key))                                                                        \
-            ReadCommaItems(record.key, ini.ReadString(section, key##Key, ""));                                         \
+        ReadCommaItems(record.key, values.Read(kMargin##key, ""));                                                     \
     }
 #include "model/margin/MarginReadKeys.def"
-#undef MARGIN_KEY
 
     int discounts = 0;
-    if (ReadInteger(ini, section, "UseSecurityDiscounts", discounts) && discounts >= -1)
+    if (ReadInteger(values, kMarginUseSecurityDiscounts, discounts) && discounts >= -1)
     {
         record.UseSecurityDiscounts = discounts == 0 || discounts == 1 ? static_cast<std::uint8_t>(discounts) : 2;
     }
-    if (ini.ValueExists(section, "NegativeMoneyToShort"))
+    if (values.Has(kMarginNegativeMoneyToShort))
     {
         AnsiString classes;
-        const int number = ParseNegativeMoneyToShort(ini.ReadString(section, "NegativeMoneyToShort", ""), classes);
+        const int number = ParseNegativeMoneyToShort(values.Read(kMarginNegativeMoneyToShort, ""), classes);
         if (number >= -1)
         {
             record.NegativeMoneyToShort = number;
@@ -143,11 +181,11 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
         }
     }
     record.IncludeClientsWithLeverage =
-        ini.ReadString(section, "IncludeClientsWithLeverage", record.IncludeClientsWithLeverage);
+        values.Read(kMarginIncludeClientsWithLeverage, record.IncludeClientsWithLeverage);
     record.HasIncludeClientsWithLeverage = !record.IncludeClientsWithLeverage.empty();
-    if (base && ini.ValueExists(section, "NegDealClasses"))
+    if (base && values.Has(kMarginNegDealClasses))
     {
-        ReadCommaItems(record.NegDealClasses, ini.ReadString(section, "NegDealClasses", ""));
+        ReadCommaItems(record.NegDealClasses, values.Read(kMarginNegDealClasses, ""));
         record.NegDealClassesAbsent = false;
     }
 }
@@ -229,30 +267,25 @@ void ReadAssetSecurityLine(TDEClientMargin& record, const AnsiString& line)
 namespace
 {
 
-// The single keys of a margin section, in capitals: their lines are no
-// asset lines.
+// The single keys of a margin section: their lines are no asset lines.
 bool IsMarginSingleKey(const AnsiString& key)
 {
-    static const TStringList* keys = []
-    {
-        auto* list = new TStringList();
-        SetupStrings(*list, TStringsRule::Sorted);
-#define MARGIN_FLAG(key, base) list->Add(#key);
-#define MARGIN_NUMBER(key, fallback, base, rule) list->Add(#key);
-#define MARGIN_THREE_STATE(key, shared) list->Add(#key);
-#define MARGIN_INTEGER(key, base, shared, rule) list->Add(#key);
-#define MARGIN_TEXT(key, base) list->Add(#key);
-#define MARGIN_STRINGS(key, base) list->Add(#key);
+    static const TSectionKeyTable keys({
+#define MARGIN_FLAG(key, base) #key,
+#define MARGIN_NUMBER(key, fallback, base, rule) #key,
+#define MARGIN_THREE_STATE(key, shared) #key,
+#define MARGIN_INTEGER(key, base, shared, rule) #key,
+#define MARGIN_TEXT(key, base) #key,
+#define MARGIN_STRINGS(key, base) #key,
 #include "model/margin/MarginReadKeys.def"
-        for (const char* key : {"UseSecurityDiscounts", "NegativeMoneyToShort", "IncludeClientsWithLeverage",
-                                "NegDealClasses", "BaseDiscCoeff", "LossLimit"})
-        {
-            list->Add(key);
-        }
-        return list;
-    }();
-    int index = 0;
-    return keys->Find(key, index);
+        "UseSecurityDiscounts",
+        "NegativeMoneyToShort",
+        "IncludeClientsWithLeverage",
+        "NegDealClasses",
+        "BaseDiscCoeff",
+        "LossLimit",
+    });
+    return keys.Find(key) >= 0;
 }
 
 } // namespace
@@ -260,30 +293,42 @@ bool IsMarginSingleKey(const AnsiString& key)
 void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code, const AnsiString& section,
                        TMemIniFile& ini, const TDEClientMargin* base, int limitKind)
 {
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    if (lines.Count() == 0)
+    const std::vector<std::string_view>* held = ini.SectionLines(section);
+    if (!held || held->empty())
     {
         return;
+    }
+    // The lines as they stand now, as views: nothing here writes the file.
+    const std::vector<std::string_view> lines(*held);
+    // A weight or discount line's name ends with "_coef" or "_disc": the
+    // lines with no "_" in their names are none, and are not copied for
+    // those readers.
+    TStringList listLines;
+    for (const std::string_view line : lines)
+    {
+        if (line.substr(0, line.find('=')).find('_') != std::string_view::npos)
+        {
+            listLines.Add(AnsiString(line));
+        }
     }
     TDEClientMargin& record = *FindOrAddMargin(list, code, limitKind, base);
     const bool isBase = limitKind == 0;
     ReadMarginSettingsByKey(record, section, ini, isBase);
     ReadBaseDiscCoeff(ini, section, record.BaseDiscCoeff1, record.BaseDiscCoeff3, record.BaseDiscCoeff2);
     ReadLossLimit(section, record.LossLimit, record.LossLimitUnit, ini);
-    ParseSecurityWeights(lines, record.weights);
-    ParseSecurityDiscounts(lines, record.discounts);
+    ParseSecurityWeights(listLines, record.weights);
+    ParseSecurityDiscounts(listLines, record.discounts);
     ReadBoardTagSection(record.tags, section, "_tag", true, false, ini, nullptr);
     ReadCodeListSection(section, record.secToBoard, ini, "sectoboard_", 12);
     ReadCodeListSection(section, record.addCommonTrdAcc, ini, "addcommontrdacc_", 12);
     ReadCorrelations(section, "_CORRELATION", record.correlations, ini);
-    for (int i = 0; i < lines.Count(); ++i)
+    for (const std::string_view line : lines)
     {
-        const AnsiString& line = lines.Strings(i);
         const std::size_t at = line.find('=');
-        if (at != AnsiString::npos && at > 0 && ClassifyMarginKey(line.substr(0, at), IsMarginSingleKey) == 2)
+        if (at != std::string_view::npos && at > 0 &&
+            ClassifyMarginKey(AnsiString(line.substr(0, at)), IsMarginSingleKey) == 2)
         {
-            ReadAssetSecurityLine(record, line);
+            ReadAssetSecurityLine(record, AnsiString(line));
         }
     }
     if (isBase)

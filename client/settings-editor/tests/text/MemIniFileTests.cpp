@@ -105,6 +105,57 @@ TEST_F(MemIniFileTest, KeysMatchAsTheCollationComparesThemCaseIgnored)
     }
 }
 
+// A section's lines matched in one walk to a table of keys give what
+// ReadString and ValueExists give for each key: keys of every byte of the
+// code page against lines of the other case, a key with several lines (the
+// first in the section's order), names that only begin with a key or a key
+// that begins with them, lines with no "=", an empty value and a missing
+// section.
+TEST_F(MemIniFileTest, AKeyTableReadsEachKeyAsReadStringDoes)
+{
+    TMemIniFileEx ini("");
+    std::vector<AnsiString> names;
+    for (int c = 1; c < 256; ++c)
+    {
+        if (c == '=' || c == ';' || c == '\r' || c == '\n' || c == ' ' || c == '\t')
+        {
+            continue;
+        }
+        names.push_back(AnsiString("k") + static_cast<char>(c) + "z");
+        ini.AddValue("S", AnsiString("K") + static_cast<char>(c) + "Z", IntToStr(c));
+    }
+    ini.ParseText("[T]\nMinMargin=2\nminmargin=1\nMINMARGIN= 3 \nMinMarginX=4\nMin=5\nEmpty=\n"
+                  "Bare\nbare=6\n");
+    for (const AnsiString& name : names)
+    {
+        ini.AddValue("S", name, "again");
+    }
+    for (const char* name : {"MinMargin", "MinMarginX", "Min", "MinMarg", "Empty", "Bare", "Absent"})
+    {
+        names.push_back(name);
+    }
+    // The table holds views: the names stay put from here on.
+    std::vector<std::string_view> keys(names.begin(), names.end());
+    const TSectionKeyTable table(keys);
+    for (const char* section : {"S", "t", "Missing"})
+    {
+        const TSectionKeyValues values(table, ini.SectionLines(section));
+        for (std::size_t i = 0; i < names.size(); ++i)
+        {
+            // Of names equal but for case the first answers for both.
+            const int key = table.Find(names[i]);
+            ASSERT_GE(key, 0) << names[i];
+            ASSERT_LE(key, static_cast<int>(i)) << names[i];
+            ASSERT_EQ(AnsiCompareText(names[static_cast<std::size_t>(key)], names[i]), 0) << names[i];
+            EXPECT_EQ(values.Read(key, "-"), ini.ReadString(section, names[i], "-")) << section << " " << names[i];
+            EXPECT_EQ(values.Has(key), ini.ValueExists(section, names[i])) << section << " " << names[i];
+        }
+    }
+    EXPECT_EQ(table.Find("MINMARGIN"), table.Find("minMargin"));
+    EXPECT_EQ(table.Find("MinMargin="), -1);
+    EXPECT_EQ(table.Find(""), -1);
+}
+
 // Sections come in the system's collation of their names, case ignored, and
 // a section's lines in its collation with case, each identical line once:
 // names and lines of every byte of the code page, case pairs, digits,
