@@ -21,4 +21,12 @@ inline void AskAhead(const T* at, std::size_t index) noexcept
         reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + (index + kItemsAhead) * sizeof(T)));
 }
 
+// The same, asked for writing: the items a pass writes over.
+template <class T>
+inline void AskAheadToWrite(const T* at, std::size_t index) noexcept
+{
+    __builtin_prefetch(
+        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + (index + kItemsAhead) * sizeof(T)), 1);
+}
+
 } // namespace StorageNamed::InMemStorageSpace

@@ -168,8 +168,9 @@ inline std::size_t TakeTextElement(running_ptr& cursor, const unsigned char** by
 }
 
 // A run of text elements, each read as TakeTextElement reads it, at most
-// most of them, each handed to onText(bytes, length) in list order; the
-// number read. A list of many short texts is one such run, read here with
+// most of them, each handed to onText(bytes, length, room) in list order,
+// room being the bytes readable from bytes on (its own and those after it
+// in the range, at least length); the number read. A list of many short texts is one such run, read here with
 // the head of each element compared in two words and no cursor moved until
 // the run ends. The run stops before an element of another shape, one
 // whose length takes more than a byte or does not fit, and at the deepest
@@ -215,7 +216,7 @@ std::uint64_t TakeTextRun(running_ptr& cursor, std::uint64_t most, OnText&& onTe
         {
             break;
         }
-        onText(at + kHead + 1, length);
+        onText(at + kHead + 1, length, static_cast<std::size_t>(end - at) - (kHead + 1));
         at += kHead + 1 + length;
         ++read;
     }
@@ -225,7 +226,8 @@ std::uint64_t TakeTextRun(running_ptr& cursor, std::uint64_t most, OnText&& onTe
 
 // An array of sections that may hold texts: onCount(count) once the count
 // is accepted, then each element in list order either as a text
-// (TakeTextElement), onText(bytes, length), or, for an element of any
+// (TakeTextElement), onText(bytes, length, room) as TakeTextRun calls it, or,
+// for an element of any
 // other shape, onElement(cursor), which reads it and returns the bytes it
 // took. The bytes consumed; 0 when the type byte is not a sections array's.
 template <class OnCount, class OnText, class OnElement>
@@ -252,7 +254,7 @@ std::size_t WalkTextSectionsArray(running_ptr& cursor, OnCount&& onCount, OnText
             std::size_t used = TakeTextElement(cursor, &bytes, &length);
             if (used != 0)
             {
-                onText(bytes, length);
+                onText(bytes, length, length + cursor.left());
             }
             else
             {
@@ -382,7 +384,7 @@ std::size_t WalkContainer(running_ptr& cursor, std::uint8_t type, Sink& sink)
         return WalkSection(cursor, sink);
     case PayloadFormat::kTypeSectionsArray:
         return WalkTextSectionsArray(
-            cursor, [](std::uint64_t) {}, [](const unsigned char*, std::size_t) {},
+            cursor, [](std::uint64_t) {}, [](const unsigned char*, std::size_t, std::size_t) {},
             [&sink](running_ptr& element) { return WalkSection(element, sink); });
     case PayloadFormat::kTypeValuesArray:
         return WalkValuesArray(

@@ -16,9 +16,12 @@
 #include "InMemStorage.h"
 #include "LargePages.h"
 #include "LittleEndian.h"
+#include "MemoryAhead.h"
 #include "PackedView.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -97,6 +100,13 @@ private:
     // The text a value holds: its bytes up to the first NUL, or all of them
     // when there is none.
     static std::string_view TextIn(const unsigned char* bytes, std::size_t length) noexcept;
+    // Texts of up to this many bytes (their NUL counted) are read by
+    // ShortTextSize, and those shorter are held in a string's own storage.
+    static constexpr std::size_t kTextRoom = 16;
+    // The size of TextIn(bytes, length) for a value of at most kTextRoom
+    // bytes with kTextRoom bytes readable from bytes: all of them looked at
+    // in two words, without a loop.
+    static std::size_t ShortTextSize(const unsigned char* bytes, std::size_t length) noexcept;
     // The text written over a string of the record before, in the storage
     // it has when that is room enough: a list read again allocates nothing.
     static void AssignText(std::string& to, std::string_view text);
@@ -165,6 +175,36 @@ inline std::string_view CStorageSerialize::TextIn(const unsigned char* bytes, st
     // Writers end every text with a NUL; a value without one is taken whole.
     const unsigned char* nul = StorageNamed::InMemStorageSpace::FindNul(bytes, length);
     return {reinterpret_cast<const char*>(bytes), nul ? static_cast<std::size_t>(nul - bytes) : length};
+}
+
+__attribute__((always_inline)) inline std::size_t CStorageSerialize::ShortTextSize(const unsigned char* bytes,
+                                                                                   std::size_t length) noexcept
+{
+    static_assert(kTextRoom == 16, "a short text is looked at in two words");
+    constexpr std::uint64_t kLow = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, bytes, 8);
+    std::memcpy(&second, bytes + 8, 8);
+    if constexpr (std::endian::native == std::endian::big)
+    {
+        first = __builtin_bswap64(first);
+        second = __builtin_bswap64(second);
+    }
+    // The lowest byte flagged in a word is its first zero byte.
+    const std::uint64_t zeroFirst = (first - kLow) & ~first & kHigh;
+    const std::uint64_t zeroSecond = (second - kLow) & ~second & kHigh;
+    std::size_t nul = kTextRoom;
+    if (zeroFirst != 0)
+    {
+        nul = static_cast<std::size_t>(std::countr_zero(zeroFirst)) / 8;
+    }
+    else if (zeroSecond != 0)
+    {
+        nul = 8 + static_cast<std::size_t>(std::countr_zero(zeroSecond)) / 8;
+    }
+    return std::min(nul, length);
 }
 
 __attribute__((always_inline)) inline void CStorageSerialize::AssignText(std::string& to, std::string_view text)
@@ -295,12 +335,37 @@ bool CStorageSerialize::ReadTextList(std::vector<STL_string>& list, StorageNamed
     {
         if (read < list.size())
         {
+            // The strings written over are asked for ahead: the list of the
+            // record before is in memory, not in cache.
+            StorageNamed::InMemStorageSpace::AskAheadToWrite(list.data(), read);
             AssignText(list[read], text);
         }
         else
         {
             list.emplace_back(text);
         }
+        ++read;
+    };
+    // A text of a run has kTextRoom bytes readable from its start: a short
+    // one is copied into a new string in one fixed move, no call.
+    auto putInRun = [&list, &read, &put](const unsigned char* bytes, std::size_t length, std::size_t room)
+        __attribute__((always_inline))
+    {
+        if (length > kTextRoom || room < kTextRoom)
+        {
+            put(TextIn(bytes, length));
+            return;
+        }
+        const std::size_t size = ShortTextSize(bytes, length);
+        if (read < list.size() || size == kTextRoom)
+        {
+            put(std::string_view(reinterpret_cast<const char*>(bytes), size));
+            return;
+        }
+        // A new string of a short text: a fixed move into its own storage,
+        // cut back to the text.
+        StorageNamed::InMemStorageSpace::AskAheadToWrite(list.data(), read);
+        list.emplace_back(reinterpret_cast<const char*>(bytes), kTextRoom - 1).erase(size);
         ++read;
     };
     const bool any = visit(
@@ -314,9 +379,16 @@ bool CStorageSerialize::ReadTextList(std::vector<STL_string>& list, StorageNamed
             {
                 StorageNamed::InMemStorageSpace::AdviseLargePages(list.data(), list.capacity() * sizeof(STL_string));
             }
+            // The first strings, before the pass asks ahead of itself, asked
+            // for at once rather than missed one after another.
+            const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(list.data());
+            for (std::size_t i = 0; i < StorageNamed::InMemStorageSpace::kItemsAhead; i += 2)
+            {
+                __builtin_prefetch(reinterpret_cast<const void*>(first + i * sizeof(STL_string)), 1);
+            }
         },
-        [&put](const unsigned char* bytes, std::size_t length)
-            __attribute__((always_inline)) { put(TextIn(bytes, length)); },
+        [&putInRun](const unsigned char* bytes, std::size_t length, std::size_t room)
+            __attribute__((always_inline)) { putInRun(bytes, length, room); },
         [&](StorageNamed::InMemStorageSpace::CPackedView::HSSECTION element)
         {
             STL_string working = read == 0 ? STL_string() : list[read - 1];

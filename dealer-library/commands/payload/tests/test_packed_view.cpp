@@ -374,3 +374,83 @@ TEST(PackedView, TextRunsEndAtElementsOfOtherShapesAndAtTheNestingLimit)
                           "prefix " + std::to_string(length));
     }
 }
+
+// The texts of a list are read up to their first zero byte, or whole when
+// they hold none, whatever their length and wherever the zero is: every
+// value of 1 to 18 bytes with its zero at every place and with none, in one
+// run, read fresh and over lists of the command before (shorter, as long,
+// longer, with long texts), as the storage reads them; and the same list
+// ending the payload, so that its last texts have fewer bytes after them.
+TEST(PackedView, ShortTextsEndAtTheirFirstZeroWhereverItIs)
+{
+    auto element = [](const Bytes& value)
+    {
+        return Cat({Hex("01 04"), Name("STL_string"), Hex("02 02"),
+                    Bytes{static_cast<unsigned char>(value.size() << 2)}, value});
+    };
+    std::vector<Bytes> values;
+    for (std::size_t length = 1; length <= 18; ++length)
+    {
+        Bytes value(length);
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            value[i] = static_cast<unsigned char>('A' + i);
+        }
+        values.push_back(value);
+        for (std::size_t zero = 0; zero < length; ++zero)
+        {
+            Bytes cut = value;
+            cut[zero] = 0;
+            // A byte past the zero that would pass for one in a careless
+            // word-wise search.
+            if (zero + 1 < length)
+            {
+                cut[zero + 1] = 0x01;
+            }
+            values.push_back(cut);
+        }
+    }
+    Bytes list = Cat({Name("lsStrings"), Hex("03")});
+    const std::size_t count = values.size();
+    ASSERT_LT(count, std::size_t{1} << 14);
+    list.push_back(static_cast<unsigned char>(count << 2 | 1));
+    list.push_back(static_cast<unsigned char>(count >> 6));
+    for (const Bytes& value : values)
+    {
+        const Bytes one = element(value);
+        list.insert(list.end(), one.begin(), one.end());
+    }
+    const Bytes before = Cat({Hex("01 08"), list, Name("t"), Hex("02 02 08 41 00")});
+    const Bytes last = Cat({Hex("01 08"), Name("t"), Hex("02 02 08 41 00"), list});
+
+    for (const Bytes& section : {before, last})
+    {
+        const Bytes payload = Cat({kHeader, section});
+        ExpectSameReading(payload, section == before ? "list first" : "list last");
+
+        CInMemStorage storage;
+        Load(storage, payload);
+        std::vector<std::string> expected;
+        ASSERT_TRUE(CStorageSerialize::LoadTextList(expected, &storage, nullptr, "lsStrings"));
+        ASSERT_EQ(expected.size(), count);
+        EXPECT_EQ(expected[2], "AB");
+        EXPECT_EQ(expected[4], "A");
+        EXPECT_EQ(expected[5], "ABC");
+
+        const std::vector<std::vector<std::string>> kept = {
+            {},
+            {"old"},
+            std::vector<std::string>(count, "SEC000000001"),
+            std::vector<std::string>(count + 5, std::string(40, 'L')),
+            std::vector<std::string>(count / 2, "x"),
+        };
+        for (const std::vector<std::string>& start : kept)
+        {
+            CPackedView view;
+            view.Load(payload.data(), payload.size());
+            std::vector<std::string> texts = start;
+            EXPECT_TRUE(CStorageSerialize::LoadTextList(texts, &view, nullptr, "lsStrings"));
+            EXPECT_EQ(texts, expected) << "over a list of " << start.size();
+        }
+    }
+}
