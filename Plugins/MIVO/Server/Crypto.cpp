@@ -53,7 +53,7 @@ void CopyField(char (&field)[N], const char* text)
     static_assert(N >= 1024);
     std::memset(field, 0, N);
     if (text != nullptr)
-        std::strncpy(field, text, 1023);
+        std::memcpy(field, text, strnlen(text, 1023));
 }
 
 std::string FieldText(const char* field, std::size_t size)
