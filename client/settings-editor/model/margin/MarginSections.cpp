@@ -268,24 +268,13 @@ namespace
 {
 
 // The single keys of a margin section: their lines are no asset lines.
+// They are the settings read in one walk but for the client list, and the
+// two keys that have readers of their own.
 bool IsMarginSingleKey(const AnsiString& key)
 {
-    static const TSectionKeyTable keys({
-#define MARGIN_FLAG(key, base) #key,
-#define MARGIN_NUMBER(key, fallback, base, rule) #key,
-#define MARGIN_THREE_STATE(key, shared) #key,
-#define MARGIN_INTEGER(key, base, shared, rule) #key,
-#define MARGIN_TEXT(key, base) #key,
-#define MARGIN_STRINGS(key, base) #key,
-#include "model/margin/MarginReadKeys.def"
-        "UseSecurityDiscounts",
-        "NegativeMoneyToShort",
-        "IncludeClientsWithLeverage",
-        "NegDealClasses",
-        "BaseDiscCoeff",
-        "LossLimit",
-    });
-    return keys.Find(key) >= 0;
+    static const TSectionKeyTable prefixed({"BaseDiscCoeff", "LossLimit"});
+    const int setting = MarginSettingKeys().Find(key);
+    return (setting >= 0 && setting != kMarginClients) || prefixed.Find(key) >= 0;
 }
 
 } // namespace
