@@ -225,21 +225,25 @@ std::shared_ptr<Library::BlockHome> CHestorwin::ReplyHome(int userId, int port)
 {
     // The homes this thread found last, one place per user and port, each
     // with the count of changes it was found at: a thread mostly serves the
-    // same few connections.
+    // same few connections. Held weakly: the block of a connection that
+    // closed is given back at its close, not when a thread looks up another.
     struct Found
     {
         const CHestorwin* core = nullptr;
         std::uint64_t changed = 0;
         int userId = 0;
         int port = 0;
-        std::shared_ptr<Library::BlockHome> home;
+        std::weak_ptr<Library::BlockHome> home;
     };
     constexpr std::size_t kFound = 32;
     thread_local Found found[kFound];
     Found& place = found[(static_cast<unsigned>(userId) * 31u + static_cast<unsigned>(port)) % kFound];
     if (place.core == this && place.userId == userId && place.port == port &&
         place.changed == s_tablesChanged.load(std::memory_order_acquire))
-        return place.home;
+    {
+        if (std::shared_ptr<Library::BlockHome> home = place.home.lock())
+            return home;
+    }
     hestor::ExclusiveLock<hestor::Mutex> lock(m_homesLock);
     std::shared_ptr<Library::BlockHome>& home = m_replyHomes[{port, userId}];
     if (!home)
