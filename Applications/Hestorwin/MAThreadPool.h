@@ -272,8 +272,7 @@ private:
     // nothing else waits, without the pool lock (see the head).
     OwnRun RunOwnItem(unsigned index)
     {
-        if (m_idleLimit <= 1 || !m_running.load() || !m_idleEnabled || m_queued.load() != 0 ||
-            m_calledBack.load() != 0)
+        if (m_idleLimit <= 1 || !m_running.load() || !m_idleEnabled || m_queued.load() != 0 || m_calledBack.load() != 0)
             return OwnRun::Locked;
         if (t_queuedByIdleWork.empty())
             return OwnRun::Again;
@@ -434,13 +433,13 @@ private:
     // Changed under the pool lock; the runner of its own item reads them
     // without it and gives its turn up and takes it back without it.
     std::atomic<bool> m_idleEnabled{false};
-    unsigned m_idleLimit = 1;                      // threads that may run the idle work at once
-    std::atomic<std::size_t> m_idleRunning{0};     // threads running it (the outside one included)
-    std::atomic<std::size_t> m_waiting{0};         // pool threads waiting for work
-    std::size_t m_busy = 0;                        // pool threads running an item taken from the queue
-    std::atomic<std::size_t> m_calledBack{0};      // threads asked back from the idle work, not come yet
-    std::atomic<std::size_t> m_outsideWaiting{0};  // outside threads waiting for the turn
-    std::atomic<std::size_t> m_queued{0};          // the queue's length
+    unsigned m_idleLimit = 1;                     // threads that may run the idle work at once
+    std::atomic<std::size_t> m_idleRunning{0};    // threads running it (the outside one included)
+    std::atomic<std::size_t> m_waiting{0};        // pool threads waiting for work
+    std::size_t m_busy = 0;                       // pool threads running an item taken from the queue
+    std::atomic<std::size_t> m_calledBack{0};     // threads asked back from the idle work, not come yet
+    std::atomic<std::size_t> m_outsideWaiting{0}; // outside threads waiting for the turn
+    std::atomic<std::size_t> m_queued{0};         // the queue's length
     std::condition_variable m_outsideWake;
     // The pool whose idle turn this thread holds (set only around a pool
     // thread's run of the idle work).
