@@ -31,7 +31,7 @@
 // The outside thread's turn counts as one of the runners and is granted
 // only while no pool thread runs the idle work or waits.
 // A runner whose idle work queued one item while nothing else is queued,
-// no thread waits and none is called back runs it without the pool lock
+// no pool thread waits and none is called back runs it without the pool lock
 // and goes back to the idle work the same way: every request would take
 // the one lock all the threads share twice otherwise. It gives its turn
 // up while the item runs (waking whoever began to wait meanwhile, as the
@@ -276,16 +276,17 @@ private:
             return OwnRun::Locked;
         if (t_queuedByIdleWork.empty())
             return OwnRun::Again;
-        if (t_queuedByIdleWork.size() != 1 || m_waiting.load() != 0 || m_outsideWaiting.load() != 0)
+        if (t_queuedByIdleWork.size() != 1 || m_waiting.load() != 0)
             return OwnRun::Locked;
         std::unique_ptr<T> item = std::move(t_queuedByIdleWork.front());
         t_queuedByIdleWork.clear();
         // The turn is given up before the waiters are looked at, and a
         // waiter counts itself before it looks at the turns: one of the two
-        // sees the other. A thread that began to wait meanwhile is woken as
-        // the locked path would wake it.
-        --m_idleRunning;
-        if (m_waiting.load() != 0 || m_outsideWaiting.load() != 0)
+        // sees the other. A pool thread that began to wait meanwhile is
+        // woken as the locked path would wake it, and so is the outside
+        // thread (which mostly waits) when this was the last turn held.
+        const std::size_t held = m_idleRunning.fetch_sub(1);
+        if (m_waiting.load() != 0 || (held == 1 && m_outsideWaiting.load() != 0))
         {
             Wakes wakes;
             {
