@@ -150,13 +150,20 @@ public:
     {
         std::unique_lock<std::mutex> guard(m_queueLock);
         ++m_outsideWaiting;
-        const bool granted =
-            m_outsideWake.wait_for(guard, limit, [this] { return !m_running.load() || OutsideMayTake(); });
+        // The turn is taken in the same step that sees no runner: a runner
+        // of its own item takes its turn back without the pool lock.
+        bool took = false;
+        m_outsideWake.wait_for(guard, limit,
+                               [this, &took]
+                               {
+                                   if (!m_running.load())
+                                       return true;
+                                   took = OutsideMayTake() && TakePlace(1);
+                                   return took;
+                               });
         --m_outsideWaiting;
-        if (!granted || !m_running.load())
-            return false;
-        ++m_idleRunning;
-        return true;
+        // The running flag changes only under the pool lock, held here.
+        return took;
     }
 
     void ReleaseIdleTurn()
@@ -258,6 +265,20 @@ private:
         wakes.outside = m_outsideWaiting.load() > 0 && OutsideMayTake();
         return wakes;
     }
+    // Takes a place at the idle work while fewer than below threads hold
+    // one. The count of places is raised only so, by a compare-and-swap of
+    // what was seen: a runner of its own item takes its place back without
+    // the pool lock, and a check under the lock followed by a plain raise
+    // could pass the limit or grant the outside thread its turn beside a
+    // pool thread's.
+    bool TakePlace(std::size_t below)
+    {
+        std::size_t running = m_idleRunning.load();
+        while (running < below)
+            if (m_idleRunning.compare_exchange_weak(running, running + 1))
+                return true;
+        return false;
+    }
     bool IdleTurnFree() const { return m_idleEnabled && m_idleRunning.load() < m_idleLimit; }
     bool OutsideMayTake() const { return m_idleRunning.load() == 0 && (m_waiting.load() == 0 || !m_idleEnabled); }
 
@@ -298,9 +319,8 @@ private:
         m_handler(std::move(item), index);
         if (m_running.load() && m_idleEnabled && m_queued.load() == 0 && m_calledBack.load() == 0)
         {
-            if (m_idleRunning.fetch_add(1) < m_idleLimit)
+            if (TakePlace(m_idleLimit))
                 return OwnRun::Again;
-            --m_idleRunning;
         }
         return OwnRun::Left;
     }
@@ -329,10 +349,12 @@ private:
             bool ranIdle = false;
             if (m_queue.empty())
             {
-                ranIdle = true;
                 // The idle turn: run the work until it queues something or
-                // the pool stops offering it.
-                ++m_idleRunning;
+                // the pool stops offering it. A runner back from its own
+                // item may have taken the free place meanwhile.
+                if (!TakePlace(m_idleLimit))
+                    continue;
+                ranIdle = true;
                 bool left = false;
                 for (;;)
                 {

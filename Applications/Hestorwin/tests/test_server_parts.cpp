@@ -486,3 +486,54 @@ TEST(HestorRequestPool, ItemsOneRunnerQueuedRunOnItUnlessTheOwnerCallsBack)
         EXPECT_EQ(pool.CallBackForQueued(), 0u);
     }
 }
+
+// Runners of shared idle work that each read one item and run it
+// themselves give their turns up and take them back without the pool lock,
+// while the outside thread asks for a turn over and over. However their
+// steps interleave, never more threads run the idle work at once than it
+// has places, the outside thread's turn counted: that one is granted only
+// while no pool thread holds a place, and a runner back from its item takes
+// one only while one is free.
+TEST(HestorRequestPool, TurnsTakenBackWithoutTheLockNeverPassTheLimitBesideTheOutsideTurn)
+{
+    constexpr unsigned kThreads = 2;
+    constexpr int kOutsideTries = 20000;
+    CMAThreadPool<Item> pool;
+    std::atomic<int> inside{0}; // threads inside the idle work now
+    std::atomic<int> mostInside{0};
+    std::atomic<bool> end{false};
+    const auto atTheIdleWork = [&]
+    {
+        const int now = inside.fetch_add(1) + 1;
+        int most = mostInside.load();
+        while (now > most && !mostInside.compare_exchange_weak(most, now))
+        {
+        }
+        std::this_thread::yield();
+        inside.fetch_sub(1);
+    };
+    pool.Initialize(
+        7010, kThreads, nullptr, [](std::unique_ptr<Item>, unsigned) { std::this_thread::yield(); },
+        [&](unsigned)
+        {
+            atTheIdleWork();
+            if (!end.load())
+                pool.Queue(std::make_unique<Item>());
+        },
+        kThreads);
+    pool.EnableIdleWork(true);
+    int granted = 0;
+    for (int n = 0; n < kOutsideTries; ++n)
+    {
+        if (!pool.TakeIdleTurn(0ms))
+            continue;
+        ++granted;
+        atTheIdleWork();
+        pool.ReleaseIdleTurn();
+    }
+    end.store(true);
+    pool.EnableIdleWork(false);
+    pool.Stop();
+    EXPECT_LE(mostInside.load(), static_cast<int>(kThreads)) << "more threads at the idle work than its places";
+    EXPECT_GT(granted, 0) << "the outside thread never had a turn: the case is not made";
+}
