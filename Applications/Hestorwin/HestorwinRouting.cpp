@@ -225,25 +225,21 @@ std::shared_ptr<Library::BlockHome> CHestorwin::ReplyHome(int userId, int port)
 {
     // The homes this thread found last, one place per user and port, each
     // with the count of changes it was found at: a thread mostly serves the
-    // same few connections. Held weakly: the block of a connection that
-    // closed is given back at its close, not when a thread looks up another.
+    // same few connections.
     struct Found
     {
         const CHestorwin* core = nullptr;
         std::uint64_t changed = 0;
         int userId = 0;
         int port = 0;
-        std::weak_ptr<Library::BlockHome> home;
+        std::shared_ptr<Library::BlockHome> home;
     };
     constexpr std::size_t kFound = 32;
     thread_local Found found[kFound];
     Found& place = found[(static_cast<unsigned>(userId) * 31u + static_cast<unsigned>(port)) % kFound];
     if (place.core == this && place.userId == userId && place.port == port &&
         place.changed == s_tablesChanged.load(std::memory_order_acquire))
-    {
-        if (std::shared_ptr<Library::BlockHome> home = place.home.lock())
-            return home;
-    }
+        return place.home;
     hestor::ExclusiveLock<hestor::Mutex> lock(m_homesLock);
     std::shared_ptr<Library::BlockHome>& home = m_replyHomes[{port, userId}];
     if (!home)
