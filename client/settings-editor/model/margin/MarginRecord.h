@@ -23,7 +23,6 @@ struct TMarginSettings
 #define MARGIN_FIELD_ABOVE(key) double key = -1;
 #define MARGIN_FIELD_PRICEPCT(key) double key = -500;
 #define MARGIN_FIELD_NOTUNSET(key) double key = -1;
-#define MARGIN_FIELD_NONZERO(key) double key = 0;
 #define MARGIN_KEY(kind, key, considered) MARGIN_FIELD_##kind(key)
 #include "model/margin/MarginKeys.def"
 #undef MARGIN_FIELD_TEXT
@@ -35,7 +34,6 @@ struct TMarginSettings
 #undef MARGIN_FIELD_ABOVE
 #undef MARGIN_FIELD_PRICEPCT
 #undef MARGIN_FIELD_NOTUNSET
-#undef MARGIN_FIELD_NONZERO
     // "NegativeMoneyToShort" = number[,classes]: below -1 not set.
     std::int32_t NegativeMoneyToShort = -2;
     AnsiString NegativeMoneyToShortClasses;
