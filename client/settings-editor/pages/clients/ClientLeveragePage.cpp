@@ -518,8 +518,8 @@ void TClientLeveragePage::ShowMargin(TDEClientMargin* m)
     edtClientLASLastPricePercent->SetText(ShownFrom(m->LastPricePercent, -200));
     edtClientLASMDPlusMinMarginCalcRate->SetText(
         m->MDPlusMinMarginCalcRate < 0 ? AnsiString() : NumberText(TruncToDecimals(2, m->MDPlusMinMarginCalcRate)));
-    edtClientMinDiscRateLong->SetText(ShownUnlessNotSet(m->MinDiscRateLong));
-    edtClientMinDiscRateShort->SetText(ShownUnlessNotSet(m->MinDiscRateShort));
+    edtClientMinDiscRateLong->SetText(RateGiven(m->MinDiscRateLong) ? NumberText(m->MinDiscRateLong) : AnsiString());
+    edtClientMinDiscRateShort->SetText(RateGiven(m->MinDiscRateShort) ? NumberText(m->MinDiscRateShort) : AnsiString());
     edtClientClassesWithIgnoreRstrTransfer->SetText(m->ClassesWithIgnoreRstrTransfer);
     edtClientRestrNMBuy->SetText(m->ClassesWithIgnoreRstrNMBuy);
     cBoxClientNegDealClasses->SetItemIndex(m->NegDealClassesAbsent ? 0 : 1);
@@ -979,9 +979,9 @@ void TClientLeveragePage::ClientMinDiscRateExit(TObject* sender)
     auto* edit = dynamic_cast<TEdit*>(sender);
     if (m == nullptr || edit == nullptr)
         return;
-    // An empty edit leaves the rate not set: the base or global rate applies.
+    // An empty edit leaves the rate not given: the base or global rate applies.
     const AnsiString text = Trim(edit->Text());
-    double value = -1;
+    double value = kRateNotGiven;
     if (!text.empty() && (!TryStrToFloat(text, value) || value < 0 || value > 1))
         return Refuse(*edit, Text(TextId::LevBadMinDiscRate));
     (edit == edtClientMinDiscRateLong ? m->MinDiscRateLong : m->MinDiscRateShort) = value;

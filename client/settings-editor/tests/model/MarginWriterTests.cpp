@@ -88,9 +88,9 @@ TEST_F(MarginWriterTest, TheDifferenceFormWritesWhatDiffersAndTheAlwaysKeys)
     }
 }
 
-// A section without the rate takes its base's (or the global) rate: a set
-// rate, 0 too, is written in either form even when equal to the base's, a
-// rate not set never.
+// A section without the rate takes its base's (or the global) rate: a given
+// rate, 0 and -1 too, is written in either form even when equal to the
+// base's, a rate not given never.
 TEST_F(MarginWriterTest, AMinimumDiscountRateIsWrittenWheneverSet)
 {
     struct Case
@@ -101,13 +101,15 @@ TEST_F(MarginWriterTest, AMinimumDiscountRateIsWrittenWheneverSet)
         const char* written;
     };
     const Case cases[] = {
-        {true, -1, -1, ""},
+        {true, kRateNotGiven, kRateNotGiven, ""},
         {true, 0, 0, "MinDiscRateLong=0"},
+        {true, -1, -1, "MinDiscRateLong=-1"},
         {true, 0.25, 0.25, "MinDiscRateLong=0.25"},
-        {false, 0.5, -1, ""},
+        {false, 0.5, kRateNotGiven, ""},
         {false, 0.5, 0, "MinDiscRateLong=0"},
         {false, 0, 0, "MinDiscRateLong=0"},
-        {false, -1, 0.5, "MinDiscRateLong=0.5"},
+        {false, 0.5, -1, "MinDiscRateLong=-1"},
+        {false, kRateNotGiven, 0.5, "MinDiscRateLong=0.5"},
     };
     for (const Case& c : cases)
     {

@@ -177,7 +177,9 @@ TEST_F(KeptValuesTest, MarginsAndLimitKinds)
         {"a template's minimum discount rate of 0",
          "[clT1_Margin_Template]\nClients=C2\nMinDiscRateShort=0",
          {"clT1_Margin_Template|MinDiscRateShort=0", "clT1_Margin_Template|!MinDiscRateLong"}},
-        // A limit-kind section without the rate takes its base's.
+        // A limit-kind section without the rate takes its base's, of -1 the
+        // global rate; a written -2 is read as no rate, here as by the dealer
+        // library.
         {"a limit kind's minimum discount rates of 0 and none beside a base of 0.5",
          "[GENERAL]\nLimitKinds=0,1\n[clC1_Margin]\nMinDiscRateLong=0.5\nMinDiscRateShort=0.5\n"
          "[clC1_Margin_LimitKind_1]\nMinDiscRateLong=0\n"
@@ -185,6 +187,11 @@ TEST_F(KeptValuesTest, MarginsAndLimitKinds)
          "[clT1_Margin_Template_LimitKind_1]\nClients=C2\nMinDiscRateShort=0",
          {"clC1_Margin_LimitKind_1|MinDiscRateLong=0", "clC1_Margin_LimitKind_1|!MinDiscRateShort",
           "clT1_Margin_Template_LimitKind_1|MinDiscRateShort=0", "clT1_Margin_Template_LimitKind_1|!MinDiscRateLong"}},
+        {"minimum discount rates of -1 and -2",
+         "[GENERAL]\nLimitKinds=0,1\n[clC1_Margin]\nMinDiscRateLong=-1\nMinDiscRateShort=-2\n"
+         "[clC1_Margin_LimitKind_1]\nMinDiscRateLong=-2\nMinDiscRateShort=-1",
+         {"clC1_Margin|MinDiscRateLong=-1", "clC1_Margin|!MinDiscRateShort", "clC1_Margin_LimitKind_1|!MinDiscRateLong",
+          "clC1_Margin_LimitKind_1|MinDiscRateShort=-1"}},
         {"a loss limit of 0", "[clC1_Margin]\nLossLimit=0, RUB", {}},
     });
 }

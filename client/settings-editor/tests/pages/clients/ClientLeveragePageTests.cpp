@@ -386,7 +386,7 @@ TEST_F(ClientLeveragePageTest, TheNumberEditsStoreTheirValuesOrRefuseWithTheirMe
         {"min margin text", &P::edtClientLASMinMargin, "1.2.3", "Недопустимый формат минимального уровня маржи",
          &M::MinMargin, 5, "1.2.3"},
         // An empty rate is not set: the base or global rate applies.
-        {"disc rate empty", &P::edtClientMinDiscRateLong, "", "", &M::MinDiscRateLong, -1, ""},
+        {"disc rate empty", &P::edtClientMinDiscRateLong, "", "", &M::MinDiscRateLong, kRateNotGiven, ""},
         {"disc rate 0", &P::edtClientMinDiscRateLong, "0", "", &M::MinDiscRateLong, 0, "0"},
         {"disc rate", &P::edtClientMinDiscRateLong, "0.25", "", &M::MinDiscRateLong, 0.25, "0.25"},
         {"disc rate above 1", &P::edtClientMinDiscRateLong, "1.5",
@@ -436,7 +436,7 @@ TEST_F(ClientLeveragePageTest, AMinimumDiscountRateNotSetShowsEmptyAndAZeroIsKep
             EXPECT_EQ(page.edtClientMinDiscRateLong->Text(), "");
             EXPECT_EQ(page.edtClientMinDiscRateShort->Text(), "0");
             PutAndLeave(w, *page.edtClientMinDiscRateLong, "");
-            EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->MinDiscRateLong, -1);
+            EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->MinDiscRateLong, kRateNotGiven);
         }));
     EXPECT_NE(host->saved["W1"].find("\r\nMinDiscRateShort=0\r\n"), std::string::npos) << host->saved["W1"];
     EXPECT_EQ(host->saved["W1"].find("MinDiscRateLong"), std::string::npos) << host->saved["W1"];
@@ -445,7 +445,7 @@ TEST_F(ClientLeveragePageTest, AMinimumDiscountRateNotSetShowsEmptyAndAZeroIsKep
     ASSERT_TRUE(SessionOnC1([&](TformDealerEditor& w, TClientLeveragePage& page)
                             { PutAndLeave(w, *page.edtClientMinDiscRateShort, " "); }));
     EXPECT_EQ(host->saved["W1"].find("MinDiscRate"), std::string::npos) << host->saved["W1"];
-    EXPECT_EQ(MarginOf(*ReadBack(), "C1")->MinDiscRateShort, -1);
+    EXPECT_EQ(MarginOf(*ReadBack(), "C1")->MinDiscRateShort, kRateNotGiven);
 }
 
 TEST_F(ClientLeveragePageTest, ARateBelowHalfIsAskedForAndNoKeepsTheOldText)
