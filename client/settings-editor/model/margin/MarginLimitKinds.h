@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "model/Indexes.h"
 #include "model/LimitKinds.h"
@@ -242,12 +244,22 @@ AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin
                              const TOwnedList<TMargin>& templateBases, const TFastDEClientMarginLimitKind& clientIndex,
                              const TFastDEClientMarginLimitKind& templateIndex)
 {
+    // The set is a union: a text the list holds already adds nothing, and
+    // most records hold one of a few texts.
     std::vector<AnsiString> texts;
+    std::unordered_set<std::string_view> held;
+    const auto take = [&](const AnsiString& text)
+    {
+        if (held.insert(text).second)
+        {
+            texts.push_back(text);
+        }
+    };
     for (const TOwnedList<TMargin>* bases : {&clientBases, &templateBases})
     {
         for (const auto& record : *bases)
         {
-            texts.push_back(record->LimitKinds);
+            take(record->LimitKinds);
         }
     }
     for (const TFastDEClientMarginLimitKind* index : {&clientIndex, &templateIndex})
@@ -257,7 +269,7 @@ AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin
             const auto* entry = static_cast<const TMarginLimitKindEntry*>(index->GetItem(i));
             for (int r = 0; entry && r < entry->rows.Count(); ++r)
             {
-                texts.push_back(EntryRecord<TMargin>(*entry, r)->LimitKinds);
+                take(EntryRecord<TMargin>(*entry, r)->LimitKinds);
             }
         }
     }
