@@ -1058,20 +1058,24 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     // Each name's key is made once; the sort compares the keys. The order
     // ends with the whole names, which differ, so the names need not come
     // sorted.
+    // Each section's index is kept with its name: the walk hands it to the
+    // file, whose readers then find it without a search by the name.
     struct TNamed
     {
         TSectionReadingKey key;
         AnsiString name;
+        int index;
     };
     std::vector<TNamed> ordered;
     {
         const std::vector<std::string_view> names = file.SectionNamesAsAdded();
+        const std::vector<int> indexes = file.SectionIndexesAsAdded();
         ordered.reserve(names.size());
-        for (const std::string_view name : names)
+        for (std::size_t i = 0; i < names.size(); ++i)
         {
-            AnsiString text(name);
+            AnsiString text(names[i]);
             TSectionReadingKey key = SectionReadingKey(text);
-            ordered.push_back({std::move(key), std::move(text)});
+            ordered.push_back({std::move(key), std::move(text), indexes[i]});
         }
     }
     // Sorted as pointers: the names and keys stay where they are.
@@ -1087,6 +1091,7 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     TSectionWalk walk(file, dealer);
     for (const TNamed* named : byKey)
     {
+        file.RememberSection(named->index);
         Step(named->name, [&] { walk.Read(named->name); });
     }
     // The margin records by code, "<GENERAL>" first.
