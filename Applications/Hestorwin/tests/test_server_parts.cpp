@@ -101,6 +101,18 @@ struct IdleLog
     {
         return changed.wait_for(guard, 30s, predicate);
     }
+    // A pool handler that logs each item with its thread and keeps the
+    // thread at it until the test releases them all.
+    auto HandlerHeldUntilRelease()
+    {
+        return [this](std::unique_ptr<Item> item, unsigned index)
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            handled.emplace_back(item->value, index);
+            changed.notify_all();
+            WaitFor(guard, [this] { return release; });
+        };
+    }
 };
 } // namespace
 
@@ -164,13 +176,7 @@ TEST(HestorRequestPool, TheOutsideTurnIsGrantedOnlyWhileNoPoolThreadIsIdle)
     IdleLog log;
     pool.Initialize(
         7005, 1, nullptr,
-        [&](std::unique_ptr<Item> item, unsigned index)
-        {
-            std::unique_lock<std::mutex> guard(log.lock);
-            log.handled.emplace_back(item->value, index);
-            log.changed.notify_all();
-            log.WaitFor(guard, [&] { return log.release; });
-        },
+        log.HandlerHeldUntilRelease(),
         [&](unsigned index)
         {
             std::unique_lock<std::mutex> guard(log.lock);
@@ -293,13 +299,7 @@ TEST(HestorRequestPool, RunnersAtTheirOwnItemsHoldNoTurnAndTakeOneBackAfter)
     bool end = false;
     pool.Initialize(
         7008, 2, nullptr,
-        [&](std::unique_ptr<Item> item, unsigned index)
-        {
-            std::unique_lock<std::mutex> guard(log.lock);
-            log.handled.emplace_back(item->value, index);
-            log.changed.notify_all();
-            log.WaitFor(guard, [&] { return log.release; });
-        },
+        log.HandlerHeldUntilRelease(),
         [&](unsigned index)
         {
             std::unique_lock<std::mutex> guard(log.lock);

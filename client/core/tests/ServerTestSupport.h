@@ -4,72 +4,22 @@
 // and the tests skip.
 #pragma once
 
-#include "parlink/parlink.h"
+#include "ScriptLogOn.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <thread>
 
 namespace server_test
 {
 
-// The fact named, or "" when the script did not set it.
-inline std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// The status of a refusal because the user already has a connection.
-constexpr std::int32_t kStatusAlreadyConnected = 2;
-
-// The last connection status the library reported while logging on.
-inline std::atomic<std::int32_t>& LogOnStatus()
-{
-    static std::atomic<std::int32_t> status{0};
-    return status;
-}
-
-// Sets the connection library up from the script's settings and logs on as
-// the script's login, with the password from the first line of its file.
-// The tests log the same administrator on one after another: the server
-// refuses a log-on while it has not yet seen the previous connection end
-// (the refusal's status is "already connected"), so that refusal is asked
-// again for a while before it counts as a failure.
+// The script's log-on (LogOnAsTheScriptsLogin) as a test's assertion.
 inline ::testing::AssertionResult ConnectToServer()
 {
-    std::ifstream file(Env("VELCORE_SERVER_PASSWORD_FILE"));
-    std::string password;
-    std::getline(file, password);
-    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    for (;;)
-    {
-        MA_InitStructure2 init;
-        std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", Env("VELCORE_SERVER_SETTINGS").c_str());
-        init.nLanguage = 1033;
-        std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", "127.0.0.1");
-        init.nServerPort = static_cast<std::uint16_t>(std::atoi(Env("VELCORE_SERVER_PORT").c_str()));
-        std::snprintf(init.szAuthName, sizeof init.szAuthName, "%s", "GVUV_JYUHIO");
-        init.pfnStatus = [](std::int32_t status) { LogOnStatus().store(status); };
-        LogOnStatus().store(0);
-        if (MA_Init2(&init) != 1)
-            return ::testing::AssertionFailure() << "MA_Init2: " << MA_GetError();
-        const bool connected = MA_Connect(Env("VELCORE_SERVER_LOGIN").c_str(), password.c_str()) == 1;
-        MA_SetConnectionStatus(nullptr);
-        if (connected)
-            return ::testing::AssertionSuccess();
-        if (LogOnStatus().load() != kStatusAlreadyConnected || std::chrono::steady_clock::now() >= patience)
-            return ::testing::AssertionFailure() << "MA_Connect: " << MA_GetError();
-        MA_Destroy();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::string error;
+    if (!LogOnAsTheScriptsLogin(error))
+        return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
 }
 
 // A suite of server tests that only need the log-on: skipped unless the
