@@ -101,6 +101,16 @@ struct IdleLog
     {
         return changed.wait_for(guard, 30s, predicate);
     }
+    // The idle work's item, carrying the index of the thread that queued it,
+    // queued with the log's lock let go first.
+    template <class Pool>
+    static void QueueFromThread(Pool& pool, std::unique_lock<std::mutex>& guard, unsigned index)
+    {
+        auto item = std::make_unique<Item>();
+        item->value = static_cast<int>(index);
+        guard.unlock();
+        pool.Queue(std::move(item));
+    }
     // A pool handler that logs each item with its thread and keeps the
     // thread at it until the test releases them all.
     auto HandlerHeldUntilRelease()
@@ -146,10 +156,7 @@ TEST(HestorRequestPool, AnItemOfTheIdleWorkRunsOnItsThreadAndTheTurnMovesOn)
             if (log.queued == 0)
             {
                 ++log.queued;
-                auto item = std::make_unique<Item>();
-                item->value = static_cast<int>(index);
-                guard.unlock();
-                pool.Queue(std::move(item));
+                IdleLog::QueueFromThread(pool, guard, index);
                 return;
             }
             log.WaitFor(guard, [&] { return log.release; });
@@ -256,10 +263,7 @@ TEST(HestorRequestPool, SharedIdleWorkRunsOnEveryIdleThreadAtOnce)
             {
                 ++log.queued;
                 --running;
-                auto item = std::make_unique<Item>();
-                item->value = static_cast<int>(index);
-                guard.unlock();
-                pool.Queue(std::move(item));
+                IdleLog::QueueFromThread(pool, guard, index);
                 return;
             }
             log.WaitFor(guard, [&] { return log.release; });
@@ -313,10 +317,7 @@ TEST(HestorRequestPool, RunnersAtTheirOwnItemsHoldNoTurnAndTakeOneBackAfter)
                 log.WaitFor(guard, [&] { return log.queued > 0 || running == 2; });
                 ++log.queued;
                 --running;
-                auto item = std::make_unique<Item>();
-                item->value = static_cast<int>(index);
-                guard.unlock();
-                pool.Queue(std::move(item));
+                IdleLog::QueueFromThread(pool, guard, index);
                 return;
             }
             log.WaitFor(guard, [&] { return end; });
