@@ -28,11 +28,13 @@ inline std::string Env(const char* name)
 // The status of a refusal because the user already has a connection.
 constexpr std::int32_t kStatusAlreadyConnected = 2;
 
-// The last connection status the library reported while logging on.
-inline std::atomic<std::int32_t>& LogOnStatus()
+// Whether the server refused the log-on under way as already connected
+// (the library reports the connection's close after the refusal, so the
+// refusal is kept, not the last status).
+inline std::atomic<bool>& RefusedAsConnected()
 {
-    static std::atomic<std::int32_t> status{0};
-    return status;
+    static std::atomic<bool> refused{false};
+    return refused;
 }
 
 // Sets the connection library up from the script's settings and logs on as
@@ -56,8 +58,12 @@ inline bool LogOnAsTheScriptsLogin(std::string& error)
         std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", "127.0.0.1");
         init.nServerPort = static_cast<std::uint16_t>(std::atoi(Env("VELCORE_SERVER_PORT").c_str()));
         std::snprintf(init.szAuthName, sizeof init.szAuthName, "%s", "GVUV_JYUHIO");
-        init.pfnStatus = [](std::int32_t status) { LogOnStatus().store(status); };
-        LogOnStatus().store(0);
+        init.pfnStatus = [](std::int32_t status)
+        {
+            if (status == kStatusAlreadyConnected)
+                RefusedAsConnected().store(true);
+        };
+        RefusedAsConnected().store(false);
         if (MA_Init2(&init) != 1)
         {
             error = std::string("MA_Init2: ") + MA_GetError();
@@ -67,9 +73,10 @@ inline bool LogOnAsTheScriptsLogin(std::string& error)
         MA_SetConnectionStatus(nullptr);
         if (connected)
             return true;
-        if (LogOnStatus().load() != kStatusAlreadyConnected || std::chrono::steady_clock::now() >= patience)
+        const bool refused = RefusedAsConnected().load();
+        if (!refused || std::chrono::steady_clock::now() >= patience)
         {
-            error = std::string("MA_Connect: ") + MA_GetError();
+            error = std::string("MA_Connect: ") + MA_GetError() + (refused ? " (already connected)" : "");
             return false;
         }
         MA_Destroy();
