@@ -6,6 +6,7 @@
 #include <afxwin.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -350,7 +351,16 @@ bool Program::CreateFrame()
     }
     RegisterTableClass();
     HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(IDR_MAINMENU));
-    frame_ = CreateWindowExA(0, kFrameClass, "Tarvel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 80, 60, 1000, 680,
+    // 1000 x 680 at (80, 60) where the screen has room; on a smaller one the
+    // frame is moved and shrunk into the work area, so that its borders and
+    // title bar buttons stay within reach.
+    RECT area{0, 0, 1080, 740};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    const int width = std::min(1000, static_cast<int>(area.right - area.left));
+    const int height = std::min(680, static_cast<int>(area.bottom - area.top));
+    const int left = area.left + std::clamp(static_cast<int>(area.right - area.left) - width, 0, 80);
+    const int top = area.top + std::clamp(static_cast<int>(area.bottom - area.top) - height, 0, 60);
+    frame_ = CreateWindowExA(0, kFrameClass, "Tarvel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width, height,
                              nullptr, menu, nullptr, nullptr);
     if (frame_ == nullptr)
         return false;

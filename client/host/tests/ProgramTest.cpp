@@ -25,6 +25,7 @@
 #include "Win32Linux.h"
 #include "parlink/parlink.h"
 #include "win32ui/Input.h"
+#include "win32ui/SystemState.h"
 #include "win32ui/testing/TestKit.h"
 
 namespace tarvel
@@ -270,6 +271,36 @@ TEST_F(TarvelTest, AConnectionNobodyAnswersFailsWithTheLibrarysText)
     EXPECT_FALSE(Connect(settings, data, {}, error));
     EXPECT_FALSE(error.empty());
     MA_Destroy();
+}
+
+// The main window starts inside the screen's work area, whatever its size:
+// on a small screen its title bar buttons and borders stay within reach.
+TEST_F(TarvelTest, TheMainWindowStartsInsideTheWorkArea)
+{
+    struct Case
+    {
+        RECT screen, workArea, frame;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {80, 60, 1080, 740}},
+        {{0, 0, 1024, 768}, {0, 0, 1024, 728}, {24, 48, 1024, 728}},
+        {{0, 0, 800, 600}, {0, 20, 800, 600}, {0, 20, 800, 600}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.screen.right);
+        win32ui::SetScreen(c.screen, c.workArea);
+        Settings settings;
+        settings.address = "127.0.0.1";
+        Program program(settings);
+        ASSERT_TRUE(program.CreateFrame());
+        RECT frame{};
+        GetWindowRect(program.Frame(), &frame);
+        EXPECT_EQ(frame.left, c.frame.left);
+        EXPECT_EQ(frame.top, c.frame.top);
+        EXPECT_EQ(frame.right, c.frame.right);
+        EXPECT_EQ(frame.bottom, c.frame.bottom);
+    }
 }
 
 class TarvelProgramTest : public win32ui::testing::ModelTest
