@@ -25,7 +25,9 @@
 //   median, the 99th percentile and the library's processor time per
 //   request (counter client_cpu_us); the same one client in turn with the
 //   bare echo's, round by round, with the median of the rounds' ratios of
-//   the library's round trip to the echo's (counter ratio); 16 client
+//   the library's round trip to the echo's (counter ratio), both on one
+//   fixed layout of two processors kept from idling, and both on one
+//   processor; 16 client
 //   processes, each with its own connection, against pools of 4 and 16,
 //   with the clients' processor
 //   time per request, the server's per request (server_cpu_us) and its
@@ -55,6 +57,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -211,6 +215,51 @@ public:
 
 private:
     std::vector<double> m_times;
+};
+
+// The calling thread's processors for the life of the object: Pin() moves
+// the thread to one processor (threads and processes it starts meanwhile
+// inherit it), and the end gives back the set it had. The processors are
+// the first and the second of that set, so `taskset -c 12,13` chooses them.
+class ThreadPlacement
+{
+public:
+    ThreadPlacement() { m_kept = ::pthread_getaffinity_np(::pthread_self(), sizeof(m_start), &m_start) == 0; }
+    ~ThreadPlacement()
+    {
+        if (m_kept)
+            ::pthread_setaffinity_np(::pthread_self(), sizeof(m_start), &m_start);
+    }
+    ThreadPlacement(const ThreadPlacement&) = delete;
+    ThreadPlacement& operator=(const ThreadPlacement&) = delete;
+
+    // The n-th processor of the starting set (the last one when it has
+    // fewer); -1 when the set is unknown.
+    int Processor(int n) const
+    {
+        int found = -1;
+        for (int cpu = 0; m_kept && cpu < CPU_SETSIZE && n >= 0; ++cpu)
+            if (CPU_ISSET(cpu, &m_start))
+            {
+                found = cpu;
+                --n;
+            }
+        return found;
+    }
+    // False when the thread stays where it was.
+    bool Pin(int cpu) const
+    {
+        if (cpu < 0)
+            return false;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        return ::pthread_setaffinity_np(::pthread_self(), sizeof(one), &one) == 0;
+    }
+
+private:
+    cpu_set_t m_start{};
+    bool m_kept = false;
 };
 
 // The processor time of this process so far (every thread).
@@ -697,21 +746,76 @@ void ParlinkRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Keeps the processor it is started on from idling while it lives, at the
+// lowest priority: any thread that becomes ready there runs at once.
+class ProcessorKeeper
+{
+public:
+    ProcessorKeeper(const ThreadPlacement& placement, int cpu)
+        : m_thread(
+              [this, &placement, cpu]
+              {
+                  placement.Pin(cpu);
+                  sched_param none{};
+                  ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &none);
+                  while (!m_stop.load(std::memory_order_relaxed))
+                  {
+                  }
+              })
+    {
+    }
+    ~ProcessorKeeper()
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+    ProcessorKeeper(const ProcessorKeeper&) = delete;
+    ProcessorKeeper& operator=(const ProcessorKeeper&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // ParlinkRoundTrip and BareTcpEcho in one program, a round of each in turn
 // (which goes first changes every iteration), so that what the rest of the
 // machine does between them moves both: reports the median of the rounds'
 // ratios of the library's round trip to the echo's (ratio; 1.5 means the
 // library's takes half as long again), with the medians of both round
-// trips' times.
+// trips' times. The first argument is the request's size.
+//
+// Both sides run on one fixed layout, the second argument:
+// - 2: the client (this thread, with whatever threads the library starts)
+//   on the first processor this program may use, the server side (the
+//   whole hestor process, or the echo's threads) on the second, and both
+//   processors kept from idling by a thread of the lowest priority;
+// - 1: the client and the server side on the first processor, so that a
+//   round trip is the processor work of both ends and their switches.
+// Left to the scheduler, an echo round trip takes 20 us when it puts both
+// ends on one processor and 50 us when not, and hestor's threads land
+// elsewhere than the echo's: a round's ratio then tells the placement
+// rather than the road. On two processors that idle, a wake-up takes as
+// long as the virtual machine's host needs to run the halted processor
+// again, which changes from run to run; kept busy, both processors wake
+// their threads the same way for both sides in every round.
 void ParlinkRoundTripBesideEcho(benchmark::State& state)
 {
     constexpr int kRoundTrips = 2000;
+    const bool twoProcessors = state.range(1) == 2;
+    const ThreadPlacement placement;
+    const int clientCpu = placement.Processor(0), serverCpu = twoProcessors ? placement.Processor(1) : clientCpu;
+    placement.Pin(serverCpu);
     Server server;
+    EchoServer echo;
+    placement.Pin(clientCpu);
     const Parlink& parlink = Parlink::Get();
     parlink.Open(server.Settings(0), server.Port());
-    EchoServer echo;
     RawConnection echoClient(echo.Port());
     echoClient.SetCapture(false);
+    std::vector<std::unique_ptr<ProcessorKeeper>> keepers;
+    if (twoProcessors)
+        for (int cpu : {clientCpu, serverCpu})
+            keepers.push_back(std::make_unique<ProcessorKeeper>(placement, cpu));
     const std::string payload = EchoPayload(state.range(0));
     std::vector<std::string> requests;
     for (int n = 0; n < kRoundTrips; ++n)
@@ -760,10 +864,13 @@ void ParlinkRoundTripBesideEcho(benchmark::State& state)
         parlinkTimes.push_back(parlinkSeconds * 1e6 / kRoundTrips);
         echoTimes.push_back(echoSeconds * 1e6 / kRoundTrips);
     }
+    keepers.clear();
     parlink.destroy();
     state.counters["ratio"] = Median(ratios);
     state.counters["parlink_us"] = Median(parlinkTimes);
     state.counters["echo_us"] = Median(echoTimes);
+    state.counters["client_cpu"] = clientCpu;
+    state.counters["server_cpu"] = serverCpu;
 }
 
 // 16 threads of this process on its one connection.
@@ -1091,7 +1198,7 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ParlinkRoundTrip)->Arg(64)->UseRealTime();
-BENCHMARK(ParlinkRoundTripBesideEcho)->Arg(64)->UseManualTime()->Iterations(30);
+BENCHMARK(ParlinkRoundTripBesideEcho)->Args({64, 2})->Args({64, 1})->UseManualTime()->Iterations(30);
 BENCHMARK(ParlinkSixteenProcesses)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
 BENCHMARK(ParlinkSixteenProcessesBesideEcho)->Arg(4)->Arg(16)->UseManualTime()->Iterations(30);
 BENCHMARK(ParlinkSixteenThreads)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
