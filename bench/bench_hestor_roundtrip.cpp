@@ -1074,8 +1074,12 @@ private:
 // elsewhere than the echo's: a round's ratio then tells the placement
 // rather than the road. On two processors that idle, a wake-up takes as
 // long as the virtual machine's host needs to run the halted processor
-// again, which changes from run to run; kept busy, both processors wake
-// their threads the same way for both sides in every round.
+// again; kept busy, both processors wake their threads the same way for
+// both sides in every round. How fast the host delivers a wake-up between
+// two processors can still change from one run to the next (an echo round
+// trip of about 23 us or of 50-60 us), and the ratio with it: the layout
+// on one processor, which involves no wake-up across processors, is the
+// figure that stays put.
 void ParlinkRoundTripBesideEcho(benchmark::State& state)
 {
     constexpr int kRoundTrips = 2000;
