@@ -24,14 +24,17 @@
 //   or from the file HESTOR_BENCH_PARLINK names): one client with the
 //   median, the 99th percentile and the library's processor time per
 //   request (counter client_cpu_us); the same one client in turn with the
-//   bare echo's, round by round, with the median of the rounds' ratios of
-//   the library's round trip to the echo's (counter ratio); 16 client
-//   processes, each with its own connection, against pools of 4 and 16,
-//   with the clients' processor
-//   time per request, the server's per request (server_cpu_us) and its
-//   cores (server_cores); the same 16 processes in turn with the bare
-//   echo's 16 clients, round by round, with the median of the rounds'
-//   ratios (counter ratio); with HESTOR_BENCH_PARLINK_BESIDE naming another
+//   bare echo's (a process of its own, its client one send and one read a
+//   round trip), round by round, with the median of the rounds' ratios of
+//   the library's round trip to the echo's (counter ratio), both on one
+//   fixed layout of two processors kept from idling, and both on one
+//   processor; 16 client processes, each with its own connection, against
+//   pools of 4 and 16, with the clients' processor time per request, the
+//   server's per request (server_cpu_us) and its cores (server_cores); the
+//   same 16 processes in turn with 16 client processes of the bare echo,
+//   round by round, with the median of the rounds' ratios (counter ratio),
+//   and with the echo's clients and threads in this program (counter
+//   ratio_echo_threads); with HESTOR_BENCH_PARLINK_BESIDE naming another
 //   build of the library, 16 more processes through that one take their
 //   turns in the same rounds (counters ratio_beside, beside_per_s,
 //   beside_client_cpu_us), so that two builds are set side by side under
@@ -55,6 +58,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -104,6 +109,29 @@ struct ServerOptions
     int poolSize = 4; // [DB] ConcurrentLinks
     bool compress = true;
 };
+
+// The processor time of a process of this user so far (user and system).
+double ProcessCpuSecondsOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    // Fields after the command's closing parenthesis; utime and stime are
+    // the 14th and 15th of the line.
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+    {
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 // One hestor with one instance and one known client key per user.
 class Server
@@ -162,21 +190,7 @@ public:
     // The server process's processor time so far (user and system).
     std::chrono::duration<double> CpuTime() const
     {
-        std::ifstream stat("/proc/" + std::to_string(m_process->Pid()) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        // Fields after the command's closing parenthesis; utime and stime
-        // are the 14th and 15th of the line.
-        std::istringstream rest(text.substr(text.rfind(')') + 2));
-        std::string field;
-        unsigned long long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && rest >> field; ++i)
-        {
-            if (i == 14)
-                utime = std::stoull(field);
-            if (i == 15)
-                stime = std::stoull(field);
-        }
-        return std::chrono::duration<double>(static_cast<double>(utime + stime) / ::sysconf(_SC_CLK_TCK));
+        return std::chrono::duration<double>(ProcessCpuSecondsOf(m_process->Pid()));
     }
 
 private:
@@ -211,6 +225,51 @@ public:
 
 private:
     std::vector<double> m_times;
+};
+
+// The calling thread's processors for the life of the object: Pin() moves
+// the thread to one processor (threads and processes it starts meanwhile
+// inherit it), and the end gives back the set it had. The processors are
+// the first and the second of that set, so `taskset -c 12,13` chooses them.
+class ThreadPlacement
+{
+public:
+    ThreadPlacement() { m_kept = ::pthread_getaffinity_np(::pthread_self(), sizeof(m_start), &m_start) == 0; }
+    ~ThreadPlacement()
+    {
+        if (m_kept)
+            ::pthread_setaffinity_np(::pthread_self(), sizeof(m_start), &m_start);
+    }
+    ThreadPlacement(const ThreadPlacement&) = delete;
+    ThreadPlacement& operator=(const ThreadPlacement&) = delete;
+
+    // The n-th processor of the starting set (the last one when it has
+    // fewer); -1 when the set is unknown.
+    int Processor(int n) const
+    {
+        int found = -1;
+        for (int cpu = 0; m_kept && cpu < CPU_SETSIZE && n >= 0; ++cpu)
+            if (CPU_ISSET(cpu, &m_start))
+            {
+                found = cpu;
+                --n;
+            }
+        return found;
+    }
+    // False when the thread stays where it was.
+    bool Pin(int cpu) const
+    {
+        if (cpu < 0)
+            return false;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        return ::pthread_setaffinity_np(::pthread_self(), sizeof(one), &one) == 0;
+    }
+
+private:
+    cpu_set_t m_start{};
+    bool m_kept = false;
 };
 
 // The processor time of this process so far (every thread).
@@ -697,75 +756,6 @@ void ParlinkRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// ParlinkRoundTrip and BareTcpEcho in one program, a round of each in turn
-// (which goes first changes every iteration), so that what the rest of the
-// machine does between them moves both: reports the median of the rounds'
-// ratios of the library's round trip to the echo's (ratio; 1.5 means the
-// library's takes half as long again), with the medians of both round
-// trips' times.
-void ParlinkRoundTripBesideEcho(benchmark::State& state)
-{
-    constexpr int kRoundTrips = 2000;
-    Server server;
-    const Parlink& parlink = Parlink::Get();
-    parlink.Open(server.Settings(0), server.Port());
-    EchoServer echo;
-    RawConnection echoClient(echo.Port());
-    echoClient.SetCapture(false);
-    const std::string payload = EchoPayload(state.range(0));
-    std::vector<std::string> requests;
-    for (int n = 0; n < kRoundTrips; ++n)
-        requests.push_back(ParlinkRequest(n + 2, state.range(0)));
-
-    const auto parlinkRound = [&]
-    {
-        const Clock::time_point start = Clock::now();
-        for (const std::string& request : requests)
-            if (!parlink.Once(request))
-                return -1.0;
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    };
-    const auto echoRound = [&]
-    {
-        const Clock::time_point start = Clock::now();
-        for (int n = 0; n < kRoundTrips; ++n)
-            if (!echoClient.SendFrame(1, payload) || !echoClient.ReadFrame())
-                return -1.0;
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    };
-
-    std::vector<double> ratios, parlinkTimes, echoTimes;
-    bool parlinkFirst = true;
-    for (auto _ : state)
-    {
-        double parlinkSeconds = 0, echoSeconds = 0;
-        if (parlinkFirst)
-        {
-            parlinkSeconds = parlinkRound();
-            echoSeconds = echoRound();
-        }
-        else
-        {
-            echoSeconds = echoRound();
-            parlinkSeconds = parlinkRound();
-        }
-        parlinkFirst = !parlinkFirst;
-        if (parlinkSeconds <= 0 || echoSeconds <= 0)
-        {
-            state.SkipWithError("a round trip failed");
-            break;
-        }
-        state.SetIterationTime(parlinkSeconds + echoSeconds);
-        ratios.push_back(parlinkSeconds / echoSeconds);
-        parlinkTimes.push_back(parlinkSeconds * 1e6 / kRoundTrips);
-        echoTimes.push_back(echoSeconds * 1e6 / kRoundTrips);
-    }
-    parlink.destroy();
-    state.counters["ratio"] = Median(ratios);
-    state.counters["parlink_us"] = Median(parlinkTimes);
-    state.counters["echo_us"] = Median(echoTimes);
-}
-
 // 16 threads of this process on its one connection.
 void ParlinkSixteenThreads(benchmark::State& state)
 {
@@ -854,9 +844,8 @@ struct Child
     }
 };
 
-// library: the client library the child loads (empty: the one this
-// process would load).
-Child StartChild(const std::string& settings, int port, int rounds, const std::string& library = std::string())
+// This program started again with the arguments after its name.
+Child StartProcess(const std::vector<std::string>& args)
 {
     int toChild[2], fromChild[2];
     // Close-on-exec: a later child must not hold the pipes of an earlier one
@@ -869,16 +858,10 @@ Child StartChild(const std::string& settings, int port, int rounds, const std::s
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-    const std::string portText = std::to_string(port), roundsText = std::to_string(rounds);
-    std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"),
-                               const_cast<char*>("--parlink-child"),
-                               const_cast<char*>(settings.c_str()),
-                               const_cast<char*>(portText.c_str()),
-                               const_cast<char*>(roundsText.c_str()),
-                               nullptr,
-                               nullptr};
-    if (!library.empty())
-        argv[5] = const_cast<char*>(library.c_str());
+    std::vector<char*> argv = {const_cast<char*>("/proc/self/exe")};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     Child child;
     if (::posix_spawn(&child.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("spawn failed");
@@ -888,6 +871,287 @@ Child StartChild(const std::string& settings, int port, int rounds, const std::s
     child.in = toChild[1];
     child.out = fromChild[0];
     return child;
+}
+
+// library: the client library the child loads (empty: the one this
+// process would load).
+Child StartChild(const std::string& settings, int port, int rounds, const std::string& library = std::string())
+{
+    std::vector<std::string> args = {"--parlink-child", settings, std::to_string(port), std::to_string(rounds)};
+    if (!library.empty())
+        args.push_back(library);
+    return StartProcess(args);
+}
+
+// Closes the child's pipes and waits for its end.
+void EndChild(Child& child)
+{
+    ::close(child.in);
+    ::close(child.out);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+}
+
+// The bare echo's client: one send of the request's frame and blocking
+// reads until its echo is whole, the fewest calls a client of the echo can
+// make (the library's client makes one send and one read too).
+class BareEchoClient
+{
+public:
+    explicit BareEchoClient(int port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        const int on = 1;
+        if (m_fd < 0 || ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on)) != 0 ||
+            ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+        {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            throw std::runtime_error("cannot connect to the echo");
+        }
+    }
+    ~BareEchoClient() { ::close(m_fd); }
+    BareEchoClient(const BareEchoClient&) = delete;
+    BareEchoClient& operator=(const BareEchoClient&) = delete;
+
+    // One round trip of the frame's bytes.
+    bool Once(const std::string& frame)
+    {
+        if (::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()))
+            return false;
+        Protocol::Frame echoed;
+        while (m_reader.Next(UINT32_MAX, echoed) != Protocol::FrameReader::FrameReady)
+        {
+            const ssize_t got = ::recv(m_fd, m_chunk, sizeof(m_chunk), 0);
+            if (got <= 0)
+                return false;
+            m_reader.Append(m_chunk, static_cast<unsigned long>(got));
+        }
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    Protocol::FrameReader m_reader;
+    char m_chunk[65536];
+};
+
+// One client process of the bare echo: this program started with
+// --echo-child <port> <rounds>; talks with its parent as a client process
+// of the library does.
+int EchoChild(int port, int rounds)
+{
+    try
+    {
+        BareEchoClient client(port);
+        const std::string frame = Protocol::FrameBytes(1, EchoPayload(64));
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;)
+        {
+            char go = 0;
+            if (::read(STDIN_FILENO, &go, 1) != 1 || go != 'g')
+                break;
+            bool ok = true;
+            const double cpuBefore = ProcessCpuSeconds();
+            for (int n = 0; n < rounds && ok; ++n)
+                ok = client.Once(frame);
+            if (ok)
+                std::printf("done %.0f\n", (ProcessCpuSeconds() - cpuBefore) * 1e6);
+            else
+                std::printf("fail\n");
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+// The bare echo as a process of its own: this program started with
+// --echo-server; says its port and serves until its input ends.
+int EchoServerProcess()
+{
+    try
+    {
+        EchoServer echo;
+        std::printf("%d\n", echo.Port());
+        std::fflush(stdout);
+        char rest = 0;
+        while (::read(STDIN_FILENO, &rest, 1) == 1)
+        {
+        }
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+// The bare echo in a process of its own, as hestor is: a switch between a
+// client and it changes the address space as one to hestor does.
+class EchoProcess
+{
+public:
+    EchoProcess() : m_child(StartProcess({"--echo-server"}))
+    {
+        std::string line;
+        if (!m_child.ReadLine(line) || (m_port = std::atoi(line.c_str())) <= 0)
+        {
+            EndChild(m_child);
+            throw std::runtime_error("the echo did not start");
+        }
+    }
+    // Its connections' threads end as their clients close: those go first.
+    ~EchoProcess() { EndChild(m_child); }
+    EchoProcess(const EchoProcess&) = delete;
+    EchoProcess& operator=(const EchoProcess&) = delete;
+
+    int Port() const { return m_port; }
+    double CpuSeconds() const { return ProcessCpuSecondsOf(m_child.pid); }
+
+private:
+    Child m_child;
+    int m_port = 0;
+};
+
+// Keeps the processor it is started on from idling while it lives, at the
+// lowest priority: any thread that becomes ready there runs at once.
+class ProcessorKeeper
+{
+public:
+    ProcessorKeeper(const ThreadPlacement& placement, int cpu)
+        : m_thread(
+              [this, &placement, cpu]
+              {
+                  placement.Pin(cpu);
+                  sched_param none{};
+                  ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &none);
+                  while (!m_stop.load(std::memory_order_relaxed))
+                  {
+                  }
+              })
+    {
+    }
+    ~ProcessorKeeper()
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+    ProcessorKeeper(const ProcessorKeeper&) = delete;
+    ProcessorKeeper& operator=(const ProcessorKeeper&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// ParlinkRoundTrip and BareTcpEcho in one program, a round of each in turn
+// (which goes first changes every iteration), so that what the rest of the
+// machine does between them moves both: reports the median of the rounds'
+// ratios of the library's round trip to the echo's (ratio; 1.5 means the
+// library's takes half as long again), with the medians of both round
+// trips' times. The first argument is the request's size.
+//
+// Both sides run on one fixed layout, the second argument:
+// - 2: the client (this thread, with whatever threads the library starts)
+//   on the first processor this program may use, the server side (the
+//   whole hestor process, or the echo's threads) on the second, and both
+//   processors kept from idling by a thread of the lowest priority;
+// - 1: the client and the server side on the first processor, so that a
+//   round trip is the processor work of both ends and their switches.
+// Left to the scheduler, an echo round trip takes 20 us when it puts both
+// ends on one processor and 50 us when not, and hestor's threads land
+// elsewhere than the echo's: a round's ratio then tells the placement
+// rather than the road. On two processors that idle, a wake-up takes as
+// long as the virtual machine's host needs to run the halted processor
+// again; kept busy, both processors wake their threads the same way for
+// both sides in every round. How fast the host delivers a wake-up between
+// two processors can still change from one run to the next (an echo round
+// trip of about 23 us or of 50-60 us), and the ratio with it: the layout
+// on one processor, which involves no wake-up across processors, is the
+// figure that stays put.
+void ParlinkRoundTripBesideEcho(benchmark::State& state)
+{
+    constexpr int kRoundTrips = 2000;
+    const bool twoProcessors = state.range(1) == 2;
+    const ThreadPlacement placement;
+    const int clientCpu = placement.Processor(0), serverCpu = twoProcessors ? placement.Processor(1) : clientCpu;
+    placement.Pin(serverCpu);
+    Server server;
+    EchoProcess echo;
+    placement.Pin(clientCpu);
+    const Parlink& parlink = Parlink::Get();
+    parlink.Open(server.Settings(0), server.Port());
+    BareEchoClient echoClient(echo.Port());
+    std::vector<std::unique_ptr<ProcessorKeeper>> keepers;
+    if (twoProcessors)
+        for (int cpu : {clientCpu, serverCpu})
+            keepers.push_back(std::make_unique<ProcessorKeeper>(placement, cpu));
+    const std::string echoFrame = Protocol::FrameBytes(1, EchoPayload(state.range(0)));
+    std::vector<std::string> requests;
+    for (int n = 0; n < kRoundTrips; ++n)
+        requests.push_back(ParlinkRequest(n + 2, state.range(0)));
+
+    const auto parlinkRound = [&]
+    {
+        const Clock::time_point start = Clock::now();
+        for (const std::string& request : requests)
+            if (!parlink.Once(request))
+                return -1.0;
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    const auto echoRound = [&]
+    {
+        const Clock::time_point start = Clock::now();
+        for (int n = 0; n < kRoundTrips; ++n)
+            if (!echoClient.Once(echoFrame))
+                return -1.0;
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+
+    std::vector<double> ratios, parlinkTimes, echoTimes;
+    bool parlinkFirst = true;
+    for (auto _ : state)
+    {
+        double parlinkSeconds = 0, echoSeconds = 0;
+        if (parlinkFirst)
+        {
+            parlinkSeconds = parlinkRound();
+            echoSeconds = echoRound();
+        }
+        else
+        {
+            echoSeconds = echoRound();
+            parlinkSeconds = parlinkRound();
+        }
+        parlinkFirst = !parlinkFirst;
+        if (parlinkSeconds <= 0 || echoSeconds <= 0)
+        {
+            state.SkipWithError("a round trip failed");
+            break;
+        }
+        state.SetIterationTime(parlinkSeconds + echoSeconds);
+        ratios.push_back(parlinkSeconds / echoSeconds);
+        parlinkTimes.push_back(parlinkSeconds * 1e6 / kRoundTrips);
+        echoTimes.push_back(echoSeconds * 1e6 / kRoundTrips);
+    }
+    keepers.clear();
+    parlink.destroy();
+    state.counters["ratio"] = Median(ratios);
+    state.counters["parlink_us"] = Median(parlinkTimes);
+    state.counters["echo_us"] = Median(echoTimes);
+    state.counters["client_cpu"] = clientCpu;
+    state.counters["server_cpu"] = serverCpu;
 }
 
 // 16 client processes, each with its own connection, doing 64-byte round
@@ -937,22 +1201,23 @@ void ParlinkSixteenProcesses(benchmark::State& state)
     state.counters["client_cpu_us"] = requests > 0 ? cpuMicroseconds / requests : 0.0;
     state.counters["server_cpu_us"] = requests > 0 ? serverCpu * 1e6 / requests : 0.0;
     for (Child& child : children)
-    {
-        ::close(child.in);
-        ::close(child.out);
-        int status = 0;
-        ::waitpid(child.pid, &status, 0);
-    }
+        EndChild(child);
 }
 
-// The 16 client processes of ParlinkSixteenProcesses and the 16 clients of
-// BareTcpEchoSixteenClients in one program, a round of each in turn (which
-// goes first changes every iteration): each round of the processes is set
-// against the echo's round beside it, so that what the rest of the machine
-// does between them moves both. Reports the median of those ratios (ratio),
-// the medians of both rates, and the processor time per request of the
-// client processes, of the server and of the echo (its clients and threads
-// together). The pool size is the argument.
+// The 16 client processes of ParlinkSixteenProcesses and the bare echo's
+// 16 client processes, each with its own connection to the echo in a
+// process of its own, in one program, a round of each in turn (which goes
+// first changes every iteration): each round of the library's processes is
+// set against the echo's round beside it, so that what the rest of the
+// machine does between them moves both. Both sides so have the same
+// layout: 16 client processes and a server process, every switch between a
+// client and its server changing the address space. Reports the median of
+// those ratios (ratio), the medians of both rates, and the processor time
+// per request of the client processes, of the server and of the echo (its
+// clients and its process together). The earlier anchor, the echo's
+// clients and threads all in this process (BareTcpEchoSixteenClients),
+// takes its turn too (counters ratio_echo_threads, echo_threads_per_s,
+// echo_threads_cpu_us). The pool size is the argument.
 void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
 {
     const char* beside = std::getenv("HESTOR_BENCH_PARLINK_BESIDE");
@@ -960,24 +1225,27 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
     options.users = beside != nullptr ? 2 * kClients : kClients;
     options.poolSize = static_cast<int>(state.range(0));
     Server server(options);
-    std::vector<Child> children, besideChildren;
+    EchoProcess echo;
+    std::vector<Child> children, besideChildren, echoChildren;
     for (int c = 0; c < kClients; ++c)
         children.push_back(StartChild(server.Settings(c), server.Port(), kRoundsPerClient));
     if (beside != nullptr)
         for (int c = 0; c < kClients; ++c)
             besideChildren.push_back(
                 StartChild(server.Settings(kClients + c), server.Port(), kRoundsPerClient, beside));
+    for (int c = 0; c < kClients; ++c)
+        echoChildren.push_back(
+            StartProcess({"--echo-child", std::to_string(echo.Port()), std::to_string(kRoundsPerClient)}));
     bool ready = true;
     std::string line;
-    for (const Child& child : children)
-        ready = child.ReadLine(line) && line == "ready" && ready;
-    for (const Child& child : besideChildren)
-        ready = child.ReadLine(line) && line == "ready" && ready;
-    EchoServer echo;
+    for (const std::vector<Child>* processes : {&children, &besideChildren, &echoChildren})
+        for (const Child& child : *processes)
+            ready = child.ReadLine(line) && line == "ready" && ready;
+    EchoServer echoThreads;
     std::vector<std::unique_ptr<RawConnection>> echoClients;
     for (int c = 0; c < kClients; ++c)
     {
-        echoClients.push_back(std::make_unique<RawConnection>(echo.Port()));
+        echoClients.push_back(std::make_unique<RawConnection>(echoThreads.Port()));
         echoClients.back()->SetCapture(false);
     }
     const std::string payload = EchoPayload(64);
@@ -985,7 +1253,7 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
 
     // One round of the processes; answers its seconds, or a negative
     // number when one failed.
-    const auto parlinkRound = [&](const std::vector<Child>& processes, double& cpuMicroseconds)
+    const auto processRound = [&](const std::vector<Child>& processes, double& cpuMicroseconds)
     {
         const Clock::time_point start = Clock::now();
         bool ok = true;
@@ -999,7 +1267,7 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
         }
         return ok ? std::chrono::duration<double>(Clock::now() - start).count() : -1.0;
     };
-    const auto echoRound = [&]
+    const auto echoThreadsRound = [&]
     {
         Clock::duration elapsed{};
         const bool ok = RunClients(
@@ -1016,39 +1284,46 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
 
     if (!ready)
         state.SkipWithError("a client process did not connect");
-    std::vector<double> ratios, parlinkRates, echoRates, besideRatios, besideRates;
-    double clientCpu = 0, echoCpu = 0, serverCpu = 0, besideCpu = 0;
-    // The turns of a round: the processes (0), the echo (1) and the other
-    // library's processes (2); which goes first moves on every round.
-    const int turns = beside != nullptr ? 3 : 2;
+    std::vector<double> ratios, parlinkRates, echoRates, threadsRatios, threadsRates, besideRatios, besideRates;
+    double clientCpu = 0, echoCpu = 0, threadsCpu = 0, serverCpu = 0, besideCpu = 0;
+    // The turns of a round: the library's processes (0), the echo's
+    // processes (1), the echo's threads (2) and the other library's
+    // processes (3); which goes first moves on every round.
+    const int turns = beside != nullptr ? 4 : 3;
     int first = 0;
     for (auto _ : state)
     {
         if (!ready)
             break;
-        double parlinkSeconds = 0, echoSeconds = 0, besideSeconds = 1;
+        double parlinkSeconds = 0, echoSeconds = 0, threadsSeconds = 0, besideSeconds = 1;
         for (int turn = 0; turn < turns; ++turn)
         {
             const int which = (first + turn) % turns;
             if (which == 0)
             {
                 const auto serverBefore = server.CpuTime();
-                parlinkSeconds = parlinkRound(children, clientCpu);
+                parlinkSeconds = processRound(children, clientCpu);
                 serverCpu += (server.CpuTime() - serverBefore).count();
             }
             else if (which == 1)
             {
+                const double before = echo.CpuSeconds();
+                echoSeconds = processRound(echoChildren, echoCpu);
+                echoCpu += (echo.CpuSeconds() - before) * 1e6;
+            }
+            else if (which == 2)
+            {
                 // Only the echo's clients and threads work in this process
                 // meanwhile.
                 const double before = ProcessCpuSeconds();
-                echoSeconds = echoRound();
-                echoCpu += ProcessCpuSeconds() - before;
+                threadsSeconds = echoThreadsRound();
+                threadsCpu += ProcessCpuSeconds() - before;
             }
             else
-                besideSeconds = parlinkRound(besideChildren, besideCpu);
+                besideSeconds = processRound(besideChildren, besideCpu);
         }
         first = (first + 1) % turns;
-        if (parlinkSeconds <= 0 || echoSeconds <= 0 || besideSeconds <= 0)
+        if (parlinkSeconds <= 0 || echoSeconds <= 0 || threadsSeconds <= 0 || besideSeconds <= 0)
         {
             ready = false;
             state.SkipWithError("a client failed");
@@ -1058,6 +1333,8 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
         parlinkRates.push_back(requestsPerRound / parlinkSeconds);
         echoRates.push_back(requestsPerRound / echoSeconds);
         ratios.push_back(echoSeconds / parlinkSeconds);
+        threadsRates.push_back(requestsPerRound / threadsSeconds);
+        threadsRatios.push_back(threadsSeconds / parlinkSeconds);
         if (beside != nullptr)
         {
             besideRates.push_back(requestsPerRound / besideSeconds);
@@ -1070,28 +1347,26 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
     state.counters["echo_per_s"] = Median(echoRates);
     state.counters["client_cpu_us"] = requests > 0 ? clientCpu / requests : 0.0;
     state.counters["server_cpu_us"] = requests > 0 ? serverCpu * 1e6 / requests : 0.0;
-    state.counters["echo_cpu_us"] = requests > 0 ? echoCpu * 1e6 / requests : 0.0;
+    state.counters["echo_cpu_us"] = requests > 0 ? echoCpu / requests : 0.0;
+    state.counters["ratio_echo_threads"] = Median(threadsRatios);
+    state.counters["echo_threads_per_s"] = Median(threadsRates);
+    state.counters["echo_threads_cpu_us"] = requests > 0 ? threadsCpu * 1e6 / requests : 0.0;
     if (beside != nullptr)
     {
         state.counters["ratio_beside"] = Median(besideRatios);
         state.counters["beside_per_s"] = Median(besideRates);
         state.counters["beside_client_cpu_us"] = requests > 0 ? besideCpu / requests : 0.0;
     }
-    for (Child& child : besideChildren)
-        children.push_back(child);
-    for (Child& child : children)
-    {
-        ::close(child.in);
-        ::close(child.out);
-        int status = 0;
-        ::waitpid(child.pid, &status, 0);
-    }
+    echoClients.clear();
+    for (std::vector<Child>* processes : {&children, &besideChildren, &echoChildren})
+        for (Child& child : *processes)
+            EndChild(child);
 }
 
 } // namespace
 
 BENCHMARK(ParlinkRoundTrip)->Arg(64)->UseRealTime();
-BENCHMARK(ParlinkRoundTripBesideEcho)->Arg(64)->UseManualTime()->Iterations(30);
+BENCHMARK(ParlinkRoundTripBesideEcho)->Args({64, 2})->Args({64, 1})->UseManualTime()->Iterations(30);
 BENCHMARK(ParlinkSixteenProcesses)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
 BENCHMARK(ParlinkSixteenProcessesBesideEcho)->Arg(4)->Arg(16)->UseManualTime()->Iterations(30);
 BENCHMARK(ParlinkSixteenThreads)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
@@ -1109,6 +1384,10 @@ int main(int argc, char** argv)
 {
     if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--parlink-child")
         return ParlinkChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? argv[5] : nullptr);
+    if (argc == 4 && std::string(argv[1]) == "--echo-child")
+        return EchoChild(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 2 && std::string(argv[1]) == "--echo-server")
+        return EchoServerProcess();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
