@@ -53,11 +53,19 @@ std::string ClientCode(int i)
     return "C" + std::to_string(1000000 + i);
 }
 
-// The library's text, one section a block; shuffled blocks when asked.
-// Made once per shape and kept for the run.
-const std::string& Library(int clients, bool shuffled)
+std::map<std::pair<int, bool>, std::string>& Libraries()
 {
     static std::map<std::pair<int, bool>, std::string> made;
+    return made;
+}
+
+// The library's text, one section a block; shuffled blocks when asked.
+// Only the shape being measured is kept: the texts of the others would
+// count in its peak.
+const std::string& Library(int clients, bool shuffled)
+{
+    auto& made = Libraries();
+    std::erase_if(made, [&](const auto& shape) { return shape.first != std::pair(clients, shuffled); });
     std::string& text = made[{clients, shuffled}];
     if (!text.empty())
     {
@@ -87,6 +95,21 @@ const std::string& Library(int clients, bool shuffled)
     return text;
 }
 
+// The allocator keeps the pages of freed blocks resident for a while: what
+// an earlier shape freed would count in the next one's peak. Handed back
+// before the peak is reset (jemalloc's purge of every arena, when the
+// program runs with it).
+extern "C" int mallctl(const char*, void*, std::size_t*, void*, std::size_t) __attribute__((weak));
+
+void ResetPeak()
+{
+    if (mallctl != nullptr)
+    {
+        mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
+    }
+    benchmem::ResetPeak();
+}
+
 void ReportMemory(benchmark::State& state, int clients, double peak, std::size_t textBytes)
 {
     state.counters["clients"] = clients;
@@ -103,7 +126,7 @@ void BM_ReadOptDealer(benchmark::State& state)
     double peak = 0;
     for (auto _ : state)
     {
-        benchmem::ResetPeak();
+        ResetPeak();
         auto ini = std::make_unique<TMemIniFileEx>("");
         ini->ParseText(text);
         auto dealer = std::make_unique<TOptDealer>();
@@ -131,7 +154,7 @@ void BM_Anchor_ModuleReader(benchmark::State& state)
     double peak = 0;
     for (auto _ : state)
     {
-        benchmem::ResetPeak();
+        ResetPeak();
         auto reader = std::make_unique<TIniParser>();
         reader->InitFromText(std::string_view(text), ';');
         benchmark::DoNotOptimize(reader->GetSections().size());
@@ -164,11 +187,13 @@ void BM_OpenLibraryFirstPageDrawn(benchmark::State& state)
     const bool shuffled = state.range(1) != 0;
     const std::string path = LibraryFile(clients, shuffled);
     const std::size_t textBytes = Library(clients, shuffled).size();
+    // The editor has the file alone, not the text it was made from.
+    Libraries().clear();
     scrivel_bench::RegisterHost<'/'>();
     double peak = 0;
     for (auto _ : state)
     {
-        benchmem::ResetPeak();
+        ResetPeak();
         auto* errors = new TformErrorsOnLoading(vcl::Application);
         auto* window = new TformDealerEditor(vcl::Application);
         window->cBoxLibrary->Items().Add("BENCH");

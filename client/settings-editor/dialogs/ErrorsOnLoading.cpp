@@ -174,7 +174,7 @@ bool AcceptLoadErrors(const AnsiString& library)
     return errors->ShowModal() == mrCancel;
 }
 
-bool AcceptLoadErrors(const AnsiString& library, const std::vector<AnsiString>& rows)
+bool AcceptLoadErrors(const AnsiString& library, std::vector<AnsiString> rows)
 {
     TformErrorsOnLoading* errors = ErrorsOnLoadingWindow();
     try
@@ -188,6 +188,7 @@ bool AcceptLoadErrors(const AnsiString& library, const std::vector<AnsiString>& 
         errors->ResetRows();
         for (const AnsiString& row : rows)
             errors->AddRow(row);
+        std::vector<AnsiString>().swap(rows);
         return AcceptLoadErrors(library);
     }
     catch (...)

@@ -45,7 +45,8 @@ bool AcceptLoadErrors(const vcl::AnsiString& library);
 // The same for the rows a read handed back (ReadOptDealer): the window's
 // rows become those, in their order. Without the window each row is a
 // message box of its own, in their order, and the answer is true. An
-// error of the window is told and the reader goes on.
-bool AcceptLoadErrors(const vcl::AnsiString& library, const std::vector<vcl::AnsiString>& rows);
+// error of the window is told and the reader goes on. The rows are let go
+// once the window holds them, before it is shown.
+bool AcceptLoadErrors(const vcl::AnsiString& library, std::vector<vcl::AnsiString> rows);
 
 } // namespace scrivel

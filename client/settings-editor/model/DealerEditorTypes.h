@@ -304,11 +304,13 @@ public:
     int CommissionType = 1;
     ShortString<12> OrderMaxValueCurrency;
     double OrderMaxValue = -1;
-#define CLIENT_TEXT(field, key) AnsiString field;
+#define CLIENT_TEXT(field, key) TRecordText field;
 #define CLIENT_STRINGS(field, key, rule) vcl::TStringList field;
-#define CLIENT_FLAG(field, key) bool field = false;
 #define CLIENT_NUMBER(field, key) double field = -1;
+#include "model/ClientKeys.def"
 #define CLIENT_INTEGER(field, key) std::int32_t field = -1;
+#include "model/ClientKeys.def"
+#define CLIENT_FLAG(field, key) bool field = false;
 #include "model/ClientKeys.def"
     bool HasIncludeClientsWithLeverage = false;
     vcl::TStringList ProhibitStopOrders; // sorted, at most 12 characters each
@@ -357,26 +359,30 @@ public:
     ShortString<12> Code;
     int LimitKind = 0;
     vcl::TStringList Clients; // sorted, each once, case ignored
-#define MARGIN_FLAG(key, base) bool key = false;
-#define MARGIN_NUMBER(key, fallback, base, rule) double key = (fallback);
-#define MARGIN_THREE_STATE(key, shared) std::uint8_t key = 2;
-#define MARGIN_INTEGER(key, base, shared, rule) std::int32_t key = -1;
-#define MARGIN_TEXT(key, base) AnsiString key;
-#define MARGIN_STRINGS(key, base)
+    // The single settings by kind, the widest first, so that none is padded:
+    // a library holds a record per client and limit kind.
+#define MARGIN_TEXT(key, base) TRecordText key;
 #include "model/margin/MarginReadKeys.def"
-    std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
-    // Not set below -1: a written -1 is a value of its own (the firm's rule
-    // in a limit-kind section, the rule off in a base one), so an absent key
-    // must stay absent.
-    int NegativeMoneyToShort = -2;
-    AnsiString NegativeMoneyToShortClasses;
-    AnsiString IncludeClientsWithLeverage;
-    bool HasIncludeClientsWithLeverage = false;
+    TRecordText NegativeMoneyToShortClasses;
+    TRecordText IncludeClientsWithLeverage;
+    TRecordText LossLimitUnit;
+#define MARGIN_NUMBER(key, fallback, base, rule) double key = (fallback);
+#include "model/margin/MarginReadKeys.def"
     double BaseDiscCoeff1 = -1;
     double BaseDiscCoeff2 = -1;
     double BaseDiscCoeff3 = -1;
     double LossLimit = -1;
-    AnsiString LossLimitUnit;
+#define MARGIN_INTEGER(key, base, shared, rule) std::int32_t key = -1;
+#include "model/margin/MarginReadKeys.def"
+    // Not set below -1: a written -1 is a value of its own (the firm's rule
+    // in a limit-kind section, the rule off in a base one), so an absent key
+    // must stay absent.
+    int NegativeMoneyToShort = -2;
+#define MARGIN_FLAG(key, base) bool key = false;
+#define MARGIN_THREE_STATE(key, shared) std::uint8_t key = 2;
+#include "model/margin/MarginReadKeys.def"
+    std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
+    bool HasIncludeClientsWithLeverage = false;
 };
 
 // ----------------------------------------------------- TDEClientRestriction

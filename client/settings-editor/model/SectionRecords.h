@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/RecordText.h"
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
 

@@ -5,7 +5,10 @@
 // Threads: the window thread only.
 #pragma once
 
+#include <utility>
+
 #include "frames/ListMemoHelpers.h"
+#include "text/RecordText.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -18,7 +21,7 @@ struct TRadioMemoList
     vcl::TPanel* Page::*panel;
     vcl::TRadioGroup* Page::*radio;
     vcl::TMemo* Page::*memo;
-    AnsiString Record::*field;
+    TRecordText Record::*field;
 };
 
 // A radio group of the lists clicked: its memo follows the choice.
@@ -39,7 +42,11 @@ void RadioMemoListLeft(Page& page, const Lists& lists, const vcl::TObject* sende
         return;
     for (const auto& l : lists)
         if (page.*l.panel == sender)
-            RadioMemoToList(record->*l.field, *(page.*l.radio), *(page.*l.memo));
+        {
+            AnsiString text = record->*l.field;
+            RadioMemoToList(text, *(page.*l.radio), *(page.*l.memo));
+            record->*l.field = std::move(text);
+        }
 }
 
 } // namespace scrivel

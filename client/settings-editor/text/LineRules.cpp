@@ -109,6 +109,10 @@ bool StoreRuleValue(const TRuleTarget& target, const AnsiString& section, const 
     {
         **text = value;
     }
+    else if (auto* const* field = std::get_if<TRecordText*>(&target); field && *field)
+    {
+        **field = value;
+    }
     else if (auto* const* list = std::get_if<TStrings*>(&target); list && *list)
     {
         CommaTextToStrings(value, **list, false);

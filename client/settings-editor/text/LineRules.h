@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/MivoListUtils.h"
+#include "text/RecordText.h"
 #include "vcl/Classes.h"
 
 namespace scrivel
@@ -40,7 +41,9 @@ bool ParseKnownKeyLine(const AnsiString& line, const AnsiString& prefix, vcl::TS
 
 // Value kinds by target: 0 a text, 1 a string list (a comma list, blanks
 // removed), 2 a flag ("1" or "0"), 3 a number (full stop), 4 a whole number.
-using TRuleTarget = std::variant<std::monostate, AnsiString*, vcl::TStrings*, bool*, double*, std::int32_t*>;
+// A record's text field (TRecordText) is a text too.
+using TRuleTarget =
+    std::variant<std::monostate, AnsiString*, vcl::TStrings*, bool*, double*, std::int32_t*, TRecordText*>;
 
 // The value into the target by its kind; false for an empty target. A
 // value that does not convert is reported for the section and kept out.
@@ -51,7 +54,10 @@ class TParseSingleLineByRuleItem : public TObject
 {
 public:
     TParseSingleLineByRuleItem(const AnsiString& name, TRuleTarget target) : name(name), target(target) {}
-    int Kind() const { return static_cast<int>(target.index()) - 1; }
+    int Kind() const
+    {
+        return std::holds_alternative<TRecordText*>(target) ? 0 : static_cast<int>(target.index()) - 1;
+    }
     AnsiString name; // upper case
     TRuleTarget target;
 };

@@ -467,7 +467,7 @@ int TMemIniFile::LookupSection(const AnsiString& name, bool keepCache)
     return index;
 }
 
-int TMemIniFile::FindOrAddSection(std::string_view name)
+int TMemIniFile::FindOrAddSection(std::string_view name, bool stable)
 {
     const std::uint32_t hash = FoldedHash(name);
     const int found = FindSection(name, hash);
@@ -476,7 +476,7 @@ int TMemIniFile::FindOrAddSection(std::string_view name)
         return found;
     }
     TSection section;
-    section.name = text_.Keep(name);
+    section.name = stable ? name : text_.Keep(name);
     section.hash = hash;
     section.keepsOrder = KeepsFileOrder(name);
     sections_.push_back(std::move(section));
@@ -551,7 +551,7 @@ void TMemIniFile::ParseLine(std::string_view raw, bool stable, int& current)
     {
         // A header met again keeps its first spelling and its lines; what
         // follows joins them.
-        current = FindOrAddSection(line.substr(1, line.size() - 2));
+        current = FindOrAddSection(line.substr(1, line.size() - 2), stable);
         return;
     }
     const std::size_t equals = line.find('=');

@@ -115,7 +115,9 @@ private:
     };
 
     int FindSection(std::string_view name, std::uint32_t hash) const;
-    int FindOrAddSection(std::string_view name);
+    // A stable name (in text that outlives the content) is kept as a view
+    // into it, any other copied.
+    int FindOrAddSection(std::string_view name, bool stable = false);
     void IndexSection(int index);
     void UnindexSection(int index);
     void Rehash(std::size_t slots);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -280,9 +282,14 @@ bool TformDealerEditor::LoadSettingsFile(const AnsiString& path, const AnsiStrin
         ShowMessage(Text(TextId::DealerLibFileMissing));
         return false;
     }
-    TMemIniFileEx file(path);
-    const std::vector<AnsiString> rows = ReadOptDealer(file, *optDealer_, allLimitKinds_);
-    return AcceptLoadErrors(name, rows);
+    // The file in memory is as large as the model again: it goes before the
+    // load-errors window is filled and shown.
+    std::vector<AnsiString> rows;
+    {
+        TMemIniFileEx file(path);
+        rows = ReadOptDealer(file, *optDealer_, allLimitKinds_);
+    }
+    return AcceptLoadErrors(name, std::move(rows));
 }
 
 bool TformDealerEditor::SaveSettingsFile()

@@ -369,7 +369,9 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
     const bool isBase = limitKind == 0;
     ReadMarginSettingsByKey(record, section, ini, isBase);
     ReadBaseDiscCoeff(ini, section, record.BaseDiscCoeff1, record.BaseDiscCoeff3, record.BaseDiscCoeff2);
-    ReadLossLimit(section, record.LossLimit, record.LossLimitUnit, ini);
+    AnsiString lossLimitUnit = record.LossLimitUnit;
+    ReadLossLimit(section, record.LossLimit, lossLimitUnit, ini);
+    record.LossLimitUnit = std::move(lossLimitUnit);
     ParseSecurityWeights(listLines, record.weights);
     ParseSecurityDiscounts(listLines, record.discounts);
     // A reader with no line of its form does no more than put its list in

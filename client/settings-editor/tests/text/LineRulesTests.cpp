@@ -70,8 +70,14 @@ TEST_F(LineRulesTest, KnownKeysStoreByKindAndReportWhatDoesNotConvert)
     bool flag = false;
     double number = -1;
     std::int32_t whole = 0;
+    TRecordText recordText;
+    recordText = "old";
+    TRecordText emptied;
+    emptied = "old";
     TParseSingleLineByRule rules;
     rules.AddRule("TEMPLATEDESCRIPTION", &text);
+    rules.AddRule("TPNAME", &recordText);
+    rules.AddRule("LINKEDUSERTEMPLATE", &emptied);
     rules.AddRule("CLIENTS", static_cast<TStrings*>(&list));
     rules.AddRule("USERTEMPLATE", &flag);
     rules.AddRule("BROKERCOMMISSION", &number);
@@ -82,6 +88,8 @@ TEST_F(LineRulesTest, KnownKeysStoreByKindAndReportWhatDoesNotConvert)
     auto window = std::make_unique<TformErrorsOnLoading>(Application);
     BeginLoadingMode();
     EXPECT_TRUE(rules.ParseLine("TEMPLATEDESCRIPTION", "a b"));
+    EXPECT_TRUE(rules.ParseLine("TPNAME", "plan 1"));
+    EXPECT_TRUE(rules.ParseLine("LINKEDUSERTEMPLATE", ""));
     EXPECT_TRUE(rules.ParseLine("CLIENTS", "C1, C 2,,C3"));
     EXPECT_TRUE(rules.ParseLine("USERTEMPLATE", "1"));
     EXPECT_TRUE(rules.ParseLine("USERTEMPLATE", "yes"));
@@ -94,6 +102,9 @@ TEST_F(LineRulesTest, KnownKeysStoreByKindAndReportWhatDoesNotConvert)
     EXPECT_FALSE(rules.ParseLine("clients", "x")); // names are upper case
 
     EXPECT_EQ(text, "a b");
+    EXPECT_EQ(recordText.str(), "plan 1");
+    EXPECT_TRUE(emptied.empty());
+    EXPECT_EQ(emptied.str(), "");
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Strings(1), "C2");
     EXPECT_TRUE(flag);

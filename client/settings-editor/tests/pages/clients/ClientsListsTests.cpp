@@ -63,7 +63,7 @@ TEST_F(ClientsListsTest, RepoCodesShowAllOrTheListAndStoreWhatThePanelHolds)
         vcl::TRadioGroup* TClientsPage::*radio;
         vcl::TMemo* TClientsPage::*memo;
         vcl::TPanel* TClientsPage::*panel;
-        AnsiString TDEClient::*field;
+        TRecordText TDEClient::*field;
         int item;
         const char* typed;
         const char* stored;
