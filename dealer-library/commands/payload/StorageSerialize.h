@@ -341,8 +341,14 @@ bool CStorageSerialize::ReadTextList(TextList& list, StorageNamed::InMemStorageS
         [&list](std::size_t count)
         {
             // Room for codes and names, the most of every list, as they
-            // come: a longer text grows the block.
+            // come: a longer text grows the block. A large new block in
+            // large pages, as its texts are written into it from the first.
+            const void* const before = list.Block();
             list.reserve(count, count * kTextRoom + 1);
+            if (list.Block() != before)
+            {
+                StorageNamed::InMemStorageSpace::AdviseLargePages(list.Block(), list.BlockSize());
+            }
         },
         [&list](const unsigned char* bytes, std::size_t length, std::size_t room) __attribute__((always_inline)) {
             // A short text with kTextRoom bytes readable from its start: one

@@ -152,6 +152,7 @@ public:
         }
         count = other.count;
         used = other.used;
+        longest = other.longest;
         if (count != 0)
         {
             std::memcpy(Ends(), other.Ends(), count * sizeof(Offset));
@@ -177,6 +178,7 @@ public:
         std::swap(countRoom, other.countRoom);
         std::swap(used, other.used);
         std::swap(byteRoom, other.byteRoom);
+        std::swap(longest, other.longest);
     }
     friend void swap(TextList& a, TextList& b) noexcept { a.swap(b); }
 
@@ -204,6 +206,16 @@ public:
     // The end of the element's text and NUL in the bytes, for a pass over
     // every element that needs only their lengths.
     std::size_t EndOf(std::size_t index) const noexcept { return Ends()[index]; }
+    // The same for a pass that writes elsewhere as it goes: the ends and
+    // the bytes, taken once.
+    const std::uint32_t* EndsData() const noexcept { return Ends(); }
+    const char* BytesData() const noexcept { return Bytes(); }
+    // The length of the longest text there has been since the list was
+    // last empty: at least that of every text it holds.
+    std::size_t Longest() const noexcept { return longest; }
+    // The whole block and its size, for advice on its pages.
+    const void* Block() const noexcept { return block; }
+    std::size_t BlockSize() const noexcept { return countRoom * sizeof(Offset) + byteRoom; }
     const_iterator begin() const noexcept { return {this, 0}; }
     const_iterator end() const noexcept { return {this, count}; }
 
@@ -220,6 +232,7 @@ public:
     {
         count = 0;
         used = 0;
+        longest = 0;
     }
     void push_back(std::string_view text)
     {
@@ -269,6 +282,7 @@ public:
         char* const to = Bytes() + used;
         to[size] = '\0';
         used = needed;
+        longest = std::max(longest, size);
         Ends()[count] = static_cast<Offset>(needed);
         ++count;
         return to;
@@ -286,6 +300,7 @@ public:
     {
         Bytes()[used + size] = '\0';
         used += size + 1;
+        longest = std::max(longest, size);
         Ends()[count] = static_cast<Offset>(used);
         ++count;
     }
@@ -345,4 +360,5 @@ private:
     std::size_t countRoom = 0;
     std::size_t used = 0;
     std::size_t byteRoom = 0;
+    std::size_t longest = 0;
 };

@@ -433,6 +433,11 @@ inline void PutTextSection(Appender& cursor, const char* text, std::size_t textS
 inline std::size_t TextSectionsSize(const TextList& list) noexcept
 {
     std::size_t size = list.size() * (2 + kTextItemKeySize + 2) + list.TextBytes();
+    if (list.Longest() + 1 <= fmt::kCompactMax1)
+    {
+        // Codes and names: every length in one byte.
+        return size + list.size();
+    }
     std::size_t start = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
     {
@@ -452,6 +457,9 @@ inline void PutTextSections(Appender& cursor, const TextList& list)
     static_assert(sizeof kTextItemHead.bytes == 15, "the head and a one-byte length make 16 bytes");
     unsigned char head[16] = {};
     std::memcpy(head, kTextItemHead.bytes, sizeof kTextItemHead.bytes);
+    // Taken once: the writes below may alias anything.
+    const std::uint32_t* const ends = list.EndsData();
+    const char* const bytes = list.BytesData();
     std::size_t item = 0;
     const std::size_t end = list.size();
     while (item != end)
@@ -461,8 +469,9 @@ inline void PutTextSections(Appender& cursor, const TextList& list)
         std::size_t left = cursor.Left();
         for (; item != end; ++item)
         {
-            const TextList::Text text = list[item];
-            const std::size_t length = text.size() + 1;
+            const std::size_t start = item == 0 ? 0 : ends[item - 1];
+            const std::size_t length = ends[item] - start;
+            const char* const text = bytes + start;
             if (length > fmt::kCompactMax1 || left < 16 + length)
             {
                 break;
@@ -474,12 +483,12 @@ inline void PutTextSections(Appender& cursor, const TextList& list)
             // call.
             if (length >= 8 && length <= 16)
             {
-                std::memcpy(at + 16, text.data(), 8);
-                std::memcpy(at + 16 + length - 8, text.data() + length - 8, 8);
+                std::memcpy(at + 16, text, 8);
+                std::memcpy(at + 16 + length - 8, text + length - 8, 8);
             }
             else
             {
-                std::memcpy(at + 16, text.data(), length);
+                std::memcpy(at + 16, text, length);
             }
             at += 16 + length;
             left -= 16 + length;

@@ -23,6 +23,7 @@ void ExpectHolds(const TextList& list, const std::vector<std::string>& mirror, c
         EXPECT_EQ(std::string(text), mirror[i]) << what << ", element " << i;
         EXPECT_EQ(text.c_str()[text.size()], '\0') << what << ", element " << i;
         EXPECT_EQ(list[i].data(), text.data()) << what << ", element " << i;
+        EXPECT_GE(list.Longest(), text.size()) << what << ", element " << i;
         bytes += mirror[i].size() + 1;
         ++i;
     }
