@@ -22,6 +22,7 @@
 #include "velcore/PluginModule.h"
 #include "velcore/WndTable.h"
 
+#include "ScriptLogOn.h"
 #include "parlink/parlink.h"
 
 #include <rowvane.h>
@@ -141,18 +142,9 @@ struct Session
 {
     Session()
     {
-        std::ifstream file(Env("VELCORE_SERVER_PASSWORD_FILE"));
-        std::string password;
-        std::getline(file, password);
-        MA_InitStructure2 init;
-        std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", Env("VELCORE_SERVER_SETTINGS").c_str());
-        init.nLanguage = 1033;
-        std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", "127.0.0.1");
-        init.nServerPort = static_cast<std::uint16_t>(std::atoi(Env("VELCORE_SERVER_PORT").c_str()));
-        std::snprintf(init.szAuthName, sizeof init.szAuthName, "%s", "GVUV_JYUHIO");
-        if (MA_Init2(&init) != 1 || MA_Connect(Env("VELCORE_SERVER_LOGIN").c_str(), password.c_str()) != 1)
+        if (std::string why; !server_test::LogOnAsTheScriptsLogin(why))
         {
-            error = std::string("cannot log on: ") + MA_GetError();
+            error = "cannot log on: " + why;
             return;
         }
         connected = true;

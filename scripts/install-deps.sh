@@ -38,7 +38,7 @@ PACKAGES=(
     # tools the tests drive
     libxml2-dev libpng-dev
     locales python3 python3-openpyxl libxml2-utils elfutils gdb xz-utils bzip2
-    gzip tar file binutils procps iproute2 p7zip-full openssl
+    gzip tar file binutils procps iproute2 p7zip-full openssl strace
     # time zones the date and time tests run in
     tzdata
     # the desktop's opener (xdg-open) the client hands saved reports to

@@ -71,8 +71,14 @@ cp "$RUN/Tarvel.ini" "$BIN/Tarvel.ini"
 
 echo
 echo "Starting $PROG/hestor -debug on port $PORT (database $DB_NAME on 127.0.0.1:$PG_PORT)."
-echo "The client: on this machine's desktop run $BIN/tarvel and log on as administrator"
-echo "with the password in $RUN/admin/password."
+if [[ -s $RUN/admin/logon ]]; then
+    echo "The client: on this machine's desktop run $BIN/tarvel and log on as $(cat "$RUN/admin/logon")"
+    echo "with the password in $RUN/admin/password."
+else
+    echo "The client: on this machine's desktop run $BIN/tarvel and log on as one of the users the database"
+    echo "$DB_NAME holds already. For a new first administrator stop the server, drop that database"
+    echo "(runuser -u postgres -- dropdb $DB_NAME) and run this script again."
+fi
 echo "Ctrl-C stops it."
 cd "$PROG"
 exec ./hestor -debug

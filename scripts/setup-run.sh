@@ -27,6 +27,10 @@
 #   admin/admin-key.ini              its public half as the
 #                                    administrator-creation tool reads it
 #   admin/password                   the first administrator's password
+#   admin/logon                      the administrator's log-on name, only
+#                                    while the database holds him (a kept
+#                                    database made by another run folder
+#                                    does not)
 #   client.ini                       settings of a client: the key file, the
 #                                    certificate to trust, the server name
 #   Tarvel.ini                       the client program's settings (the
@@ -256,7 +260,9 @@ WHERE NOT EXISTS (SELECT 1 FROM dbo.ROLE_PERMS WHERE ROLE_ID = 1100 AND PERM_ID 
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) SELECT 1100, $ADMIN_ID
 WHERE NOT EXISTS (SELECT 1 FROM dbo.USER_ROLES WHERE ROLE_ID = 1100 AND USER_ID = $ADMIN_ID);
 SQL
+    echo "$ADMIN_LOGIN" > "$ADMIN/logon"
 elif [[ $users != 0 ]]; then
+    rm -f "$ADMIN/logon"
     echo "setup-run: the database $DB_NAME has users already and none holds the key of $ADMIN/admin.key;"
     echo "setup-run: no first administrator was made (log on as one of its users)."
 fi

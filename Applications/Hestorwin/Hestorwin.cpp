@@ -103,6 +103,7 @@ CHestorwin::~CHestorwin()
     hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
     m_listeners.clear();
     m_modules.clear();
+    s_tablesChanged.fetch_add(1, std::memory_order_release);
 }
 
 bool CHestorwin::Start()
@@ -277,6 +278,7 @@ void CHestorwin::InsertModule(const std::string& key, const tagModuleFunc& entry
 {
     hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
     m_modules[key] = entry;
+    s_tablesChanged.fetch_add(1, std::memory_order_release);
 }
 
 void CHestorwin::ReadGeneralSettings(const hestor::SettingsFile& settings)
@@ -484,11 +486,35 @@ std::shared_ptr<TcpServer> CHestorwin::GetTCPServerRef(int port) const
 
 bool CHestorwin::FindModule(const std::string& key, tagModuleFunc& entry) const
 {
+    // The modules this thread found last (a few: requests name few
+    // targets), each with the count of changes it was found at.
+    struct Found
+    {
+        const CHestorwin* core = nullptr;
+        std::uint64_t changed = 0;
+        std::string key;
+        tagModuleFunc entry{};
+    };
+    constexpr std::size_t kFound = 4;
+    thread_local Found found[kFound];
+    thread_local std::size_t next = 0;
+    const std::uint64_t changed = s_tablesChanged.load(std::memory_order_acquire);
+    for (const Found& place : found)
+        if (place.core == this && place.changed == changed && place.key == key)
+        {
+            entry = place.entry;
+            return true;
+        }
     hestor::SharedLock guard(m_tablesLock);
-    const auto found = m_modules.find(key);
-    if (found == m_modules.end())
+    const auto module = m_modules.find(key);
+    if (module == m_modules.end())
         return false;
-    entry = found->second;
+    entry = module->second;
+    Found& place = found[next++ % kFound];
+    place.core = this;
+    place.changed = s_tablesChanged.load(std::memory_order_relaxed);
+    place.key = key;
+    place.entry = entry;
     return true;
 }
 

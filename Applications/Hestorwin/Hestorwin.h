@@ -180,6 +180,14 @@ private:
     // closes: a reply is written into warm pages, not fresh ones.
     std::map<std::pair<int, int>, std::shared_ptr<Library::BlockHome>> m_replyHomes HESTOR_GUARDED_BY(m_homesLock);
     mutable hestor::Mutex m_homesLock;
+    // Raised, under the lock of the table, whenever a module is put in or
+    // the modules go, a connection's reply home leaves its table, or a core
+    // goes (process-wide, so a core made where another was finds nothing of
+    // that one's). A thread keeps what it found in both tables last while
+    // the count stands where it stood then: the requests of the pool
+    // threads so look their module and home up without a lock that every
+    // one of them takes.
+    static inline std::atomic<std::uint64_t> s_tablesChanged{0};
 };
 
 // The listener of a port through the running server core, or null; the

@@ -223,10 +223,32 @@ bool CHestorwin::SendSMSMessage(int userId, int port, CAlert& data)
 
 std::shared_ptr<Library::BlockHome> CHestorwin::ReplyHome(int userId, int port)
 {
+    // The homes this thread found last, one place per user and port, each
+    // with the count of changes it was found at: a thread mostly serves the
+    // same few connections.
+    struct Found
+    {
+        const CHestorwin* core = nullptr;
+        std::uint64_t changed = 0;
+        int userId = 0;
+        int port = 0;
+        std::shared_ptr<Library::BlockHome> home;
+    };
+    constexpr std::size_t kFound = 32;
+    thread_local Found found[kFound];
+    Found& place = found[(static_cast<unsigned>(userId) * 31u + static_cast<unsigned>(port)) % kFound];
+    if (place.core == this && place.userId == userId && place.port == port &&
+        place.changed == s_tablesChanged.load(std::memory_order_acquire))
+        return place.home;
     hestor::ExclusiveLock<hestor::Mutex> lock(m_homesLock);
     std::shared_ptr<Library::BlockHome>& home = m_replyHomes[{port, userId}];
     if (!home)
         home = std::make_shared<Library::BlockHome>(Protocol::KeptReplyLimit);
+    place.core = this;
+    place.changed = s_tablesChanged.load(std::memory_order_relaxed);
+    place.userId = userId;
+    place.port = port;
+    place.home = home;
     return home;
 }
 
@@ -247,6 +269,7 @@ void CHestorwin::CloseConnection(int userId, int port, const std::string& addres
         {
             home = std::move(found->second);
             m_replyHomes.erase(found);
+            s_tablesChanged.fetch_add(1, std::memory_order_release);
         }
     }
     // A reply still on its way frees its block once it is sent.

@@ -30,6 +30,12 @@
 // threads inside the idle work to come back for them, so they run at once.
 // The outside thread's turn counts as one of the runners and is granted
 // only while no pool thread runs the idle work or waits.
+// A runner whose idle work queued one item while nothing else is queued,
+// no pool thread waits and none is called back runs it without the pool lock
+// and goes back to the idle work the same way: every request would take
+// the one lock all the threads share twice otherwise. It gives its turn
+// up while the item runs (waking whoever began to wait meanwhile, as the
+// locked path does) and takes it again after it while one is free.
 //
 // Ownership: the pool owns a queued item until a thread takes it; the
 // handler then owns it. Threads: Initialize and Stop are called by the
@@ -116,6 +122,7 @@ public:
             if (!m_running.load())
                 return;
             m_queue.push_back(std::move(item));
+            m_queued.store(m_queue.size());
         }
         m_wake.notify_one();
     }
@@ -143,13 +150,20 @@ public:
     {
         std::unique_lock<std::mutex> guard(m_queueLock);
         ++m_outsideWaiting;
-        const bool granted =
-            m_outsideWake.wait_for(guard, limit, [this] { return !m_running.load() || OutsideMayTake(); });
+        // The turn is taken in the same step that sees no runner: a runner
+        // of its own item takes its turn back without the pool lock.
+        bool took = false;
+        m_outsideWake.wait_for(guard, limit,
+                               [this, &took]
+                               {
+                                   if (!m_running.load())
+                                       return true;
+                                   took = OutsideMayTake() && TakePlace(1);
+                                   return took;
+                               });
         --m_outsideWaiting;
-        if (!granted || !m_running.load())
-            return false;
-        ++m_idleRunning;
-        return true;
+        // The running flag changes only under the pool lock, held here.
+        return took;
     }
 
     void ReleaseIdleTurn()
@@ -187,6 +201,7 @@ public:
         {
             std::lock_guard<std::mutex> guard(m_queueLock);
             dropped.swap(m_queue);
+            m_queued.store(0);
         }
         m_identity = 0;
     }
@@ -218,7 +233,8 @@ public:
         const std::size_t asked = std::min(m_idleWake(unserved), unserved);
         std::lock_guard<std::mutex> guard(m_queueLock);
         const std::size_t notAsked = unserved - asked;
-        m_calledBack = m_calledBack > notAsked ? m_calledBack - notAsked : 0;
+        const std::size_t calledBack = m_calledBack.load();
+        m_calledBack = calledBack > notAsked ? calledBack - notAsked : 0;
         return asked;
     }
 
@@ -240,15 +256,74 @@ private:
     {
         Wakes wakes;
         // One thread for each free place at the idle work (one at most
-        // where it is a single turn).
-        const std::size_t freeTurns = m_idleEnabled && m_idleRunning < m_idleLimit ? m_idleLimit - m_idleRunning : 0;
+        // where it is a single turn). The count of runners is read once: a
+        // runner of its own item changes it without the lock.
+        const std::size_t running = m_idleRunning.load();
+        const std::size_t freeTurns = m_idleEnabled && running < m_idleLimit ? m_idleLimit - running : 0;
         const std::size_t wanted = (forItems ? m_queue.size() : 0) + freeTurns;
-        wakes.pool = std::min(wanted, m_waiting);
-        wakes.outside = m_outsideWaiting > 0 && OutsideMayTake();
+        wakes.pool = std::min(wanted, m_waiting.load());
+        wakes.outside = m_outsideWaiting.load() > 0 && OutsideMayTake();
         return wakes;
     }
-    bool IdleTurnFree() const { return m_idleEnabled && m_idleRunning < m_idleLimit; }
-    bool OutsideMayTake() const { return m_idleRunning == 0 && (m_waiting == 0 || !m_idleEnabled); }
+    // Takes a place at the idle work while fewer than below threads hold
+    // one. The count of places is raised only so, by a compare-and-swap of
+    // what was seen: a runner of its own item takes its place back without
+    // the pool lock, and a check under the lock followed by a plain raise
+    // could pass the limit or grant the outside thread its turn beside a
+    // pool thread's.
+    bool TakePlace(std::size_t below)
+    {
+        std::size_t running = m_idleRunning.load();
+        while (running < below)
+            if (m_idleRunning.compare_exchange_weak(running, running + 1))
+                return true;
+        return false;
+    }
+    bool IdleTurnFree() const { return m_idleEnabled && m_idleRunning.load() < m_idleLimit; }
+    bool OutsideMayTake() const { return m_idleRunning.load() == 0 && (m_waiting.load() == 0 || !m_idleEnabled); }
+
+    // What became of a runner's pass of the idle work without the pool lock.
+    enum class OwnRun
+    {
+        Again,  // nothing for the lock: the thread holds its turn, runs the idle work again
+        Locked, // as it came: the locked path takes what it queued
+        Left    // its item ran; the thread holds no turn
+    };
+    // After a pass of shared idle work: runs the one item it queued while
+    // nothing else waits, without the pool lock (see the head).
+    OwnRun RunOwnItem(unsigned index)
+    {
+        if (m_idleLimit <= 1 || !m_running.load() || !m_idleEnabled || m_queued.load() != 0 || m_calledBack.load() != 0)
+            return OwnRun::Locked;
+        if (t_queuedByIdleWork.empty())
+            return OwnRun::Again;
+        if (t_queuedByIdleWork.size() != 1 || m_waiting.load() != 0)
+            return OwnRun::Locked;
+        std::unique_ptr<T> item = std::move(t_queuedByIdleWork.front());
+        t_queuedByIdleWork.clear();
+        // The turn is given up before the waiters are looked at, and a
+        // waiter counts itself before it looks at the turns: one of the two
+        // sees the other. A pool thread that began to wait meanwhile is
+        // woken as the locked path would wake it, and so is the outside
+        // thread (which mostly waits) when this was the last turn held.
+        const std::size_t held = m_idleRunning.fetch_sub(1);
+        if (m_waiting.load() != 0 || (held == 1 && m_outsideWaiting.load() != 0))
+        {
+            Wakes wakes;
+            {
+                std::lock_guard<std::mutex> guard(m_queueLock);
+                wakes = WakesNeeded(false);
+            }
+            Notify(wakes);
+        }
+        m_handler(std::move(item), index);
+        if (m_running.load() && m_idleEnabled && m_queued.load() == 0 && m_calledBack.load() == 0)
+        {
+            if (TakePlace(m_idleLimit))
+                return OwnRun::Again;
+        }
+        return OwnRun::Left;
+    }
     void Notify(const Wakes& wakes)
     {
         for (std::size_t i = 0; i < wakes.pool; ++i)
@@ -274,22 +349,36 @@ private:
             bool ranIdle = false;
             if (m_queue.empty())
             {
-                ranIdle = true;
                 // The idle turn: run the work until it queues something or
-                // the pool stops offering it.
-                ++m_idleRunning;
+                // the pool stops offering it. A runner back from its own
+                // item may have taken the free place meanwhile.
+                if (!TakePlace(m_idleLimit))
+                    continue;
+                ranIdle = true;
+                bool left = false;
                 for (;;)
                 {
                     guard.unlock();
-                    t_turnHolder = this;
-                    m_idle(index);
-                    t_turnHolder = nullptr;
+                    OwnRun own = OwnRun::Locked;
+                    do
+                    {
+                        t_turnHolder = this;
+                        m_idle(index);
+                        t_turnHolder = nullptr;
+                        own = RunOwnItem(index);
+                    } while (own == OwnRun::Again);
                     guard.lock();
+                    if (own == OwnRun::Left)
+                    {
+                        left = true;
+                        break;
+                    }
                     // In the order the idle work queued them; Stop drops
                     // them with the rest once this thread has ended.
                     for (std::unique_ptr<T>& queued : t_queuedByIdleWork)
                         m_queue.push_back(std::move(queued));
                     t_queuedByIdleWork.clear();
+                    m_queued.store(m_queue.size());
                     if (!m_running.load() || !m_idleEnabled)
                         break;
                     if (m_queue.empty())
@@ -311,12 +400,15 @@ private:
                         break;
                     if (m_waiting == 0)
                         break; // everyone works: this one takes an item too
-                    const std::size_t wake = std::min(m_queue.size(), m_waiting);
+                    const std::size_t wake = std::min(m_queue.size(), m_waiting.load());
                     guard.unlock();
                     for (std::size_t i = 0; i < wake; ++i)
                         m_wake.notify_one();
                     guard.lock();
                 }
+                // Its item ran without the lock: back to a turn or a wait.
+                if (left)
+                    continue;
                 --m_idleRunning;
                 if (!m_running.load())
                     return;
@@ -326,6 +418,7 @@ private:
             {
                 item = std::move(m_queue.front());
                 m_queue.pop_front();
+                m_queued.store(m_queue.size());
                 ++m_busy;
             }
             // A thread back from the idle work for items: one asked back
@@ -360,13 +453,16 @@ private:
     // The idle turn, all under the pool lock.
     IdleWork m_idle;
     IdleWake m_idleWake;
-    bool m_idleEnabled = false;
-    unsigned m_idleLimit = 1;         // threads that may run the idle work at once
-    std::size_t m_idleRunning = 0;    // threads running it (the outside one included)
-    std::size_t m_waiting = 0;        // pool threads waiting for work
-    std::size_t m_busy = 0;           // pool threads running an item
-    std::size_t m_calledBack = 0;     // threads asked back from the idle work, not come yet
-    std::size_t m_outsideWaiting = 0; // outside threads waiting for the turn
+    // Changed under the pool lock; the runner of its own item reads them
+    // without it and gives its turn up and takes it back without it.
+    std::atomic<bool> m_idleEnabled{false};
+    unsigned m_idleLimit = 1;                     // threads that may run the idle work at once
+    std::atomic<std::size_t> m_idleRunning{0};    // threads running it (the outside one included)
+    std::atomic<std::size_t> m_waiting{0};        // pool threads waiting for work
+    std::size_t m_busy = 0;                       // pool threads running an item taken from the queue
+    std::atomic<std::size_t> m_calledBack{0};     // threads asked back from the idle work, not come yet
+    std::atomic<std::size_t> m_outsideWaiting{0}; // outside threads waiting for the turn
+    std::atomic<std::size_t> m_queued{0};         // the queue's length
     std::condition_variable m_outsideWake;
     // The pool whose idle turn this thread holds (set only around a pool
     // thread's run of the idle work).

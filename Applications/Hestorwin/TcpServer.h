@@ -210,6 +210,10 @@ struct _SOCKET_INFORMATION
     std::atomic<int> handshakeDone{0};                   // from then on every frame is encrypted
     Library::TBuffer output HESTOR_GUARDED_BY(sendLock); // framed bytes waiting to be sent
     bool writing HESTOR_GUARDED_BY(sendLock) = false;    // a thread writes the socket (Send)
+    // The bytes of sending the last writer left when the socket took no
+    // more (0 while a writer is at it or nothing is left): they and all that
+    // queues behind them go at the socket's writable event.
+    std::size_t parkedRest HESTOR_GUARDED_BY(sendLock) = 0;
     // The bytes the writer took over from output and has not sent yet; only
     // the thread that set writing touches them, and a parked rest waits
     // here for the next writer, in front of everything queued later.
@@ -472,13 +476,19 @@ private:
     bool SendBuffer(const void* data, std::uint32_t length, int socket, std::uint8_t flags);
     bool SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
         HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+    // What waits to be written on a connection once a frame is queued.
+    struct Waiting
+    {
+        std::size_t bytes = 0; // the queued frames (this one's included) and a parked rest
+        bool parked = false;   // a rest waits for the socket to take more
+    };
     // SendEncrypted without the send: the frame waits in the queue.
-    // waiting (when not null): the bytes queued then, the frame's included.
+    // waiting (when not null): what waits then.
     bool QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags,
-                        std::size_t* waiting = nullptr) HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+                        Waiting* waiting = nullptr) HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
     // The same for an alert's image.
     bool QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, std::uint32_t size, std::uint8_t flags,
-                        std::size_t* waiting = nullptr) HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+                        Waiting* waiting = nullptr) HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
     // Notifications. The change set as the images of its alerts, in its
     // order (each image just its bytes: a run of changes is not held again
     // in alerts of their own); false when a change did not convert (it is

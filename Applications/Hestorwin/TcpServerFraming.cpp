@@ -104,6 +104,7 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
         if (record.writing)
             return true;
         record.writing = true;
+        record.parkedRest = 0;
     }
     Library::TBuffer& sending = record.sending;
     bool parked = false;
@@ -132,6 +133,7 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
             // next writer.
             hestor::ExclusiveLock<hestor::Mutex> lock(record.sendLock);
             record.writing = false;
+            record.parkedRest = parked ? sending.size() : 0;
             break;
         }
         const ssize_t sent = ::send(record.socket, sending.data(), std::min(sending.size(), chunk), MSG_NOSIGNAL);
@@ -174,14 +176,13 @@ bool TcpServer::SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, 
     return QueueEncrypted(record, alert, flags) && Send(record);
 }
 
-bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags,
-                               std::size_t* waiting)
+bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags, Waiting* waiting)
 {
     return QueueEncrypted(record, alert.get_data(), alert.get_size(), flags, waiting);
 }
 
 bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, std::uint32_t size, std::uint8_t flags,
-                               std::size_t* waiting)
+                               Waiting* waiting)
 {
     // A connection still in its handshake takes nothing encrypted; asked
     // before its lock, which the handshake step holds, and a module called
@@ -211,7 +212,7 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, s
                 hestor::ExclusiveLock<hestor::Mutex> sendLock(record.sendLock);
                 const bool queued = QueueFrame(record, scratch.data(), written, flags);
                 if (waiting != nullptr)
-                    *waiting = record.output.size();
+                    *waiting = Waiting{record.output.size() + record.parkedRest, record.parkedRest > 0};
                 return queued;
             }
         }
@@ -228,7 +229,7 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, s
             hestor::ExclusiveLock<hestor::Mutex> sendLock(record.sendLock);
             queued = QueueFrame(record, encrypted.data, encrypted.length, flags);
             if (waiting != nullptr)
-                *waiting = record.output.size();
+                *waiting = Waiting{record.output.size() + record.parkedRest, record.parkedRest > 0};
         }
         record.crypto->free(encrypted);
         return queued;

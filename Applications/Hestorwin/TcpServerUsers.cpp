@@ -332,7 +332,7 @@ bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<std:
     bool all = true;
     for (const std::string& notice : notices)
     {
-        std::size_t waiting = 0;
+        Waiting waiting;
         const bool one = QueueEncrypted(record, notice.data(), static_cast<std::uint32_t>(notice.size()), 0, &waiting);
         if (one && queued != nullptr)
             *queued = true;
@@ -345,8 +345,10 @@ bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<std:
             continue;
         }
         // A long run of changes is not held whole in the queue: what has
-        // gathered goes while the rest is encrypted.
-        if (waiting >= kNoticesQueuedAtMost && !Send(record))
+        // gathered goes while the rest is encrypted. Not while a rest waits
+        // for the socket to take more: a write now would fail as the last
+        // one did, and the writable event's writer takes all that waits.
+        if (!waiting.parked && waiting.bytes >= kNoticesQueuedAtMost && !Send(record))
             return false;
     }
     return all;

@@ -61,6 +61,7 @@ if grep -r -l -F -- "$password" "$RUN/prog" "$RUN/client.ini" 2>/dev/null | grep
     fail "the password is in a settings file: $(grep -r -l -F -- "$password" "$RUN/prog" "$RUN/client.ini")"
 fi
 [[ $(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USERS;") == 1 ]] || fail "not exactly one user after the first set-up"
+[[ $(cat "$RUN/admin/logon" 2>/dev/null) == administrator ]] || fail "the run folder does not name its administrator's log-on"
 sums=$(cd "$RUN" && sha256sum "${kept_files[@]}")
 
 start_server && log_on "first run"
@@ -78,8 +79,19 @@ grep -q -F '[clTRIED_Client_Template]' "$RUN/prog/dealerlibs/firm1.ini" ||
 start_server && log_on "second run"
 stop_server
 
+# --- a new run folder against the kept database: its administrator is none of
+# the database's users, so it names no log-on of its own -------------------
+mkdir -m 0700 "$WORK/other-run"
+install -m 0600 "$RUN/db-password" "$WORK/other-run/db-password"
+other=$(bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$WORK/other-run" --port "$PORT" --db "$DB" \
+    --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" 2>&1) ||
+    fail "the set-up of a second run folder failed: $other"
+[[ $other == *"no first administrator was made"* ]] || fail "a second run folder did not tell that it made no administrator: $other"
+[[ ! -e $WORK/other-run/admin/logon ]] || fail "a second run folder names a log-on the database does not hold"
+[[ $(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USERS;") == 1 ]] || fail "a second run folder made another user"
+
 if ((failures)); then
     echo "first log-on: 0 passed, $failures failed"
     exit 1
 fi
-echo "first log-on: 2 passed, 0 failed"
+echo "first log-on: 3 passed, 0 failed"

@@ -19,8 +19,10 @@ NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
     if (options.tls)
         m_pki = crypto_test::MakeServerPki(m_keysDir, "server", options.keyPassword);
 
-    std::string instance = "[connect]\nName=Main\ncheck_tmo=" + std::to_string(options.checkTmo) +
-                           "\n[DB]\nConcurrentLinks=" + std::to_string(options.concurrentLinks) + "\n[TestKeys]\n";
+    std::string instance =
+        "[connect]\nName=Main\ncheck_tmo=" + std::to_string(options.checkTmo) +
+        (options.socketSendBuffer >= 0 ? "\nSNDBUF=" + std::to_string(options.socketSendBuffer) : "") +
+        "\n[DB]\nConcurrentLinks=" + std::to_string(options.concurrentLinks) + "\n[TestKeys]\n";
     std::string users = "[TestUsers]\n";
     for (int i = 0; i < options.users; ++i)
     {

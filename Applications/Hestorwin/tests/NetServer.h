@@ -25,6 +25,8 @@ struct NetServerOptions
     std::string general;
     // [connect] check_tmo of the instance.
     int checkTmo = 30;
+    // [connect] SNDBUF of the instance (the sockets' send buffer), unset below 0.
+    int socketSendBuffer = -1;
     // [DB] ConcurrentLinks of the instance.
     int concurrentLinks = 4;
     // Users with keys and passwords: ids 101, 102, ...

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -18,13 +19,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace hestor_test;
 using namespace std::chrono_literals;
@@ -1756,5 +1763,133 @@ TEST(HestorNetwork, ALongRunOfChangesReachesEveryConnectionWholeAndInOrder)
         EXPECT_EQ(rows[o], inOrder);
         ExpectServedInTurn(*clients[o], 100, 3);
     }
+    ExpectServedInTurn(*requester, 100, 3);
+}
+
+namespace
+{
+
+// The calls and the failed calls of some system calls of a process while
+// strace follows it (every thread), by name.
+struct TracedCalls
+{
+    std::map<std::string, std::pair<long, long>> byName; // calls, errors
+    std::string error;                                   // why nothing was traced
+};
+
+// Follows pid with strace from when it has attached until the returned
+// function is called; that one stops it and answers what it counted.
+std::function<TracedCalls()> TraceCalls(pid_t pid, const std::string& calls, const std::string& outFile)
+{
+    int errPipe[2];
+    if (::pipe(errPipe) != 0)
+        return [] { return TracedCalls{{}, "no pipe"}; };
+    const std::string pidText = std::to_string(pid);
+    const pid_t tracer = ::fork();
+    if (tracer == 0)
+    {
+        ::dup2(errPipe[1], 2);
+        ::close(errPipe[0]);
+        ::close(errPipe[1]);
+        ::execlp("strace", "strace", "-f", "-c", "-e", ("trace=" + calls).c_str(), "-o", outFile.c_str(), "-p",
+                 pidText.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(errPipe[1]);
+    // strace says "attached" once it follows the process's threads.
+    std::string said;
+    char chunk[256];
+    ssize_t got = 0;
+    while (said.find("attached") == std::string::npos && (got = ::read(errPipe[0], chunk, sizeof(chunk))) > 0)
+        said.append(chunk, static_cast<std::size_t>(got));
+    const bool attached = said.find("attached") != std::string::npos;
+    // The rest of its talk is not read: a full pipe must not stop it.
+    ::fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
+    return [=]
+    {
+        ::kill(tracer, SIGINT);
+        int status = 0;
+        ::waitpid(tracer, &status, 0);
+        ::close(errPipe[0]);
+        TracedCalls traced;
+        if (tracer < 0 || !attached)
+        {
+            traced.error = "strace did not attach: " + said;
+            return traced;
+        }
+        // The summary's rows: % time, seconds, usecs/call, calls, [errors,] name.
+        std::ifstream in(outFile);
+        std::string line;
+        while (std::getline(in, line))
+        {
+            std::istringstream words(line);
+            std::vector<std::string> row{std::istream_iterator<std::string>(words), {}};
+            if (row.size() < 5 || row[0].find_first_not_of("0123456789.") != std::string::npos)
+                continue;
+            const long errors = row.size() >= 6 ? std::stol(row[4]) : 0;
+            traced.byName[row.back()] = {std::stol(row[3]), errors};
+        }
+        return traced;
+    };
+}
+
+bool HaveStrace()
+{
+    return std::system("strace -V > /dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+TEST(HestorNetwork, AnObserverThatStopsReadingCostsNoWriteForEachChange)
+{
+    // While one connection's socket is full, the changes queued for it
+    // behind the rest it could not take wait for the socket's writable
+    // event: the server does not try a write (and ask for that event
+    // again) for each further change. The observer then gets all of them
+    // in order.
+    if (!HaveStrace())
+        GTEST_SKIP() << "strace is not installed";
+    constexpr int kRows = 20000;
+    constexpr int kNumber = 78;
+    NetServerOptions options;
+    options.users = 2;
+    options.concurrentLinks = 4;
+    // A small send buffer: the run fills the observer's socket many times over.
+    options.socketSendBuffer = 8192;
+    NetServer server(options);
+    auto requester = server.Connect(0);
+    auto observer = server.Connect(1);
+    ExpectServedInTurn(*observer, 1, 1);
+
+    const std::string traceFile = ::testing::TempDir() + "hestor-observer-trace.txt";
+    const auto stop = TraceCalls(server.Pid(), "sendto,epoll_ctl", traceFile);
+    ASSERT_TRUE(requester->Request("MIVO", "Notify", kNumber, IntData(kRows))) << requester->Error();
+    std::optional<TestClient::Received> received = requester->ReadAlert();
+    ASSERT_TRUE(received) << requester->Error();
+    EXPECT_EQ(ReadEnvelope(received->alert).number, kNumber);
+    std::string error;
+    EXPECT_EQ(ReadRows(*requester, kRows, error).size(), static_cast<std::size_t>(kRows)) << error;
+    const TracedCalls traced = stop();
+    std::remove(traceFile.c_str());
+    ASSERT_EQ(traced.error, "");
+
+    // The run fills both sockets many times over, so writes failed: the
+    // requester's once in a while as it reads (a few dozen), the
+    // observer's once when it filled and once at the end of the run; never
+    // once for each change (that is thousands).
+    constexpr long kFewWrites = 400;
+    const auto sends = traced.byName.find("sendto");
+    ASSERT_NE(sends, traced.byName.end());
+    EXPECT_GT(sends->second.second, 0) << "no socket filled: the case is not made";
+    EXPECT_LT(sends->second.second, kFewWrites) << "failed writes";
+    const auto rearms = traced.byName.find("epoll_ctl");
+    EXPECT_LT(rearms == traced.byName.end() ? 0 : rearms->second.first, kFewWrites) << "asked for the writable event";
+
+    std::vector<int> inOrder(kRows);
+    for (int i = 0; i < kRows; ++i)
+        inOrder[i] = i;
+    EXPECT_EQ(ReadRows(*observer, kRows, error), inOrder);
+    EXPECT_EQ(error, "");
+    ExpectServedInTurn(*observer, 100, 3);
     ExpectServedInTurn(*requester, 100, 3);
 }

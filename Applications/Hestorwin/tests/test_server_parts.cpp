@@ -101,6 +101,28 @@ struct IdleLog
     {
         return changed.wait_for(guard, 30s, predicate);
     }
+    // The idle work's item, carrying the index of the thread that queued it,
+    // queued with the log's lock let go first.
+    template <class Pool>
+    static void QueueFromThread(Pool& pool, std::unique_lock<std::mutex>& guard, unsigned index)
+    {
+        auto item = std::make_unique<Item>();
+        item->value = static_cast<int>(index);
+        guard.unlock();
+        pool.Queue(std::move(item));
+    }
+    // A pool handler that logs each item with its thread and keeps the
+    // thread at it until the test releases them all.
+    auto HandlerHeldUntilRelease()
+    {
+        return [this](std::unique_ptr<Item> item, unsigned index)
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            handled.emplace_back(item->value, index);
+            changed.notify_all();
+            WaitFor(guard, [this] { return release; });
+        };
+    }
 };
 } // namespace
 
@@ -134,10 +156,7 @@ TEST(HestorRequestPool, AnItemOfTheIdleWorkRunsOnItsThreadAndTheTurnMovesOn)
             if (log.queued == 0)
             {
                 ++log.queued;
-                auto item = std::make_unique<Item>();
-                item->value = static_cast<int>(index);
-                guard.unlock();
-                pool.Queue(std::move(item));
+                IdleLog::QueueFromThread(pool, guard, index);
                 return;
             }
             log.WaitFor(guard, [&] { return log.release; });
@@ -164,13 +183,7 @@ TEST(HestorRequestPool, TheOutsideTurnIsGrantedOnlyWhileNoPoolThreadIsIdle)
     IdleLog log;
     pool.Initialize(
         7005, 1, nullptr,
-        [&](std::unique_ptr<Item> item, unsigned index)
-        {
-            std::unique_lock<std::mutex> guard(log.lock);
-            log.handled.emplace_back(item->value, index);
-            log.changed.notify_all();
-            log.WaitFor(guard, [&] { return log.release; });
-        },
+        log.HandlerHeldUntilRelease(),
         [&](unsigned index)
         {
             std::unique_lock<std::mutex> guard(log.lock);
@@ -250,10 +263,7 @@ TEST(HestorRequestPool, SharedIdleWorkRunsOnEveryIdleThreadAtOnce)
             {
                 ++log.queued;
                 --running;
-                auto item = std::make_unique<Item>();
-                item->value = static_cast<int>(index);
-                guard.unlock();
-                pool.Queue(std::move(item));
+                IdleLog::QueueFromThread(pool, guard, index);
                 return;
             }
             log.WaitFor(guard, [&] { return log.release; });
@@ -277,6 +287,86 @@ TEST(HestorRequestPool, SharedIdleWorkRunsOnEveryIdleThreadAtOnce)
     pool.EnableIdleWork(false);
     pool.Stop();
     EXPECT_EQ(log.handled.size(), 1u);
+}
+
+// Each runner of shared idle work reads one item and runs it itself while
+// nothing else is queued: meanwhile it holds no turn, so with every pool
+// thread at an item the outside thread is granted one at once. Back from
+// their items the threads take the turns that are free; the one that finds
+// none waits and is woken when the outside thread gives its turn back.
+TEST(HestorRequestPool, RunnersAtTheirOwnItemsHoldNoTurnAndTakeOneBackAfter)
+{
+    CMAThreadPool<Item> pool;
+    IdleLog log;
+    int running = 0;             // threads inside the idle work now
+    std::vector<int> runs(2, 0); // idle runs of each thread
+    bool end = false;
+    pool.Initialize(
+        7008, 2, nullptr,
+        log.HandlerHeldUntilRelease(),
+        [&](unsigned index)
+        {
+            std::unique_lock<std::mutex> guard(log.lock);
+            ++running;
+            ++runs[index];
+            log.changed.notify_all();
+            if (runs[index] == 1)
+            {
+                // Both inside before either reads its item: nobody waits in
+                // the pool when it comes.
+                log.WaitFor(guard, [&] { return log.queued > 0 || running == 2; });
+                ++log.queued;
+                --running;
+                IdleLog::QueueFromThread(pool, guard, index);
+                return;
+            }
+            log.WaitFor(guard, [&] { return end; });
+            --running;
+        },
+        2);
+    // However the test ends, the threads are let go before the pool stops.
+    struct Ending
+    {
+        CMAThreadPool<Item>& pool;
+        IdleLog& log;
+        bool& end;
+        ~Ending()
+        {
+            {
+                std::lock_guard<std::mutex> guard(log.lock);
+                log.release = true;
+                end = true;
+            }
+            log.changed.notify_all();
+            pool.EnableIdleWork(false);
+            pool.Stop();
+        }
+    } ending{pool, log, end};
+    pool.EnableIdleWork(true);
+    {
+        std::unique_lock<std::mutex> guard(log.lock);
+        ASSERT_TRUE(log.WaitFor(guard, [&] { return log.handled.size() == 2; }));
+        for (const auto& [value, index] : log.handled)
+            EXPECT_EQ(value, static_cast<int>(index)) << "an item ran on another thread than the one that read it";
+    }
+    ASSERT_TRUE(pool.TakeIdleTurn(0ms)) << "a thread at its own item still held its turn";
+    {
+        std::lock_guard<std::mutex> guard(log.lock);
+        log.release = true;
+    }
+    log.changed.notify_all();
+    {
+        // One free turn beside the outside thread's: one thread takes it.
+        std::unique_lock<std::mutex> guard(log.lock);
+        ASSERT_TRUE(log.WaitFor(guard, [&] { return runs[0] + runs[1] >= 3; }));
+    }
+    pool.ReleaseIdleTurn();
+    {
+        std::unique_lock<std::mutex> guard(log.lock);
+        EXPECT_TRUE(log.WaitFor(guard, [&] { return runs[0] >= 2 && runs[1] >= 2; }))
+            << "the thread that found no turn free was not woken for the one given back";
+    }
+    EXPECT_EQ(log.handled.size(), 2u);
 }
 
 // Several items read at once by one runner of shared idle work, while no
@@ -396,4 +486,55 @@ TEST(HestorRequestPool, ItemsOneRunnerQueuedRunOnItUnlessTheOwnerCallsBack)
         // Nothing is left to call back for.
         EXPECT_EQ(pool.CallBackForQueued(), 0u);
     }
+}
+
+// Runners of shared idle work that each read one item and run it
+// themselves give their turns up and take them back without the pool lock,
+// while the outside thread asks for a turn over and over. However their
+// steps interleave, never more threads run the idle work at once than it
+// has places, the outside thread's turn counted: that one is granted only
+// while no pool thread holds a place, and a runner back from its item takes
+// one only while one is free.
+TEST(HestorRequestPool, TurnsTakenBackWithoutTheLockNeverPassTheLimitBesideTheOutsideTurn)
+{
+    constexpr unsigned kThreads = 2;
+    constexpr int kOutsideTries = 20000;
+    CMAThreadPool<Item> pool;
+    std::atomic<int> inside{0}; // threads inside the idle work now
+    std::atomic<int> mostInside{0};
+    std::atomic<bool> end{false};
+    const auto atTheIdleWork = [&]
+    {
+        const int now = inside.fetch_add(1) + 1;
+        int most = mostInside.load();
+        while (now > most && !mostInside.compare_exchange_weak(most, now))
+        {
+        }
+        std::this_thread::yield();
+        inside.fetch_sub(1);
+    };
+    pool.Initialize(
+        7010, kThreads, nullptr, [](std::unique_ptr<Item>, unsigned) { std::this_thread::yield(); },
+        [&](unsigned)
+        {
+            atTheIdleWork();
+            if (!end.load())
+                pool.Queue(std::make_unique<Item>());
+        },
+        kThreads);
+    pool.EnableIdleWork(true);
+    int granted = 0;
+    for (int n = 0; n < kOutsideTries; ++n)
+    {
+        if (!pool.TakeIdleTurn(0ms))
+            continue;
+        ++granted;
+        atTheIdleWork();
+        pool.ReleaseIdleTurn();
+    }
+    end.store(true);
+    pool.EnableIdleWork(false);
+    pool.Stop();
+    EXPECT_LE(mostInside.load(), static_cast<int>(kThreads)) << "more threads at the idle work than its places";
+    EXPECT_GT(granted, 0) << "the outside thread never had a turn: the case is not made";
 }

@@ -4,43 +4,21 @@
 // and the tests skip.
 #pragma once
 
-#include "parlink/parlink.h"
+#include "ScriptLogOn.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace server_test
 {
 
-// The fact named, or "" when the script did not set it.
-inline std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// Sets the connection library up from the script's settings and logs on as
-// the script's login, with the password from the first line of its file.
+// The script's log-on (LogOnAsTheScriptsLogin) as a test's assertion.
 inline ::testing::AssertionResult ConnectToServer()
 {
-    std::ifstream file(Env("VELCORE_SERVER_PASSWORD_FILE"));
-    std::string password;
-    std::getline(file, password);
-    MA_InitStructure2 init;
-    std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", Env("VELCORE_SERVER_SETTINGS").c_str());
-    init.nLanguage = 1033;
-    std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", "127.0.0.1");
-    init.nServerPort = static_cast<std::uint16_t>(std::atoi(Env("VELCORE_SERVER_PORT").c_str()));
-    std::snprintf(init.szAuthName, sizeof init.szAuthName, "%s", "GVUV_JYUHIO");
-    if (MA_Init2(&init) != 1)
-        return ::testing::AssertionFailure() << "MA_Init2: " << MA_GetError();
-    if (MA_Connect(Env("VELCORE_SERVER_LOGIN").c_str(), password.c_str()) != 1)
-        return ::testing::AssertionFailure() << "MA_Connect: " << MA_GetError();
+    std::string error;
+    if (!LogOnAsTheScriptsLogin(error))
+        return ::testing::AssertionFailure() << error;
     return ::testing::AssertionSuccess();
 }
 

@@ -131,9 +131,17 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
                                       {"MINORDERQUANTITY_", &minOrderQuantity},
                                       {"ORDERMINVALUE_", &orderMinValue}};
 
+    // Whether a line is one the write-off reader takes: without one it has
+    // nothing to read, and the section is not walked again for it.
+    bool writeOffLines = false;
     const auto readLine = [&](const AnsiString& key, const AnsiString& value, const AnsiString& line)
     {
         const AnsiString upperKey = UpperCase(key);
+        if (!writeOffLines && (upperKey.starts_with("COMMISSIONWRITEOFFCURRENCY_") ||
+                               upperKey.starts_with("TSCOMMISSION_") || upperKey.starts_with("BROKERCOMMISSION_")))
+        {
+            writeOffLines = true;
+        }
         const auto rule = rules.find(upperKey);
         if ((rule != rules.end() && StoreRuleValue(rule->second(*client), section, upperKey, value)) ||
             preParser.AddLine(key, upperKey, value))
@@ -223,7 +231,10 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     ForEachKeyValue(lines, section, TKeylessLine::Reported, readLine);
 
     preParser.Flush();
-    ReadClientWriteOffLines(client->CommissionWriteOffCurrency, section, ini);
+    if (writeOffLines)
+    {
+        ReadClientWriteOffLines(client->CommissionWriteOffCurrency, section, ini);
+    }
     BuildClassCommissionRates(client->ClassCommissions, commissionClasses, commissionTypes, commissionValues);
     ParseAddMultiCurrency(client->AddMultiCurrency, multiCurrency.lines);
     ParseClientCurrencyKeys(section, client->Currencies, currencyKeys, currencyValues);

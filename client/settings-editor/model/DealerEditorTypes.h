@@ -318,8 +318,8 @@ public:
     THardSoft<TPriceLimitList> PriceLimit;
     THardSoft<TPriceLimitList> SecPriceLimit;
     int CreditPriceLimit_MIDDLE = 0;
-    TPriceLimitList CreditPriceLimit;
     int CreditSecPriceLimit_MIDDLE = 0;
+    TPriceLimitList CreditPriceLimit;
     TPriceLimitList CreditSecPriceLimit;
     // Securities by class: allowed, restricted, restricted opening and
     // trading accounts.

@@ -119,13 +119,13 @@ class TDEClientCompositeItem : public TObject
 public:
     explicit TDEClientCompositeItem(const AnsiString& code) : code(EntryCode(code)) {}
     AnsiString code;
-    std::uint8_t generalLink = 0;
     TDEClient* general = nullptr;
     TClientCommissionScale* commissionScale = nullptr;
-    std::uint8_t marginLink = 0;
     TDEClientMargin* margin = nullptr;
-    std::uint8_t restrictionLink = 0;
     TDEClientRestriction* restriction = nullptr;
+    std::uint8_t generalLink = 0;
+    std::uint8_t marginLink = 0;
+    std::uint8_t restrictionLink = 0;
 };
 
 // The grid rows by code; the index owns its entries, not what they link.

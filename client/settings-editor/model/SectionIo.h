@@ -2,7 +2,10 @@
 // key and value, numbers in the settings file's form and case-blind tests.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -30,7 +33,22 @@ void ForEachSectionLine(TMemIniFile& ini, const AnsiString& section, Each each)
     const std::vector<std::string_view>* lines = ini.SectionLines(section);
     if (!lines || lines->empty())
         return;
-    const std::vector<std::string_view> held(*lines);
+    // Most sections are short: their views are held on the stack, the
+    // longer ones in a copy of the list.
+    constexpr std::size_t kShort = 16;
+    std::array<std::string_view, kShort> shortHeld;
+    std::vector<std::string_view> longHeld;
+    std::span<const std::string_view> held;
+    if (lines->size() <= kShort)
+    {
+        std::copy(lines->begin(), lines->end(), shortHeld.begin());
+        held = std::span<const std::string_view>(shortHeld.data(), lines->size());
+    }
+    else
+    {
+        longHeld = *lines;
+        held = longHeld;
+    }
     for (const std::string_view text : held)
     {
         const AnsiString line(text);

@@ -5,12 +5,15 @@
 //
 // Lists own their records: TOwnedList is a vector of owning pointers, so a
 // record keeps its address while the list is sorted (the identity orderings
-// rely on it) and freeing a list frees what every record owns.
+// rely on it) and freeing a list frees what every record owns. A record has
+// many lists and most stay empty, so an empty list is one null pointer: its
+// vector is made when the first record arrives.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "vcl/Classes.h"
@@ -22,7 +25,116 @@ namespace scrivel
 using vcl::AnsiString;
 
 template <class T>
-using TOwnedList = std::vector<std::unique_ptr<T>>;
+class TOwnedList
+{
+public:
+    using Vector = std::vector<std::unique_ptr<T>>;
+    using value_type = typename Vector::value_type;
+    using size_type = typename Vector::size_type;
+    using difference_type = typename Vector::difference_type;
+    using reference = typename Vector::reference;
+    using const_reference = typename Vector::const_reference;
+    using iterator = typename Vector::iterator;
+    using const_iterator = typename Vector::const_iterator;
+    using reverse_iterator = typename Vector::reverse_iterator;
+    using const_reverse_iterator = typename Vector::const_reverse_iterator;
+
+    TOwnedList() = default;
+    TOwnedList(TOwnedList&&) noexcept = default;
+    TOwnedList& operator=(TOwnedList&&) noexcept = default;
+
+    bool empty() const { return !items_ || items_->empty(); }
+    size_type size() const { return items_ ? items_->size() : 0; }
+
+    // An empty list walks the one shared empty vector, which nothing writes.
+    iterator begin() { return Items().begin(); }
+    iterator end() { return Items().end(); }
+    const_iterator begin() const { return Items().begin(); }
+    const_iterator end() const { return Items().end(); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    reverse_iterator rbegin() { return Items().rbegin(); }
+    reverse_iterator rend() { return Items().rend(); }
+    const_reverse_iterator rbegin() const { return Items().rbegin(); }
+    const_reverse_iterator rend() const { return Items().rend(); }
+
+    reference operator[](size_type index) { return (*items_)[index]; }
+    const_reference operator[](size_type index) const { return (*items_)[index]; }
+    reference at(size_type index) { return Items().at(index); }
+    const_reference at(size_type index) const { return Items().at(index); }
+    reference front() { return items_->front(); }
+    const_reference front() const { return items_->front(); }
+    reference back() { return items_->back(); }
+    const_reference back() const { return items_->back(); }
+
+    void push_back(value_type record) { Made().push_back(std::move(record)); }
+    template <typename... Args>
+    reference emplace_back(Args&&... args)
+    {
+        return Made().emplace_back(std::forward<Args>(args)...);
+    }
+    iterator insert(const_iterator place, value_type record)
+    {
+        const difference_type offset = place - cbegin();
+        Vector& items = Made();
+        return items.insert(items.begin() + offset, std::move(record));
+    }
+    template <typename... Args>
+    iterator emplace(const_iterator place, Args&&... args)
+    {
+        const difference_type offset = place - cbegin();
+        Vector& items = Made();
+        return items.emplace(items.begin() + offset, std::forward<Args>(args)...);
+    }
+    iterator erase(const_iterator place) { return items_->erase(place); }
+    iterator erase(const_iterator first, const_iterator last)
+    {
+        return first == last ? begin() + (first - cbegin()) : items_->erase(first, last);
+    }
+    void pop_back() { items_->pop_back(); }
+    void reserve(size_type count)
+    {
+        if (count != 0)
+        {
+            Made().reserve(count);
+        }
+    }
+    void resize(size_type count)
+    {
+        if (count != 0 || items_)
+        {
+            Made().resize(count);
+        }
+    }
+    // Frees the records and the vector with them.
+    void clear() { items_.reset(); }
+    void swap(TOwnedList& other) noexcept { items_.swap(other.items_); }
+    friend void swap(TOwnedList& a, TOwnedList& b) noexcept { a.swap(b); }
+    // Frees the records the test picks, the others kept in order.
+    template <typename Test>
+    friend size_type erase_if(TOwnedList& list, Test test)
+    {
+        return list.items_ ? std::erase_if(*list.items_, test) : 0;
+    }
+
+private:
+    static Vector& Empty()
+    {
+        static Vector empty;
+        return empty;
+    }
+    Vector& Items() const { return items_ ? *items_ : Empty(); }
+    Vector& Made()
+    {
+        if (!items_)
+        {
+            items_ = std::make_unique<Vector>();
+        }
+        return *items_;
+    }
+
+    std::unique_ptr<Vector> items_;
+};
 
 // Whether the host knows a class code; the readers that check classes take
 // one, a null check takes every class as known.

@@ -257,7 +257,7 @@ void TagFrameGridExit(const TTagFrameContext& x)
     TOwnedList<TCodeList>& list = *x.shown;
     const int row = grid.Row();
     const TCodeList* selected = row >= 1 && row - 1 < static_cast<int>(list.size()) ? list[row - 1].get() : nullptr;
-    std::erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
+    erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
     x.filling = true;
     FillTagRows(grid, list);
     for (std::size_t i = 0; i < list.size(); ++i)

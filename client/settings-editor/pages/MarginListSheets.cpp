@@ -613,7 +613,7 @@ void TMarginListSheets::TagMemoGridExit(TObject* sender)
     TOwnedList<TCodeList>& list = m->*sheet->list;
     const int row = grid.Row();
     const TCodeList* selected = row >= 1 && row - 1 < static_cast<int>(list.size()) ? list[row - 1].get() : nullptr;
-    std::erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
+    erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
     host_.Filling() = true;
     FillTagRows(grid, list);
     for (std::size_t i = 0; i < list.size(); ++i)

@@ -361,17 +361,32 @@ private:
         }
     }
 
-    using TBases = std::unordered_map<std::string, TDEClientMargin*>;
+    // The sections come grouped by code: the base section and the code's
+    // limit-kind sections ask one after the other, so the last code found
+    // answers most asks without the map.
+    struct TBases
+    {
+        std::unordered_map<std::string, TDEClientMargin*> byCode;
+        AnsiString lastCode;
+        TDEClientMargin* last = nullptr;
+    };
 
     // The code's base record (limit kind 0), found by its code and made at
     // the end of the list when missing.
     static TDEClientMargin& BaseOf(TOwnedList<TDEClientMargin>& list, TBases& bases, const AnsiString& code)
     {
-        TDEClientMargin*& base = bases[EntryCode(code)];
+        AnsiString key = EntryCode(code);
+        if (bases.last && key == bases.lastCode)
+        {
+            return *bases.last;
+        }
+        TDEClientMargin*& base = bases.byCode[key];
         if (!base)
         {
             base = AddRecord(list, NewClientMargin(code, 0));
         }
+        bases.lastCode = std::move(key);
+        bases.last = base;
         return *base;
     }
 
@@ -442,6 +457,22 @@ private:
     TBases clientBases_;
     TBases templateBases_;
 };
+
+// The records by code, "<GENERAL>" first, equal codes in their order. The
+// walk adds them in code order: a list already in order is left as it is,
+// which is what the stable sort would leave, without its comparisons.
+void SortMarginsByCode(TOwnedList<TDEClientMargin>& margins)
+{
+    const auto compare = [](const TDEClientMargin* a, const TDEClientMargin* b)
+    { return CompareCodesGeneralFirst(a->Code.str(), b->Code.str()); };
+    const auto descends =
+        [&compare](const std::unique_ptr<TDEClientMargin>& a, const std::unique_ptr<TDEClientMargin>& b)
+    { return compare(a.get(), b.get()) > 0; };
+    if (std::adjacent_find(margins.begin(), margins.end(), descends) != margins.end())
+    {
+        SortRecords(margins, compare);
+    }
+}
 
 std::vector<int> PretradeUsers(const TOptDealer& dealer, bool floodControls)
 {
@@ -1027,20 +1058,24 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     // Each name's key is made once; the sort compares the keys. The order
     // ends with the whole names, which differ, so the names need not come
     // sorted.
+    // Each section's index is kept with its name: the walk hands it to the
+    // file, whose readers then find it without a search by the name.
     struct TNamed
     {
         TSectionReadingKey key;
         AnsiString name;
+        int index;
     };
     std::vector<TNamed> ordered;
     {
         const std::vector<std::string_view> names = file.SectionNamesAsAdded();
+        const std::vector<int> indexes = file.SectionIndexesAsAdded();
         ordered.reserve(names.size());
-        for (const std::string_view name : names)
+        for (std::size_t i = 0; i < names.size(); ++i)
         {
-            AnsiString text(name);
+            AnsiString text(names[i]);
             TSectionReadingKey key = SectionReadingKey(text);
-            ordered.push_back({std::move(key), std::move(text)});
+            ordered.push_back({std::move(key), std::move(text), indexes[i]});
         }
     }
     // Sorted as pointers: the names and keys stay where they are.
@@ -1056,13 +1091,13 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     TSectionWalk walk(file, dealer);
     for (const TNamed* named : byKey)
     {
+        file.RememberSection(named->index);
         Step(named->name, [&] { walk.Read(named->name); });
     }
     // The margin records by code, "<GENERAL>" first.
     for (TOwnedList<TDEClientMargin>* margins : {&dealer.ClientMargins, &dealer.TemplateMargins})
     {
-        SortRecords(*margins, [](const TDEClientMargin* a, const TDEClientMargin* b)
-                    { return CompareCodesGeneralFirst(a->Code.str(), b->Code.str()); });
+        SortMarginsByCode(*margins);
     }
 
     Step("", [&] { DeduplicateTemplateClients(dealer); });

@@ -95,9 +95,9 @@ sleep 0.5
 phase roundtrip administrator "$RUN/admin/password"
 # The last library that phase stored: its deviations of -200 and -1, its
 # empty base currency, zero maximum with its currency, the viewer's zero
-# maximum, and the trade commission, tariff plan and jump of a
-# fixed-commission client are in the server's file as the lines that were
-# saved.
+# maximum, the trade commission, tariff plan and jump of a fixed-commission
+# client, and a client's and a template limit kind's minimum discount rates
+# of 0 are in the server's file as the lines that were saved.
 section_has() { # <section> <line>
     awk -v s="[$1]" -v l="$2" 'tolower($0) == tolower(s) { on = 1; next } /^\[/ { on = 0 } on && $0 == l { found = 1 } END { exit !found }' \
         <(tr -d '\r' <"$LIBS/a.ini")
@@ -105,7 +105,8 @@ section_has() { # <section> <line>
 section_has ShortCheck CurrPricePercent=-200 && section_has clC1_Margin CurrPricePercent=-1 &&
     section_has clT1_Margin_Template_LimitKind_1 LastPricePercent=-200 && section_has GENERAL BaseCurrency= &&
     section_has GENERAL "OrderMaxValue=0, USD" && section_has clC2 TradeCommission=5 &&
-    section_has clC2 TPName=TP1 && section_has clC2 CommissionScaleJump=1 && section_has u9003 OrderMaxValue=0 ||
+    section_has clC2 TPName=TP1 && section_has clC2 CommissionScaleJump=1 && section_has u9003 OrderMaxValue=0 &&
+    section_has clC1_Margin MinDiscRateLong=0 && section_has clT1_Margin_Template_LimitKind_1 MinDiscRateShort=0 ||
     fail "the server's file of A lost a saved value: $(cat "$LIBS/a.ini")"
 
 # The port without libraries.

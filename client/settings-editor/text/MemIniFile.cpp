@@ -718,6 +718,31 @@ std::vector<std::string_view> TMemIniFile::SectionNamesAsAdded() const
     return names;
 }
 
+std::vector<int> TMemIniFile::SectionIndexesAsAdded() const
+{
+    std::vector<int> indexes;
+    indexes.reserve(live_);
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+    {
+        if (!sections_[i].erased)
+        {
+            indexes.push_back(static_cast<int>(i));
+        }
+    }
+    return indexes;
+}
+
+void TMemIniFile::RememberSection(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= sections_.size() ||
+        sections_[static_cast<std::size_t>(index)].erased)
+    {
+        return;
+    }
+    cachedName_.assign(sections_[static_cast<std::size_t>(index)].name);
+    cachedIndex_ = index;
+}
+
 void TMemIniFile::ReadSectionsStartingWith(const AnsiString& prefix, TStrings& strings)
 {
     strings.Clear();

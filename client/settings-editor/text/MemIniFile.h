@@ -38,6 +38,11 @@ public:
     // The sections' names as they were added, not sorted: views that hold
     // until a section is added or erased.
     std::vector<std::string_view> SectionNamesAsAdded() const;
+    // The same sections' indexes, in the same order, for RememberSection.
+    std::vector<int> SectionIndexesAsAdded() const;
+    // The one-entry cache set to the section of that index: a walk over the
+    // sections in an order of its own finds each without a search.
+    void RememberSection(int index);
     // The sections whose names begin with the prefix, letter case ignored
     // in both alphabets (so every name a narrower case rule takes is among
     // them), in ReadSections' order; found through an index of the names,

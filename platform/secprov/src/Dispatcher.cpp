@@ -11,6 +11,8 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -53,14 +55,55 @@ cpd_provider* const g_providers[] = {
 std::mutex g_settingsMutex;
 std::string g_settingsFile; // recorded by CPDAPI_InitializeLib
 
-// Looked up on every call of every context, changed only when a context is
-// made or freed: established sessions share it and never wait for each
-// other here.
+// Changed only when a context is made or freed: established sessions
+// share it and never wait for each other here.
 std::shared_mutex g_contextsMutex;
 std::unordered_set<cpd_context*>& Contexts()
 {
     static auto* contexts = new std::unordered_set<cpd_context*>();
     return *contexts;
+}
+// How many contexts were freed so far (raised under the registry's lock).
+// While it stands where it stood when a thread last found a context in the
+// registry, the context is there still.
+std::atomic<std::uint64_t> g_contextsFreed{0};
+
+// The contexts this thread found live last, one place per address: an
+// encryption or decryption of one of them then reads no word that every
+// thread's calls write (the registry lock's reader count moves between the
+// processors on every call otherwise).
+struct SeenContext
+{
+    const cpd_context* context = nullptr;
+    std::uint64_t freed = 0;
+};
+constexpr std::size_t kSeenContexts = 16;
+thread_local SeenContext t_seenContexts[kSeenContexts];
+
+SeenContext& SeenPlace(const cpd_context* context)
+{
+    return t_seenContexts[(reinterpret_cast<std::uintptr_t>(context) / alignof(cpd_context)) % kSeenContexts];
+}
+
+bool InRegistry(CPD_CONTEXT context)
+{
+    if (context == nullptr)
+    {
+        return false;
+    }
+    SeenContext& seen = SeenPlace(context);
+    if (seen.context == context && seen.freed == g_contextsFreed.load(std::memory_order_acquire))
+    {
+        return true;
+    }
+    std::shared_lock<std::shared_mutex> lock(g_contextsMutex);
+    if (Contexts().count(context) == 0)
+    {
+        return false;
+    }
+    seen.context = context;
+    seen.freed = g_contextsFreed.load(std::memory_order_relaxed);
+    return true;
 }
 
 cpd_provider* FindProvider(int id)
@@ -152,8 +195,7 @@ std::string ConfiguredProvider(const char* settingsFile)
 // A live context of the given provider, or null with the reason in error.
 cpd_context* LiveContext(CPD_PROVIDER provider, CPD_CONTEXT context, std::string& error)
 {
-    std::shared_lock<std::shared_mutex> lock(g_contextsMutex);
-    if (context == nullptr || Contexts().count(context) == 0)
+    if (!InRegistry(context))
     {
         error = "Invalid context";
         return nullptr;
@@ -499,6 +541,7 @@ extern "C"
                                    return 0;
                                }
                                Contexts().erase(context);
+                               g_contextsFreed.fetch_add(1, std::memory_order_release);
                            }
                            std::unique_ptr<cpd_context> owned(context);
                            {

@@ -656,7 +656,7 @@ int TStringList::AddObject(const AnsiString& text, TObject* object)
     int index = Count();
     if (sorted_ && Find(text, index))
     {
-        switch (duplicates_)
+        switch (Duplicates())
         {
         case dupIgnore:
             return index;
@@ -688,7 +688,11 @@ TStringList::~TStringList()
 void TStringList::InsertItem(int index, const AnsiString& text, TObject* object)
 {
     auto item = std::make_unique<Item>(Item{text, object});
-    items_.insert(items_.begin() + index, item.get());
+    if (!items_)
+    {
+        items_ = std::make_unique<std::vector<Item*>>();
+    }
+    items_->insert(items_->begin() + index, item.get());
     item.release();
 }
 
@@ -701,17 +705,21 @@ void TStringList::Move(int from, int to)
 void TStringList::Delete(int index)
 {
     Check(index);
-    delete items_[static_cast<std::size_t>(index)];
-    items_.erase(items_.begin() + index);
+    delete (*items_)[static_cast<std::size_t>(index)];
+    items_->erase(items_->begin() + index);
 }
 
 void TStringList::Clear()
 {
-    for (Item* item : items_)
+    if (!items_)
+    {
+        return;
+    }
+    for (Item* item : *items_)
     {
         delete item;
     }
-    items_.clear();
+    items_.reset();
 }
 
 void TStringList::Exchange(int index1, int index2)
@@ -719,7 +727,7 @@ void TStringList::Exchange(int index1, int index2)
     RefuseWhenSorted();
     Check(index1);
     Check(index2);
-    std::swap(items_[static_cast<std::size_t>(index1)], items_[static_cast<std::size_t>(index2)]);
+    std::swap((*items_)[static_cast<std::size_t>(index1)], (*items_)[static_cast<std::size_t>(index2)]);
 }
 
 int TStringList::IndexOf(const AnsiString& text) const
@@ -764,7 +772,12 @@ bool TStringList::Find(const AnsiString& text, int& index) const
 
 void TStringList::Sort()
 {
-    internal::StableSort(items_, [this](const Item* a, const Item* b) { return CompareStrings(a->text, b->text) < 0; });
+    if (!items_)
+    {
+        return;
+    }
+    internal::StableSort(*items_,
+                         [this](const Item* a, const Item* b) { return CompareStrings(a->text, b->text) < 0; });
 }
 
 void TStringList::CustomSort(TStringListSortCompare compare)
@@ -773,19 +786,19 @@ void TStringList::CustomSort(TStringListSortCompare compare)
     {
         return;
     }
-    std::vector<int> order(items_.size());
+    std::vector<int> order(items_->size());
     for (std::size_t i = 0; i < order.size(); ++i)
     {
         order[i] = static_cast<int>(i);
     }
     internal::StableSort(order, [this, compare](int a, int b) { return compare(this, a, b) < 0; });
     std::vector<Item*> sorted;
-    sorted.reserve(items_.size());
+    sorted.reserve(items_->size());
     for (const int i : order)
     {
-        sorted.push_back(items_[static_cast<std::size_t>(i)]);
+        sorted.push_back((*items_)[static_cast<std::size_t>(i)]);
     }
-    items_ = std::move(sorted);
+    *items_ = std::move(sorted);
 }
 
 void TStringList::SetSorted(bool sorted)

@@ -183,6 +183,38 @@ TEST_F(StringListTest, IndexesOutsideTheListRaiseListErrors)
     EXPECT_EQ(Lines(list), (Texts{"a"}));
 }
 
+// A list that never held a line, and one emptied by Clear, answer as an
+// empty list and keep their flags for the lines that come after.
+TEST_F(StringListTest, AnEmptyOrClearedListKeepsItsRulesForWhatComesAfter)
+{
+    for (const bool cleared : {false, true})
+    {
+        SCOPED_TRACE(cleared ? "cleared" : "never filled");
+        std::unique_ptr<TStringList> list(Sorted(dupAccept, true));
+        if (cleared)
+        {
+            list->Add("x");
+            list->Clear();
+        }
+        EXPECT_EQ(list->Count(), 0);
+        EXPECT_EQ(list->IndexOf("a"), -1);
+        int index = -1;
+        EXPECT_FALSE(list->Find("a", index));
+        EXPECT_EQ(index, 0);
+        EXPECT_THROW(list->Strings(0), EListError);
+        EXPECT_THROW(list->Delete(0), EListError);
+        list->Sort();
+        list->CustomSort([](TStringList*, int, int) { return 0; });
+        EXPECT_EQ(list->Text(), "");
+        for (const char* text : {"b", "a", "B", "a"})
+        {
+            list->Add(text);
+        }
+        // Sorted by case, repeats accepted.
+        EXPECT_EQ(Lines(*list), (Texts{"a", "a", "b", "B"}));
+    }
+}
+
 TEST_F(StringListTest, UnsortedListsKeepTheirOrderAndMoveLines)
 {
     TStringList list;

@@ -14,7 +14,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "model/Indexes.h"
 #include "model/LimitKinds.h"
@@ -134,15 +137,18 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
     CommaItems(kindSet, items);
     // The first base record of each code, found by its code: a library
     // holds a great many.
-    std::unordered_map<std::string, const TMargin*> baseOf;
+    // Each with its place in the list: a base whose code has an entry is
+    // marked, and is not looked up in the index again.
+    std::unordered_map<std::string, std::size_t> baseOf;
     baseOf.reserve(bases.size());
-    for (const auto& record : bases)
+    for (std::size_t i = 0; i < bases.size(); ++i)
     {
-        if (record->LimitKind == 0)
+        if (bases[i]->LimitKind == 0)
         {
-            baseOf.emplace(AnsiString(record->Code), record.get());
+            baseOf.emplace(AnsiString(bases[i]->Code), i);
         }
     }
+    std::vector<bool> hasEntry(bases.size(), false);
     for (int i = 0; i < index.GetCount(); ++i)
     {
         auto* entry = static_cast<TMarginLimitKindEntry*>(index.GetItem(i));
@@ -154,14 +160,16 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
         if (found == baseOf.end())
         {
             bases.push_back(newRecord(entry->code, 0, nullptr));
-            found = baseOf.emplace(entry->code, bases.back().get()).first;
+            hasEntry.push_back(false);
+            found = baseOf.emplace(entry->code, bases.size() - 1).first;
         }
-        margin_kinds::FillEntry(*entry, *found->second, items, newRecord);
+        hasEntry[found->second] = true;
+        margin_kinds::FillEntry(*entry, *bases[found->second], items, newRecord);
     }
     for (std::size_t i = 0; i < bases.size(); ++i)
     {
         const TMargin& base = *bases[i];
-        if (base.LimitKind != 0 || index.Find(AnsiString(base.Code), owner))
+        if (base.LimitKind != 0 || hasEntry[i] || index.Find(AnsiString(base.Code), owner))
         {
             continue;
         }
@@ -242,12 +250,22 @@ AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin
                              const TOwnedList<TMargin>& templateBases, const TFastDEClientMarginLimitKind& clientIndex,
                              const TFastDEClientMarginLimitKind& templateIndex)
 {
+    // The set is a union: a text the list holds already adds nothing, and
+    // most records hold one of a few texts.
     std::vector<AnsiString> texts;
+    std::unordered_set<std::string_view> held;
+    const auto take = [&](const AnsiString& text)
+    {
+        if (held.insert(text).second)
+        {
+            texts.push_back(text);
+        }
+    };
     for (const TOwnedList<TMargin>* bases : {&clientBases, &templateBases})
     {
         for (const auto& record : *bases)
         {
-            texts.push_back(record->LimitKinds);
+            take(record->LimitKinds);
         }
     }
     for (const TFastDEClientMarginLimitKind* index : {&clientIndex, &templateIndex})
@@ -257,7 +275,7 @@ AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin
             const auto* entry = static_cast<const TMarginLimitKindEntry*>(index->GetItem(i));
             for (int r = 0; entry && r < entry->rows.Count(); ++r)
             {
-                texts.push_back(EntryRecord<TMargin>(*entry, r)->LimitKinds);
+                take(EntryRecord<TMargin>(*entry, r)->LimitKinds);
             }
         }
     }

@@ -3,6 +3,7 @@
 // lists. The settings model's margin record has both.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "model/SectionRecords.h"
@@ -10,6 +11,16 @@
 
 namespace scrivel
 {
+
+// A minimum discount rate the section does not give: the base section's (or
+// the global) rate applies. The dealer library reads a written -2 as no key
+// too, while -1 is a value of its own (the global rate in a limit-kind
+// section), so -2 stands for not given.
+inline constexpr double kRateNotGiven = -2;
+inline bool RateGiven(double rate)
+{
+    return std::fabs(rate - kRateNotGiven) >= 1e-13;
+}
 
 // The single values of a margin record at their "not set" values.
 struct TMarginSettings
@@ -23,7 +34,7 @@ struct TMarginSettings
 #define MARGIN_FIELD_ABOVE(key) double key = -1;
 #define MARGIN_FIELD_PRICEPCT(key) double key = -500;
 #define MARGIN_FIELD_NOTUNSET(key) double key = -1;
-#define MARGIN_FIELD_NONZERO(key) double key = 0;
+#define MARGIN_FIELD_GIVEN(key) double key = kRateNotGiven;
 #define MARGIN_KEY(kind, key, considered) MARGIN_FIELD_##kind(key)
 #include "model/margin/MarginKeys.def"
 #undef MARGIN_FIELD_TEXT
@@ -35,7 +46,7 @@ struct TMarginSettings
 #undef MARGIN_FIELD_ABOVE
 #undef MARGIN_FIELD_PRICEPCT
 #undef MARGIN_FIELD_NOTUNSET
-#undef MARGIN_FIELD_NONZERO
+#undef MARGIN_FIELD_GIVEN
     // "NegativeMoneyToShort" = number[,classes]: below -1 not set.
     std::int32_t NegativeMoneyToShort = -2;
     AnsiString NegativeMoneyToShortClasses;

@@ -1,5 +1,8 @@
 #include "model/margin/MarginSections.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -277,6 +280,68 @@ bool IsMarginSingleKey(const AnsiString& key)
     return (setting >= 0 && setting != kMarginClients) || prefixed.Find(key) >= 0;
 }
 
+// The readers of a margin section that each walk it for lines of one form,
+// and a text every line of that form holds, in small letters: a section
+// where no line holds it gives that reader nothing to take or to tell.
+enum TMarginLineForm
+{
+    kFormTags,
+    kFormSecToBoard,
+    kFormAddCommonTrdAcc,
+    kFormCorrelations,
+    kFormClassToLimitKind,
+    kFormSecurityToLimitKind,
+    kFormSettleCodeToLimitKind,
+    kFormWithoutCurrencyRisk,
+    kFormDiscountsType,
+    kFormCount,
+};
+constexpr std::string_view kFormTexts[kFormCount] = {
+    "_tag",
+    "sectoboard_",
+    "addcommontrdacc_",
+    "_correlation",
+    "classtolimitkind_",
+    "securitytolimitkind_",
+    "settlecodetolimitkind_",
+    "instrumentswithoutcurrencyrisk_",
+    "discountstypebyclasses_",
+};
+
+// Which forms the lines may hold. The tag reader also tells a line without
+// a key, or with a blank one: such a line makes it run.
+std::array<bool, kFormCount> MarginLineForms(const std::vector<std::string_view>& lines)
+{
+    std::array<bool, kFormCount> forms{};
+    std::string lower;
+    for (const std::string_view line : lines)
+    {
+        const std::size_t at = line.find('=');
+        const std::string_view key = line.substr(0, at);
+        if (at == std::string_view::npos || at == 0 ||
+            std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+        {
+            forms[kFormTags] = true;
+        }
+        lower.assign(line);
+        for (char& c : lower)
+        {
+            if (c >= 'A' && c <= 'Z')
+            {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        for (int form = 0; form < kFormCount; ++form)
+        {
+            if (!forms[form] && lower.find(kFormTexts[form]) != std::string::npos)
+            {
+                forms[form] = true;
+            }
+        }
+    }
+    return forms;
+}
+
 } // namespace
 
 void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code, const AnsiString& section,
@@ -307,10 +372,41 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
     ReadLossLimit(section, record.LossLimit, record.LossLimitUnit, ini);
     ParseSecurityWeights(listLines, record.weights);
     ParseSecurityDiscounts(listLines, record.discounts);
-    ReadBoardTagSection(record.tags, section, "_tag", true, false, ini, nullptr);
-    ReadCodeListSection(section, record.secToBoard, ini, "sectoboard_", 12);
-    ReadCodeListSection(section, record.addCommonTrdAcc, ini, "addcommontrdacc_", 12);
-    ReadCorrelations(section, "_CORRELATION", record.correlations, ini);
+    // A reader with no line of its form does no more than put its list in
+    // order (or empty it, for the code lists).
+    const std::array<bool, kFormCount> forms = MarginLineForms(lines);
+    if (forms[kFormTags])
+    {
+        ReadBoardTagSection(record.tags, section, "_tag", true, false, ini, nullptr);
+    }
+    else
+    {
+        SortByFirstString(record.tags);
+    }
+    if (forms[kFormSecToBoard])
+    {
+        ReadCodeListSection(section, record.secToBoard, ini, "sectoboard_", 12);
+    }
+    else
+    {
+        record.secToBoard.clear();
+    }
+    if (forms[kFormAddCommonTrdAcc])
+    {
+        ReadCodeListSection(section, record.addCommonTrdAcc, ini, "addcommontrdacc_", 12);
+    }
+    else
+    {
+        record.addCommonTrdAcc.clear();
+    }
+    if (forms[kFormCorrelations])
+    {
+        ReadCorrelations(section, "_CORRELATION", record.correlations, ini);
+    }
+    else
+    {
+        SortCorrelations(record.correlations);
+    }
     for (const std::string_view line : lines)
     {
         const std::size_t at = line.find('=');
@@ -323,15 +419,45 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
     if (isBase)
     {
         const TClassCheck check = [](const AnsiString& classCode) { return ClassDirectory().ClassExists(classCode); };
-        ReadLimitKindClassMap(ini, section, "ClassToLimitKind_", record.classToLimitKind, &check);
-        ReadLimitKindClassMap(ini, section, "SecurityToLimitKind_", record.securityToLimitKind, nullptr);
-        ReadSettleCodeLimitKinds(ini, section, "SettleCodeToLimitKind_", record.settleCodeToLimitKind, &check);
-        ReadPrefixedSecurityLines(section, "InstrumentsWithoutCurrencyRisk_", record.instrumentsWithoutCurrencyRisk,
-                                  ini);
-        ReadPrefixedTagLines(section, "DiscountsTypeByClasses_", record.discountsTypeByClasses, ini);
+        if (forms[kFormClassToLimitKind])
+        {
+            ReadLimitKindClassMap(ini, section, "ClassToLimitKind_", record.classToLimitKind, &check);
+        }
+        else
+        {
+            SortLimitKindClasses(record.classToLimitKind);
+        }
+        if (forms[kFormSecurityToLimitKind])
+        {
+            ReadLimitKindClassMap(ini, section, "SecurityToLimitKind_", record.securityToLimitKind, nullptr);
+        }
+        else
+        {
+            SortLimitKindClasses(record.securityToLimitKind);
+        }
+        if (forms[kFormSettleCodeToLimitKind])
+        {
+            ReadSettleCodeLimitKinds(ini, section, "SettleCodeToLimitKind_", record.settleCodeToLimitKind, &check);
+        }
+        else
+        {
+            SortLimitKindClassesSettleCodes(record.settleCodeToLimitKind);
+        }
+        if (forms[kFormWithoutCurrencyRisk])
+        {
+            ReadPrefixedSecurityLines(section, "InstrumentsWithoutCurrencyRisk_", record.instrumentsWithoutCurrencyRisk,
+                                      ini);
+        }
+        if (forms[kFormDiscountsType])
+        {
+            ReadPrefixedTagLines(section, "DiscountsTypeByClasses_", record.discountsTypeByClasses, ini);
+        }
     }
-    SortRecords(list, [](const TDEClientMargin* a, const TDEClientMargin* b)
-                { return CompareCodesGeneralFirst(a->Code.str(), b->Code.str()); });
+    if (list.size() > 1)
+    {
+        SortRecords(list, [](const TDEClientMargin* a, const TDEClientMargin* b)
+                    { return CompareCodesGeneralFirst(a->Code.str(), b->Code.str()); });
+    }
 }
 
 } // namespace scrivel

@@ -141,7 +141,7 @@ void WriteMarginSection(TMemIniFile& ini, const AnsiString& section, bool full, 
 #define MARGIN_WRITE_PRICEPCT(key)                                                                                     \
     WriteDouble(ini, section, #key, record.key, full ? PricePercentSet(record.key) : record.key > -200 - 1e-13);
 #define MARGIN_WRITE_NOTUNSET(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key + 1) >= 1e-13);
-#define MARGIN_WRITE_NONZERO(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key) > 1e-13);
+#define MARGIN_WRITE_GIVEN(key) WriteDouble(ini, section, #key, record.key, RateGiven(record.key));
 #define MARGIN_KEY(kind, key, considered)                                                                              \
     if (Considered(considered, full, Differs(record.key, b.key)))                                                      \
     {                                                                                                                  \
@@ -157,7 +157,7 @@ void WriteMarginSection(TMemIniFile& ini, const AnsiString& section, bool full, 
 #undef MARGIN_WRITE_ABOVE
 #undef MARGIN_WRITE_PRICEPCT
 #undef MARGIN_WRITE_NOTUNSET
-#undef MARGIN_WRITE_NONZERO
+#undef MARGIN_WRITE_GIVEN
     if ((full || record.NegativeMoneyToShort != b.NegativeMoneyToShort) && record.NegativeMoneyToShort >= -1)
     {
         WriteNegativeMoneyToShort(section, record.NegativeMoneyToShort, record.NegativeMoneyToShortClasses, ini);

@@ -518,8 +518,8 @@ void TClientLeveragePage::ShowMargin(TDEClientMargin* m)
     edtClientLASLastPricePercent->SetText(ShownFrom(m->LastPricePercent, -200));
     edtClientLASMDPlusMinMarginCalcRate->SetText(
         m->MDPlusMinMarginCalcRate < 0 ? AnsiString() : NumberText(TruncToDecimals(2, m->MDPlusMinMarginCalcRate)));
-    edtClientMinDiscRateLong->SetText(NumberText(m->MinDiscRateLong));
-    edtClientMinDiscRateShort->SetText(NumberText(m->MinDiscRateShort));
+    edtClientMinDiscRateLong->SetText(RateGiven(m->MinDiscRateLong) ? NumberText(m->MinDiscRateLong) : AnsiString());
+    edtClientMinDiscRateShort->SetText(RateGiven(m->MinDiscRateShort) ? NumberText(m->MinDiscRateShort) : AnsiString());
     edtClientClassesWithIgnoreRstrTransfer->SetText(m->ClassesWithIgnoreRstrTransfer);
     edtClientRestrNMBuy->SetText(m->ClassesWithIgnoreRstrNMBuy);
     cBoxClientNegDealClasses->SetItemIndex(m->NegDealClassesAbsent ? 0 : 1);
@@ -979,8 +979,10 @@ void TClientLeveragePage::ClientMinDiscRateExit(TObject* sender)
     auto* edit = dynamic_cast<TEdit*>(sender);
     if (m == nullptr || edit == nullptr)
         return;
-    double value = 0;
-    if (!TryStrToFloat(Trim(edit->Text()), value) || value < 0 || value > 1)
+    // An empty edit leaves the rate not given: the base or global rate applies.
+    const AnsiString text = Trim(edit->Text());
+    double value = kRateNotGiven;
+    if (!text.empty() && (!TryStrToFloat(text, value) || value < 0 || value > 1))
         return Refuse(*edit, Text(TextId::LevBadMinDiscRate));
     (edit == edtClientMinDiscRateLong ? m->MinDiscRateLong : m->MinDiscRateShort) = value;
     RefillSameRow();

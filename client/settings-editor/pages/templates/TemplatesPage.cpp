@@ -1434,8 +1434,8 @@ void TTemplatesPage::FillMargin(const TDEClientMargin& m)
     edtTemplateLASLastPricePercent->SetText(ShownNumber(m.LastPricePercent, -200));
     edtTemplateMDPlusMinMarginCalcRate->SetText(
         m.MDPlusMinMarginCalcRate < -1e-13 ? AnsiString() : NumberText(std::round(m.MDPlusMinMarginCalcRate * 100) / 100));
-    edtTemplateMinDiscRateLong->SetText(NumberText(m.MinDiscRateLong));
-    edtTemplateMinDiscRateShort->SetText(NumberText(m.MinDiscRateShort));
+    edtTemplateMinDiscRateLong->SetText(RateGiven(m.MinDiscRateLong) ? NumberText(m.MinDiscRateLong) : AnsiString());
+    edtTemplateMinDiscRateShort->SetText(RateGiven(m.MinDiscRateShort) ? NumberText(m.MinDiscRateShort) : AnsiString());
     ShowValueWithUnit(m.LossLimitUnit, *edtTemplateLossLimitValue, *edtTemplateLossLimitCurrency,
                       *cBoxTemplateLossLimitStyle, m.LossLimit);
     EnableLossLimitEdit(*lblTemplateLossLimitCurrency, *edtTemplateLossLimitCurrency, *cBoxTemplateLossLimitStyle);
@@ -1632,8 +1632,10 @@ void TTemplatesPage::TemplateDiscRateExit(TObject* sender)
     if (m == nullptr || filling_)
         return;
     TEdit* edit = sender == edtTemplateMinDiscRateShort ? edtTemplateMinDiscRateShort : edtTemplateMinDiscRateLong;
-    double value = 0;
-    if (!EditNumber(*edit, 0, value) || value < 0 || value > 1)
+    // An empty edit leaves the rate not given: the base or global rate applies.
+    const AnsiString text = Trim(edit->Text());
+    double value = kRateNotGiven;
+    if (!text.empty() && (!TryStrToFloat(text, value) || value < 0 || value > 1))
         return RefuseAt(*edit, Text(TextId::TplBadMinDiscRate));
     (edit == edtTemplateMinDiscRateShort ? m->MinDiscRateShort : m->MinDiscRateLong) = value;
     Reload();

@@ -397,7 +397,7 @@ TEST_F(ClientIndexTest, NewRecordsStartAtEveryDefault)
     std::unique_ptr<TDEClientMargin> margin(NewClientMargin("C1", 4));
     EXPECT_EQ(margin->LimitKind, 4);
     EXPECT_DOUBLE_EQ(margin->LastPricePercent, -500);
-    EXPECT_DOUBLE_EQ(margin->MinDiscRateLong, 0);
+    EXPECT_DOUBLE_EQ(margin->MinDiscRateLong, kRateNotGiven);
     EXPECT_TRUE(margin->NegDealClassesAbsent);
 
     std::unique_ptr<TDEClientRestriction> restriction(NewClientRestriction("R1"));

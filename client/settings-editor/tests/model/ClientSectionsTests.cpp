@@ -131,6 +131,44 @@ TEST_F(ClientSectionsTest, KeyFamiliesGoToTheirReaders)
     EXPECT_EQ(Reports(), "");
 }
 
+// Each form of a write-off line, in any case and among other lines, is
+// read into the client's write-off items; a section with none has none.
+TEST_F(ClientSectionsTest, WriteOffLinesInEachFormAreRead)
+{
+    struct Case
+    {
+        const char* line;
+        const char* code; // nullptr: no item
+        int kind;
+    };
+    for (const Case& c : {Case{"commissionwriteoffcurrency_TQBR=USD", "TQBR", 0},
+                          Case{"TSCOMMISSION_SUR = EUR", "SUR", 1}, Case{"BrokerCommission_X=USD,EUR", "X", 2},
+                          Case{"BrokerCommission=0.1", nullptr, 0}, Case{"TSCommission=1", nullptr, 0}})
+    {
+        TStringList file;
+        for (const char* line : {"[cl7]", "CommissionType=1", c.line, "TQBR_SECURITY=SBER"})
+        {
+            file.Add(line);
+        }
+        TMemIniFileEx text("");
+        text.ParseLines(file);
+        TFastDEClientGeneral clients(64);
+        ReadClientGeneralSection(clients, "7", "cl7", false, text);
+        const TDEClient* client = clients.FindByCode("7");
+        ASSERT_NE(client, nullptr) << c.line;
+        const auto& items = client->CommissionWriteOffCurrency.items;
+        if (!c.code)
+        {
+            EXPECT_TRUE(items.empty()) << c.line;
+            continue;
+        }
+        ASSERT_EQ(items.size(), 1u) << c.line;
+        EXPECT_EQ(items[0]->code, c.code) << c.line;
+        EXPECT_EQ(items[0]->kind, c.kind) << c.line;
+    }
+    EXPECT_EQ(Reports(), "");
+}
+
 TEST_F(ClientSectionsTest, ABadMaximumOrderValueIsReportedAndCleared)
 {
     TDEClient* client = Read({"OrderMaxValue=x,USD"});

@@ -192,7 +192,7 @@ TEST_F(DataModelTest, MarginAndRecordDefaultsAreTheirNotSetMarkers)
     EXPECT_EQ(margin.MDPlusDefaultNettingType, -1);
     EXPECT_DOUBLE_EQ(margin.CurrPricePercent, -500);
     EXPECT_DOUBLE_EQ(margin.PrevPricePercent, -1);
-    EXPECT_DOUBLE_EQ(margin.MinDiscRateShort, 0);
+    EXPECT_DOUBLE_EQ(margin.MinDiscRateShort, kRateNotGiven);
     EXPECT_EQ(margin.NegativeMoneyToShort, -2);
     EXPECT_TRUE(margin.NegDealClassesAbsent);
     EXPECT_FALSE(margin.UseGlobalSets);

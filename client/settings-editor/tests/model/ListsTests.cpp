@@ -1,4 +1,5 @@
 #include "ScrivelFixture.h"
+#include "model/SectionRecords.h"
 #include "text/MivoListUtils.h"
 
 using namespace vcl;
@@ -178,6 +179,85 @@ TEST_F(ListsTest, AClearedHashListFindsOnlyWhatCameAfter)
     const Number one(1);
     ASSERT_NE(list.Bucket(&one), nullptr);
     EXPECT_EQ(*list.Bucket(&one), (THashOpenList::TBucket{list.GetItem(0), list.GetItem(1)}));
+}
+
+// An owning list makes its storage with its first record and frees it with
+// the last: every change works from the never-filled and the cleared state.
+TEST_F(ListsTest, AnOwningListWorksFromEmptyAndFreesItsRecords)
+{
+    struct Record
+    {
+        Record(int v, std::vector<int>& freed) : value(v), freed(freed) {}
+        ~Record() { freed.push_back(value); }
+        int value;
+        std::vector<int>& freed;
+    };
+    const auto values = [](const TOwnedList<Record>& list)
+    {
+        std::vector<int> out;
+        for (const auto& record : list)
+        {
+            out.push_back(record->value);
+        }
+        return out;
+    };
+    using Change = void (*)(TOwnedList<Record>&, std::vector<int>&);
+    const struct
+    {
+        const char* name;
+        Change change;
+        std::vector<int> values;
+    } cases[] = {
+        {"insert at the start",
+         [](TOwnedList<Record>& l, std::vector<int>& f) { l.insert(l.begin(), std::make_unique<Record>(1, f)); },
+         {1}},
+        {"insert at the end",
+         [](TOwnedList<Record>& l, std::vector<int>& f) { l.insert(l.end(), std::make_unique<Record>(2, f)); },
+         {2}},
+        {"emplace", [](TOwnedList<Record>& l, std::vector<int>& f) { l.emplace(l.cbegin(), new Record(3, f)); }, {3}},
+        {"an empty range erased",
+         [](TOwnedList<Record>& l, std::vector<int>&) { EXPECT_EQ(l.erase(l.begin(), l.end()), l.end()); },
+         {}},
+        {"erase_if",
+         [](TOwnedList<Record>& l, std::vector<int>&) { EXPECT_EQ(erase_if(l, [](const auto&) { return true; }), 0u); },
+         {}},
+        {"reserve and resize to nothing",
+         [](TOwnedList<Record>& l, std::vector<int>&)
+         {
+             l.reserve(0);
+             l.resize(0);
+         },
+         {}},
+    };
+    for (const bool cleared : {false, true})
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (cleared ? ", cleared" : ", never filled"));
+            std::vector<int> freed;
+            TOwnedList<Record> list;
+            if (cleared)
+            {
+                list.push_back(std::make_unique<Record>(9, freed));
+                list.clear();
+                EXPECT_EQ(freed, (std::vector<int>{9}));
+                freed.clear();
+            }
+            EXPECT_TRUE(list.empty());
+            EXPECT_EQ(list.begin(), list.end());
+            EXPECT_THROW(list.at(0), std::out_of_range);
+            c.change(list, freed);
+            EXPECT_EQ(values(list), c.values);
+            EXPECT_EQ(list.size(), c.values.size());
+            TOwnedList<Record> moved(std::move(list));
+            EXPECT_TRUE(list.empty());
+            EXPECT_EQ(values(moved), c.values);
+            moved.emplace_back(new Record(5, freed));
+            erase_if(moved, [](const auto& r) { return r->value != 5; });
+            EXPECT_EQ(values(moved), (std::vector<int>{5}));
+            EXPECT_EQ(freed, c.values);
+        }
+    }
 }
 
 TEST_F(ListsTest, HashStringListComparesExactly)

@@ -1,4 +1,11 @@
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "model/ClassDirectory.h"
+#include "model/CodeLists.h"
+#include "model/LimitKinds.h"
+#include "model/margin/MarginLists.h"
 
 #include "SectionFixture.h"
 #include "model/ClientIndex.h"
@@ -134,6 +141,88 @@ TEST_F(MarginSectionsTest, AssetLinesAndTheKeyedListsOfASection)
     EXPECT_EQ(kind.classValues[0]->list, "X");
     ReadMarginSection(list, "C9", "clC9_margin", *ini, nullptr, 0);
     EXPECT_EQ(list.size(), 2u);
+}
+
+// The keyed lists of a margin record, one line per item.
+std::string KeyedLists(const TDEClientMargin& m)
+{
+    std::string text;
+    for (const auto& t : m.tags)
+        text += "tag " + t->key + "=" + t->value + "\n";
+    for (const auto* codes : {&m.secToBoard, &m.addCommonTrdAcc})
+        for (const auto& c : *codes)
+            text += "codes " + c->code + "=" + Lines(c->list) + "\n";
+    for (const auto& c : m.correlations)
+        text += "correlation " + c->first + "/" + c->second + "/" + c->currency + "/" + std::to_string(c->spread) +
+                "/" + std::to_string(c->discount) + "/" + std::to_string(c->mode) + "\n";
+    for (const auto* kinds : {&m.classToLimitKind, &m.securityToLimitKind})
+        for (const auto& k : *kinds)
+            text += "kind " + std::to_string(k->limitKind) + "=" + Lines(k->classes) + "\n";
+    for (const auto& k : m.settleCodeToLimitKind)
+        text += "settle " + std::to_string(k->limitKind) + "=" + Lines(k->classes) + "/" + Lines(k->settleCodes) + "\n";
+    for (const auto& a : m.instrumentsWithoutCurrencyRisk)
+        text += "risk " + a->classCode + "=" + a->list + "\n";
+    for (const auto& t : m.discountsTypeByClasses)
+        text += "type " + t->key + "=" + t->value + "\n";
+    return text;
+}
+
+// The section reader finds each keyed list's lines in any case and spelling
+// each list's own reader takes them in, and tells what that reader tells:
+// the same lists and reports as every list reader run over the section.
+TEST_F(MarginSectionsTest, KeyedListsReadAsTheirOwnReadersReadThem)
+{
+    const std::vector<std::vector<const char*>> sections = {
+        {"RstrNMBuy=1", "MinMargin=0.25"},
+        {"SBER_TAG=TQBR, TQTF", "gazp_Tag = TQBR", "WithinAvailableCurrencyBalance_tag=1"},
+        {"no key here"},
+        {"=1"},
+        {"  =2"},
+        {"SECTOBOARD_C1=TQBR,TQTF", "AddCommonTrdAcc_X = A, B", "UseTotalBalance=1"},
+        {"SBER_Correlation=GAZP,1.5,SUR,0.2,1", "lkoh_CORRELATION = ", "x_correlationy=SBER"},
+        {"classtolimitkind_2=TQBR,XXXX", "  SecurityToLimitKind_1 = SBER", "SETTLECODETOLIMITKIND_3,TQBR=T0,T1"},
+        {"INSTRUMENTSWITHOUTCURRENCYRISK_SBER=TQBR", "discountstypebyclasses_TQBR=2",
+         "DiscountsTypeByClasses_ no equals"},
+    };
+    for (const std::vector<const char*>& lines : sections)
+    {
+        std::vector<const char*> text = {"[clC1_margin]", "MinMargin=0.5"};
+        text.insert(text.end(), lines.begin(), lines.end());
+        auto ini = std::make_unique<TMemIniFileEx>("");
+        {
+            TStringList all;
+            for (const char* line : text)
+                all.Add(line);
+            ini->ParseLines(all);
+        }
+        const AnsiString section = "clC1_margin";
+        const std::string context = lines.front();
+
+        TOwnedList<TDEClientMargin> list;
+        ReadMarginSection(list, "C1", section, *ini, nullptr, 0);
+        ASSERT_EQ(list.size(), 1u) << context;
+        const std::string read = KeyedLists(*list[0]);
+        const std::string told = Reports();
+        BeginLoadingMode();
+
+        std::unique_ptr<TDEClientMargin> each(NewClientMargin("C1", 0));
+        const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
+        ReadBoardTagSection(each->tags, section, "_tag", true, false, *ini, nullptr);
+        ReadCodeListSection(section, each->secToBoard, *ini, "sectoboard_", 12);
+        ReadCodeListSection(section, each->addCommonTrdAcc, *ini, "addcommontrdacc_", 12);
+        ReadCorrelations(section, "_CORRELATION", each->correlations, *ini);
+        ReadLimitKindClassMap(*ini, section, "ClassToLimitKind_", each->classToLimitKind, &check);
+        ReadLimitKindClassMap(*ini, section, "SecurityToLimitKind_", each->securityToLimitKind, nullptr);
+        ReadSettleCodeLimitKinds(*ini, section, "SettleCodeToLimitKind_", each->settleCodeToLimitKind, &check);
+        ReadPrefixedSecurityLines(section, "InstrumentsWithoutCurrencyRisk_", each->instrumentsWithoutCurrencyRisk,
+                                  *ini);
+        ReadPrefixedTagLines(section, "DiscountsTypeByClasses_", each->discountsTypeByClasses, *ini);
+        EXPECT_EQ(read, KeyedLists(*each)) << context;
+        // The section reader's other walks tell nothing of these lines but
+        // the unknown classes of lines the asset reader takes.
+        const std::string alone = Reports();
+        EXPECT_NE(told.find(alone), std::string::npos) << context << "\n" << told << "\n" << alone;
+    }
 }
 
 // What the reader read, the margin writer writes back.

@@ -88,6 +88,40 @@ TEST_F(MarginWriterTest, TheDifferenceFormWritesWhatDiffersAndTheAlwaysKeys)
     }
 }
 
+// A section without the rate takes its base's (or the global) rate: a given
+// rate, 0 and -1 too, is written in either form even when equal to the
+// base's, a rate not given never.
+TEST_F(MarginWriterTest, AMinimumDiscountRateIsWrittenWheneverSet)
+{
+    struct Case
+    {
+        bool full;
+        double base;
+        double record;
+        const char* written;
+    };
+    const Case cases[] = {
+        {true, kRateNotGiven, kRateNotGiven, ""},
+        {true, 0, 0, "MinDiscRateLong=0"},
+        {true, -1, -1, "MinDiscRateLong=-1"},
+        {true, 0.25, 0.25, "MinDiscRateLong=0.25"},
+        {false, 0.5, kRateNotGiven, ""},
+        {false, 0.5, 0, "MinDiscRateLong=0"},
+        {false, 0, 0, "MinDiscRateLong=0"},
+        {false, 0.5, -1, "MinDiscRateLong=-1"},
+        {false, kRateNotGiven, 0.5, "MinDiscRateLong=0.5"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.full) + " " + std::to_string(c.base) + " " + std::to_string(c.record));
+        TTestMargin base;
+        base.MinDiscRateLong = c.base;
+        TTestMargin record;
+        record.MinDiscRateLong = c.record;
+        EXPECT_EQ(Written(c.full, c.full ? record : base, record), c.written);
+    }
+}
+
 TEST_F(MarginWriterTest, TheFullFormWritesEverySetValueAndNoUnsetOne)
 {
     TTestMargin empty;

@@ -404,9 +404,10 @@ TEST_F(EditorEndToEnd, Phase)
         EXPECT_EQ(ReadAndWrite(storeAndFetch(stored)), stored);
         // Deviations of -200 and -1 are values of their own, and so are an
         // empty base currency, a zero maximum with its currency or alone, an
-        // amount the commission type does not charge and a tariff plan and
-        // jump under a type other than the scale: saved, stored and fetched,
-        // the editor reads them as they were.
+        // amount the commission type does not charge, a tariff plan and
+        // jump under a type other than the scale and a minimum discount rate
+        // of 0 (the base's or the global rate when absent): saved, stored and
+        // fetched, the editor reads them as they were.
         const std::string deviations =
             ReadAndWrite(storeAndFetch(ReadAndWrite("[GENERAL]\r\nLimitKinds=0,1\r\nBaseCurrency=\r\n"
                                                     "OrderMaxValue=0, USD\r\n"
@@ -414,10 +415,10 @@ TEST_F(EditorEndToEnd, Phase)
                                                     "CommissionScaleJump=1\r\n"
                                                     "[u9003]\r\nOrderMaxValue=0\r\n"
                                                     "[ShortCheck]\r\nCurrPricePercent=-200\r\n"
-                                                    "[clC1_Margin]\r\nCurrPricePercent=-1\r\n"
+                                                    "[clC1_Margin]\r\nCurrPricePercent=-1\r\nMinDiscRateLong=0\r\n"
                                                     "[clT1_Margin_Template]\r\nClients=C2\r\n"
                                                     "[clT1_Margin_Template_LimitKind_1]\r\nClients=C2\r\n"
-                                                    "LastPricePercent=-200\r\n")));
+                                                    "LastPricePercent=-200\r\nMinDiscRateShort=0\r\n")));
         scrivel::TMemIniFileEx read("");
         vcl::TStringList lines;
         lines.SetText(deviations);
@@ -429,7 +430,9 @@ TEST_F(EditorEndToEnd, Phase)
             const char* value;
         } kept[] = {{"ShortCheck", "CurrPricePercent", "-200"},
                     {"clC1_Margin", "CurrPricePercent", "-1"},
+                    {"clC1_Margin", "MinDiscRateLong", "0"},
                     {"clT1_Margin_Template_LimitKind_1", "LastPricePercent", "-200"},
+                    {"clT1_Margin_Template_LimitKind_1", "MinDiscRateShort", "0"},
                     {"GENERAL", "BaseCurrency", ""},
                     {"GENERAL", "OrderMaxValue", "0, USD"},
                     {"clC2", "TradeCommission", "5"},

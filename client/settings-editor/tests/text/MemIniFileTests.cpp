@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -50,6 +51,36 @@ TEST_F(MemIniFileTest, TheFilesTextInAndOut)
     };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A section remembered by its index answers the lookups of its name; the
+// lookups of other names, an erased section and a bad index still go by
+// the names.
+TEST_F(MemIniFileTest, ARememberedSectionAnswersItsNameOnly)
+{
+    TMemIniFileEx ini("");
+    ini.ParseText("[a]\nk=1\n[B]\nk=2\n[c]\nk=3\n");
+    ini.EraseSection("b");
+    const std::vector<std::string_view> names = ini.SectionNamesAsAdded();
+    const std::vector<int> indexes = ini.SectionIndexesAsAdded();
+    ASSERT_EQ(names, (std::vector<std::string_view>{"a", "c"}));
+    ASSERT_EQ(indexes.size(), names.size());
+    const char* const values[] = {"1", "3"};
+    for (std::size_t i = names.size(); i-- > 0;)
+    {
+        ini.RememberSection(indexes[i]);
+        EXPECT_EQ(ini.ReadString(AnsiString(names[i]), "k", "-"), values[i]) << names[i];
+        EXPECT_EQ(ini.ReadString(AnsiString(names[1 - i]), "k", "-"), values[1 - i]) << names[i];
+    }
+    ini.RememberSection(indexes[0]);
+    EXPECT_EQ(ini.ReadString("A", "k", "-"), "1");
+    EXPECT_FALSE(ini.SectionExists("B"));
+    for (const int bad : {-1, 1, 99})
+    {
+        ini.RememberSection(bad);
+        EXPECT_FALSE(ini.SectionExists("b")) << bad;
+        EXPECT_EQ(ini.ReadString("c", "k", "-"), "3") << bad;
+    }
 }
 
 TEST_F(MemIniFileTest, SortedSectionsKeepEachLineOnceAndAnswerTheFirstInOrder)

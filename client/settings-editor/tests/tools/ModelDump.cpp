@@ -158,7 +158,7 @@ DUMP_RECORDS(DECLARE_RECORD)
 #undef DECLARE_RECORD
 
 template <typename T>
-std::string Text(const std::vector<std::unique_ptr<T>>& list)
+std::string Text(const TOwnedList<T>& list)
 {
     std::string text = "[";
     for (std::size_t i = 0; i < list.size(); ++i)

@@ -18,7 +18,8 @@ struct TKeptCase
 {
     const char* name;
     const char* file; // "\n" between the lines
-    // "section|line": a line the written section must hold.
+    // "section|line": a line the written section must hold; "section|!key":
+    // a key it must not hold.
     std::vector<const char*> kept;
 };
 
@@ -50,6 +51,13 @@ protected:
             {
                 const std::size_t bar = kept.find('|');
                 const std::string section = kept.substr(0, bar);
+                if (kept[bar + 1] == '!')
+                {
+                    EXPECT_EQ(SectionOf(written, section).find("|" + kept.substr(bar + 2) + "="), std::string::npos)
+                        << kept << " in\n"
+                        << written;
+                    continue;
+                }
                 EXPECT_NE(SectionOf(written, section).find("|" + kept.substr(bar + 1) + "|"), std::string::npos)
                     << kept << " in\n"
                     << written;
@@ -163,7 +171,27 @@ TEST_F(KeptValuesTest, MarginsAndLimitKinds)
          "[GENERAL]\nLimitKinds=0,3\n[clC1_Margin]\nLastPricePercent=5\nCurrPricePercent=-200\n"
          "[clC1_Margin_LimitKind_3]\nLastPricePercent=-200\nCurrPricePercent=-1",
          {"clC1_Margin_LimitKind_3|LastPricePercent=-200", "clC1_Margin_LimitKind_3|CurrPricePercent=-1"}},
-        {"margin numbers at 0", "[clC1_Margin]\nMinMargin=0\nMinDiscRateLong=0\nMDPlusMinMarginCalcRate=0", {}},
+        {"margin numbers at 0",
+         "[clC1_Margin]\nMinMargin=0\nMinDiscRateLong=0\nMDPlusMinMarginCalcRate=0",
+         {"clC1_Margin|MinDiscRateLong=0", "clC1_Margin|!MinDiscRateShort"}},
+        {"a template's minimum discount rate of 0",
+         "[clT1_Margin_Template]\nClients=C2\nMinDiscRateShort=0",
+         {"clT1_Margin_Template|MinDiscRateShort=0", "clT1_Margin_Template|!MinDiscRateLong"}},
+        // A limit-kind section without the rate takes its base's, of -1 the
+        // global rate; a written -2 is read as no rate, here as by the dealer
+        // library.
+        {"a limit kind's minimum discount rates of 0 and none beside a base of 0.5",
+         "[GENERAL]\nLimitKinds=0,1\n[clC1_Margin]\nMinDiscRateLong=0.5\nMinDiscRateShort=0.5\n"
+         "[clC1_Margin_LimitKind_1]\nMinDiscRateLong=0\n"
+         "[clT1_Margin_Template]\nClients=C2\nMinDiscRateLong=0.5\n"
+         "[clT1_Margin_Template_LimitKind_1]\nClients=C2\nMinDiscRateShort=0",
+         {"clC1_Margin_LimitKind_1|MinDiscRateLong=0", "clC1_Margin_LimitKind_1|!MinDiscRateShort",
+          "clT1_Margin_Template_LimitKind_1|MinDiscRateShort=0", "clT1_Margin_Template_LimitKind_1|!MinDiscRateLong"}},
+        {"minimum discount rates of -1 and -2",
+         "[GENERAL]\nLimitKinds=0,1\n[clC1_Margin]\nMinDiscRateLong=-1\nMinDiscRateShort=-2\n"
+         "[clC1_Margin_LimitKind_1]\nMinDiscRateLong=-2\nMinDiscRateShort=-1",
+         {"clC1_Margin|MinDiscRateLong=-1", "clC1_Margin|!MinDiscRateShort", "clC1_Margin_LimitKind_1|!MinDiscRateLong",
+          "clC1_Margin_LimitKind_1|MinDiscRateShort=-1"}},
         {"a loss limit of 0", "[clC1_Margin]\nLossLimit=0, RUB", {}},
     });
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "vcl/SysUtils.h"
@@ -230,8 +231,8 @@ public:
     bool Sorted() const { return sorted_; }
     // Turning it on sorts the list.
     void SetSorted(bool sorted);
-    TDuplicates Duplicates() const { return duplicates_; }
-    void SetDuplicates(TDuplicates duplicates) { duplicates_ = duplicates; }
+    TDuplicates Duplicates() const { return static_cast<TDuplicates>(duplicates_); }
+    void SetDuplicates(TDuplicates duplicates) { duplicates_ = static_cast<std::uint8_t>(duplicates); }
     bool CaseSensitive() const { return caseSensitive_; }
     // A sorted list is sorted again by the new comparison.
     void SetCaseSensitive(bool caseSensitive);
@@ -241,7 +242,7 @@ protected:
     void Put(int index, const AnsiString& text) override;
     TObject* GetItemObject(int index) const override;
     void PutItemObject(int index, TObject* object) override;
-    int GetCount() const override { return static_cast<int>(items_.size()); }
+    int GetCount() const override { return items_ ? static_cast<int>(items_->size()) : 0; }
     int CompareStrings(const AnsiString& a, const AnsiString& b) const override;
     // Inserts at index with no check of order or duplicates.
     void InsertItem(int index, const AnsiString& text, TObject* object);
@@ -255,14 +256,17 @@ private:
 
     void Check(int index) const;
     void RefuseWhenSorted() const;
-    Item& At(int index) const { return *items_[static_cast<std::size_t>(index)]; }
+    Item& At(int index) const { return *(*items_)[static_cast<std::size_t>(index)]; }
 
+    // The flags sit in the room the base leaves after its count, and the
+    // vector is made with the first string: an empty list, as most lists of
+    // a settings record stay, is three words and no heap block.
+    bool sorted_ = false;
+    bool caseSensitive_ = false;
+    std::uint8_t duplicates_ = dupIgnore;
     // Pointers, so that inserting into a long sorted list moves words, not
     // strings.
-    std::vector<Item*> items_;
-    bool sorted_ = false;
-    TDuplicates duplicates_ = dupIgnore;
-    bool caseSensitive_ = false;
+    std::unique_ptr<std::vector<Item*>> items_;
 };
 
 } // namespace vcl

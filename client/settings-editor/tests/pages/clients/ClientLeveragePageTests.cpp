@@ -385,9 +385,12 @@ TEST_F(ClientLeveragePageTest, TheNumberEditsStoreTheirValuesOrRefuseWithTheirMe
         {"min margin", &P::edtClientLASMinMargin, "", "", &M::MinMargin, -1, "-1"},
         {"min margin text", &P::edtClientLASMinMargin, "1.2.3", "Недопустимый формат минимального уровня маржи",
          &M::MinMargin, 5, "1.2.3"},
-        {"disc rate empty", &P::edtClientMinDiscRateLong, "", "Недопустимый формат корректировки минимального дисконта",
-         &M::MinDiscRateLong, 0.5, ""},
+        // An empty rate is not set: the base or global rate applies.
+        {"disc rate empty", &P::edtClientMinDiscRateLong, "", "", &M::MinDiscRateLong, kRateNotGiven, ""},
+        {"disc rate 0", &P::edtClientMinDiscRateLong, "0", "", &M::MinDiscRateLong, 0, "0"},
         {"disc rate", &P::edtClientMinDiscRateLong, "0.25", "", &M::MinDiscRateLong, 0.25, "0.25"},
+        {"disc rate above 1", &P::edtClientMinDiscRateLong, "1.5",
+         "Недопустимый формат корректировки минимального дисконта", &M::MinDiscRateLong, 0.5, "1.5"},
     };
     for (const Case& c : cases)
     {
@@ -420,6 +423,29 @@ TEST_F(ClientLeveragePageTest, TheNumberEditsStoreTheirValuesOrRefuseWithTheirMe
             EXPECT_EQ(MarginOf(*back, "C1")->*c.field, c.stored);
         }
     }
+}
+
+// A client without its own minimum discount rate takes the global one: the
+// edit is empty, and stays out of the file; a rate of 0 is one of its own.
+TEST_F(ClientLeveragePageTest, AMinimumDiscountRateNotSetShowsEmptyAndAZeroIsKept)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "MinDiscRateShort=0", "MinMargin=5"});
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor& w, TClientLeveragePage& page)
+        {
+            EXPECT_EQ(page.edtClientMinDiscRateLong->Text(), "");
+            EXPECT_EQ(page.edtClientMinDiscRateShort->Text(), "0");
+            PutAndLeave(w, *page.edtClientMinDiscRateLong, "");
+            EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->MinDiscRateLong, kRateNotGiven);
+        }));
+    EXPECT_NE(host->saved["W1"].find("\r\nMinDiscRateShort=0\r\n"), std::string::npos) << host->saved["W1"];
+    EXPECT_EQ(host->saved["W1"].find("MinDiscRateLong"), std::string::npos) << host->saved["W1"];
+    EXPECT_EQ(MarginOf(*ReadBack(), "C1")->MinDiscRateShort, 0);
+
+    ASSERT_TRUE(SessionOnC1([&](TformDealerEditor& w, TClientLeveragePage& page)
+                            { PutAndLeave(w, *page.edtClientMinDiscRateShort, " "); }));
+    EXPECT_EQ(host->saved["W1"].find("MinDiscRate"), std::string::npos) << host->saved["W1"];
+    EXPECT_EQ(MarginOf(*ReadBack(), "C1")->MinDiscRateShort, kRateNotGiven);
 }
 
 TEST_F(ClientLeveragePageTest, ARateBelowHalfIsAskedForAndNoKeepsTheOldText)

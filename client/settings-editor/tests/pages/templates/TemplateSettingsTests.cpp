@@ -220,6 +220,33 @@ TEST_F(TemplateSettingsTest, LeverageValueEditsFollowTheirRules)
     }
 }
 
+// A template without its own minimum discount rate takes the global one (a
+// further limit kind its base's): the edit is empty and the section holds
+// no line; a rate of 0 is one of its own.
+TEST_F(TemplateSettingsTest, AMinimumDiscountRateNotSetShowsEmptyAndAZeroIsKept)
+{
+    std::vector<std::string> lines = kLeverage;
+    lines.push_back("MinDiscRateShort=0");
+    // A hand-made -1 (the global rate in a limit-kind section) is shown as
+    // it stands.
+    lines.push_back("[clM1_Margin_Template_LimitKind_1]");
+    lines.push_back("MinDiscRateLong=-1");
+    Load(lines, 1);
+    EXPECT_EQ(page->edtTemplateMinDiscRateLong->Text(), "");
+    EXPECT_EQ(page->edtTemplateMinDiscRateShort->Text(), "0");
+    EXPECT_EQ(Section("clM1_Margin_Template"), "Clients=|MinDiscRateShort=0|MinMargin=2");
+    TypeAndLeave(*page->edtTemplateMinDiscRateShort, "");
+    EXPECT_EQ(BaseOf("M1").MinDiscRateShort, kRateNotGiven);
+    TypeAndLeave(*page->edtTemplateMinDiscRateLong, "0");
+    EXPECT_EQ(Section("clM1_Margin_Template"), "Clients=|MinDiscRateLong=0|MinMargin=2");
+
+    page->cBoxTemplateLimitKindType->SetItemIndex(1);
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(page->cBoxTemplateLimitKindType->Text(), "T1");
+    EXPECT_EQ(page->edtTemplateMinDiscRateLong->Text(), "-1");
+    EXPECT_EQ(page->edtTemplateMinDiscRateShort->Text(), "");
+}
+
 TEST_F(TemplateSettingsTest, TheLimitKindListIsCheckedAndStoredNormalised)
 {
     Load(kLeverage, 1);
