@@ -110,6 +110,31 @@ private:
     // The text written over a string of the record before, in the storage
     // it has when that is room enough: a list read again allocates nothing.
     static void AssignText(std::string& to, std::string_view text);
+    // A text of a list appended: the list's end held by into.
+    static void PutText(TextList::Filler& into, const unsigned char* bytes, std::size_t length, std::size_t room);
+    // How far ahead of the text it writes a run asks for the block's bytes.
+    static constexpr std::size_t kBytesAhead = 256;
+    // The texts of a list as a walk hands them over one by one, or in runs
+    // (Run) over which one filler holds the list's end.
+    struct TextsInto
+    {
+        TextList& list;
+        struct Texts
+        {
+            TextList::Filler into;
+            __attribute__((always_inline)) void operator()(const unsigned char* bytes, std::size_t length,
+                                                           std::size_t room)
+            {
+                PutText(into, bytes, length, room);
+            }
+        };
+        Texts Run() const noexcept { return Texts{TextList::Filler(list)}; }
+        void operator()(const unsigned char* bytes, std::size_t length, std::size_t room) const
+        {
+            TextList::Filler into(list);
+            PutText(into, bytes, length, room);
+        }
+    };
     // A text list read from a packed view through visit(onCount, onText,
     // onElement), which walks its array: VisitTextElements or
     // VisitTextElementsAt.
@@ -328,6 +353,28 @@ bool CStorageSerialize::LoadTextList(TextList& list, Source* source, typename So
     }
 }
 
+__attribute__((always_inline)) inline void CStorageSerialize::PutText(TextList::Filler& into,
+                                                                      const unsigned char* bytes, std::size_t length,
+                                                                      std::size_t room)
+{
+    // A short text with kTextRoom bytes readable from its start: one fixed
+    // move into the block, its NUL set after the text.
+    if (length <= kTextRoom && room >= kTextRoom)
+    {
+        if (char* at = into.Room(kTextRoom + 1))
+        {
+            // The block of the record before is in memory, not in cache:
+            // the bytes a run writes soon are asked for now.
+            StorageNamed::InMemStorageSpace::AskAheadToWrite(at, kBytesAhead);
+            StorageNamed::InMemStorageSpace::AskAheadToWrite(into.NextEnd(), kBytesAhead / sizeof(std::uint32_t));
+            std::memcpy(at, bytes, kTextRoom);
+            into.Appended(ShortTextSize(bytes, length));
+            return;
+        }
+    }
+    into.Append(TextIn(bytes, length));
+}
+
 template <class Visit>
 bool CStorageSerialize::ReadTextList(TextList& list, StorageNamed::InMemStorageSpace::CPackedView* view, Visit&& visit)
 {
@@ -350,20 +397,7 @@ bool CStorageSerialize::ReadTextList(TextList& list, StorageNamed::InMemStorageS
                 StorageNamed::InMemStorageSpace::AdviseLargePages(list.Block(), list.BlockSize());
             }
         },
-        [&list](const unsigned char* bytes, std::size_t length, std::size_t room) __attribute__((always_inline)) {
-            // A short text with kTextRoom bytes readable from its start: one
-            // fixed move into the block, its NUL set after the text.
-            if (length <= kTextRoom && room >= kTextRoom)
-            {
-                if (char* at = list.AppendRoom(kTextRoom + 1))
-                {
-                    std::memcpy(at, bytes, kTextRoom);
-                    list.Appended(ShortTextSize(bytes, length));
-                    return;
-                }
-            }
-            list.push_back(TextIn(bytes, length));
-        },
+        TextsInto{list},
         [&](StorageNamed::InMemStorageSpace::CPackedView::HSSECTION element)
         {
             std::string working = list.empty() ? std::string() : std::string(list.back());

@@ -28,6 +28,10 @@
 
 class TextList
 {
+    using Offset = std::uint32_t;
+    static constexpr std::size_t kMaxBytes = UINT32_MAX;
+    static constexpr std::size_t kShortText = 15;
+
 public:
     // One element: a view of its text, whose byte past the end is a NUL.
     class Text : public std::string_view
@@ -130,7 +134,12 @@ public:
         std::string_view(*std::begin(texts));
     }) TextList(const Texts& texts)
     {
-        reserve(texts.size());
+        std::size_t bytes = 0;
+        for (const auto& text : texts)
+        {
+            bytes += std::string_view(text).size() + 1;
+        }
+        reserve(texts.size(), bytes);
         for (const auto& text : texts)
         {
             push_back(std::string_view(text));
@@ -219,9 +228,16 @@ public:
     const_iterator begin() const noexcept { return {this, 0}; }
     const_iterator end() const noexcept { return {this, count}; }
 
-    // Room for count texts of bytes bytes, their NULs counted, without
-    // moving the block again.
-    void reserve(std::size_t texts, std::size_t bytes = 0)
+    // Room for texts texts of bytes bytes, their NULs counted, without
+    // moving the block again; with no bytes told, room for as many codes
+    // and names (of up to kShortText bytes), which a list filled after its
+    // reserve mostly holds: the block is then made once, as a vector of
+    // strings reserved for them holds them without allocating again.
+    void reserve(std::size_t texts)
+    {
+        reserve(texts, std::min(texts, kMaxBytes / (kShortText + 1)) * (kShortText + 1));
+    }
+    void reserve(std::size_t texts, std::size_t bytes)
     {
         if (texts > countRoom || bytes > byteRoom)
         {
@@ -266,8 +282,7 @@ public:
     }
     // Room for a text of size bytes at the end, its NUL written: the caller
     // writes the text into the bytes answered before the next change of the
-    // list. The bytes ready past them (ReadyAfter) may be written over, the
-    // NUL with them, when the caller sets it again.
+    // list.
     char* Append(std::size_t size)
     {
         if (size >= kMaxBytes - used)
@@ -287,23 +302,71 @@ public:
         ++count;
         return to;
     }
-    // The bytes of the block left after the last text's NUL.
-    std::size_t ReadyAfter() const noexcept { return byteRoom - used; }
-    // Room for a text of size bytes, room bytes of the block ready from
-    // its start, or null when there is less: the caller writes all of them
-    // and ends the text with Appended(size).
-    char* AppendRoom(std::size_t room) noexcept
+    // Appends texts one after another with the end of the list held in its
+    // own members: a loop over a run of short texts keeps them in registers
+    // instead of storing the list's after every text (the bytes it writes
+    // could be any of them). The list is whole again when the filler goes;
+    // nothing else changes the list while it lives.
+    class Filler
     {
-        return count < countRoom && room <= byteRoom - used ? Bytes() + used : nullptr;
-    }
-    void Appended(std::size_t size) noexcept
-    {
-        Bytes()[used + size] = '\0';
-        used += size + 1;
-        longest = std::max(longest, size);
-        Ends()[count] = static_cast<Offset>(used);
-        ++count;
-    }
+    public:
+        explicit Filler(TextList& list) noexcept : list(list) { Load(); }
+        Filler(const Filler&) = delete;
+        Filler& operator=(const Filler&) = delete;
+        ~Filler() { Store(); }
+
+        // Room for a text, room bytes of the block ready from its start, or
+        // null when there is less: the caller may write all of them and
+        // ends the text with Appended(size), which sets its NUL.
+        char* Room(std::size_t room) const noexcept
+        {
+            return count < countRoom && room <= byteRoom - used ? bytes + used : nullptr;
+        }
+        void Appended(std::size_t size) noexcept
+        {
+            bytes[used + size] = '\0';
+            used += size + 1;
+            longest = std::max(longest, size);
+            ends[count] = static_cast<Offset>(used);
+            ++count;
+        }
+        // Where the end of the next text goes, for asking ahead of it.
+        const std::uint32_t* NextEnd() const noexcept { return ends + count; }
+        // Any text, the block grown as the list grows it.
+        void Append(std::string_view text)
+        {
+            Store();
+            list.push_back(text);
+            Load();
+        }
+
+    private:
+        void Load() noexcept
+        {
+            ends = list.Ends();
+            bytes = list.Bytes();
+            count = list.count;
+            countRoom = list.countRoom;
+            used = list.used;
+            byteRoom = list.byteRoom;
+            longest = list.longest;
+        }
+        void Store() noexcept
+        {
+            list.count = count;
+            list.used = used;
+            list.longest = longest;
+        }
+
+        TextList& list;
+        Offset* ends = nullptr;
+        char* bytes = nullptr;
+        std::size_t count = 0;
+        std::size_t countRoom = 0;
+        std::size_t used = 0;
+        std::size_t byteRoom = 0;
+        std::size_t longest = 0;
+    };
 
     friend bool operator==(const TextList& a, const TextList& b) noexcept
     {
@@ -313,9 +376,6 @@ public:
     }
 
 private:
-    using Offset = std::uint32_t;
-    static constexpr std::size_t kMaxBytes = UINT32_MAX;
-
     Offset* Ends() const noexcept { return reinterpret_cast<Offset*>(block); }
     bool Holds(const char* at) const noexcept
     {

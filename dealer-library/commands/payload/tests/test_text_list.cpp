@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -152,17 +153,68 @@ TEST(TextList, AFixedMoveIntoTheRoomKeepsOnlyTheTextAppended)
     TextList list;
     list.reserve(4, 4 * 17);
     const char bytes[17] = "ABCDEFGHIJKLMNOP";
-    for (std::size_t size : {3u, 0u, 16u, 7u})
     {
-        char* at = list.AppendRoom(17);
-        ASSERT_NE(at, nullptr);
-        std::memcpy(at, bytes, 16);
-        list.Appended(size);
+        TextList::Filler into(list);
+        for (std::size_t size : {3u, 0u, 16u, 7u})
+        {
+            char* at = into.Room(17);
+            ASSERT_NE(at, nullptr);
+            std::memcpy(at, bytes, 16);
+            into.Appended(size);
+        }
+        EXPECT_EQ(into.Room(17), nullptr) << "no room for a fifth text";
+        // A text past the room grows the block under the filler, which
+        // goes on after it.
+        into.Append(std::string(40, 'L'));
+        for (std::size_t size : {2u, 16u})
+        {
+            char* at = into.Room(17);
+            ASSERT_NE(at, nullptr);
+            std::memcpy(at, bytes, 16);
+            into.Appended(size);
+        }
     }
-    ExpectHolds(list, {"ABC", "", "ABCDEFGHIJKLMNOP", "ABCDEFG"}, "moved in");
-    EXPECT_EQ(list.AppendRoom(17), nullptr) << "no room for a fifth text";
+    ExpectHolds(list, {"ABC", "", "ABCDEFGHIJKLMNOP", "ABCDEFG", std::string(40, 'L'), "AB", "ABCDEFGHIJKLMNOP"},
+                "moved in");
     list.push_back("next");
-    ExpectHolds(list, {"ABC", "", "ABCDEFGHIJKLMNOP", "ABCDEFG", "next"}, "grown");
+    ExpectHolds(list,
+                {"ABC", "", "ABCDEFGHIJKLMNOP", "ABCDEFG", std::string(40, 'L'), "AB", "ABCDEFGHIJKLMNOP", "next"},
+                "grown");
+}
+
+TEST(TextList, AListReservedForCodesTakesThemWithoutMovingItsBlock)
+{
+    struct Case
+    {
+        const char* what;
+        std::size_t count;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"one code", 1, 12},
+        {"a class of codes", 100, 12},
+        {"names of the longest short length", 64, 15},
+        {"empty texts", 10, 0},
+    };
+    for (const Case& c : cases)
+    {
+        TextList list;
+        list.reserve(c.count);
+        const void* const block = list.Block();
+        std::vector<std::string> mirror;
+        for (std::size_t i = 0; i < c.count; ++i)
+        {
+            mirror.push_back(std::string(c.length, static_cast<char>('A' + i % 26)));
+            list.push_back(mirror.back());
+        }
+        EXPECT_EQ(list.Block(), block) << c.what;
+        ExpectHolds(list, mirror, c.what);
+    }
+    // A list made from another kind of list is made to its size at once.
+    const std::vector<std::string> texts{"SBER", std::string(300, 'x'), "", "GAZP"};
+    const TextList made(texts);
+    EXPECT_EQ(made.BlockSize(), texts.size() * sizeof(std::uint32_t) + made.TextBytes());
+    ExpectHolds(made, texts, "made from a vector");
 }
 
 } // namespace
