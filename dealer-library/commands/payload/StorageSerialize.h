@@ -113,7 +113,8 @@ private:
     // A text of a list appended: the list's end held by into.
     static void PutText(TextList::Filler& into, const unsigned char* bytes, std::size_t length, std::size_t room);
     // How far ahead of the text it writes a run asks for the block's bytes.
-    static constexpr std::size_t kBytesAhead = 256;
+    static constexpr std::size_t kBytesAhead = 512;
+    static constexpr std::size_t kLine = 64;
     // The texts of a list as a walk hands them over one by one, or in runs
     // (Run) over which one filler holds the list's end.
     struct TextsInto
@@ -395,6 +396,17 @@ bool CStorageSerialize::ReadTextList(TextList& list, StorageNamed::InMemStorageS
             if (list.Block() != before)
             {
                 StorageNamed::InMemStorageSpace::AdviseLargePages(list.Block(), list.BlockSize());
+            }
+            // The first ends and bytes, before a run asks ahead of itself,
+            // asked for at once rather than missed one after another.
+            const std::size_t ends = std::min(count * sizeof(std::uint32_t), kBytesAhead);
+            for (std::size_t at = 0; at < ends; at += kLine)
+            {
+                __builtin_prefetch(reinterpret_cast<const char*>(list.EndsData()) + at, 1);
+            }
+            for (std::size_t at = 0; at < kBytesAhead; at += kLine)
+            {
+                __builtin_prefetch(list.BytesData() + at, 1);
             }
         },
         TextsInto{list},
