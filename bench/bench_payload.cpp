@@ -180,8 +180,8 @@ void BM_ContainersClassesFresh(benchmark::State& state)
         {
             auto& copy = back.lsSettings.emplace_back();
             copy.strCode = std::string_view(entry.strCode);
-            copy.lsStrings.reserve(entry.lsStrings.size());
-            for (const STL_string& code : entry.lsStrings)
+            copy.lsStrings.reserve(entry.lsStrings.size(), entry.lsStrings.TextBytes());
+            for (std::string_view code : entry.lsStrings)
             {
                 copy.lsStrings.emplace_back(std::string_view(code));
             }

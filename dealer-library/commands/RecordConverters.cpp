@@ -21,20 +21,32 @@ void FreeStringLists(MDL_Array<E>& list, Lists E::*... lists)
 {
     FreeElements(list, [&](E& e) { (Free_MDL_ArrayStrings(e.*lists), ...); });
 }
-} // namespace
 
-int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const std::vector<std::string>& source)
+template <class Texts>
+int32_t NewStrings(MDL_Array<char*>& list, const Texts& source)
 {
     return RecordConvert::BuildList(
         list, source,
-        [](char*& e, const std::string& text)
+        [](char*& e, std::string_view text)
         {
             // A buffer of its own, of exactly the text's length plus one.
             e = new char[text.size() + 1];
-            std::memcpy(e, text.c_str(), text.size() + 1);
+            std::memcpy(e, text.data(), text.size());
+            e[text.size()] = '\0';
             return int32_t{MDL_OK};
         },
         Free_MDL_ArrayStrings);
+}
+} // namespace
+
+int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const TextList& source)
+{
+    return NewStrings(list, source);
+}
+
+int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const std::vector<std::string>& source)
+{
+    return NewStrings(list, source);
 }
 
 void Free_MDL_ArrayStrings(MDL_Array<char*>& list)

@@ -20,6 +20,7 @@
 
 #include "AuditText.h"
 #include "MdlTypes.h"
+#include "TextList.h"
 
 #include <cstdint>
 #include <cstring>
@@ -77,8 +78,8 @@ E* NewBlock(std::size_t count)
 
 // Builds list from source with fill(element, payload element); on a code
 // the part built is released by free and the list left empty.
-template <class E, class P, class Fill, class Free>
-int32_t BuildList(MDL_Array<E>& list, const std::vector<P>& source, Fill fill, Free free)
+template <class E, class Source, class Fill, class Free>
+int32_t BuildList(MDL_Array<E>& list, const Source& source, Fill fill, Free free)
 {
     list.count = source.size();
     list.items = NewBlock<E>(source.size());
@@ -106,6 +107,7 @@ void FreeBlock(MDL_Array<E>& list)
 
 // ---- string and number lists
 
+int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const TextList& source);
 int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const std::vector<std::string>& source);
 void Free_MDL_ArrayStrings(MDL_Array<char*>& list);
 int32_t New_MDL_ArrayIntNumbers(MDL_Array<int>& list, const std::vector<int>& source);

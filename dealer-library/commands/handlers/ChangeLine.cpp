@@ -22,9 +22,11 @@ struct Scope
 {
     const void* record = nullptr;
     const RecordLayout* layout = nullptr;
-    // A text or number item of a list: its kind and where it lies.
+    // A text or number item of a list: its kind and where it lies; a
+    // text item is the text itself, a view into its list.
     FieldKind itemKind = FieldKind::Text;
     const void* item = nullptr;
+    std::string_view itemText;
     // The scope of the record whose list holds the item: a field the item
     // does not have is one of the record's.
     const Scope* outer = nullptr;
@@ -33,8 +35,11 @@ struct Scope
 struct Value
 {
     FieldKind kind;
+    // A text field's string, or null for a text item of a list, whose text
+    // is held below.
     const void* at;
     const FieldSlot* slot;
+    std::string_view itemText = {};
 };
 
 // A placeholder that renders items is refused over a field that holds no
@@ -51,7 +56,7 @@ Value Find(const Scope& scope, std::string_view key, std::string_view text)
     {
         if (scope.item == nullptr)
             Fault("{.} outside a list of texts or numbers", text);
-        return {scope.itemKind, scope.item, nullptr};
+        return {scope.itemKind, scope.itemKind == FieldKind::Text ? nullptr : scope.item, nullptr, scope.itemText};
     }
     if (scope.layout != nullptr)
         for (const FieldSlot& slot : scope.layout->fields)
@@ -68,12 +73,18 @@ const T& As(const Value& value)
     return *static_cast<const T*>(value.at);
 }
 
+// A text value: a text field or a text item of a list.
+std::string_view TextOf(const Value& value)
+{
+    return value.at != nullptr ? std::string_view(As<std::string>(value)) : value.itemText;
+}
+
 std::string Plain(const Value& value, std::string_view text)
 {
     switch (value.kind)
     {
     case FieldKind::Text:
-        return As<std::string>(value);
+        return std::string(TextOf(value));
     case FieldKind::Int:
         return IntToStr(As<int>(value));
     case FieldKind::Int64:
@@ -103,7 +114,7 @@ std::size_t Count(const Value& value, std::string_view text)
     switch (value.kind)
     {
     case FieldKind::TextList:
-        return As<std::vector<std::string>>(value).size();
+        return As<TextList>(value).size();
     case FieldKind::IntList:
         return As<std::vector<int>>(value).size();
     case FieldKind::DoubleList:
@@ -125,7 +136,8 @@ Scope Item(const Value& list, std::size_t index, const Scope* outer = nullptr)
     {
     case FieldKind::TextList:
         scope.itemKind = FieldKind::Text;
-        scope.item = &As<std::vector<std::string>>(list)[index];
+        scope.itemText = As<TextList>(list)[index];
+        scope.item = scope.itemText.data();
         break;
     case FieldKind::IntList:
         scope.itemKind = FieldKind::Int;
@@ -153,7 +165,8 @@ void AppendItems(const Value& list, std::string_view text, std::string_view quot
             line += ',';
         const Scope item = Item(list, i);
         line += quote;
-        line += Plain({item.itemKind, item.item, nullptr}, text);
+        line += Plain({item.itemKind, item.itemKind == FieldKind::Text ? nullptr : item.item, nullptr, item.itemText},
+                      text);
         line += quote;
     }
 }
@@ -304,7 +317,7 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
         const Value value = Find(scope, body.substr(0, bar), text);
         if (value.kind != FieldKind::Text)
             Fault("|null over a value that is no text", text);
-        line += As<std::string>(value).empty() ? std::string("null") : As<std::string>(value);
+        line += TextOf(value).empty() ? std::string_view("null") : TextOf(value);
         return;
     }
     const std::size_t colon = body.find(':');
@@ -345,7 +358,7 @@ void Render(std::string_view text, const Scope& scope, std::string_view command,
     }
 }
 
-bool HasBreak(const std::string& text)
+bool HasBreak(std::string_view text)
 {
     return text.find_first_of("\r\n") != std::string::npos;
 }
@@ -378,7 +391,7 @@ bool HoldsLineBreak(const void* record, const DLRecords::RecordLayout& layout)
                 return true;
             break;
         case FieldKind::TextList:
-            for (const std::string& text : *static_cast<const std::vector<std::string>*>(at))
+            for (std::string_view text : *static_cast<const TextList*>(at))
                 if (HasBreak(text))
                     return true;
             break;

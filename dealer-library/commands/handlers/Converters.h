@@ -163,10 +163,10 @@ private:
 
 // A copy of the text in a cleared buffer of size bytes (at least its
 // length and its NUL).
-inline char* KeepText(TextBuffers& texts, const std::string& text, std::size_t size)
+inline char* KeepText(TextBuffers& texts, std::string_view text, std::size_t size)
 {
     texts.emplace_back(new char[size]());
-    std::memcpy(texts.back().get(), text.c_str(), text.size() + 1);
+    std::memcpy(texts.back().get(), text.data(), text.size());
     return texts.back().get();
 }
 
@@ -188,22 +188,27 @@ inline ArrayArg<double> ArrOrNull(const std::vector<double>& list)
 }
 
 // A list of texts: each text in a buffer of its length and its NUL.
-inline ArrayArg<char*> Texts(const std::vector<std::string>& list, bool nullWhenEmpty)
+template <class List>
+ArrayArg<char*> Texts(const List& list, bool nullWhenEmpty)
 {
     TextBuffers texts;
     std::vector<char*> items;
     items.reserve(list.size());
-    for (const std::string& text : list)
+    for (std::string_view text : list)
         items.push_back(KeepText(texts, text, text.size() + 1));
     return ArrayArg<char*>(std::move(items), std::move(texts), nullWhenEmpty);
+}
+inline ArrayArg<char*> Arr(const TextList& list)
+{
+    return Texts(list, false);
+}
+inline ArrayArg<char*> ArrOrNull(const TextList& list)
+{
+    return Texts(list, true);
 }
 inline ArrayArg<char*> Arr(const std::vector<std::string>& list)
 {
     return Texts(list, false);
-}
-inline ArrayArg<char*> ArrOrNull(const std::vector<std::string>& list)
-{
-    return Texts(list, true);
 }
 
 // Pairs of codes as base assets, each code in a 13-byte buffer; a code
@@ -374,6 +379,10 @@ inline void AppendItem(std::vector<double>& list, double item)
 {
     list.push_back(item);
 }
+inline void AppendItem(TextList& list, const char* item)
+{
+    list.emplace_back(item != nullptr ? item : "");
+}
 inline void AppendItem(std::vector<std::string>& list, const char* item)
 {
     list.emplace_back(item != nullptr ? item : "");
@@ -452,6 +461,11 @@ struct ItemOf;
 HANDLER_ITEM_OF(int, int)
 HANDLER_ITEM_OF(double, double)
 HANDLER_ITEM_OF(std::string, char*)
+template <>
+struct ItemOf<TextList>
+{
+    using Type = char*;
+};
 HANDLER_ITEM_OF(TDL_StringsPair, MDL_DerivativesBaseAsset)
 HANDLER_ITEM_OF(TDL_BaseAssetCommissionRate, MDL_BaseAssetCommissionRate)
 HANDLER_ITEM_OF(TDL_ClientLag, MDL_ClientLag)

@@ -11,11 +11,11 @@ std::string Text(const char* text, std::size_t size)
 }
 } // namespace
 
-void Copy_MDL_To_TDL(const MDL_Array<char*>& source, std::vector<STL_string>& target)
+void Copy_MDL_To_TDL(const MDL_Array<char*>& source, TextList& target)
 {
     target.reserve(source.count);
     for (uint64_t i = 0; i < source.count; ++i)
-        target.push_back(source.items[i] == nullptr ? std::string() : std::string(source.items[i]));
+        target.push_back(source.items[i] == nullptr ? "" : source.items[i]);
 }
 
 void Copy_MDL_To_TDL(const MDL_Array<MDL_ClientCodeToTrdAccList>* source, std::vector<TDL_StringToArrayStrings>& target)

@@ -10,7 +10,7 @@
 
 // Appends one text a text of the array, in array order, after the items the
 // list already holds; the list reserves room for the array's count.
-void Copy_MDL_To_TDL(const MDL_Array<char*>& source, std::vector<STL_string>& target);
+void Copy_MDL_To_TDL(const MDL_Array<char*>& source, TextList& target);
 // Appends one element a client of the array: its code and a copy of its
 // trade accounts (a null array appends nothing).
 void Copy_MDL_To_TDL(const MDL_Array<MDL_ClientCodeToTrdAccList>* source,

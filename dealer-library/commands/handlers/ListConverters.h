@@ -129,7 +129,7 @@ private:
 // Texts of one record as an array of buffers, each of width(text) bytes
 // (width may refuse a text by throwing).
 template <class T, class Width>
-MDL_Array<char*> KeepEach(BuiltArray<T>& built, const std::vector<std::string>& list, Width width)
+MDL_Array<char*> KeepEach(BuiltArray<T>& built, const TextList& list, Width width)
 {
     MDL_Array<char*> texts{};
     built.pointers.emplace_back(new char*[list.size() + 1]());
@@ -143,10 +143,10 @@ MDL_Array<char*> KeepEach(BuiltArray<T>& built, const std::vector<std::string>& 
 // Texts of one record as an array of buffers of size bytes each; a text
 // that does not fit with its NUL is refused as invalid.
 template <class T>
-MDL_Array<char*> KeepTexts(BuiltArray<T>& built, const std::vector<std::string>& list, std::size_t size)
+MDL_Array<char*> KeepTexts(BuiltArray<T>& built, const TextList& list, std::size_t size)
 {
     return KeepEach(built, list,
-                    [size](const std::string& text)
+                    [size](std::string_view text)
                     {
                         if (text.size() + 1 > size)
                             throw Refusal{MDL_INVALID_ARGUMENT};
@@ -156,9 +156,9 @@ MDL_Array<char*> KeepTexts(BuiltArray<T>& built, const std::vector<std::string>&
 
 // Texts each in a buffer of its own length and NUL.
 template <class T>
-MDL_Array<char*> KeepWhole(BuiltArray<T>& built, const std::vector<std::string>& list)
+MDL_Array<char*> KeepWhole(BuiltArray<T>& built, const TextList& list)
 {
-    return KeepEach(built, list, [](const std::string& text) { return text.size() + 1; });
+    return KeepEach(built, list, [](std::string_view text) { return text.size() + 1; });
 }
 
 // Keyed lists as records M: each key from the entry's code field into its
@@ -182,8 +182,7 @@ BuiltArray<M> KeyedLists(const std::vector<TDL_StringListToString>& list, char (
                          MDL_Array<char*> M::*items, int32_t tooLong)
 {
     return KeyedItems(list, &TDL_StringListToString::str, key, items, tooLong,
-                      [](BuiltArray<M>& built, const std::vector<std::string>& texts)
-                      { return KeepTexts(built, texts, 256); });
+                      [](BuiltArray<M>& built, const TextList& texts) { return KeepTexts(built, texts, 256); });
 }
 
 struct KeyWithItemsCopy
@@ -225,8 +224,7 @@ BuiltArray<M> CodeLists(const std::vector<TDL_StringToArrayStrings>& list, char 
                         MDL_Array<char*> M::*items, int32_t tooLong)
 {
     return KeyedItems(list, &TDL_StringToArrayStrings::strCode, key, items, tooLong,
-                      [](BuiltArray<M>& built, const std::vector<std::string>& texts)
-                      { return KeepWhole(built, texts); });
+                      [](BuiltArray<M>& built, const TextList& texts) { return KeepWhole(built, texts); });
 }
 
 template <class M>
@@ -302,17 +300,14 @@ inline RestSecurityArg RestSecurity(const TDL_TwoStringsAndArrayStrings& record)
 class CarriedListOut
 {
 public:
-    CarriedListOut(std::vector<std::string>& field, const std::string& firm)
-        : m_carried(!field.empty()), m_out(field, firm)
-    {
-    }
+    CarriedListOut(TextList& field, const std::string& firm) : m_carried(!field.empty()), m_out(field, firm) {}
     operator MDL_Array<char*>**() { return m_carried ? nullptr : static_cast<MDL_Array<char*>**>(m_out); }
 
 private:
     bool m_carried;
-    ListOut<std::vector<std::string>> m_out;
+    ListOut<TextList> m_out;
 };
-inline CarriedListOut OutListUnlessCarried(std::vector<std::string>& field, const std::string& firm)
+inline CarriedListOut OutListUnlessCarried(TextList& field, const std::string& firm)
 {
     return CarriedListOut(field, firm);
 }
@@ -327,8 +322,7 @@ inline int32_t Term(long long term)
 class AssetTypeAndClassesArg
 {
 public:
-    AssetTypeAndClassesArg(const std::vector<std::string>& classes, int32_t assetType, int32_t side)
-        : m_classes(Arr(classes))
+    AssetTypeAndClassesArg(const TextList& classes, int32_t assetType, int32_t side) : m_classes(Arr(classes))
     {
         m_record.lsClasses = static_cast<const MDL_Array<char*>&>(m_classes);
         m_record.assetType = assetType;
@@ -343,8 +337,7 @@ private:
     ArrayArg<char*> m_classes;
     MDL_AssetTypeAndClasses m_record{};
 };
-inline AssetTypeAndClassesArg AssetTypeAndClasses(const std::vector<std::string>& classes, int32_t assetType,
-                                                  int32_t side)
+inline AssetTypeAndClassesArg AssetTypeAndClasses(const TextList& classes, int32_t assetType, int32_t side)
 {
     return AssetTypeAndClassesArg(classes, assetType, side);
 }
@@ -472,9 +465,9 @@ inline BuiltArray<MDL_RestrictMaxValue> MaxValues(const std::vector<TDL_Restrict
 
 // Codes each in a 13-byte buffer; a longer one is refused with tooLong.
 template <class T>
-MDL_Array<char*> KeepCodes(BuiltArray<T>& built, const std::vector<std::string>& list, int32_t tooLong)
+MDL_Array<char*> KeepCodes(BuiltArray<T>& built, const TextList& list, int32_t tooLong)
 {
-    for (const std::string& code : list)
+    for (std::string_view code : list)
         if (code.size() > 12)
             throw Refusal{tooLong};
     return KeepTexts(built, list, 13);

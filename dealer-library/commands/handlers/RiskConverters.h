@@ -191,7 +191,7 @@ inline void Fill(TDL_BaseAssetsSpreadOrder& out, const MDL_BaseAssetsSpreadOrder
     out.secondBaseAsset = FieldText(in.secondBaseAsset);
     out.seqNumber = in.seqNumber;
 }
-inline void FillTexts(std::vector<std::string>& out, const MDL_Array<char*>& in)
+inline void FillTexts(TextList& out, const MDL_Array<char*>& in)
 {
     for (uint64_t i = 0; i < in.count; ++i)
         out.emplace_back(in.items[i] != nullptr ? in.items[i] : "");
@@ -278,7 +278,7 @@ public:
         for (std::size_t i = 0; i < list.size(); ++i)
         {
             const TDL_ByAssetTypeAndClasses& source = list[i].assetTypesAndClasses;
-            for (const std::string& code : source.lsClasses)
+            for (std::string_view code : source.lsClasses)
                 m_classes[i].push_back(KeepText(m_texts, code, code.size() + 1));
             m_items[i].lsClasses.count = m_classes[i].size();
             m_items[i].lsClasses.items = m_classes[i].data();
@@ -368,11 +368,10 @@ public:
     // The codes into the list out; width 0 keeps every code whole, else
     // each sits in a buffer of width bytes and one that does not fit whole
     // is refused as kind.
-    void Codes(MDL_Array<char*>& out, const std::vector<std::string>& codes, std::size_t width = 0,
-               CodeKind kind = Class)
+    void Codes(MDL_Array<char*>& out, const TextList& codes, std::size_t width = 0, CodeKind kind = Class)
     {
         std::vector<char*>& list = m_lists.emplace_back();
-        for (const std::string& code : codes)
+        for (std::string_view code : codes)
         {
             if (width != 0 && code.size() + 1 > width)
                 throw Refusal{kind};

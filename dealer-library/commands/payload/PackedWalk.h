@@ -167,16 +167,10 @@ inline std::size_t TakeTextElement(running_ptr& cursor, const unsigned char** by
     return used;
 }
 
-// A run of text elements, each read as TakeTextElement reads it, at most
-// most of them, each handed to onText(bytes, length, room) in list order,
-// room being the bytes readable from bytes on (its own and those after it
-// in the range, at least length); the number read. A list of many short texts is one such run, read here with
-// the head of each element compared in two words and no cursor moved until
-// the run ends. The run stops before an element of another shape, one
-// whose length takes more than a byte or does not fit, and at the deepest
-// level: the caller reads that element as it reads any.
+// The loop of TakeTextRun, below, handing each text to onText.
 template <class OnText>
-std::uint64_t TakeTextRun(running_ptr& cursor, std::uint64_t most, OnText&& onText)
+__attribute__((always_inline)) inline std::uint64_t TakeTextRunInto(running_ptr& cursor, std::uint64_t most,
+                                                                    OnText& onText)
 {
     constexpr std::size_t kKey = sizeof PayloadFormat::kTextListItemKey;
     // Type and count of the section, the key with its NUL, the value's type
@@ -188,7 +182,8 @@ std::uint64_t TakeTextRun(running_ptr& cursor, std::uint64_t most, OnText&& onTe
     {
         return 0;
     }
-    unsigned char same[kSame] = {PayloadFormat::kTypeSection, 1u << PayloadFormat::kCompactShift | PayloadFormat::kCompactTag1};
+    unsigned char same[kSame] = {PayloadFormat::kTypeSection,
+                                 1u << PayloadFormat::kCompactShift | PayloadFormat::kCompactTag1};
     std::memcpy(same + 2, PayloadFormat::kTextListItemKey, kKey);
     same[2 + kKey] = PayloadFormat::kTypeValue;
     std::uint64_t low = 0;
@@ -222,6 +217,32 @@ std::uint64_t TakeTextRun(running_ptr& cursor, std::uint64_t most, OnText&& onTe
     }
     cursor.skip(static_cast<std::size_t>(at - first));
     return read;
+}
+
+// A run of text elements, each read as TakeTextElement reads it, at most
+// most of them, each handed to onText(bytes, length, room) in list order,
+// room being the bytes readable from bytes on (its own and those after it
+// in the range, at least length); the number read. A list of many short
+// texts is one such run, read here with the head of each element compared
+// in two words and no cursor moved until the run ends. The run stops
+// before an element of another shape, one whose length takes more than a
+// byte or does not fit, and at the deepest level: the caller reads that
+// element as it reads any.
+template <class OnText>
+std::uint64_t TakeTextRun(running_ptr& cursor, std::uint64_t most, OnText&& onText)
+{
+    // A taker that offers a run of its own (onText.Run(), called as onText
+    // is) keeps what it appends to in this frame over the run, in registers
+    // rather than in memory any text's bytes may be written over.
+    if constexpr (requires { onText.Run(); })
+    {
+        auto run = onText.Run();
+        return TakeTextRunInto(cursor, most, run);
+    }
+    else
+    {
+        return TakeTextRunInto(cursor, most, onText);
+    }
 }
 
 // An array of sections that may hold texts: onCount(count) once the count

@@ -20,16 +20,18 @@ bool CStorageSerialize::UnSerializeStlStringAnsi(std::string& value, Storage* st
     return LoadText(value, storage, section, key);
 }
 
-bool CStorageSerialize::SerializeSTL_T(const std::vector<STL_string>& list, Storage* storage, HSSECTION section,
-                                       const char* key)
+bool CStorageSerialize::SerializeSTL_T(const TextList& list, Storage* storage, HSSECTION section, const char* key)
 {
     return StoreSections(list, storage, section, key,
-                         [storage](const STL_string& item, HSSECTION element)
-                         { SerializeStlStringAnsi(item, storage, element, fmt::kTextListItemKey); });
+                         [storage](TextList::Text item, HSSECTION element)
+                         {
+                             // The text and its NUL as the list holds them.
+                             const fake_mem_block block(item.c_str(), item.size() + 1);
+                             storage->SetValue(fmt::kTextListItemKey, &block, element, fmt::kKindText);
+                         });
 }
 
-bool CStorageSerialize::UnSerializeSTL_T(std::vector<STL_string>& list, Storage* storage, HSSECTION section,
-                                         const char* key)
+bool CStorageSerialize::UnSerializeSTL_T(TextList& list, Storage* storage, HSSECTION section, const char* key)
 {
     return LoadTextList(list, storage, section, key);
 }

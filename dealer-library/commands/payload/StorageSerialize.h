@@ -18,6 +18,7 @@
 #include "LittleEndian.h"
 #include "MemoryAhead.h"
 #include "PackedView.h"
+#include "TextList.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,7 +29,8 @@
 #include <type_traits>
 #include <vector>
 
-// The item type of text lists.
+// A text as a list of texts is built from, or compared with; the lists
+// themselves are TextLists.
 using STL_string = std::string;
 
 class CStorageSerialize
@@ -55,9 +57,8 @@ public:
     // Text list: a sections array, each element section holding its text
     // under "STL_string". An element section without it repeats the text
     // before it (an empty text first).
-    static bool SerializeSTL_T(const std::vector<STL_string>& list, Storage* storage, HSSECTION section,
-                               const char* key);
-    static bool UnSerializeSTL_T(std::vector<STL_string>& list, Storage* storage, HSSECTION section, const char* key);
+    static bool SerializeSTL_T(const TextList& list, Storage* storage, HSSECTION section, const char* key);
+    static bool UnSerializeSTL_T(TextList& list, Storage* storage, HSSECTION section, const char* key);
 
     // List of element records: a sections array, each element section holding
     // the element's keys through its SerializeMap. One working element, at its
@@ -82,12 +83,11 @@ public:
     template <class T, class Source>
     static bool LoadNative(T& value, Source* source, typename Source::HSSECTION section, const char* key);
     template <class Source>
-    static bool LoadTextList(std::vector<STL_string>& list, Source* source, typename Source::HSSECTION section,
-                             const char* key);
+    static bool LoadTextList(TextList& list, Source* source, typename Source::HSSECTION section, const char* key);
     // The text list whose type byte is at the cursor of a packed view's
     // walk indexing the section that holds it (CPackedView::EntryReader),
     // read as LoadTextList reads the entry; the cursor moves past it.
-    static bool LoadTextListAt(std::vector<STL_string>& list, StorageNamed::InMemStorageSpace::CPackedView* view,
+    static bool LoadTextListAt(TextList& list, StorageNamed::InMemStorageSpace::CPackedView* view,
                                StorageNamed::InMemStorageSpace::running_ptr& cursor);
     template <class T, class Source>
     static bool LoadRecordList(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
@@ -110,19 +110,44 @@ private:
     // The text written over a string of the record before, in the storage
     // it has when that is room enough: a list read again allocates nothing.
     static void AssignText(std::string& to, std::string_view text);
+    // A text of a list appended: the list's end held by into.
+    static void PutText(TextList::Filler& into, const unsigned char* bytes, std::size_t length, std::size_t room);
+    // How far ahead of the text it writes a run asks for the block's bytes.
+    static constexpr std::size_t kBytesAhead = 512;
+    static constexpr std::size_t kLine = 64;
+    // The texts of a list as a walk hands them over one by one, or in runs
+    // (Run) over which one filler holds the list's end.
+    struct TextsInto
+    {
+        TextList& list;
+        struct Texts
+        {
+            TextList::Filler into;
+            __attribute__((always_inline)) void operator()(const unsigned char* bytes, std::size_t length,
+                                                           std::size_t room)
+            {
+                PutText(into, bytes, length, room);
+            }
+        };
+        Texts Run() const noexcept { return Texts{TextList::Filler(list)}; }
+        void operator()(const unsigned char* bytes, std::size_t length, std::size_t room) const
+        {
+            TextList::Filler into(list);
+            PutText(into, bytes, length, room);
+        }
+    };
     // A text list read from a packed view through visit(onCount, onText,
     // onElement), which walks its array: VisitTextElements or
     // VisitTextElementsAt.
     template <class Visit>
-    static bool ReadTextList(std::vector<STL_string>& list, StorageNamed::InMemStorageSpace::CPackedView* view,
-                             Visit&& visit);
+    static bool ReadTextList(TextList& list, StorageNamed::InMemStorageSpace::CPackedView* view, Visit&& visit);
 
     // A sections array under key with one element section per item, each
     // filled by storeOne(item, element section); and the walk back, one
     // working item loaded by loadOne(item, element section) from each
     // section and copied in.
-    template <class T, class StoreOne>
-    static bool StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
+    template <class List, class StoreOne>
+    static bool StoreSections(const List& list, Storage* storage, HSSECTION section, const char* key,
                               StoreOne storeOne);
     template <class T, class Source, class LoadOne>
     static bool LoadSections(std::vector<T>& list, Source* source, typename Source::HSSECTION section, const char* key,
@@ -252,8 +277,8 @@ bool CStorageSerialize::LoadNative(T& value, Source* source, typename Source::HS
     return true;
 }
 
-template <class T, class StoreOne>
-bool CStorageSerialize::StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
+template <class List, class StoreOne>
+bool CStorageSerialize::StoreSections(const List& list, Storage* storage, HSSECTION section, const char* key,
                                       StoreOne storeOne)
 {
     if (list.empty())
@@ -297,7 +322,7 @@ bool CStorageSerialize::LoadSections(std::vector<T>& list, Source* source, typen
 }
 
 template <class Source>
-bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* source, typename Source::HSSECTION section,
+bool CStorageSerialize::LoadTextList(TextList& list, Source* source, typename Source::HSSECTION section,
                                      const char* key)
 {
     if constexpr (std::is_same_v<Source, StorageNamed::InMemStorageSpace::CPackedView>)
@@ -313,94 +338,88 @@ bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* sour
     }
     else
     {
-        return LoadSections(
-            list, source, section, key,
-            [source](STL_string& working, typename Source::HSSECTION element)
-            { LoadText(working, source, element, StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey); });
+        list.clear();
+        if (source == nullptr)
+        {
+            return false;
+        }
+        std::string working;
+        return source->VisitSections(
+            section, key, [&list](std::size_t count) { list.reserve(count); },
+            [&](typename Source::HSSECTION element)
+            {
+                LoadText(working, source, element, StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
+                list.push_back(working);
+            });
     }
 }
 
-template <class Visit>
-bool CStorageSerialize::ReadTextList(std::vector<STL_string>& list, StorageNamed::InMemStorageSpace::CPackedView* view,
-                                     Visit&& visit)
+__attribute__((always_inline)) inline void CStorageSerialize::PutText(TextList::Filler& into,
+                                                                      const unsigned char* bytes, std::size_t length,
+                                                                      std::size_t room)
 {
-    // Read in place, most elements in one step. Every element adds the
-    // working text, so the working text is always the last one read: an
-    // element without its text repeats that. The texts a list already
-    // holds (the record of the command before) are written over, so a
-    // list read again allocates nothing; the rest are dropped at the end.
-    std::size_t read = 0;
-    // Inline in the reading of a run: it runs once per text.
-    auto put = [&list, &read](std::string_view text) __attribute__((always_inline))
+    // A short text with kTextRoom bytes readable from its start: one fixed
+    // move into the block, its NUL set after the text.
+    if (length <= kTextRoom && room >= kTextRoom)
     {
-        if (read < list.size())
+        if (char* at = into.Room(kTextRoom + 1))
         {
-            // The strings written over are asked for ahead: the list of the
-            // record before is in memory, not in cache.
-            StorageNamed::InMemStorageSpace::AskAheadToWrite(list.data(), read);
-            AssignText(list[read], text);
-        }
-        else
-        {
-            list.emplace_back(text);
-        }
-        ++read;
-    };
-    // A text of a run has kTextRoom bytes readable from its start: a short
-    // one is copied into a new string in one fixed move, no call.
-    auto putInRun = [&list, &read, &put](const unsigned char* bytes, std::size_t length, std::size_t room)
-        __attribute__((always_inline))
-    {
-        if (length > kTextRoom || room < kTextRoom)
-        {
-            put(TextIn(bytes, length));
+            // The block of the record before is in memory, not in cache:
+            // the bytes a run writes soon are asked for now.
+            StorageNamed::InMemStorageSpace::AskAheadToWrite(at, kBytesAhead);
+            StorageNamed::InMemStorageSpace::AskAheadToWrite(into.NextEnd(), kBytesAhead / sizeof(std::uint32_t));
+            std::memcpy(at, bytes, kTextRoom);
+            into.Appended(ShortTextSize(bytes, length));
             return;
         }
-        const std::size_t size = ShortTextSize(bytes, length);
-        if (read < list.size() || size == kTextRoom)
-        {
-            put(std::string_view(reinterpret_cast<const char*>(bytes), size));
-            return;
-        }
-        // A new string of a short text: a fixed move into its own storage,
-        // cut back to the text.
-        StorageNamed::InMemStorageSpace::AskAheadToWrite(list.data(), read);
-        list.emplace_back(reinterpret_cast<const char*>(bytes), kTextRoom - 1).erase(size);
-        ++read;
-    };
+    }
+    into.Append(TextIn(bytes, length));
+}
+
+template <class Visit>
+bool CStorageSerialize::ReadTextList(TextList& list, StorageNamed::InMemStorageSpace::CPackedView* view, Visit&& visit)
+{
+    // Read in place into the list's one block, every text after the one
+    // before: the block of the record before (a request refilled) is
+    // written over, so a list read again allocates nothing. Every element
+    // adds a text, so the last one is always the last one read: an element
+    // without its text repeats that.
+    list.clear();
     const bool any = visit(
         [&list](std::size_t count)
         {
-            // The list's one block: a large new one in large pages, as its
-            // texts are written into it from the first.
-            const STL_string* const before = list.data();
-            list.reserve(count);
-            if (list.data() != before && list.empty())
+            // Room for codes and names, the most of every list, as they
+            // come: a longer text grows the block. A large new block in
+            // large pages, as its texts are written into it from the first.
+            const void* const before = list.Block();
+            list.reserve(count, count * kTextRoom + 1);
+            if (list.Block() != before)
             {
-                StorageNamed::InMemStorageSpace::AdviseLargePages(list.data(), list.capacity() * sizeof(STL_string));
+                StorageNamed::InMemStorageSpace::AdviseLargePages(list.Block(), list.BlockSize());
             }
-            // The first strings, before the pass asks ahead of itself, asked
-            // for at once rather than missed one after another.
-            const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(list.data());
-            for (std::size_t i = 0; i < StorageNamed::InMemStorageSpace::kItemsAhead; i += 2)
+            // The first ends and bytes, before a run asks ahead of itself,
+            // asked for at once rather than missed one after another.
+            const std::size_t ends = std::min(count * sizeof(std::uint32_t), kBytesAhead);
+            for (std::size_t at = 0; at < ends; at += kLine)
             {
-                __builtin_prefetch(reinterpret_cast<const void*>(first + i * sizeof(STL_string)), 1);
+                __builtin_prefetch(reinterpret_cast<const char*>(list.EndsData()) + at, 1);
+            }
+            for (std::size_t at = 0; at < kBytesAhead; at += kLine)
+            {
+                __builtin_prefetch(list.BytesData() + at, 1);
             }
         },
-        [&putInRun](const unsigned char* bytes, std::size_t length, std::size_t room)
-            __attribute__((always_inline)) { putInRun(bytes, length, room); },
+        TextsInto{list},
         [&](StorageNamed::InMemStorageSpace::CPackedView::HSSECTION element)
         {
-            STL_string working = read == 0 ? STL_string() : list[read - 1];
+            std::string working = list.empty() ? std::string() : std::string(list.back());
             LoadText(working, view, element, StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
-            put(working);
+            list.push_back(working);
         });
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(read), list.end());
     return any;
 }
 
-inline bool CStorageSerialize::LoadTextListAt(std::vector<STL_string>& list,
-                                              StorageNamed::InMemStorageSpace::CPackedView* view,
+inline bool CStorageSerialize::LoadTextListAt(TextList& list, StorageNamed::InMemStorageSpace::CPackedView* view,
                                               StorageNamed::InMemStorageSpace::running_ptr& cursor)
 {
     return ReadTextList(list, view,

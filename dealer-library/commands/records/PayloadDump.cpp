@@ -203,7 +203,7 @@ void DumpField(std::ostream& out, const FieldInfo& field, Storage& storage, HSSE
         return;
     case FieldKind::TextList:
     {
-        std::vector<STL_string> list;
+        TextList list;
         CStorageSerialize::UnSerializeSTL_T(list, &storage, section, field.key);
         out << ", " << list.size() << " items\n";
         for (std::size_t i = 0; i < list.size(); ++i)

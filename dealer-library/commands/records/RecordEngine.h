@@ -100,6 +100,15 @@ bool StoreValue(const std::vector<T>& field, Storage* storage, HSSECTION section
         return CStorageSerialize::SerializeSTL_T(field, storage, section, key);
     }
 }
+inline bool StoreValue(const TextList& field, Storage* storage, HSSECTION section, const char* key)
+{
+    return CStorageSerialize::SerializeSTL_T(field, storage, section, key);
+}
+template <class S>
+bool LoadValue(TextList& field, S* source, typename S::HSSECTION section, const char* key)
+{
+    return CStorageSerialize::LoadTextList(field, source, section, key);
+}
 // A list of element records read back (defined with the field operations);
 // and the list whose type byte is at the cursor of a packed view's walk
 // indexing the section that holds it, read the same way
@@ -116,10 +125,6 @@ bool LoadValue(std::vector<T>& field, S* source, typename S::HSSECTION section, 
     if constexpr (std::is_arithmetic_v<T>)
     {
         return CStorageSerialize::LoadNumberList(field, source, section, key);
-    }
-    else if constexpr (std::is_same_v<T, STL_string>)
-    {
-        return CStorageSerialize::LoadTextList(field, source, section, key);
     }
     else
     {
@@ -382,11 +387,12 @@ struct TextItemHead
 };
 inline constexpr TextItemHead kTextItemHead{};
 
-inline void PutSection(Appender& cursor, const std::string& text)
+// The element of a text of textSize bytes at text, a NUL after them.
+inline void PutTextSection(Appender& cursor, const char* text, std::size_t textSize)
 {
     // A list of many short texts is written element by element straight into
     // the payload.
-    const std::size_t length = text.size() + 1;
+    const std::size_t length = textSize + 1;
     const std::size_t width = Compact(length);
     const std::size_t size = sizeof kTextItemHead.bytes + width + length;
     if (unsigned char* at = cursor.Room(size))
@@ -407,31 +413,37 @@ inline void PutSection(Appender& cursor, const std::string& text)
         // overlapping moves copy them (their NUL included) without a call.
         if (length >= 8 && length <= 16)
         {
-            std::memcpy(textAt, text.c_str(), 8);
-            std::memcpy(textAt + length - 8, text.c_str() + length - 8, 8);
+            std::memcpy(textAt, text, 8);
+            std::memcpy(textAt + length - 8, text + length - 8, 8);
         }
         else
         {
-            std::memcpy(textAt, text.c_str(), length);
+            std::memcpy(textAt, text, length);
         }
         cursor.Commit(size);
         return;
     }
     cursor.write(kTextItemHead.bytes, sizeof kTextItemHead.bytes);
     PutCompact(cursor, length);
-    cursor.write(text.c_str(), length);
+    cursor.write(text, length);
 }
 
-// The packed size of a text list's elements.
-inline std::size_t TextSectionsSize(const std::vector<STL_string>& list) noexcept
+// The packed size of a text list's elements: the head of each, its
+// length's bytes and its text and NUL, told from the ends of its texts.
+inline std::size_t TextSectionsSize(const TextList& list) noexcept
 {
-    std::size_t size = 0;
-    const STL_string* const first = list.data();
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t size = list.size() * (2 + kTextItemKeySize + 2) + list.TextBytes();
+    if (list.Longest() + 1 <= fmt::kCompactMax1)
     {
-        StorageNamed::InMemStorageSpace::AskAhead(first, i);
-        size += SectionSize(first[i]);
+        // Codes and names: every length in one byte.
+        return size + list.size();
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const std::size_t end = list.EndOf(i);
+        size += Compact(end - start);
+        start = end;
     }
     return size;
 }
@@ -440,13 +452,16 @@ inline std::size_t TextSectionsSize(const std::vector<STL_string>& list) noexcep
 // many short texts is written in runs straight into the bytes ready, one
 // check of room per text: the head of each element with its one-byte
 // length is one constant of 16 bytes but for that length.
-inline void PutTextSections(Appender& cursor, const std::vector<STL_string>& list)
+inline void PutTextSections(Appender& cursor, const TextList& list)
 {
     static_assert(sizeof kTextItemHead.bytes == 15, "the head and a one-byte length make 16 bytes");
     unsigned char head[16] = {};
     std::memcpy(head, kTextItemHead.bytes, sizeof kTextItemHead.bytes);
-    const STL_string* item = list.data();
-    const STL_string* const end = item + list.size();
+    // Taken once: the writes below may alias anything.
+    const std::uint32_t* const ends = list.EndsData();
+    const char* const bytes = list.BytesData();
+    std::size_t item = 0;
+    const std::size_t end = list.size();
     while (item != end)
     {
         unsigned char* const first = cursor.At();
@@ -454,15 +469,15 @@ inline void PutTextSections(Appender& cursor, const std::vector<STL_string>& lis
         std::size_t left = cursor.Left();
         for (; item != end; ++item)
         {
-            StorageNamed::InMemStorageSpace::AskAhead(item, 0);
-            const std::size_t length = item->size() + 1;
+            const std::size_t start = item == 0 ? 0 : ends[item - 1];
+            const std::size_t length = ends[item] - start;
+            const char* const text = bytes + start;
             if (length > fmt::kCompactMax1 || left < 16 + length)
             {
                 break;
             }
             std::memcpy(at, head, 16);
             at[15] = static_cast<unsigned char>(length << fmt::kCompactShift | fmt::kCompactTag1);
-            const char* const text = item->c_str();
             // Codes and names, the most of every list, are short: two
             // overlapping moves copy them (their NUL included) without a
             // call.
@@ -482,12 +497,28 @@ inline void PutTextSections(Appender& cursor, const std::vector<STL_string>& lis
         if (item != end)
         {
             // A long text, or the end of the bytes ready: written as any.
-            PutSection(cursor, *item);
+            const TextList::Text text = list[item];
+            PutTextSection(cursor, text.data(), text.size());
             ++item;
         }
     }
 }
 
+// A text list: a sections array of its texts.
+inline std::size_t EntrySize(const TextList& list) noexcept
+{
+    return 1 + Compact(list.size()) + TextSectionsSize(list);
+}
+inline void PutEntry(Appender& cursor, const TextList& list)
+{
+    PutByte(cursor, fmt::kTypeSectionsArray);
+    PutCompact(cursor, list.size());
+    PutTextSections(cursor, list);
+}
+inline bool Writes(const TextList& list) noexcept
+{
+    return !list.empty();
+}
 // A record: a section of the fields that write an entry, in name order.
 template <class R>
 std::size_t SectionSize(const R& record);
@@ -501,10 +532,6 @@ std::size_t EntrySize(const std::vector<T>& list)
     if constexpr (std::is_arithmetic_v<T>)
     {
         return size + 1 + list.size() * (Compact(sizeof(T)) + sizeof(T));
-    }
-    else if constexpr (std::is_same_v<T, STL_string>)
-    {
-        return size + TextSectionsSize(list);
     }
     else
     {
@@ -535,16 +562,9 @@ void PutEntry(Appender& cursor, const std::vector<T>& list)
     {
         PutByte(cursor, fmt::kTypeSectionsArray);
         PutCompact(cursor, list.size());
-        if constexpr (std::is_same_v<T, STL_string>)
+        for (const T& item : list)
         {
-            PutTextSections(cursor, list);
-        }
-        else
-        {
-            for (const T& item : list)
-            {
-                PutSection(cursor, item);
-            }
+            PutSection(cursor, item);
         }
     }
 }
@@ -596,21 +616,17 @@ SizeRange EntryRange(const M& field)
 {
     return SizeRange{} += EntrySize(field);
 }
+// A text list is sized exactly: the ends of its texts tell their lengths.
+inline SizeRange EntryRange(const TextList& list) noexcept
+{
+    return SizeRange{} += EntrySize(list);
+}
 template <class T>
 SizeRange EntryRange(const std::vector<T>& list)
 {
     if constexpr (std::is_arithmetic_v<T>)
     {
         return SizeRange{} += EntrySize(list);
-    }
-    else if constexpr (std::is_same_v<T, STL_string>)
-    {
-        // The head of an element, the length in one byte, the text and
-        // its NUL.
-        constexpr std::size_t kLeast = sizeof kTextItemHead.bytes + 1 + 1;
-        constexpr std::size_t kLikely = sizeof kTextItemHead.bytes + 1 + kShortText + 1;
-        const std::size_t head = 1 + Compact(list.size());
-        return {head + list.size() * kLeast, head + list.size() * kLikely};
     }
     else
     {
@@ -655,7 +671,7 @@ using KindInt64 = FieldOf<long long, FieldKind::Int64>;
 using KindChar = FieldOf<char, FieldKind::Char>;
 using KindBool = FieldOf<bool, FieldKind::Bool>;
 using KindDouble = FieldOf<double, FieldKind::Double>;
-using KindTextList = FieldOf<std::vector<STL_string>, FieldKind::TextList>;
+using KindTextList = FieldOf<TextList, FieldKind::TextList>;
 using KindIntList = FieldOf<std::vector<int>, FieldKind::IntList>;
 using KindDoubleList = FieldOf<std::vector<double>, FieldKind::DoubleList>;
 template <class E>

@@ -358,7 +358,7 @@ TEST(CopyLists, ListsHandedOutAreCopiedBehindTheItemsHeld)
     ASSERT_TRUE(DLRecords::ReadPayload(back, payload));
     EXPECT_EQ(back, reply);
 
-    std::vector<std::string> texts{"X"};
+    TextList texts{"X"};
     Copy_MDL_To_TDL(MDL_Array<char*>{2, accounts}, texts);
-    EXPECT_EQ(texts, (std::vector<std::string>{"X", "A1", "A2"}));
+    EXPECT_EQ(texts, (TextList{"X", "A1", "A2"}));
 }

@@ -68,14 +68,14 @@ struct RepoTerm
 TEST(RecordConverters, StringListsGetBuffersOfTheirOwn)
 {
     MDL_Array<char*> list;
-    ASSERT_EQ(New_MDL_ArrayStrings(list, {"SBER", ""}), MDL_OK);
+    ASSERT_EQ(New_MDL_ArrayStrings(list, TextList{"SBER", ""}), MDL_OK);
     ASSERT_EQ(list.count, 2u);
     EXPECT_STREQ(list.items[0], "SBER");
     EXPECT_STREQ(list.items[1], "");
     Free_MDL_ArrayStrings(list);
 
     MDL_Array<char*> empty;
-    ASSERT_EQ(New_MDL_ArrayStrings(empty, {}), MDL_OK);
+    ASSERT_EQ(New_MDL_ArrayStrings(empty, TextList{}), MDL_OK);
     EXPECT_EQ(empty.count, 0u);
     EXPECT_NE(empty.items, nullptr) << "a zero-length block, not null";
     Free_MDL_ArrayStrings(empty);

@@ -28,8 +28,7 @@ TEST(PackedFormat, GoldenBytes)
         {"root intParam = 5", [](CInMemStorage& s) { CStorageSerialize::SerializeNative(5, &s, nullptr, "intParam"); },
          "A2 49 4D F3 D9 1E 9F 88 01 01 04 69 6E 74 50 61 72 61 6D 00 02 01 10 05 00 00 00"},
         {"text list [\"A\"] under lsStrings",
-         [](CInMemStorage& s)
-         { CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"A"}, &s, nullptr, "lsStrings"); },
+         [](CInMemStorage& s) { CStorageSerialize::SerializeSTL_T(TextList{"A"}, &s, nullptr, "lsStrings"); },
          "A2 49 4D F3 D9 1E 9F 88 01 01 04 6C 73 53 74 72 69 6E 67 73 00 "
          "03 04 01 04 53 54 4C 5F 73 74 72 69 6E 67 00 02 02 08 41 00"},
         {"int list [1, 2] under lsInt",
@@ -242,7 +241,7 @@ TEST(PackedFormat, EveryPrefixOfAPayloadLoadsWithinItsBytes)
 {
     CInMemStorage storage;
     CStorageSerialize::SerializeStlStringAnsi("firm", &storage, nullptr, "firmCode");
-    CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"a", "bb", ""}, &storage, nullptr, "lsStrings");
+    CStorageSerialize::SerializeSTL_T(TextList{"a", "bb", ""}, &storage, nullptr, "lsStrings");
     CStorageSerialize::SerializeSTL_Pod(std::vector<double>{1.5, -2}, &storage, nullptr, "lsDouble");
     CStorageSerialize::SerializeNative(7, &storage, storage.OpenSection("nested", nullptr, true), "n");
     const Bytes full = Pack(storage);

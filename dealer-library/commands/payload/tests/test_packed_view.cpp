@@ -36,7 +36,7 @@ struct Probe
         char letter = 'z';
         bool flag = true;
         double real = -1.25;
-        std::vector<std::string> texts{"old"};
+        TextList texts{"old"};
         std::vector<int> numbers{9};
         std::vector<double> reals{9.5};
         std::array<bool, 10> found{};
@@ -157,7 +157,7 @@ TEST(PackedView, ReadsAsTheStorageOverEveryPrefixOfAPayload)
 {
     CInMemStorage storage;
     CStorageSerialize::SerializeStlStringAnsi("firm", &storage, nullptr, "t");
-    CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"a", "bb", ""}, &storage, nullptr, "lsStrings");
+    CStorageSerialize::SerializeSTL_T(TextList{"a", "bb", ""}, &storage, nullptr, "lsStrings");
     CStorageSerialize::SerializeSTL_Pod(std::vector<double>{1.5, -2}, &storage, nullptr, "v");
     CStorageSerialize::SerializeSTL_Pod(std::vector<int>{3, 4}, &storage, nullptr, "q");
     CSSection* nested = storage.OpenSection("nested", nullptr, true);
@@ -239,7 +239,7 @@ TEST(PackedView, RepeatedAndMistypedEntriesAndOtherWidths)
 // kept, and read as the storage does.
 TEST(PackedView, ReadsAsTheStorageWithLargeListsNestedInElements)
 {
-    std::vector<STL_string> texts;
+    TextList texts;
     std::vector<double> reals;
     for (int i = 0; i < 40; ++i)
     {
@@ -430,7 +430,7 @@ TEST(PackedView, ShortTextsEndAtTheirFirstZeroWhereverItIs)
 
         CInMemStorage storage;
         Load(storage, payload);
-        std::vector<std::string> expected;
+        TextList expected;
         ASSERT_TRUE(CStorageSerialize::LoadTextList(expected, &storage, nullptr, "lsStrings"));
         ASSERT_EQ(expected.size(), count);
         EXPECT_EQ(expected[2], "AB");
@@ -448,7 +448,7 @@ TEST(PackedView, ShortTextsEndAtTheirFirstZeroWhereverItIs)
         {
             CPackedView view;
             view.Load(payload.data(), payload.size());
-            std::vector<std::string> texts = start;
+            TextList texts = start;
             EXPECT_TRUE(CStorageSerialize::LoadTextList(texts, &view, nullptr, "lsStrings"));
             EXPECT_EQ(texts, expected) << "over a list of " << start.size();
         }

@@ -67,7 +67,7 @@ void PutTextSections(Storage& s, const char* key, const std::vector<const char*>
 template <class T>
 std::string Show(const T& value)
 {
-    if constexpr (std::is_same_v<T, std::string>)
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, TextList::Text>)
     {
         std::string shown = "\"";
         for (unsigned char c : value)
@@ -121,7 +121,7 @@ std::function<std::string(Storage&)> Loaded(T start)
         {
             CStorageSerialize::UnSerializeNative(field, &s, nullptr, "k");
         }
-        else if constexpr (std::is_same_v<T, std::vector<STL_string>>)
+        else if constexpr (std::is_same_v<T, TextList>)
         {
             CStorageSerialize::UnSerializeSTL_T(field, &s, nullptr, "k");
         }
@@ -178,14 +178,13 @@ TEST(FieldSerialisers, LoadRulesOfEveryKind)
         {"text <- a value without bytes is empty", value({}, 2), Loaded(std::string("old")), "\"\""},
         {"text <- one NUL is empty", value(Hex("00"), 2), Loaded(std::string("old")), "\"\""},
         // text lists
-        {"text list: a missing key empties it", nothing, Loaded(std::vector<STL_string>{"old"}), "[]"},
-        {"text list: a value under the key empties it", value(Hex("41 00"), 2), Loaded(std::vector<STL_string>{"old"}),
-         "[]"},
+        {"text list: a missing key empties it", nothing, Loaded(TextList{"old"}), "[]"},
+        {"text list: a value under the key empties it", value(Hex("41 00"), 2), Loaded(TextList{"old"}), "[]"},
         {"text list: an element without STL_string repeats the one before",
          [](Storage& s) {
              PutTextSections(s, "k", {nullptr, "a", nullptr, "c"});
          },
-         Loaded(std::vector<STL_string>{"old"}), "[\"\", \"a\", \"a\", \"c\"]"},
+         Loaded(TextList{"old"}), "[\"\", \"a\", \"a\", \"c\"]"},
         // int and double lists
         {"int list: a missing key empties it", nothing, Loaded(std::vector<int>{9}), "[]"},
         {"int list: a sections array empties it", [](Storage& s) { PutTextSections(s, "k", {"a"}); },
@@ -218,13 +217,13 @@ TEST(FieldSerialisers, LoadRulesOfEveryKind)
 TEST(FieldSerialisers, ListsRoundTripAndEmptyListsWriteNothing)
 {
     Storage storage;
-    const std::vector<STL_string> texts = {"firmCode", "", "firmCode"};
+    const TextList texts = {"firmCode", "", "firmCode"};
     const std::vector<int> ints = {1, -1, 2147483647};
     const std::vector<double> doubles = {0.1, -0.0, 1e300};
     EXPECT_TRUE(CStorageSerialize::SerializeSTL_T(texts, &storage, nullptr, "t"));
     EXPECT_TRUE(CStorageSerialize::SerializeSTL_Pod(ints, &storage, nullptr, "i"));
     EXPECT_TRUE(CStorageSerialize::SerializeSTL_Pod(doubles, &storage, nullptr, "d"));
-    EXPECT_TRUE(CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{}, &storage, nullptr, "et"));
+    EXPECT_TRUE(CStorageSerialize::SerializeSTL_T(TextList{}, &storage, nullptr, "et"));
     EXPECT_TRUE(CStorageSerialize::SerializeSTL_Pod(std::vector<int>{}, &storage, nullptr, "ei"));
     EXPECT_TRUE(CStorageSerialize::SerializeSTL_Pod(std::vector<double>{}, &storage, nullptr, "ed"));
     EXPECT_EQ(3u, storage.Root().entries.size()) << "empty lists write no entry";
@@ -233,7 +232,7 @@ TEST(FieldSerialisers, ListsRoundTripAndEmptyListsWriteNothing)
     bool whole = false;
     Load(loaded, Pack(storage), &whole);
     ASSERT_TRUE(whole);
-    std::vector<STL_string> textsBack = {"x"};
+    TextList textsBack = {"x"};
     std::vector<int> intsBack = {5};
     std::vector<double> doublesBack = {5};
     CStorageSerialize::UnSerializeSTL_T(textsBack, &loaded, nullptr, "t");
@@ -253,7 +252,7 @@ TEST(FieldSerialisers, ANullKeyOrStorageWritesAndReadsNothing)
     Storage storage;
     EXPECT_FALSE(CStorageSerialize::SerializeStlStringAnsi("a", &storage, nullptr, nullptr));
     EXPECT_FALSE(CStorageSerialize::SerializeNative(1, &storage, nullptr, nullptr));
-    EXPECT_FALSE(CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"a"}, &storage, nullptr, nullptr));
+    EXPECT_FALSE(CStorageSerialize::SerializeSTL_T(TextList{"a"}, &storage, nullptr, nullptr));
     EXPECT_FALSE(CStorageSerialize::SerializeSTL_Pod(std::vector<int>{1}, &storage, nullptr, nullptr));
     EXPECT_TRUE(CStorageSerialize::SerializeSTL_Pod(std::vector<int>{}, &storage, nullptr, nullptr))
         << "an empty list writes nothing, successfully";
@@ -262,7 +261,7 @@ TEST(FieldSerialisers, ANullKeyOrStorageWritesAndReadsNothing)
 
     std::string text = "kept";
     int number = 3;
-    std::vector<STL_string> texts = {"gone"};
+    TextList texts = {"gone"};
     std::vector<double> doubles = {1};
     EXPECT_FALSE(CStorageSerialize::UnSerializeStlStringAnsi(text, &storage, nullptr, nullptr));
     EXPECT_FALSE(CStorageSerialize::UnSerializeNative(number, &storage, nullptr, nullptr));
@@ -284,11 +283,11 @@ TEST(FieldSerialisers, SingleValuesOverwriteAndListsReplaceWhatTheKeyHeld)
     EXPECT_EQ("abc", text);
 
     // A list stored twice under one key holds the second list only.
-    CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"a", "b", "c"}, &storage, nullptr, "l");
-    CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"z"}, &storage, nullptr, "l");
-    std::vector<STL_string> texts;
+    CStorageSerialize::SerializeSTL_T(TextList{"a", "b", "c"}, &storage, nullptr, "l");
+    CStorageSerialize::SerializeSTL_T(TextList{"z"}, &storage, nullptr, "l");
+    TextList texts;
     CStorageSerialize::UnSerializeSTL_T(texts, &storage, nullptr, "l");
-    EXPECT_EQ(std::vector<STL_string>{"z"}, texts);
+    EXPECT_EQ(TextList{"z"}, texts);
 }
 
 } // namespace

@@ -118,8 +118,7 @@ inline void Build(Storage& storage, HSSECTION section, const RecordInfo& info, i
             CStorageSerialize::SerializeNative(v + 0.25, &storage, section, field.key);
             break;
         case FieldKind::TextList:
-            CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"a" + tag, "", "b" + tag}, &storage, section,
-                                              field.key);
+            CStorageSerialize::SerializeSTL_T(TextList{"a" + tag, "", "b" + tag}, &storage, section, field.key);
             break;
         case FieldKind::IntList:
             CStorageSerialize::SerializeSTL_Pod(std::vector<int>{v, -v, 0}, &storage, section, field.key);

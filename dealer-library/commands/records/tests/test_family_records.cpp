@@ -377,7 +377,7 @@ TEST(FamilyRecords, ListRulesOfTheFamilyElements)
          {
              CSSection* first = Element(s, "lsMaxSettleDateByAssetType");
              CSSection* applies = s.OpenSection("assetTypesAndClasses", first, true);
-             CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"TQBR"}, &s, applies, "lsClasses");
+             CStorageSerialize::SerializeSTL_T(TextList{"TQBR"}, &s, applies, "lsClasses");
              CStorageSerialize::SerializeNative(4, &s, applies, "assetType");
              CSSection* second = Element(s, "lsMaxSettleDateByAssetType");
              CStorageSerialize::SerializeNative(20301231, &s, second, "maxSettleDate");

@@ -80,9 +80,9 @@ TEST(Records, FileCommandRecords)
 
     // Names in the request are read; the port's names go behind them.
     auto list = ReadFrom<TDL_DLGetFirmList>(Written(TDL_DLGetFirmList{{"Z9"}}));
-    EXPECT_EQ(std::vector<STL_string>{"Z9"}, list.lsFirmList);
+    EXPECT_EQ(TextList{"Z9"}, list.lsFirmList);
     list.lsFirmList.push_back("F1");
-    EXPECT_EQ((std::vector<STL_string>{"Z9", "F1"}), ReadFrom<TDL_DLGetFirmList>(Written(list)).lsFirmList);
+    EXPECT_EQ((TextList{"Z9", "F1"}), ReadFrom<TDL_DLGetFirmList>(Written(list)).lsFirmList);
 
     // A getter with an empty result echoes the request keys only.
     TDL_GetListOfClassesFromClientSettingsRestrictedSecurity getter{"F1", 1, "C1", {}};
@@ -118,7 +118,7 @@ TEST(Records, WriterReplacesTheWholePayloadAndLeavesTheRecord)
 // (64 KiB, and a text of a slice or more written at once).
 TEST(Records, TextListsOfEveryLengthWriteAsTheStoragePacksThem)
 {
-    std::vector<STL_string> texts;
+    TextList texts;
     for (std::size_t length : {0u, 1u, 62u, 63u, 64u, 4000u, 4095u, 4096u, 5000u, 16382u, 16383u, 16384u, 65500u,
                                65519u, 65520u, 65535u, 65536u, 70000u})
     {
@@ -199,7 +199,7 @@ TEST(Records, ListsOfEverySizeWriteAndReadAlikeFreshAndOverTheCommandBefore)
         EXPECT_EQ(record, ReadFrom<TDL_StringAndArray>(exact));
         for (std::size_t held : {std::size_t{3}, static_cast<std::size_t>(c.count) * 2})
         {
-            TDL_StringAndArray back{"old", std::vector<STL_string>(held, "an older code, longer than most")};
+            TDL_StringAndArray back{"old", std::vector<std::string>(held, "an older code, longer than most")};
             CDealerAPIPayload::LoadDataForMDeallibAPI(back, exact);
             EXPECT_EQ(record, back) << "over " << held << " codes";
         }
@@ -257,11 +257,10 @@ TEST(Records, ListRulesOfElementRecords)
         {"a missing intParam is 0 first, then the element before; a missing list is empty",
          [](Storage& s)
          {
-             CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"C1"}, &s, Element(s, "lsIntToString"),
-                                               "lsStrings");
+             CStorageSerialize::SerializeSTL_T(TextList{"C1"}, &s, Element(s, "lsIntToString"), "lsStrings");
              CSSection* second = Element(s, "lsIntToString");
              CStorageSerialize::SerializeNative(7, &s, second, "intParam");
-             CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"C2", "C3"}, &s, second, "lsStrings");
+             CStorageSerialize::SerializeSTL_T(TextList{"C2", "C3"}, &s, second, "lsStrings");
              Element(s, "lsIntToString");
          },
          [](const Bytes& p)
@@ -298,7 +297,7 @@ TEST(Records, ListRulesOfElementRecords)
          {
              CSSection* first = Element(s, "lsStringToArrayStrings");
              Text(s, first, "str", "USD");
-             CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"X"}, &s, first, "lsStrings");
+             CStorageSerialize::SerializeSTL_T(TextList{"X"}, &s, first, "lsStrings");
              Element(s, "lsStringToArrayStrings");
          },
          [](const Bytes& p)
@@ -334,10 +333,10 @@ TEST(Records, ListRulesOfElementRecords)
              EXPECT_EQ((TDL_TwoStringsAndArrayStrings{"C", "S", {"X"}}), r.settings);
          }},
         {"lsStrings is whatever the record says it is",
-         [](Storage& s) { CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"A"}, &s, nullptr, "lsStrings"); },
+         [](Storage& s) { CStorageSerialize::SerializeSTL_T(TextList{"A"}, &s, nullptr, "lsStrings"); },
          [](const Bytes& p)
          {
-             EXPECT_EQ(std::vector<STL_string>{"A"}, ReadFrom<TDL_StringAndArray>(p).lsStrings);
+             EXPECT_EQ(TextList{"A"}, ReadFrom<TDL_StringAndArray>(p).lsStrings);
              const auto pairs = ReadFrom<TDL_StringAndArrayStringPairs>(p);
              ASSERT_EQ(1u, pairs.lsStrings.size());
              EXPECT_EQ(TDL_PairOfStringPairs{}, pairs.lsStrings[0]);
@@ -387,9 +386,7 @@ TEST(Records, ReadingAndWritingOverTheCommandBeforeGiveWhatFreshOnesGive)
     // Flat lists the same way, and a list of element records whose elements
     // lack keys: the working element, not the old element, fills them in.
     TDL_StringAndArray codes{"F", {"one", "two", "three", "four"}};
-    for (const std::vector<STL_string>& list :
-         {std::vector<STL_string>{"a", "b"}, std::vector<STL_string>{"c", "d", "e", "f", "g", "h"},
-          std::vector<STL_string>{}})
+    for (const TextList& list : {TextList{"a", "b"}, TextList{"c", "d", "e", "f", "g", "h"}, TextList{}})
     {
         const TDL_StringAndArray record{"F", list};
         CDealerAPIPayload::StoreDataForMDealerAPI(const_cast<TDL_StringAndArray&>(record), payload);
@@ -401,8 +398,7 @@ TEST(Records, ReadingAndWritingOverTheCommandBeforeGiveWhatFreshOnesGive)
     Bytes request = Request(
         [](Storage& s)
         {
-            CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"C1"}, &s, Element(s, "lsIntToString"),
-                                              "lsStrings");
+            CStorageSerialize::SerializeSTL_T(TextList{"C1"}, &s, Element(s, "lsIntToString"), "lsStrings");
             CStorageSerialize::SerializeNative(7, &s, Element(s, "lsIntToString"), "intParam");
         });
     CDealerAPIPayload::LoadDataForMDeallibAPI(kept, request);
@@ -435,7 +431,7 @@ TEST(Records, CopiesAreDeep)
 {
     TDL_StringAndArrayStringListToString source{"F1", {{"USD", {"A", "B"}}}};
     TDL_StringAndArrayStringListToString copy = source;
-    copy.lsStringToArrayStrings[0].lsStrings[0] = "changed";
+    copy.lsStringToArrayStrings[0].lsStrings = {"changed", "B"};
     copy.lsStringToArrayStrings[0].str = "EUR";
     EXPECT_EQ("A", source.lsStringToArrayStrings[0].lsStrings[0]);
     EXPECT_EQ("USD", source.lsStringToArrayStrings[0].str);
