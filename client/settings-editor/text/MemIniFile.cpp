@@ -356,10 +356,38 @@ void TMemIniFile::TTextStore::Clear()
     left_ = 0;
 }
 
+namespace
+{
+
+// The file whose lookups on this thread use a cache of their own, and that
+// cache.
+thread_local const TMemIniFile* threadFile = nullptr;
+thread_local TMemIniFile::TLookupCache* threadCache = nullptr;
+
+} // namespace
+
+TMemIniFile::TThreadLookups::TThreadLookups(const TMemIniFile& file)
+{
+    threadFile = &file;
+    threadCache = &cache_;
+}
+
+TMemIniFile::TThreadLookups::~TThreadLookups()
+{
+    threadFile = nullptr;
+    threadCache = nullptr;
+}
+
+TMemIniFile::TLookupCache& TMemIniFile::Cache() const
+{
+    return threadFile == this ? *threadCache : cache_;
+}
+
 void TMemIniFile::ForgetCache() const
 {
-    cachedName_.clear();
-    cachedIndex_ = -1;
+    TLookupCache& cache = Cache();
+    cache.name.clear();
+    cache.index = -1;
 }
 
 void TMemIniFile::Clear()
@@ -454,15 +482,16 @@ void TMemIniFile::UnindexSection(int index)
 
 int TMemIniFile::LookupSection(const AnsiString& name, bool keepCache)
 {
-    if (name == cachedName_ && !cachedName_.empty())
+    TLookupCache& cache = Cache();
+    if (name == cache.name && !cache.name.empty())
     {
-        return cachedIndex_;
+        return cache.index;
     }
     const int index = FindSection(name, FoldedHash(name));
     if (!keepCache)
     {
-        cachedName_ = name;
-        cachedIndex_ = index;
+        cache.name = name;
+        cache.index = index;
     }
     return index;
 }
@@ -739,8 +768,9 @@ void TMemIniFile::RememberSection(int index)
     {
         return;
     }
-    cachedName_.assign(sections_[static_cast<std::size_t>(index)].name);
-    cachedIndex_ = index;
+    TLookupCache& cache = Cache();
+    cache.name.assign(sections_[static_cast<std::size_t>(index)].name);
+    cache.index = index;
 }
 
 void TMemIniFile::ReadSectionsStartingWith(const AnsiString& prefix, TStrings& strings)

@@ -84,6 +84,28 @@ public:
     // file cleared.
     int LookupSection(const AnsiString& name, bool keepCache);
 
+    // The last section found by name and its index.
+    struct TLookupCache
+    {
+        AnsiString name;
+        int index = -1;
+    };
+    // While one lives, the lookups of its thread in the file keep a
+    // one-entry cache of their own: threads that only read the file (no
+    // section added, erased or changed, no list of the sections asked for)
+    // may then read it side by side. One per thread at a time.
+    class TThreadLookups
+    {
+    public:
+        explicit TThreadLookups(const TMemIniFile& file);
+        ~TThreadLookups();
+        TThreadLookups(const TThreadLookups&) = delete;
+        TThreadLookups& operator=(const TThreadLookups&) = delete;
+
+    private:
+        TLookupCache cache_;
+    };
+
 private:
     // A section: its name as first spelt and its lines, all views into the
     // file's own text or into text added since (text_).
@@ -126,6 +148,9 @@ private:
     void ParseLine(std::string_view raw, bool stable, int& current);
     void ParseOwnText(AnsiString&& text);
     void ForgetCache() const;
+    // This thread's cache of lookups: its own while a TThreadLookups of
+    // the file lives, else the file's.
+    TLookupCache& Cache() const;
     // The live sections in name order (the system's collation, case
     // ignored), made when asked for and kept until a section comes or goes.
     const std::vector<int>& Ordered() const;
@@ -149,8 +174,7 @@ private:
     std::unordered_map<std::uint16_t, std::vector<int>> byLeadingBytes_;
     bool leadingValid_ = false;
     std::vector<TNulLine> nulLines_;
-    mutable AnsiString cachedName_;
-    mutable int cachedIndex_ = -1;
+    mutable TLookupCache cache_;
 };
 
 // The keys a section reader looks for, named once: a section's lines are

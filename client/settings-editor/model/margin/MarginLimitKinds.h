@@ -11,12 +11,16 @@
 // with the settings it shares with its base.
 #pragma once
 
+#include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/Indexes.h"
@@ -128,10 +132,13 @@ void FillEntry(TMarginLimitKindEntry& entry, const TMargin& base, const vcl::TSt
 } // namespace margin_kinds
 
 // After it every code of the owner kind has one record per kind above 0 of
-// the set, each with its base record's clients.
+// the set, each with its base record's clients. The entries are filled on
+// that many threads (each entry and the records it makes are its own; the
+// bases and the kind set are only read), the entries and bases that are
+// missing made first, in the order one thread makes them.
 template <class TMargin>
 void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& kindSet,
-                          std::uint8_t owner, const TNewMarginRecord<TMargin>& newRecord)
+                          std::uint8_t owner, const TNewMarginRecord<TMargin>& newRecord, int threads = 1)
 {
     vcl::TStringList items;
     CommaItems(kindSet, items);
@@ -148,6 +155,8 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
             baseOf.emplace(AnsiString(bases[i]->Code), i);
         }
     }
+    // Each entry to fill with the place of its base.
+    std::vector<std::pair<TMarginLimitKindEntry*, std::size_t>> fills;
     std::vector<bool> hasEntry(bases.size(), false);
     for (int i = 0; i < index.GetCount(); ++i)
     {
@@ -164,7 +173,7 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
             found = baseOf.emplace(entry->code, bases.size() - 1).first;
         }
         hasEntry[found->second] = true;
-        margin_kinds::FillEntry(*entry, *bases[found->second], items, newRecord);
+        fills.emplace_back(entry, found->second);
     }
     for (std::size_t i = 0; i < bases.size(); ++i)
     {
@@ -173,7 +182,49 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
         {
             continue;
         }
-        margin_kinds::FillEntry(*index.FindOrAdd(AnsiString(base.Code), owner), base, items, newRecord);
+        fills.emplace_back(index.FindOrAdd(AnsiString(base.Code), owner), i);
+    }
+    const auto fill = [&](std::size_t from, std::size_t to)
+    {
+        for (std::size_t i = from; i < to; ++i)
+        {
+            margin_kinds::FillEntry(*fills[i].first, *bases[fills[i].second], items, newRecord);
+        }
+    };
+    const std::size_t parts = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
+                                                      std::max<std::size_t>(fills.size(), 1));
+    std::vector<std::exception_ptr> failures(parts);
+    {
+        std::vector<std::jthread> running;
+        for (std::size_t t = 0; t < parts; ++t)
+        {
+            const auto work = [&, t]
+            {
+                try
+                {
+                    fill(fills.size() * t / parts, fills.size() * (t + 1) / parts);
+                }
+                catch (...)
+                {
+                    failures[t] = std::current_exception();
+                }
+            };
+            if (t + 1 < parts)
+            {
+                running.emplace_back(work);
+            }
+            else
+            {
+                work();
+            }
+        }
+    }
+    for (const std::exception_ptr& failure : failures)
+    {
+        if (failure)
+        {
+            std::rethrow_exception(failure);
+        }
     }
 }
 
