@@ -9,14 +9,9 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 #include "model/ClassCommissions.h"
 #include "model/ClassDirectory.h"
@@ -45,6 +40,7 @@
 #include "text/DealerEditorUtils.h"
 #include "text/LineRules.h"
 #include "text/MessageSink.h"
+#include "text/ReadingThreads.h"
 
 using namespace vcl;
 
@@ -1121,56 +1117,13 @@ constexpr std::size_t kSectionsForThreads = 4096;
 // not hold the others up.
 constexpr int kRangesPerThread = 4;
 
-// The threads of an automatic read: the processors this process may run
-// on, at most 8.
-int ReadingThreads()
-{
-    unsigned count = std::thread::hardware_concurrency();
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-    {
-        count = static_cast<unsigned>(CPU_COUNT(&set));
-    }
-#endif
-    return static_cast<int>(std::clamp(count, 1U, 8U));
-}
-
 // work(t) for each t below the count, t = 0 on the calling thread, each
-// other on a thread of its own; the first exception of any comes out of
-// it once all have ended.
+// other on a reading thread; the first exception of any comes out of it
+// once all have ended.
 template <class Work>
 void OnThreads(int count, const Work& work)
 {
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(std::max(count, 1)));
-    const auto guarded = [&](int t)
-    {
-        try
-        {
-            work(t);
-        }
-        catch (...)
-        {
-            failures[static_cast<std::size_t>(t)] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> threads;
-        threads.reserve(failures.size());
-        for (int t = 1; t < count; ++t)
-        {
-            threads.emplace_back(guarded, t);
-        }
-        guarded(0);
-    }
-    for (const std::exception_ptr& failure : failures)
-    {
-        if (failure)
-        {
-            std::rethrow_exception(failure);
-        }
-    }
+    RunOnReadingThreads(count, [&work](int t) { work(t); });
 }
 
 // The slice of count items that part t of parts takes.
@@ -1470,7 +1423,7 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     dealer.Users.clear();
 
     const bool automatic = threads <= 0;
-    const int workers = automatic ? ReadingThreads() : threads;
+    const int workers = automatic ? ReadingThreadCount() : threads;
     // Each name's key is made once (on the threads, a slice each); the sort
     // compares the keys. Each section's index is kept with its name: the
     // walk hands it to the file, whose readers then find it without a

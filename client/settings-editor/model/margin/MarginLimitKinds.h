@@ -12,12 +12,10 @@
 #pragma once
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -29,6 +27,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
 #include "text/DealerEditorUtils.h"
+#include "text/ReadingThreads.h"
 
 namespace scrivel
 {
@@ -191,41 +190,14 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
             margin_kinds::FillEntry(*fills[i].first, *bases[fills[i].second], items, newRecord);
         }
     };
-    const std::size_t parts = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
-                                                      std::max<std::size_t>(fills.size(), 1));
-    std::vector<std::exception_ptr> failures(parts);
-    {
-        std::vector<std::jthread> running;
-        for (std::size_t t = 0; t < parts; ++t)
-        {
-            const auto work = [&, t]
-            {
-                try
-                {
-                    fill(fills.size() * t / parts, fills.size() * (t + 1) / parts);
-                }
-                catch (...)
-                {
-                    failures[t] = std::current_exception();
-                }
-            };
-            if (t + 1 < parts)
-            {
-                running.emplace_back(work);
-            }
-            else
-            {
-                work();
-            }
-        }
-    }
-    for (const std::exception_ptr& failure : failures)
-    {
-        if (failure)
-        {
-            std::rethrow_exception(failure);
-        }
-    }
+    const int parts = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
+                                                                std::max<std::size_t>(fills.size(), 1)));
+    RunOnReadingThreads(parts, [&](int t)
+                        {
+                            const auto part = static_cast<std::size_t>(parts);
+                            const auto at = static_cast<std::size_t>(t);
+                            fill(fills.size() * at / part, fills.size() * (at + 1) / part);
+                        });
 }
 
 // The code's entry and its records go, then its base record.
