@@ -160,18 +160,19 @@ stage "build (Windows cross build)" cmake --build "$WIN_BUILD" -j "$JOBS"
 stage "tests (Windows, under wine64)" ctest --test-dir "$WIN_BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
 
 # The transaction reports read on threads of their own and are cancelled
-# from the connection's thread: their tests also run under ThreadSanitizer,
+# from the connection's thread, and the settings editor reads a large
+# library on several threads: their tests also run under ThreadSanitizer,
 # in a build of just what they need.
 stage "configure (ThreadSanitizer build)" cmake -G Ninja -S "$ROOT" -B "$TSAN_BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_TSAN=ON -DHESTOR_BENCH=OFF >/dev/null
-stage "build (ThreadSanitizer build)" cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests \
+stage "build (ThreadSanitizer build)" cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests scrivel_thread_tests \
    
-stage "tests (ThreadSanitizer, transaction reports)" \
+stage "tests (ThreadSanitizer, transaction reports and threaded reads)" \
     env TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
     ctest --test-dir "$TSAN_BUILD" -j "$JOBS" --output-on-failure --timeout 900 \
-    -R '^(ServerTransReport|TransReports|TransReportsWithKeys|TransStatements|TransValues)\.' || status=1
+    -R '^(ServerTransReport|TransReports|TransReportsWithKeys|TransStatements|TransValues|ThreadedReadTest|MemIniFilePiecesTest)\.' || status=1
 
 echo "== waiting for the release lane ($(date +%T))"
 lane_rc=0

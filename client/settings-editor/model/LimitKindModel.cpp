@@ -63,12 +63,12 @@ AnsiString CollectLimitKinds(const TOptDealer& model)
                              model.FastTemplateMarginLimitKind ? *model.FastTemplateMarginLimitKind : none);
 }
 
-AnsiString SyncLimitKinds(TOptDealer& model)
+AnsiString SyncLimitKinds(TOptDealer& model, int threads)
 {
     TMarginModel<TDEClientMargin> margins = MarginModelOf(model);
     const AnsiString kindSet = CollectLimitKinds(model);
-    SyncMarginLimitKinds(margins.clientBases, margins.clientIndex, kindSet, 1, margins.newRecord);
-    SyncMarginLimitKinds(margins.templateBases, margins.templateIndex, kindSet, 2, margins.newRecord);
+    SyncMarginLimitKinds(margins.clientBases, margins.clientIndex, kindSet, 1, margins.newRecord, threads);
+    SyncMarginLimitKinds(margins.templateBases, margins.templateIndex, kindSet, 2, margins.newRecord, threads);
     return kindSet;
 }
 

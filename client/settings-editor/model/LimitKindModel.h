@@ -13,8 +13,9 @@ namespace scrivel
 // NewClientMargin, a limit-kind record taking its base's shared settings.
 const TNewMarginRecord<TDEClientMargin>& ModelMarginRecord();
 AnsiString CollectLimitKinds(const TOptDealer& model);
-// Both indexes; the kind set is handed back.
-AnsiString SyncLimitKinds(TOptDealer& model);
+// Both indexes, the entries filled on that many threads; the kind set is
+// handed back.
+AnsiString SyncLimitKinds(TOptDealer& model, int threads = 1);
 // templateCode empty: the client gets a margin record of its own.
 AnsiString SetClientMarginTemplate(const AnsiString& clientCode, const AnsiString& templateCode,
                                    TDEClientCompositeItem& entry, TOptDealer& model);

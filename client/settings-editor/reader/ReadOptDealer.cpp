@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/ClassCommissions.h"
@@ -36,6 +40,7 @@
 #include "text/DealerEditorUtils.h"
 #include "text/LineRules.h"
 #include "text/MessageSink.h"
+#include "text/ReadingThreads.h"
 
 using namespace vcl;
 
@@ -205,10 +210,126 @@ void ReadLimitKindRecord(TDEClientMargin& record, TMemIniFile& file, const AnsiS
     static_cast<void>(one.front().release());
 }
 
+// The forms of a client section's name as the walk reads them. The first
+// eight are the records of one code (its general settings, commission scale
+// and margins, a client's or a template's); the walk reads those into its
+// targets, the rest into the model.
+enum class TClientForm
+{
+    General,
+    Scale,
+    Margin,
+    KindMargin,
+    TemplateGeneral,
+    TemplateScale,
+    TemplateMargin,
+    TemplateKindMargin,
+    RestrictionTemplate,
+    Other,
+};
+
+struct TClientName
+{
+    TClientForm form;
+    // Where the code ends in the name (it starts at the third character);
+    // none for Other.
+    std::size_t codeEnd;
+};
+
+// The form of a client section, by its lower-cased name.
+TClientName ClientNameOf(const AnsiString& lower)
+{
+    const bool kindMarker = lower.find("_limitkind_") != AnsiString::npos;
+    const bool endsScale = lower.ends_with("_commissionscale");
+    const bool endsMargin = lower.ends_with("_margin");
+    const bool endsTemplate = lower.ends_with("_template");
+    const auto before = [&](const char* suffix) { return lower.size() - std::char_traits<char>::length(suffix); };
+    if (!endsScale && !endsMargin && !endsTemplate && lower.find("volumebasedcommission_") == AnsiString::npos &&
+        !kindMarker)
+    {
+        return {TClientForm::General, lower.size()};
+    }
+    if (endsScale && !kindMarker)
+    {
+        return {TClientForm::Scale, before("_commissionscale")};
+    }
+    if (endsMargin && !kindMarker)
+    {
+        return {TClientForm::Margin, before("_margin")};
+    }
+    if (const std::size_t at = lower.find("_margin_limitkind_"); at != AnsiString::npos)
+    {
+        return {TClientForm::KindMargin, at};
+    }
+    if (lower.ends_with("_client_template"))
+    {
+        return {TClientForm::TemplateGeneral, before("_client_template")};
+    }
+    if (lower.ends_with("_commissionscale_template"))
+    {
+        return {TClientForm::TemplateScale, before("_commissionscale_template")};
+    }
+    if (lower.ends_with("_margin_template"))
+    {
+        return {TClientForm::TemplateMargin, before("_margin_template")};
+    }
+    if (const std::size_t at = lower.find("_margin_template_limitkind_"); at != AnsiString::npos)
+    {
+        return {TClientForm::TemplateKindMargin, at};
+    }
+    if (lower.ends_with("_restriction_template"))
+    {
+        return {TClientForm::RestrictionTemplate, before("_restriction_template")};
+    }
+    return {TClientForm::Other, AnsiString::npos};
+}
+
+// Whether the walk reads the name as a client section: a firm-wide
+// section's name that begins with "cl" is none.
+bool IsClientSectionName(const AnsiString& name, const AnsiString& lower)
+{
+    return lower.starts_with("cl") && !IsFirmSectionStartingCl(name, lower);
+}
+
+// The code of a record section's name, or empty when the walk reads none
+// from it (an empty code or one too long, told as an invalid name).
+AnsiString RecordCodeOf(const AnsiString& name, std::size_t end)
+{
+    AnsiString code = end > 2 ? name.substr(2, end - 2) : AnsiString();
+    return code.size() > 12 ? AnsiString() : code;
+}
+
+// Where the walk puts the records of client sections: the model's own
+// lists, or those of one range of a read on several threads.
+struct TClientTargets
+{
+    TFastDEClientGeneral* clientGeneral;
+    TFastDEClientGeneral* templateGeneral;
+    TFastDEClientComisScale* clientScales;
+    TFastDEClientComisScale* templateScales;
+    TFastDEClientMarginLimitKind* clientKinds;
+    TFastDEClientMarginLimitKind* templateKinds;
+    TOwnedList<TDEClientMargin>* clientMargins;
+    TOwnedList<TDEClientMargin>* templateMargins;
+};
+
+TClientTargets TargetsOf(TOptDealer& dealer)
+{
+    return {dealer.FastClientGeneral.get(),         dealer.FastTemplateGeneral.get(),
+            dealer.FastClientComisScale.get(),      dealer.FastTemplateComisScale.get(),
+            dealer.FastClientMarginLimitKind.get(), dealer.FastTemplateMarginLimitKind.get(),
+            &dealer.ClientMargins,                  &dealer.TemplateMargins};
+}
+
 class TSectionWalk
 {
 public:
-    TSectionWalk(TMemIniFile& file, TOptDealer& dealer) : file_(file), dealer_(dealer) {}
+    // The records of client sections go to the targets, everything else
+    // into the dealer.
+    TSectionWalk(TMemIniFile& file, TOptDealer& dealer, const TClientTargets& targets)
+        : file_(file), dealer_(dealer), targets_(targets)
+    {
+    }
 
     void Read(const AnsiString& name)
     {
@@ -254,7 +375,7 @@ public:
                 InvalidName(name);
             }
         }
-        else if (!IsFirmSectionStartingCl(name, lower) && lower.starts_with("cl"))
+        else if (IsClientSectionName(name, lower))
         {
             ReadClientSection(name, lower);
         }
@@ -280,84 +401,46 @@ private:
     void ReadClientSection(const AnsiString& name, const AnsiString& lower)
     {
         const bool useScale = dealer_.UseCommissionScale;
-        const bool kindMarker = lower.find("_limitkind_") != AnsiString::npos;
-        const bool endsScale = lower.ends_with("_commissionscale");
-        const bool endsMargin = lower.ends_with("_margin");
-        const bool endsTemplate = lower.ends_with("_template");
-        const std::size_t marginKind = lower.find("_margin_limitkind_");
-        const std::size_t templateKind = lower.find("_margin_template_limitkind_");
+        const TClientName form = ClientNameOf(lower);
         AnsiString code;
-        const auto before = [&](const char* suffix) { return lower.size() - std::char_traits<char>::length(suffix); };
-        if (!endsScale && !endsMargin && !endsTemplate && lower.find("volumebasedcommission_") == AnsiString::npos &&
-            !kindMarker)
+        if (form.form != TClientForm::Other && !CodeBefore(name, form.codeEnd, code))
         {
-            if (CodeBefore(name, name.size(), code))
-            {
-                ReadClientGeneralSection(*dealer_.FastClientGeneral, code, name, useScale, file_);
-            }
+            return;
         }
-        else if (endsScale && !kindMarker)
+        switch (form.form)
         {
-            if (CodeBefore(name, before("_commissionscale"), code))
-            {
-                ReadCommissionScaleSection(*dealer_.FastClientComisScale, code, name, file_);
-            }
-        }
-        else if (endsMargin && !kindMarker)
-        {
-            if (CodeBefore(name, before("_margin"), code))
-            {
-                ReadBaseMargin(dealer_.ClientMargins, clientBases_, code, name);
-                FindOrAddMarginLimitKind(code, 1, *dealer_.FastClientMarginLimitKind);
-            }
-        }
-        else if (marginKind != AnsiString::npos)
-        {
-            if (CodeBefore(name, marginKind, code))
-            {
-                ReadKindMargin(dealer_.ClientMargins, clientBases_, *dealer_.FastClientMarginLimitKind, 1, code, name);
-            }
-        }
-        else if (lower.ends_with("_client_template"))
-        {
-            if (CodeBefore(name, before("_client_template"), code))
-            {
-                ReadClientGeneralSection(*dealer_.FastTemplateGeneral, code, name, useScale, file_);
-            }
-        }
-        else if (lower.ends_with("_commissionscale_template"))
-        {
-            if (CodeBefore(name, before("_commissionscale_template"), code))
-            {
-                ReadCommissionScaleSection(*dealer_.FastTemplateComisScale, code, name, file_);
-            }
-        }
-        else if (lower.ends_with("_margin_template"))
-        {
-            if (CodeBefore(name, before("_margin_template"), code))
-            {
-                ReadBaseMargin(dealer_.TemplateMargins, templateBases_, code, name);
-                FindOrAddMarginLimitKind(code, 2, *dealer_.FastTemplateMarginLimitKind);
-            }
-        }
-        else if (templateKind != AnsiString::npos)
-        {
-            if (CodeBefore(name, templateKind, code))
-            {
-                ReadKindMargin(dealer_.TemplateMargins, templateBases_, *dealer_.FastTemplateMarginLimitKind, 2, code,
-                               name);
-            }
-        }
-        else if (lower.ends_with("_restriction_template"))
-        {
-            if (CodeBefore(name, before("_restriction_template"), code))
-            {
-                ReadRestrictionTemplateSection(dealer_.RestrictionTemplates, code, name, file_);
-            }
-        }
-        else
-        {
+        case TClientForm::General:
+            ReadClientGeneralSection(*targets_.clientGeneral, code, name, useScale, file_);
+            break;
+        case TClientForm::Scale:
+            ReadCommissionScaleSection(*targets_.clientScales, code, name, file_);
+            break;
+        case TClientForm::Margin:
+            ReadBaseMargin(*targets_.clientMargins, clientBases_, code, name);
+            FindOrAddMarginLimitKind(code, 1, *targets_.clientKinds);
+            break;
+        case TClientForm::KindMargin:
+            ReadKindMargin(*targets_.clientMargins, clientBases_, *targets_.clientKinds, 1, code, name);
+            break;
+        case TClientForm::TemplateGeneral:
+            ReadClientGeneralSection(*targets_.templateGeneral, code, name, useScale, file_);
+            break;
+        case TClientForm::TemplateScale:
+            ReadCommissionScaleSection(*targets_.templateScales, code, name, file_);
+            break;
+        case TClientForm::TemplateMargin:
+            ReadBaseMargin(*targets_.templateMargins, templateBases_, code, name);
+            FindOrAddMarginLimitKind(code, 2, *targets_.templateKinds);
+            break;
+        case TClientForm::TemplateKindMargin:
+            ReadKindMargin(*targets_.templateMargins, templateBases_, *targets_.templateKinds, 2, code, name);
+            break;
+        case TClientForm::RestrictionTemplate:
+            ReadRestrictionTemplateSection(dealer_.RestrictionTemplates, code, name, file_);
+            break;
+        case TClientForm::Other:
             ReadOtherClientSection(name, lower);
+            break;
         }
     }
 
@@ -454,25 +537,10 @@ private:
 
     TMemIniFile& file_;
     TOptDealer& dealer_;
+    TClientTargets targets_;
     TBases clientBases_;
     TBases templateBases_;
 };
-
-// The records by code, "<GENERAL>" first, equal codes in their order. The
-// walk adds them in code order: a list already in order is left as it is,
-// which is what the stable sort would leave, without its comparisons.
-void SortMarginsByCode(TOwnedList<TDEClientMargin>& margins)
-{
-    const auto compare = [](const TDEClientMargin* a, const TDEClientMargin* b)
-    { return CompareCodesGeneralFirst(a->Code.str(), b->Code.str()); };
-    const auto descends =
-        [&compare](const std::unique_ptr<TDEClientMargin>& a, const std::unique_ptr<TDEClientMargin>& b)
-    { return compare(a.get(), b.get()) > 0; };
-    if (std::adjacent_find(margins.begin(), margins.end(), descends) != margins.end())
-    {
-        SortRecords(margins, compare);
-    }
-}
 
 std::vector<int> PretradeUsers(const TOptDealer& dealer, bool floodControls)
 {
@@ -1039,7 +1107,306 @@ void ReadFirmSectionsBeforeWalk(TMemIniFile& file, TOptDealer& dealer)
     ReadFirmSteps(file, dealer, true);
 }
 
-void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds)
+namespace
+{
+
+// Below this many sections of client records an automatic read stays on
+// one thread: starting threads and joining their records costs more.
+constexpr std::size_t kSectionsForThreads = 4096;
+// Each thread takes several ranges in turn, so that one slow range does
+// not hold the others up.
+constexpr int kRangesPerThread = 4;
+
+// work(t) for each t below the count, t = 0 on the calling thread, each
+// other on a reading thread; the first exception of any comes out of it
+// once all have ended.
+template <class Work>
+void OnThreads(int count, const Work& work)
+{
+    RunOnReadingThreads(count, [&work](int t) { work(t); });
+}
+
+// The slice of count items that part t of parts takes.
+std::pair<std::size_t, std::size_t> SliceOf(std::size_t count, int t, int parts)
+{
+    const auto part = static_cast<std::size_t>(parts);
+    const auto at = static_cast<std::size_t>(t);
+    return {count * at / part, count * (at + 1) / part};
+}
+
+// The records by code, "<GENERAL>" first, equal codes in their order. The
+// walk adds them in code order: a list already in order is left as it is,
+// which is what the stable sort would leave, without its comparisons. The
+// order is checked in slices on the threads.
+void SortMarginsByCode(TOwnedList<TDEClientMargin>& margins, int threads)
+{
+    const auto compare = [](const TDEClientMargin* a, const TDEClientMargin* b)
+    { return CompareCodesGeneralFirst(a->Code.str(), b->Code.str()); };
+    const std::size_t count = margins.size();
+    const int parts = count < 4096 ? 1 : std::max(threads, 1);
+    std::vector<char> descends(static_cast<std::size_t>(parts), 0);
+    OnThreads(parts, [&](int t)
+              {
+                  const std::size_t from = count * static_cast<std::size_t>(t) / static_cast<std::size_t>(parts);
+                  const std::size_t to = count * (static_cast<std::size_t>(t) + 1) / static_cast<std::size_t>(parts);
+                  for (std::size_t i = std::max<std::size_t>(from, 1); i < to && !descends[static_cast<std::size_t>(t)];
+                       ++i)
+                  {
+                      descends[static_cast<std::size_t>(t)] = compare(margins[i - 1].get(), margins[i].get()) > 0;
+                  }
+              });
+    if (std::find(descends.begin(), descends.end(), 1) != descends.end())
+    {
+        SortRecords(margins, compare);
+    }
+}
+
+// A section of the walk: its name, its key of the reading order and its
+// index in the file. record tells a section of client records (read on
+// the threads), and stray one whose code is not its key's, which the
+// ranges of a read on threads could not keep to one range.
+struct TNamed
+{
+    TSectionReadingKey key;
+    AnsiString name;
+    int index = 0;
+    bool record = false;
+    bool stray = false;
+};
+
+TNamed NamedSection(std::string_view text, int index)
+{
+    TNamed named;
+    named.name = AnsiString(text);
+    named.key = SectionReadingKey(named.name);
+    named.index = index;
+    const AnsiString lower = LowerCase(named.name);
+    if (!lower.empty() && lower[0] == 'c' && IsClientSectionName(named.name, lower))
+    {
+        const TClientName form = ClientNameOf(lower);
+        named.record = form.form < TClientForm::RestrictionTemplate;
+        if (named.record)
+        {
+            const AnsiString code = RecordCodeOf(named.name, form.codeEnd);
+            named.stray = !code.empty() && code != named.key.code;
+        }
+    }
+    return named;
+}
+
+// What the sort compares first: the first eight bytes of the code, the
+// first byte highest (shorter codes padded with zeros), so that two
+// entries of unequal prefixes compare as their codes do.
+std::uint64_t CodePrefix(const AnsiString& code)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+    {
+        prefix = (prefix << 8) | (i < code.size() ? static_cast<unsigned char>(code[i]) : 0U);
+    }
+    return prefix;
+}
+
+// One section in the sort: its code's prefix and its place in the names.
+struct TSortEntry
+{
+    std::uint64_t prefix;
+    std::uint32_t at;
+};
+
+// The sections' places in the reading order (by code, limit kind, then
+// the whole name, which differ). The entries are sorted in slices on that
+// many threads, then merged, pairs of slices side by side.
+std::vector<std::uint32_t> ReadingOrder(const std::vector<TNamed>& named, int threads)
+{
+    std::vector<TSortEntry> entries(named.size());
+    for (std::size_t i = 0; i < named.size(); ++i)
+    {
+        entries[i] = {CodePrefix(named[i].key.code), static_cast<std::uint32_t>(i)};
+    }
+    const auto less = [&named](const TSortEntry& a, const TSortEntry& b)
+    {
+        if (a.prefix != b.prefix)
+        {
+            return a.prefix < b.prefix;
+        }
+        const TNamed& x = named[a.at];
+        const TNamed& y = named[b.at];
+        return CompareSectionReadingKeys(x.key, x.name, y.key, y.name) < 0;
+    };
+    const int parts = std::clamp(static_cast<int>(std::min<std::size_t>(entries.size(), 64)), 1, threads);
+    std::vector<std::size_t> bounds;
+    for (int t = 0; t < parts; ++t)
+    {
+        bounds.push_back(SliceOf(entries.size(), t, parts).first);
+    }
+    bounds.push_back(entries.size());
+    OnThreads(parts, [&](int t)
+              {
+                  std::sort(entries.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t)]),
+                            entries.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t) + 1]),
+                            less);
+              });
+    std::vector<TSortEntry> merged(entries.size());
+    while (bounds.size() > 2)
+    {
+        std::vector<std::size_t> joined;
+        const int pairs = static_cast<int>(bounds.size() - 1) / 2;
+        OnThreads(pairs, [&](int t)
+                  {
+                      const std::size_t from = bounds[2 * static_cast<std::size_t>(t)];
+                      const std::size_t middle = bounds[2 * static_cast<std::size_t>(t) + 1];
+                      const std::size_t to = bounds[2 * static_cast<std::size_t>(t) + 2];
+                      std::merge(entries.begin() + static_cast<std::ptrdiff_t>(from),
+                                 entries.begin() + static_cast<std::ptrdiff_t>(middle),
+                                 entries.begin() + static_cast<std::ptrdiff_t>(middle),
+                                 entries.begin() + static_cast<std::ptrdiff_t>(to),
+                                 merged.begin() + static_cast<std::ptrdiff_t>(from), less);
+                  });
+        for (std::size_t i = 0; i + 1 < bounds.size(); i += 2)
+        {
+            joined.push_back(bounds[i]);
+        }
+        // An odd slice out stays as it is.
+        if ((bounds.size() - 1) % 2 == 1)
+        {
+            const std::size_t from = bounds[bounds.size() - 2];
+            std::copy(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end(),
+                      merged.begin() + static_cast<std::ptrdiff_t>(from));
+        }
+        joined.push_back(entries.size());
+        entries.swap(merged);
+        bounds = std::move(joined);
+    }
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        order[i] = entries[i].at;
+    }
+    return order;
+}
+
+// The messages of a part of the walk, each with the place in the reading
+// order of the section that told it.
+class TPlacedMessages final : public TMessageSink
+{
+public:
+    void Tell(const AnsiString& text) override { rows.emplace_back(at, text); }
+
+    std::size_t at = 0;
+    std::vector<std::pair<std::size_t, AnsiString>> rows;
+};
+
+// The client records of one range of sections read on a thread: indexes
+// and lists of its own, joined to the model's after the read.
+struct TRangeRecords
+{
+    explicit TRangeRecords(std::uint32_t buckets)
+        : clientGeneral(buckets), templateGeneral(buckets), clientScales(buckets), templateScales(buckets),
+          clientKinds(buckets), templateKinds(buckets)
+    {
+    }
+    TClientTargets Targets()
+    {
+        return {&clientGeneral, &templateGeneral, &clientScales,   &templateScales,
+                &clientKinds,   &templateKinds,   &clientMargins, &templateMargins};
+    }
+
+    TFastDEClientGeneral clientGeneral;
+    TFastDEClientGeneral templateGeneral;
+    TFastDEClientComisScale clientScales;
+    TFastDEClientComisScale templateScales;
+    TFastDEClientMarginLimitKind clientKinds;
+    TFastDEClientMarginLimitKind templateKinds;
+    TOwnedList<TDEClientMargin> clientMargins;
+    TOwnedList<TDEClientMargin> templateMargins;
+    TPlacedMessages messages;
+};
+
+int CompareScaleCodes(const TObject* a, const TObject* b)
+{
+    return CompareEntryCodes(static_cast<const TClientCommissionScale*>(a)->code.str(),
+                             static_cast<const TClientCommissionScale*>(b)->code.str());
+}
+
+// The ranges' records after the model's, range by range: what one walk
+// over all of them would have left. The commission scales, which that walk
+// adds in code order, are put in that order again (a stable sort: equal
+// codes keep their order). Each index or list is joined on a thread of its
+// own.
+void JoinRanges(std::vector<std::unique_ptr<TRangeRecords>>& ranges, const TClientTargets& model, int threads)
+{
+    const auto index = [&ranges](THashOpenList& into, auto part, THashCompare order)
+    {
+        bool added = false;
+        for (const std::unique_ptr<TRangeRecords>& range : ranges)
+        {
+            THashOpenList& from = (*range).*part;
+            added = added || from.GetCount() > 0;
+            into.TakeItemsOf(from);
+        }
+        if (order && added)
+        {
+            into.Sort(order);
+        }
+    };
+    const auto list = [&ranges](TOwnedList<TDEClientMargin>& into, TOwnedList<TDEClientMargin> TRangeRecords::* part)
+    {
+        for (const std::unique_ptr<TRangeRecords>& range : ranges)
+        {
+            TOwnedList<TDEClientMargin>& from = (*range).*part;
+            for (std::unique_ptr<TDEClientMargin>& record : from)
+            {
+                into.push_back(std::move(record));
+            }
+            from.clear();
+        }
+    };
+    const std::vector<std::function<void()>> joins = {
+        [&] { index(*model.clientGeneral, &TRangeRecords::clientGeneral, nullptr); },
+        [&] { index(*model.templateGeneral, &TRangeRecords::templateGeneral, nullptr); },
+        [&] { index(*model.clientScales, &TRangeRecords::clientScales, CompareScaleCodes); },
+        [&] { index(*model.templateScales, &TRangeRecords::templateScales, CompareScaleCodes); },
+        [&] { index(*model.clientKinds, &TRangeRecords::clientKinds, nullptr); },
+        [&] { index(*model.templateKinds, &TRangeRecords::templateKinds, nullptr); },
+        [&] { list(*model.clientMargins, &TRangeRecords::clientMargins); },
+        [&] { list(*model.templateMargins, &TRangeRecords::templateMargins); },
+    };
+    const int count = std::clamp(threads, 1, static_cast<int>(joins.size()));
+    OnThreads(count, [&](int t)
+              {
+                  for (std::size_t j = static_cast<std::size_t>(t); j < joins.size(); j += static_cast<std::size_t>(count))
+                  {
+                      joins[j]();
+                  }
+              });
+}
+
+// The reading order's places from..to cut into ranges of about even size,
+// each cut between two codes: every section of a code is in one range.
+std::vector<std::pair<std::size_t, std::size_t>> CutRanges(const std::vector<TNamed>& named,
+                                                          const std::vector<std::uint32_t>& order, std::size_t from,
+                                                          std::size_t to, int count)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    const std::size_t size = std::max<std::size_t>(1, (to - from) / static_cast<std::size_t>(count));
+    std::size_t start = from;
+    while (start < to)
+    {
+        std::size_t end = std::min(to, start + size);
+        while (end < to && named[order[end]].key.code == named[order[end - 1]].key.code)
+        {
+            ++end;
+        }
+        ranges.emplace_back(start, end);
+        start = end;
+    }
+    return ranges;
+}
+
+} // namespace
+
+void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads)
 {
     dealer.FastClientGeneral = std::make_unique<TFastDEClientGeneral>(kIndexBuckets);
     dealer.FastTemplateGeneral = std::make_unique<TFastDEClientGeneral>(kIndexBuckets);
@@ -1055,53 +1422,132 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     dealer.RestrictionTemplates.clear();
     dealer.Users.clear();
 
-    // Each name's key is made once; the sort compares the keys. The order
-    // ends with the whole names, which differ, so the names need not come
-    // sorted.
-    // Each section's index is kept with its name: the walk hands it to the
-    // file, whose readers then find it without a search by the name.
-    struct TNamed
-    {
-        TSectionReadingKey key;
-        AnsiString name;
-        int index;
-    };
-    std::vector<TNamed> ordered;
+    const bool automatic = threads <= 0;
+    const int workers = automatic ? ReadingThreadCount() : threads;
+    // Each name's key is made once (on the threads, a slice each); the sort
+    // compares the keys. Each section's index is kept with its name: the
+    // walk hands it to the file, whose readers then find it without a
+    // search by the name.
+    std::vector<TNamed> named;
     {
         const std::vector<std::string_view> names = file.SectionNamesAsAdded();
         const std::vector<int> indexes = file.SectionIndexesAsAdded();
-        ordered.reserve(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
+        named.resize(names.size());
+        const int parts = automatic && names.size() < kSectionsForThreads ? 1 : workers;
+        OnThreads(parts, [&](int t)
+                  {
+                      const auto [from, to] = SliceOf(names.size(), t, parts);
+                      for (std::size_t i = from; i < to; ++i)
+                      {
+                          named[i] = NamedSection(names[i], indexes[i]);
+                      }
+                  });
+    }
+    const std::vector<std::uint32_t> order =
+        ReadingOrder(named, automatic && named.size() < 2 * kSectionsForThreads ? 1 : workers);
+
+    const TClientTargets model = TargetsOf(dealer);
+    TSectionWalk walk(file, dealer, model);
+    const auto readAt = [&](TSectionWalk& by, std::size_t at)
+    {
+        const TNamed& section = named[order[at]];
+        file.RememberSection(section.index);
+        Step(section.name, [&] { by.Read(section.name); });
+    };
+    // The sections of no code come first in the order, then those of the
+    // codes; the records of the codes' sections may be read on threads.
+    const std::size_t coded = static_cast<std::size_t>(
+        std::find_if(order.begin(), order.end(), [&](std::uint32_t at) { return !named[at].key.code.empty(); }) -
+        order.begin());
+    const std::size_t records = static_cast<std::size_t>(
+        std::count_if(order.begin() + static_cast<std::ptrdiff_t>(coded), order.end(),
+                      [&](std::uint32_t at) { return named[at].record; }));
+    const bool stray = std::any_of(named.begin(), named.end(), [](const TNamed& section) { return section.stray; });
+    if (workers <= 1 || stray || records < 2 || (automatic && records < kSectionsForThreads))
+    {
+        for (std::size_t at = 0; at < order.size(); ++at)
         {
-            AnsiString text(names[i]);
-            TSectionReadingKey key = SectionReadingKey(text);
-            ordered.push_back({std::move(key), std::move(text), indexes[i]});
+            readAt(walk, at);
         }
     }
-    // Sorted as pointers: the names and keys stay where they are.
-    std::vector<const TNamed*> byKey;
-    byKey.reserve(ordered.size());
-    for (const TNamed& named : ordered)
+    else
     {
-        byKey.push_back(&named);
+        for (std::size_t at = 0; at < coded; ++at)
+        {
+            readAt(walk, at);
+        }
+        // Each range is read into records and messages of its own, those of
+        // the other sections of codes after them on this thread; the
+        // messages then go on in the reading order, the ranges' records
+        // after the model's in the ranges' order: as one walk would leave
+        // them.
+        const std::vector<std::pair<std::size_t, std::size_t>> cuts =
+            CutRanges(named, order, coded, order.size(), workers * kRangesPerThread);
+        std::vector<std::unique_ptr<TRangeRecords>> ranges(cuts.size());
+        std::atomic<std::size_t> next{0};
+        OnThreads(std::min<int>(workers, static_cast<int>(cuts.size())), [&](int)
+                  {
+                      TMemIniFile::TThreadLookups lookups(file);
+                      for (std::size_t r = next++; r < cuts.size(); r = next++)
+                      {
+                          const auto [from, to] = cuts[r];
+                          ranges[r] = std::make_unique<TRangeRecords>(
+                              static_cast<std::uint32_t>(std::max<std::size_t>(64, to - from)));
+                          TRangeRecords& range = *ranges[r];
+                          TThreadMessageSinkScope sink(range.messages);
+                          TSectionWalk rangeWalk(file, dealer, range.Targets());
+                          for (std::size_t at = from; at < to; ++at)
+                          {
+                              if (named[order[at]].record)
+                              {
+                                  range.messages.at = at;
+                                  readAt(rangeWalk, at);
+                              }
+                          }
+                      }
+                  });
+        TPlacedMessages others;
+        {
+            TThreadMessageSinkScope sink(others);
+            for (std::size_t at = coded; at < order.size(); ++at)
+            {
+                if (!named[order[at]].record)
+                {
+                    others.at = at;
+                    readAt(walk, at);
+                }
+            }
+        }
+        // The ranges follow one another in the order: their rows, range by
+        // range, are in it already; the others' rows go between them.
+        std::size_t other = 0;
+        for (const std::unique_ptr<TRangeRecords>& range : ranges)
+        {
+            for (const auto& [at, text] : range->messages.rows)
+            {
+                for (; other < others.rows.size() && others.rows[other].first < at; ++other)
+                {
+                    TellMessage(others.rows[other].second);
+                }
+                TellMessage(text);
+            }
+        }
+        for (; other < others.rows.size(); ++other)
+        {
+            TellMessage(others.rows[other].second);
+        }
+        JoinRanges(ranges, model, workers);
     }
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [](const TNamed* a, const TNamed* b)
-                     { return CompareSectionReadingKeys(a->key, a->name, b->key, b->name) < 0; });
-    TSectionWalk walk(file, dealer);
-    for (const TNamed* named : byKey)
-    {
-        file.RememberSection(named->index);
-        Step(named->name, [&] { walk.Read(named->name); });
-    }
-    // The margin records by code, "<GENERAL>" first.
+    // The margin records by code, "<GENERAL>" first, and the limit-kind
+    // records of each code, made on the threads too.
+    const int syncThreads = automatic && records < kSectionsForThreads ? 1 : workers;
     for (TOwnedList<TDEClientMargin>* margins : {&dealer.ClientMargins, &dealer.TemplateMargins})
     {
-        SortMarginsByCode(*margins);
+        SortMarginsByCode(*margins, syncThreads);
     }
 
     Step("", [&] { DeduplicateTemplateClients(dealer); });
-    Step("", [&] { limitKinds = SyncLimitKinds(dealer); });
+    Step("", [&] { limitKinds = SyncLimitKinds(dealer, syncThreads); });
     Step("", [&]
          {
              AddMissingUsers(dealer.Users, PretradeUsers(dealer, true));
@@ -1114,7 +1560,7 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
     ReadFirmSteps(file, dealer, false);
 }
 
-void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds)
+void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads)
 {
     dealer.Clear();
     dealer.SetDefaults();
@@ -1129,17 +1575,17 @@ void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKin
     }
     Step(kGeneral, [&] { ReadGeneralSection(file, dealer); });
     ReadFirmSectionsBeforeWalk(file, dealer);
-    ReadClientAndUserSections(file, dealer, limitKinds);
+    ReadClientAndUserSections(file, dealer, limitKinds, threads);
     ReadFirmSectionsAfterWalk(file, dealer);
     Step("", [&] { ClassDirectory().ResolveUsers(dealer.Users); });
 }
 
-std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds)
+std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads)
 {
     TRecordedMessages rows;
     {
         TMessageSinkScope scope(rows);
-        ReadAllSections(file, dealer, limitKinds);
+        ReadAllSections(file, dealer, limitKinds, threads);
     }
     return std::move(rows.messages);
 }

@@ -16,16 +16,20 @@ namespace scrivel
 // hands back the library's limit kinds ("0, 1, 2, ..."). The messages of
 // the load in their order, empty when the file had no problems. No
 // exception of a section's reading leaves it: such an error is a row of
-// that section.
-std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds);
+// that section. The client sections are read on that many threads (0: as
+// many as pay, at most 8); the model and the rows are the same for any
+// count.
+std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds,
+                                      int threads = 0);
 
 // Everything ReadOptDealer reads, the users resolved by the class
-// directory: each problem goes to the message sink set.
-void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds);
+// directory: each problem goes to the message sink set (from the calling
+// thread, in the file's order). The file is only read meanwhile.
+void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads = 0);
 // Its steps in their order.
 void ReadGeneralSection(TMemIniFile& file, TOptDealer& dealer);
 void ReadFirmSectionsBeforeWalk(TMemIniFile& file, TOptDealer& dealer);
-void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds);
+void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads = 0);
 void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer);
 
 // A number of the settings file: "." whatever the user's settings, and a

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -12,7 +13,12 @@
 #include <unistd.h>
 #include <utility>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "text/DealerEditorUtils.h"
+#include "text/ReadingThreads.h"
 #include "text/SectionText.h"
 
 using namespace vcl;
@@ -348,6 +354,21 @@ std::string_view TMemIniFile::TTextStore::Adopt(AnsiString&& text)
     return *adopted_.back();
 }
 
+void TMemIniFile::TTextStore::TakeFrom(TTextStore& other)
+{
+    for (std::unique_ptr<char[]>& block : other.blocks_)
+    {
+        blocks_.push_back(std::move(block));
+    }
+    for (std::unique_ptr<AnsiString>& text : other.adopted_)
+    {
+        adopted_.push_back(std::move(text));
+    }
+    // The block being filled stays this store's: the other's last block is
+    // only kept.
+    other.Clear();
+}
+
 void TMemIniFile::TTextStore::Clear()
 {
     adopted_.clear();
@@ -356,10 +377,38 @@ void TMemIniFile::TTextStore::Clear()
     left_ = 0;
 }
 
+namespace
+{
+
+// The file whose lookups on this thread use a cache of their own, and that
+// cache.
+thread_local const TMemIniFile* threadFile = nullptr;
+thread_local TMemIniFile::TLookupCache* threadCache = nullptr;
+
+} // namespace
+
+TMemIniFile::TThreadLookups::TThreadLookups(const TMemIniFile& file)
+{
+    threadFile = &file;
+    threadCache = &cache_;
+}
+
+TMemIniFile::TThreadLookups::~TThreadLookups()
+{
+    threadFile = nullptr;
+    threadCache = nullptr;
+}
+
+TMemIniFile::TLookupCache& TMemIniFile::Cache() const
+{
+    return threadFile == this ? *threadCache : cache_;
+}
+
 void TMemIniFile::ForgetCache() const
 {
-    cachedName_.clear();
-    cachedIndex_ = -1;
+    TLookupCache& cache = Cache();
+    cache.name.clear();
+    cache.index = -1;
 }
 
 void TMemIniFile::Clear()
@@ -454,15 +503,16 @@ void TMemIniFile::UnindexSection(int index)
 
 int TMemIniFile::LookupSection(const AnsiString& name, bool keepCache)
 {
-    if (name == cachedName_ && !cachedName_.empty())
+    TLookupCache& cache = Cache();
+    if (name == cache.name && !cache.name.empty())
     {
-        return cachedIndex_;
+        return cache.index;
     }
     const int index = FindSection(name, FoldedHash(name));
     if (!keepCache)
     {
-        cachedName_ = name;
-        cachedIndex_ = index;
+        cache.name = name;
+        cache.index = index;
     }
     return index;
 }
@@ -530,14 +580,34 @@ void TMemIniFile::AddLine(TSection& section, std::string_view line)
     lines.insert(at, line);
 }
 
-void TMemIniFile::ParseLine(std::string_view raw, bool stable, int& current)
+namespace
 {
-    std::string_view line = Trimmed(raw);
-    if (line.find('\0') != std::string_view::npos)
+
+// One line of the file as the parser reads it.
+struct TReadLine
+{
+    enum TKind
     {
-        nulLines_.push_back({current < 0 ? AnsiString() : AnsiString(sections_[static_cast<std::size_t>(current)].name),
-                             AnsiString(raw)});
-    }
+        kNone,
+        kHeader,
+        kKeyLine
+    };
+    TKind kind = kNone;
+    // A header's name, or a key line as it stands (trimmed, without its
+    // comment).
+    std::string_view text;
+    std::string_view key;
+    std::string_view value;
+    // The line is key "=" value as it stands, no blank around the "=".
+    bool whole = false;
+    bool nul = false;
+};
+
+TReadLine ReadLine(std::string_view raw)
+{
+    TReadLine read;
+    std::string_view line = Trimmed(raw);
+    read.nul = line.find('\0') != std::string_view::npos;
     const std::size_t comment = line.find(';');
     if (comment != std::string_view::npos)
     {
@@ -545,31 +615,248 @@ void TMemIniFile::ParseLine(std::string_view raw, bool stable, int& current)
     }
     if (line.empty())
     {
-        return;
+        return read;
     }
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
     {
-        // A header met again keeps its first spelling and its lines; what
-        // follows joins them.
-        current = FindOrAddSection(line.substr(1, line.size() - 2), stable);
-        return;
+        read.kind = TReadLine::kHeader;
+        read.text = line.substr(1, line.size() - 2);
+        return read;
     }
     const std::size_t equals = line.find('=');
-    if (current < 0 || equals == std::string_view::npos || equals == 0)
+    if (equals == std::string_view::npos || equals == 0)
+    {
+        return read;
+    }
+    read.kind = TReadLine::kKeyLine;
+    read.text = line;
+    read.key = TrimmedRight(line.substr(0, equals));
+    read.value = TrimmedLeft(line.substr(equals + 1));
+    read.whole = read.key.size() == equals && read.value.size() == line.size() - equals - 1;
+    return read;
+}
+
+// Where the line that starts at the place ends, and where the next starts.
+std::pair<std::size_t, std::size_t> LineEnd(std::string_view text, std::size_t start)
+{
+    const std::size_t found = text.find_first_of("\r\n", start);
+    const std::size_t end = found == std::string_view::npos ? text.size() : found;
+    std::size_t next = end;
+    if (next < text.size() && text[next] == '\r')
+    {
+        ++next;
+    }
+    if (next < text.size() && text[next] == '\n')
+    {
+        ++next;
+    }
+    return {end, next};
+}
+
+// Below this many bytes a text is parsed in one pass.
+constexpr std::size_t kBytesForThreads = 4 * 1024 * 1024;
+
+} // namespace
+
+void TMemIniFile::ParseLine(std::string_view raw, bool stable, int& current)
+{
+    const TReadLine read = ReadLine(raw);
+    if (read.nul)
+    {
+        nulLines_.push_back({current < 0 ? AnsiString() : AnsiString(sections_[static_cast<std::size_t>(current)].name),
+                             AnsiString(raw)});
+    }
+    if (read.kind == TReadLine::kHeader)
+    {
+        // A header met again keeps its first spelling and its lines; what
+        // follows joins them.
+        current = FindOrAddSection(read.text, stable);
+        return;
+    }
+    if (current < 0 || read.kind != TReadLine::kKeyLine)
     {
         return;
     }
-    const std::string_view key = TrimmedRight(line.substr(0, equals));
-    const std::string_view value = TrimmedLeft(line.substr(equals + 1));
     TSection& section = sections_[static_cast<std::size_t>(current)];
-    if (stable && key.size() == equals && value.size() == line.size() - equals - 1)
+    if (stable && read.whole)
     {
-        AddLine(section, line);
+        AddLine(section, read.text);
     }
     else
     {
-        AddLine(section, text_.Keep2(key, '=', value));
+        AddLine(section, text_.Keep2(read.key, '=', read.value));
     }
+}
+
+// A piece's sections in the order of their first headers, found by their
+// folded names in a table of its own; the NUL lines with the piece's
+// section they came in (-1 before the first header); its own text store.
+struct TMemIniFile::TPiece
+{
+    // The piece's place in the text.
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::vector<TSection> sections;
+    std::vector<TSlot> slots;
+    std::vector<std::pair<int, AnsiString>> nuls;
+    TTextStore store;
+    // The model's section of each of the piece's, and whether the section
+    // came in an earlier piece (its lines then read again into it).
+    std::vector<int> joined;
+    std::vector<char> again;
+
+    int Find(std::string_view name, std::uint32_t hash) const
+    {
+        if (slots.empty())
+        {
+            return -1;
+        }
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask)
+        {
+            const TSlot entry = slots[slot];
+            if (entry.index < 0)
+            {
+                return -1;
+            }
+            if (entry.hash == hash && SameFolded(sections[static_cast<std::size_t>(entry.index)].name, name))
+            {
+                return entry.index;
+            }
+        }
+    }
+    int FindOrAdd(std::string_view name)
+    {
+        const std::uint32_t hash = FoldedHash(name);
+        const int found = Find(name, hash);
+        if (found >= 0)
+        {
+            return found;
+        }
+        TSection section;
+        section.name = name;
+        section.hash = hash;
+        section.keepsOrder = KeepsFileOrder(name);
+        sections.push_back(std::move(section));
+        const int added = static_cast<int>(sections.size() - 1);
+        if (slots.size() < 2 * sections.size() + 2)
+        {
+            slots.assign(std::max<std::size_t>(64, std::bit_ceil(4 * sections.size())), TSlot{});
+            for (std::size_t i = 0; i < sections.size(); ++i)
+            {
+                File(static_cast<int>(i));
+            }
+        }
+        else
+        {
+            File(added);
+        }
+        return added;
+    }
+    void File(int index)
+    {
+        const std::size_t mask = slots.size() - 1;
+        const std::uint32_t hash = sections[static_cast<std::size_t>(index)].hash;
+        std::size_t slot = hash & mask;
+        while (slots[slot].index >= 0)
+        {
+            slot = (slot + 1) & mask;
+        }
+        slots[slot] = {hash, index};
+    }
+};
+
+void TMemIniFile::ParsePiece(std::string_view kept, TPiece& piece)
+{
+    int current = -1;
+    for (std::size_t start = piece.from; start < piece.to;)
+    {
+        const auto [end, next] = LineEnd(kept, start);
+        const std::string_view raw = kept.substr(start, end - start);
+        start = next;
+        const TReadLine read = ReadLine(raw);
+        if (read.nul)
+        {
+            piece.nuls.emplace_back(current, AnsiString(raw));
+        }
+        if (read.kind == TReadLine::kHeader)
+        {
+            current = piece.FindOrAdd(read.text);
+        }
+        else if (current >= 0 && read.kind == TReadLine::kKeyLine)
+        {
+            TSection& section = piece.sections[static_cast<std::size_t>(current)];
+            AddLine(section, read.whole ? read.text : piece.store.Keep2(read.key, '=', read.value));
+        }
+    }
+}
+
+void TMemIniFile::JoinPieces(std::vector<TPiece>& pieces, std::string_view kept)
+{
+    std::size_t total = 0;
+    for (const TPiece& piece : pieces)
+    {
+        total += piece.sections.size();
+    }
+    sections_.reserve(total);
+    slots_.assign(std::max<std::size_t>(64, std::bit_ceil(4 * total + 4)), TSlot{});
+    // The sections in the order of their first headers, the pieces' own
+    // lines moved in; a section met in an earlier piece is marked.
+    for (TPiece& piece : pieces)
+    {
+        piece.joined.resize(piece.sections.size());
+        piece.again.assign(piece.sections.size(), 0);
+        for (std::size_t i = 0; i < piece.sections.size(); ++i)
+        {
+            TSection& own = piece.sections[i];
+            const int found = FindSection(own.name, own.hash);
+            if (found >= 0)
+            {
+                piece.joined[i] = found;
+                piece.again[i] = 1;
+                continue;
+            }
+            sections_.push_back(std::move(own));
+            ++live_;
+            piece.joined[i] = static_cast<int>(sections_.size() - 1);
+            IndexSection(piece.joined[i]);
+        }
+        text_.TakeFrom(piece.store);
+    }
+    // The NUL lines under the first spellings of their sections; the lines
+    // of a section met again read again, in the text's order, into the
+    // section as one pass would have added them.
+    for (TPiece& piece : pieces)
+    {
+        for (const auto& [local, raw] : piece.nuls)
+        {
+            const int section = local < 0 ? -1 : piece.joined[static_cast<std::size_t>(local)];
+            nulLines_.push_back(
+                {section < 0 ? AnsiString() : AnsiString(sections_[static_cast<std::size_t>(section)].name), raw});
+        }
+        if (std::find(piece.again.begin(), piece.again.end(), 1) == piece.again.end())
+        {
+            continue;
+        }
+        int current = -1;
+        for (std::size_t start = piece.from; start < piece.to;)
+        {
+            const auto [end, next] = LineEnd(kept, start);
+            const TReadLine read = ReadLine(kept.substr(start, end - start));
+            start = next;
+            if (read.kind == TReadLine::kHeader)
+            {
+                current = piece.Find(read.text, FoldedHash(read.text));
+            }
+            else if (current >= 0 && read.kind == TReadLine::kKeyLine && piece.again[static_cast<std::size_t>(current)])
+            {
+                TSection& section = sections_[static_cast<std::size_t>(piece.joined[static_cast<std::size_t>(current)])];
+                AddLine(section, read.whole ? read.text : text_.Keep2(read.key, '=', read.value));
+            }
+        }
+    }
+    SectionsChanged();
+    ForgetCache();
 }
 
 void TMemIniFile::ParseLines(const TStrings& lines)
@@ -583,16 +870,76 @@ void TMemIniFile::ParseLines(const TStrings& lines)
     }
 }
 
-void TMemIniFile::ParseText(std::string_view text)
+void TMemIniFile::ParseText(std::string_view text, int threads)
 {
-    ParseOwnText(AnsiString(text));
+    ParseOwnText(AnsiString(text), threads);
 }
 
-void TMemIniFile::ParseOwnText(AnsiString&& text)
+namespace
+{
+
+// The first line at or after the place that is a section's header (with
+// no NUL byte, which is told under the section before it); the text's end
+// when none is.
+std::size_t HeaderAtOrAfter(std::string_view text, std::size_t at)
+{
+    std::size_t start = at;
+    if (start > 0 && start < text.size() && !(text[start - 1] == '\n' || (text[start - 1] == '\r' && text[start] != '\n')))
+    {
+        start = LineEnd(text, start).second;
+    }
+    while (start < text.size())
+    {
+        const auto [end, next] = LineEnd(text, start);
+        const TReadLine read = ReadLine(text.substr(start, end - start));
+        if (read.kind == TReadLine::kHeader && !read.nul)
+        {
+            return start;
+        }
+        start = next;
+    }
+    return text.size();
+}
+
+} // namespace
+
+int ReadingThreadCount()
+{
+    unsigned count = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+    {
+        count = static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    return static_cast<int>(std::clamp(count, 1U, 8U));
+}
+
+void TMemIniFile::ParseOwnText(AnsiString&& text, int threads)
 {
     Clear();
     // The whole text kept once: most lines are views into it.
     const std::string_view kept = text_.Adopt(std::move(text));
+    const int parts = threads > 0 ? threads : (kept.size() < kBytesForThreads ? 1 : ReadingThreadCount());
+    if (parts > 1)
+    {
+        std::vector<TPiece> pieces(static_cast<std::size_t>(parts));
+        for (std::size_t t = 0; t < pieces.size(); ++t)
+        {
+            const std::size_t at = kept.size() * t / pieces.size();
+            pieces[t].from = t == 0 ? 0 : HeaderAtOrAfter(kept, std::max(at, pieces[t - 1].from));
+            if (t > 0)
+            {
+                pieces[t - 1].to = pieces[t].from;
+            }
+        }
+        pieces.back().to = kept.size();
+        RunOnReadingThreads(parts, [&](int t) { ParsePiece(kept, pieces[static_cast<std::size_t>(t)]); });
+        JoinPieces(pieces, kept);
+        return;
+    }
     int current = -1;
     std::size_t start = 0;
     while (start < kept.size())
@@ -739,8 +1086,9 @@ void TMemIniFile::RememberSection(int index)
     {
         return;
     }
-    cachedName_.assign(sections_[static_cast<std::size_t>(index)].name);
-    cachedIndex_ = index;
+    TLookupCache& cache = Cache();
+    cache.name.assign(sections_[static_cast<std::size_t>(index)].name);
+    cache.index = index;
 }
 
 void TMemIniFile::ReadSectionsStartingWith(const AnsiString& prefix, TStrings& strings)

@@ -66,8 +66,11 @@ public:
     void ParseLines(const vcl::TStrings& lines);
     // The file's text into sections, its lines split as TStrings::SetText
     // splits them (CR LF, LF or CR): the same result as ParseLines of
-    // those lines, without a string for each line.
-    void ParseText(std::string_view text);
+    // those lines, without a string for each line. A large text is cut at
+    // section headers into pieces parsed on that many threads (0: as many
+    // as pay, at most 8) and joined in their order: the same sections, lines
+    // and order as one pass.
+    void ParseText(std::string_view text, int threads = 0);
     // The lines that hold a NUL byte (kept in them), for the reader to tell:
     // the section met before each (empty before the first) and the line as
     // the file held it.
@@ -83,6 +86,28 @@ public:
     // cache as it was. An index holds until the section is erased or the
     // file cleared.
     int LookupSection(const AnsiString& name, bool keepCache);
+
+    // The last section found by name and its index.
+    struct TLookupCache
+    {
+        AnsiString name;
+        int index = -1;
+    };
+    // While one lives, the lookups of its thread in the file keep a
+    // one-entry cache of their own: threads that only read the file (no
+    // section added, erased or changed, no list of the sections asked for)
+    // may then read it side by side. One per thread at a time.
+    class TThreadLookups
+    {
+    public:
+        explicit TThreadLookups(const TMemIniFile& file);
+        ~TThreadLookups();
+        TThreadLookups(const TThreadLookups&) = delete;
+        TThreadLookups& operator=(const TThreadLookups&) = delete;
+
+    private:
+        TLookupCache cache_;
+    };
 
 private:
     // A section: its name as first spelt and its lines, all views into the
@@ -104,6 +129,8 @@ private:
         std::string_view Keep2(std::string_view a, char middle, std::string_view b);
         // The text itself kept, not copied.
         std::string_view Adopt(AnsiString&& text);
+        // The other store's text kept here too (its views stay valid).
+        void TakeFrom(TTextStore& other);
         void Clear();
 
     private:
@@ -126,8 +153,15 @@ private:
     // One line of the file as it stands in it; stable tells that the text
     // outlives the content, so that views may point into it.
     void ParseLine(std::string_view raw, bool stable, int& current);
-    void ParseOwnText(AnsiString&& text);
+    void ParseOwnText(AnsiString&& text, int threads = 0);
+    // A piece of the text parsed on a thread of its own, then joined.
+    struct TPiece;
+    static void ParsePiece(std::string_view kept, TPiece& piece);
+    void JoinPieces(std::vector<TPiece>& pieces, std::string_view kept);
     void ForgetCache() const;
+    // This thread's cache of lookups: its own while a TThreadLookups of
+    // the file lives, else the file's.
+    TLookupCache& Cache() const;
     // The live sections in name order (the system's collation, case
     // ignored), made when asked for and kept until a section comes or goes.
     const std::vector<int>& Ordered() const;
@@ -151,9 +185,12 @@ private:
     std::unordered_map<std::uint16_t, std::vector<int>> byLeadingBytes_;
     bool leadingValid_ = false;
     std::vector<TNulLine> nulLines_;
-    mutable AnsiString cachedName_;
-    mutable int cachedIndex_ = -1;
+    mutable TLookupCache cache_;
 };
+
+// The threads a large text's parse or read takes: the processors this
+// process may run on, at most 8.
+int ReadingThreadCount();
 
 // The keys a section reader looks for, named once: a section's lines are
 // matched to them in one walk (TSectionKeyValues), letter case ignored as

@@ -8,6 +8,7 @@ namespace
 {
 
 TMessageSink* sink = nullptr;
+thread_local TMessageSink* threadSink = nullptr;
 
 } // namespace
 
@@ -23,10 +24,24 @@ void SetMessageSink(TMessageSink* next)
 
 void TellMessage(const AnsiString& text)
 {
-    if (sink != nullptr)
+    if (threadSink != nullptr)
+    {
+        threadSink->Tell(text);
+    }
+    else if (sink != nullptr)
     {
         sink->Tell(text);
     }
+}
+
+TThreadMessageSinkScope::TThreadMessageSinkScope(TMessageSink& own) : previous_(threadSink)
+{
+    threadSink = &own;
+}
+
+TThreadMessageSinkScope::~TThreadMessageSinkScope()
+{
+    threadSink = previous_;
 }
 
 AnsiString LoadErrorRowText(const AnsiString& message)

@@ -7,7 +7,9 @@
 // the messages the same way, so nothing of a window is needed to read a
 // file.
 //
-// Threads: the window thread only, as everything of the editor.
+// Threads: the window thread sets the sink; a thread that reads part of a
+// file for the window thread tells its own sink (TThreadMessageSinkScope),
+// whose messages the reader then hands on in the file's order.
 #pragma once
 
 #include <vector>
@@ -31,7 +33,8 @@ protected:
 // The sink set last; null when none is (what is told is then dropped).
 TMessageSink* MessageSink();
 void SetMessageSink(TMessageSink* sink);
-// Hands the text to the sink.
+// Hands the text to the calling thread's own sink when it has one, else to
+// the sink set.
 void TellMessage(const AnsiString& text);
 
 // Keeps what it is told, in its order.
@@ -51,6 +54,20 @@ public:
     ~TMessageSinkScope() { SetMessageSink(previous_); }
     TMessageSinkScope(const TMessageSinkScope&) = delete;
     TMessageSinkScope& operator=(const TMessageSinkScope&) = delete;
+
+private:
+    TMessageSink* previous_;
+};
+
+// The calling thread's own sink for the scope's life: what the thread
+// tells goes there, not to the sink set (which other threads share).
+class TThreadMessageSinkScope
+{
+public:
+    explicit TThreadMessageSinkScope(TMessageSink& sink);
+    ~TThreadMessageSinkScope();
+    TThreadMessageSinkScope(const TThreadMessageSinkScope&) = delete;
+    TThreadMessageSinkScope& operator=(const TThreadMessageSinkScope&) = delete;
 
 private:
     TMessageSink* previous_;

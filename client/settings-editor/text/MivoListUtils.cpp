@@ -170,6 +170,23 @@ void THashOpenList::Remove(TObject* item)
     }
 }
 
+void THashOpenList::TakeItemsOf(THashOpenList& other)
+{
+    flat_.reserve(flat_.size() + other.flat_.size());
+    for (const TSlot& slot : other.flat_)
+    {
+        if (slot.item)
+        {
+            Insert(GetCount(), slot.hash, slot.item);
+        }
+        else
+        {
+            flat_.push_back(slot);
+        }
+    }
+    other.ClearBuckets();
+}
+
 void THashOpenList::FreeItem(TObject* item)
 {
     delete item;

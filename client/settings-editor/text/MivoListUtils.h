@@ -97,6 +97,10 @@ public:
     std::uint32_t BucketCount() const { return bucketCount_; }
     // Whether the bucket array was made (on the first Add).
     bool HasBuckets() const { return !buckets_.empty(); }
+    // Every item of the other list, an index of the same keys and hashes,
+    // moved to the end of this one in the other's flat order, each filed
+    // under the hash it had there; the other is left empty, nothing freed.
+    void TakeItemsOf(THashOpenList& other);
 
 protected:
     // Adds the item at a place of the flat list (the end of its bucket).

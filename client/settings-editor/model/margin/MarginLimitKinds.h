@@ -11,12 +11,14 @@
 // with the settings it shares with its base.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/Indexes.h"
@@ -25,6 +27,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
 #include "text/DealerEditorUtils.h"
+#include "text/ReadingThreads.h"
 
 namespace scrivel
 {
@@ -128,10 +131,13 @@ void FillEntry(TMarginLimitKindEntry& entry, const TMargin& base, const vcl::TSt
 } // namespace margin_kinds
 
 // After it every code of the owner kind has one record per kind above 0 of
-// the set, each with its base record's clients.
+// the set, each with its base record's clients. The entries are filled on
+// that many threads (each entry and the records it makes are its own; the
+// bases and the kind set are only read), the entries and bases that are
+// missing made first, in the order one thread makes them.
 template <class TMargin>
 void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& kindSet,
-                          std::uint8_t owner, const TNewMarginRecord<TMargin>& newRecord)
+                          std::uint8_t owner, const TNewMarginRecord<TMargin>& newRecord, int threads = 1)
 {
     vcl::TStringList items;
     CommaItems(kindSet, items);
@@ -148,6 +154,8 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
             baseOf.emplace(AnsiString(bases[i]->Code), i);
         }
     }
+    // Each entry to fill with the place of its base.
+    std::vector<std::pair<TMarginLimitKindEntry*, std::size_t>> fills;
     std::vector<bool> hasEntry(bases.size(), false);
     for (int i = 0; i < index.GetCount(); ++i)
     {
@@ -164,7 +172,7 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
             found = baseOf.emplace(entry->code, bases.size() - 1).first;
         }
         hasEntry[found->second] = true;
-        margin_kinds::FillEntry(*entry, *bases[found->second], items, newRecord);
+        fills.emplace_back(entry, found->second);
     }
     for (std::size_t i = 0; i < bases.size(); ++i)
     {
@@ -173,8 +181,23 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
         {
             continue;
         }
-        margin_kinds::FillEntry(*index.FindOrAdd(AnsiString(base.Code), owner), base, items, newRecord);
+        fills.emplace_back(index.FindOrAdd(AnsiString(base.Code), owner), i);
     }
+    const auto fill = [&](std::size_t from, std::size_t to)
+    {
+        for (std::size_t i = from; i < to; ++i)
+        {
+            margin_kinds::FillEntry(*fills[i].first, *bases[fills[i].second], items, newRecord);
+        }
+    };
+    const int parts = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
+                                                                std::max<std::size_t>(fills.size(), 1)));
+    RunOnReadingThreads(parts, [&](int t)
+                        {
+                            const auto part = static_cast<std::size_t>(parts);
+                            const auto at = static_cast<std::size_t>(t);
+                            fill(fills.size() * at / part, fills.size() * (at + 1) / part);
+                        });
 }
 
 // The code's entry and its records go, then its base record.
