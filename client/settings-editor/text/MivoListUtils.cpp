@@ -250,11 +250,15 @@ void THashOpenList::Pack()
 void THashOpenList::Sort(THashCompare compare)
 {
     const auto before = [compare](const TSlot& a, const TSlot& b) { return compare(a.item, b.item) < 0; };
-    // A refilled index mostly comes in order already; checking costs one
-    // comparison an item, sorting many.
-    if (!std::is_sorted(flat_.begin(), flat_.end(), before))
+    // A refilled index mostly comes in order already, or in order but for
+    // the items added last: the ordered run at the front stays as it is,
+    // only the rest is sorted and then merged into it, the run's items
+    // first among equals, as one stable sort of the whole list leaves them.
+    const auto rest = std::is_sorted_until(flat_.begin(), flat_.end(), before);
+    if (rest != flat_.end())
     {
-        std::stable_sort(flat_.begin(), flat_.end(), before);
+        std::stable_sort(rest, flat_.end(), before);
+        std::inplace_merge(flat_.begin(), rest, flat_.end(), before);
     }
 }
 

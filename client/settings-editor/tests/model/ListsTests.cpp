@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "ScrivelFixture.h"
 #include "model/SectionRecords.h"
 #include "text/MivoListUtils.h"
@@ -134,6 +138,42 @@ TEST_F(ListsTest, HashListSortsTheFlatListStably)
     EXPECT_EQ(static_cast<Number*>(list.GetItem(2))->tag, 3);
     const Number two(2);
     EXPECT_EQ(static_cast<Number*>(list.Find(&two))->tag, 1); // bucket order is insertion order
+}
+
+// The flat list ends as one stable sort of it leaves it, whatever part of
+// it came in order: equal values keep the order they were added in.
+TEST_F(ListsTest, HashListSortsAnyShapeAsAStableSortDoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> values;
+    };
+    for (const Case& c : {Case{"empty", {}}, Case{"in order", {1, 2, 2, 5}}, Case{"reversed", {5, 4, 4, 1}},
+                          Case{"ordered front, equals after", {1, 3, 3, 7, 3, 1, 7, 0, 3}},
+                          Case{"ordered front, one item after", {2, 4, 6, 8, 5}},
+                          Case{"all equal", {4, 4, 4, 4}}, Case{"disorder at the front", {3, 1, 2, 2, 9, 1}}})
+    {
+        NumberHash list(4);
+        std::vector<std::pair<int, int>> expected;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+        {
+            list.Add(new Number(c.values[i], static_cast<int>(i)));
+            expected.emplace_back(c.values[i], static_cast<int>(i));
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        list.Sort([](const TObject* a, const TObject* b)
+                  { return static_cast<const Number*>(a)->value - static_cast<const Number*>(b)->value; });
+        std::vector<std::pair<int, int>> sorted;
+        for (int i = 0; i < list.GetCount(); ++i)
+        {
+            const auto* n = static_cast<const Number*>(list.GetItem(i));
+            sorted.emplace_back(n->value, n->tag);
+            EXPECT_EQ(list.HashAt(i), list.Hash(n)) << c.name << " " << i;
+        }
+        EXPECT_EQ(sorted, expected) << c.name;
+    }
 }
 
 TEST_F(ListsTest, AHashListKeepsEveryItemWithTheHashItWasFiledUnder)
