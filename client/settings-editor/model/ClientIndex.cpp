@@ -109,12 +109,22 @@ void ForEachScale(const TFastDEClientComisScale* index, Visit visit)
 
 // Every item of an index keyed by its code, with the hash it is filed
 // under: the composite index, keyed by the same codes, files its entries
-// under the same hashes.
+// under the same hashes. The visit looks each code up in the target; the
+// target's memory for the codes a few items ahead is fetched meanwhile.
 template <typename Item, typename Index, typename Visit>
-void ForEachHashed(const Index* index, Visit visit)
+void ForEachHashed(const Index* index, const THashOpenList& target, Visit visit)
 {
-    for (int i = 0; index && i < index->GetCount(); ++i)
+    constexpr int kAhead = 8;
+    const int count = index ? index->GetCount() : 0;
+    for (int i = 0; i < count; ++i)
     {
+        for (int step = 0; step < 3; ++step)
+        {
+            if (const int ahead = i + (3 - step) * kAhead; ahead < count)
+            {
+                target.Prefetch(index->HashAt(ahead), step);
+            }
+        }
         if (auto* item = static_cast<Item*>(index->GetItem(i)))
         {
             visit(*item, index->HashAt(i));
@@ -132,6 +142,17 @@ void ForEachEntry(const TFastDEClientComposite& composite, Visit visit)
             visit(*entry);
         }
     }
+}
+
+// Both lists end holding their union; two empty lists, as most clients
+// have, stay as they are.
+void MergeClientLists(TStrings& first, TStrings& second)
+{
+    if (first.Count() == 0 && second.Count() == 0)
+    {
+        return;
+    }
+    MergeSortedStrings(first, second);
 }
 
 // Links every code of a template margin's client list unless the code has
@@ -285,7 +306,7 @@ void CompleteCompositeEntry(TDEClientCompositeItem& entry, TFastDEClientGeneral&
         if (entry.generalLink == 2 && entry.commissionScale)
         {
             entry.general = FindOrAddGeneralClient(generalIndex, entry.commissionScale->code.str(), false);
-            MergeSortedStrings(ClientListOf(*entry.general), entry.commissionScale->clients);
+            MergeClientLists(ClientListOf(*entry.general), entry.commissionScale->clients);
             merged = true;
         }
         else if (!(entry.general = generalIndex.FindByCode(entry.code)))
@@ -299,7 +320,7 @@ void CompleteCompositeEntry(TDEClientCompositeItem& entry, TFastDEClientGeneral&
         if (entry.generalLink == 2 && entry.general)
         {
             entry.commissionScale = FindOrAddCommissionScale(scaleIndex, entry.general->Code.str());
-            MergeSortedStrings(ClientListOf(*entry.general), entry.commissionScale->clients);
+            MergeClientLists(ClientListOf(*entry.general), entry.commissionScale->clients);
             merged = true;
         }
         else
@@ -309,7 +330,7 @@ void CompleteCompositeEntry(TDEClientCompositeItem& entry, TFastDEClientGeneral&
     }
     if (!merged && merge)
     {
-        MergeSortedStrings(ClientListOf(*entry.general), entry.commissionScale->clients);
+        MergeClientLists(ClientListOf(*entry.general), entry.commissionScale->clients);
     }
 }
 
@@ -325,15 +346,17 @@ void BuildClientComposite(TFastDEClientComposite& composite, const TCompositeSou
                        {
                            TClientCommissionScale* scale =
                                FindOrAddCommissionScale(*sources.templateScale, templ.Code.str());
-                           MergeSortedStrings(ClientListOf(templ), scale->clients);
+                           MergeClientLists(ClientListOf(templ), scale->clients);
                        });
     }
     if (mode.generalMode && !mode.leaveOwnOut)
     {
-        ForEachHashed<TDEClient>(sources.clientGeneral, [&](TDEClient& client, std::uint32_t hash)
+        ForEachHashed<TDEClient>(sources.clientGeneral, composite,
+                                 [&](TDEClient& client, std::uint32_t hash)
                                  { LinkGeneral(*composite.FindOrAdd(client.Code.str(), hash), &client, false); });
         ForEachHashed<TClientCommissionScale>(
-            sources.clientScale, [&](TClientCommissionScale& scale, std::uint32_t hash)
+            sources.clientScale, composite,
+            [&](TClientCommissionScale& scale, std::uint32_t hash)
             { LinkCommissionScale(*composite.FindOrAdd(scale.code.str(), hash), &scale, false); });
     }
     if (sources.clientGeneral && sources.clientScale)
@@ -419,10 +442,12 @@ void BuildTemplateComposite(TFastDEClientComposite& composite, const TCompositeS
     composite.Clear();
     if (mode.generalMode)
     {
-        ForEachHashed<TDEClient>(sources.templateGeneral, [&](TDEClient& templ, std::uint32_t hash)
+        ForEachHashed<TDEClient>(sources.templateGeneral, composite,
+                                 [&](TDEClient& templ, std::uint32_t hash)
                                  { LinkGeneral(*composite.FindOrAdd(templ.Code.str(), hash), &templ, true); });
         ForEachHashed<TClientCommissionScale>(
-            sources.templateScale, [&](TClientCommissionScale& scale, std::uint32_t hash)
+            sources.templateScale, composite,
+            [&](TClientCommissionScale& scale, std::uint32_t hash)
             { LinkCommissionScale(*composite.FindOrAdd(scale.code.str(), hash), &scale, true); });
         if (sources.templateGeneral && sources.templateScale)
         {

@@ -30,19 +30,7 @@ std::uint32_t TCodeIndex::KeyHash(const AnsiString& text)
 
 TObject* TCodeIndex::FindKeyIn(std::uint32_t hash, const AnsiString& text) const
 {
-    const TBucket* items = BucketByIndex(hash);
-    if (!items)
-    {
-        return nullptr;
-    }
-    for (TObject* item : *items)
-    {
-        if (HasKey(item, text))
-        {
-            return item;
-        }
-    }
-    return nullptr;
+    return FindInBucket(hash, [&](const TObject* item) { return HasKey(item, text); });
 }
 
 AnsiString EntryCode(const AnsiString& code)
@@ -312,12 +300,8 @@ void TFastDEClientFutTrdAcc::AddSorted(TRTSClientCode* record)
 bool TFastDEClientFutTrdAcc::IsDuplicated(const AnsiString& code) const
 {
     const TRTSClientCode key(code, "");
-    const TBucket* bucket = Bucket(&key);
-    if (!bucket)
-    {
-        return false;
-    }
-    return std::count_if(bucket->begin(), bucket->end(),
+    const TBucket bucket = Bucket(&key);
+    return std::count_if(bucket.begin(), bucket.end(),
                          [&](const TObject* item)
                          { return static_cast<const TRTSClientCode*>(item)->code == code; }) > 1;
 }
@@ -326,15 +310,15 @@ AnsiString TFastDEClientFutTrdAcc::FirstDuplicate() const
 {
     for (std::uint32_t b = 0; b < BucketCount(); ++b)
     {
-        const TBucket* bucket = BucketByIndex(b);
-        if (!bucket || bucket->size() < 2)
+        const TBucket bucket = BucketByIndex(b);
+        if (bucket.size() < 2)
         {
             continue;
         }
         TStringList seen;
         seen.SetCaseSensitive(true);
         seen.SetSorted(true);
-        for (const TObject* item : *bucket)
+        for (const TObject* item : bucket)
         {
             const AnsiString& code = static_cast<const TRTSClientCode*>(item)->code;
             int index = 0;

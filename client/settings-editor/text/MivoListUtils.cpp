@@ -98,24 +98,41 @@ THashOpenList::~THashOpenList()
         delete slot.item;
     }
     flat_.clear();
-    for (TBucket* bucket : buckets_)
-    {
-        delete bucket;
-    }
 }
 
-THashOpenList::TBucket* THashOpenList::BucketAt(std::uint32_t hash) const
+THashOpenList::TBucket THashOpenList::BucketByIndex(std::uint32_t bucket) const
 {
-    return buckets_.empty() ? nullptr : buckets_[hash % bucketCount_];
+    TBucket items;
+    FindInBucket(bucket,
+                 [&items](TObject* item)
+                 {
+                     items.push_back(item);
+                     return false;
+                 });
+    return items;
 }
 
-void THashOpenList::EraseFirst(std::vector<TObject*>& list, TObject* item)
+bool THashOpenList::Unlink(std::uint32_t hash, const TObject* item)
 {
-    const auto at = std::find(list.begin(), list.end(), item);
-    if (at != list.end())
+    if (heads_.empty() || heads_[hash % bucketCount_] == kNeverUsed)
     {
-        list.erase(at);
+        return false;
     }
+    for (std::uint32_t* link = &heads_[hash % bucketCount_]; *link >= kFirstNode;
+         link = &nodes_[*link - kFirstNode].next)
+    {
+        const std::uint32_t n = *link;
+        TNode& node = nodes_[n - kFirstNode];
+        if (node.item == item)
+        {
+            *link = node.next;
+            node.item = nullptr;
+            node.next = freeNodes_;
+            freeNodes_ = n;
+            break;
+        }
+    }
+    return true;
 }
 
 void THashOpenList::Add(TObject* item)
@@ -135,14 +152,9 @@ void THashOpenList::AddHashed(std::uint32_t hash, TObject* item)
 
 void THashOpenList::Insert(int flatIndex, std::uint32_t hash, TObject* item)
 {
-    if (buckets_.empty())
+    if (heads_.empty())
     {
-        buckets_.assign(bucketCount_, nullptr);
-    }
-    TBucket*& bucket = buckets_[hash % bucketCount_];
-    if (!bucket)
-    {
-        bucket = new TBucket();
+        heads_.assign(bucketCount_, kNeverUsed);
     }
     if (flatIndex >= GetCount())
     {
@@ -152,17 +164,32 @@ void THashOpenList::Insert(int flatIndex, std::uint32_t hash, TObject* item)
     {
         flat_.insert(flat_.begin() + std::max(flatIndex, 0), TSlot{item, hash});
     }
-    bucket->push_back(item);
+    std::uint32_t n = freeNodes_;
+    if (n >= kFirstNode)
+    {
+        freeNodes_ = nodes_[n - kFirstNode].next;
+        nodes_[n - kFirstNode] = {item, kEnd};
+    }
+    else
+    {
+        nodes_.push_back({item, kEnd});
+        n = static_cast<std::uint32_t>(nodes_.size()) - 1 + kFirstNode;
+    }
+    // The end of the bucket's chain: its items stay in the order they came.
+    std::uint32_t* link = &heads_[hash % bucketCount_];
+    while (*link >= kFirstNode)
+    {
+        link = &nodes_[*link - kFirstNode].next;
+    }
+    *link = n;
 }
 
 void THashOpenList::Remove(TObject* item)
 {
-    TBucket* bucket = BucketAt(Hash(item));
-    if (!bucket)
+    if (!Unlink(Hash(item), item))
     {
         return;
     }
-    EraseFirst(*bucket, item);
     const auto at = std::find_if(flat_.begin(), flat_.end(), [item](const TSlot& slot) { return slot.item == item; });
     if (at != flat_.end())
     {
@@ -195,11 +222,13 @@ void THashOpenList::FreeItem(TObject* item)
 void THashOpenList::ClearBuckets()
 {
     flat_.clear();
-    for (TBucket* bucket : buckets_)
+    nodes_.clear();
+    freeNodes_ = kEnd;
+    for (std::uint32_t& head : heads_)
     {
-        if (bucket)
+        if (head != kNeverUsed)
         {
-            bucket->clear();
+            head = kEnd;
         }
     }
 }
@@ -219,24 +248,12 @@ void THashOpenList::Clear()
 
 TObject* THashOpenList::Find(const TObject* key) const
 {
-    const TBucket* bucket = BucketAt(Hash(key));
-    if (!bucket)
-    {
-        return nullptr;
-    }
-    for (TObject* item : *bucket)
-    {
-        if (Equals(item, key))
-        {
-            return item;
-        }
-    }
-    return nullptr;
+    return FindInBucket(Hash(key), [this, key](const TObject* item) { return Equals(item, key); });
 }
 
-const THashOpenList::TBucket* THashOpenList::Bucket(const TObject* key) const
+THashOpenList::TBucket THashOpenList::Bucket(const TObject* key) const
 {
-    return BucketAt(Hash(key));
+    return BucketByIndex(Hash(key));
 }
 
 void THashOpenList::RemoveAt(int index, bool release)
@@ -247,10 +264,7 @@ void THashOpenList::RemoveAt(int index, bool release)
         return;
     }
     TObject* item = entry;
-    if (TBucket* bucket = BucketAt(Hash(item)))
-    {
-        EraseFirst(*bucket, item);
-    }
+    Unlink(Hash(item), item);
     entry = nullptr;
     if (release)
     {
@@ -267,11 +281,15 @@ void THashOpenList::Pack()
 void THashOpenList::Sort(THashCompare compare)
 {
     const auto before = [compare](const TSlot& a, const TSlot& b) { return compare(a.item, b.item) < 0; };
-    // A refilled index mostly comes in order already; checking costs one
-    // comparison an item, sorting many.
-    if (!std::is_sorted(flat_.begin(), flat_.end(), before))
+    // A refilled index mostly comes in order already, or in order but for
+    // the items added last: the ordered run at the front stays as it is,
+    // only the rest is sorted and then merged into it, the run's items
+    // first among equals, as one stable sort of the whole list leaves them.
+    const auto rest = std::is_sorted_until(flat_.begin(), flat_.end(), before);
+    if (rest != flat_.end())
     {
-        std::stable_sort(flat_.begin(), flat_.end(), before);
+        std::stable_sort(rest, flat_.end(), before);
+        std::inplace_merge(flat_.begin(), rest, flat_.end(), before);
     }
 }
 

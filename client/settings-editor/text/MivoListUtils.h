@@ -70,16 +70,17 @@ public:
     virtual bool Equals(const TObject* item, const TObject* key) const = 0;
     virtual void Add(TObject* item);
     // The item's first occurrence out of its bucket and the flat list; an
-    // item whose bucket was never made changes nothing.
+    // item whose bucket never held an item changes nothing.
     virtual void Remove(TObject* item);
     virtual void FreeItem(TObject* item);
-    // Empties the flat list and every bucket list, not the items. A bucket
-    // list once made is kept, empty, for the items of the next filling: an
-    // index refilled over and over makes its bucket lists only once.
+    // Empties the flat list and every bucket, not the items. The storage
+    // is kept for the items of the next filling: an index refilled over and
+    // over takes its memory only once.
     virtual void ClearBuckets();
     virtual void Clear();
     virtual TObject* Find(const TObject* key) const;
-    virtual const TBucket* Bucket(const TObject* key) const;
+    // The items of the key's bucket, in the order they came.
+    TBucket Bucket(const TObject* key) const;
 
     // Flat entries, holes included.
     int GetCount() const { return static_cast<int>(flat_.size()); }
@@ -96,11 +97,40 @@ public:
     void Sort(THashCompare compare);
     std::uint32_t BucketCount() const { return bucketCount_; }
     // Whether the bucket array was made (on the first Add).
-    bool HasBuckets() const { return !buckets_.empty(); }
+    bool HasBuckets() const { return !heads_.empty(); }
     // Every item of the other list, an index of the same keys and hashes,
     // moved to the end of this one in the other's flat order, each filed
     // under the hash it had there; the other is left empty, nothing freed.
     void TakeItemsOf(THashOpenList& other);
+    // Brings a lookup's memory toward the cache before the lookup, one
+    // level a call: step 0 the hash's bucket head, 1 its first node (the
+    // head read), 2 that node's item (the node read). A walk over many keys
+    // takes each key's steps some keys apart, so that their memory comes
+    // side by side rather than one wait after another.
+    void Prefetch(std::uint32_t hash, int step) const
+    {
+        if (heads_.empty())
+        {
+            return;
+        }
+        const std::uint32_t& head = heads_[hash % bucketCount_];
+        if (step == 0)
+        {
+            PrefetchLine(&head);
+            return;
+        }
+        if (head < kFirstNode)
+        {
+            return;
+        }
+        const TNode& node = nodes_[head - kFirstNode];
+        if (step == 1)
+        {
+            PrefetchLine(&node);
+            return;
+        }
+        PrefetchLine(node.item);
+    }
 
 protected:
     // Adds the item at a place of the flat list (the end of its bucket).
@@ -108,8 +138,26 @@ protected:
     // Appends the item under a hash its caller already has (what Hash would
     // give for it): a lookup that missed adds without hashing again.
     void AddHashed(std::uint32_t hash, TObject* item);
-    // A bucket by its number, or by a hash (taken modulo the count).
-    const TBucket* BucketByIndex(std::uint32_t bucket) const { return BucketAt(bucket); }
+    // A bucket's items by its number, or by a hash (taken modulo the count).
+    TBucket BucketByIndex(std::uint32_t bucket) const;
+    // The first item of the hash's bucket that match(item) takes, else null.
+    template <typename Match>
+    TObject* FindInBucket(std::uint32_t hash, Match match) const
+    {
+        if (heads_.empty())
+        {
+            return nullptr;
+        }
+        for (std::uint32_t n = heads_[hash % bucketCount_]; n >= kFirstNode; n = nodes_[n - kFirstNode].next)
+        {
+            TObject* item = nodes_[n - kFirstNode].item;
+            if (match(item))
+            {
+                return item;
+            }
+        }
+        return nullptr;
+    }
 
 private:
     // An item of the flat list with the hash it was filed under.
@@ -118,14 +166,41 @@ private:
         TObject* item;
         std::uint32_t hash;
     };
+    // A bucket is a chain of nodes in the order its items came, all nodes
+    // in one array: a lookup reads the bucket's head and its nodes, with no
+    // list of its own to reach first. A head or a link holds a node's
+    // number plus kFirstNode; kNeverUsed marks a bucket that never held an
+    // item, kEnd the end of a chain.
+    struct TNode
+    {
+        TObject* item;
+        std::uint32_t next;
+    };
+    // The optimiser drops the prefetch builtin here as a statement without
+    // effect; the instruction itself stays where it is written.
+    static void PrefetchLine(const void* address)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+        __builtin_prefetch(address);
+#endif
+    }
+    static constexpr std::uint32_t kNeverUsed = 0;
+    static constexpr std::uint32_t kEnd = 1;
+    static constexpr std::uint32_t kFirstNode = 2;
 
-    TBucket* BucketAt(std::uint32_t hash) const;
     void Insert(int flatIndex, std::uint32_t hash, TObject* item);
-    static void EraseFirst(std::vector<TObject*>& list, TObject* item);
+    // Takes the item's first node out of the hash's chain; false when the
+    // bucket never held an item.
+    bool Unlink(std::uint32_t hash, const TObject* item);
 
     std::vector<TSlot> flat_;
-    // One pointer per bucket, its list made when its first item arrives.
-    std::vector<TBucket*> buckets_;
+    // One head per bucket, made on the first Add.
+    std::vector<std::uint32_t> heads_;
+    std::vector<TNode> nodes_;
+    // The chain of nodes freed by removals, taken again first.
+    std::uint32_t freeNodes_ = kEnd;
     std::uint32_t bucketCount_;
 };
 

@@ -116,15 +116,40 @@ void TStringGrid::SetFixedCols(int count)
     Changed();
 }
 
+const TStringGrid::Cell* TStringGrid::FindCell(int col, int row) const
+{
+    if (col < 0 || row < 0)
+    {
+        auto it = outside_.find({col, row});
+        return it == outside_.end() ? nullptr : &it->second;
+    }
+    if (static_cast<std::size_t>(col) >= columns_.size())
+        return nullptr;
+    const std::vector<Cell>& column = columns_[static_cast<std::size_t>(col)];
+    return static_cast<std::size_t>(row) < column.size() ? &column[static_cast<std::size_t>(row)] : nullptr;
+}
+
+TStringGrid::Cell& TStringGrid::CellAt(int col, int row)
+{
+    if (col < 0 || row < 0)
+        return outside_[{col, row}];
+    if (static_cast<std::size_t>(col) >= columns_.size())
+        columns_.resize(static_cast<std::size_t>(col) + 1);
+    std::vector<Cell>& column = columns_[static_cast<std::size_t>(col)];
+    if (static_cast<std::size_t>(row) >= column.size())
+        column.resize(static_cast<std::size_t>(row) + 1);
+    return column[static_cast<std::size_t>(row)];
+}
+
 AnsiString TStringGrid::Cells(int col, int row) const
 {
-    auto it = cells_.find({col, row});
-    return it == cells_.end() ? AnsiString() : it->second.text;
+    const Cell* cell = FindCell(col, row);
+    return cell == nullptr ? AnsiString() : cell->text;
 }
 
 void TStringGrid::SetCells(int col, int row, const AnsiString& text)
 {
-    cells_[{col, row}].text = text;
+    CellAt(col, row).text = text;
     // The open editor of that cell shows the new text.
     if (editorShown_ && editor_ != nullptr && col == col_ && row == row_ && editor_->GetText() != text)
     {
@@ -137,13 +162,13 @@ void TStringGrid::SetCells(int col, int row, const AnsiString& text)
 
 TObject* TStringGrid::Objects(int col, int row) const
 {
-    auto it = cells_.find({col, row});
-    return it == cells_.end() ? nullptr : it->second.object;
+    const Cell* cell = FindCell(col, row);
+    return cell == nullptr ? nullptr : cell->object;
 }
 
 void TStringGrid::SetObjects(int col, int row, TObject* object)
 {
-    cells_[{col, row}].object = object;
+    CellAt(col, row).object = object;
 }
 
 std::vector<AnsiString> TStringGrid::RowTexts(int row) const
@@ -272,7 +297,7 @@ void TStringGrid::EditorChanged(const AnsiString& text)
     if (placingEditor_ || !editorShown_)
         return;
     const int col = col_, row = row_;
-    cells_[{col, row}].text = text;
+    CellAt(col, row).text = text;
     Changed();
     OnSetEditText(this, col, row, text);
 }
@@ -293,7 +318,7 @@ bool TStringGrid::EditorKeyDown(WORD& key, TShiftState shift)
         auto alive = AliveToken();
         if (Cells(col_, row_) != original)
         {
-            cells_[{col_, row_}].text = original;
+            CellAt(col_, row_).text = original;
             OnSetEditText(this, col_, row_, original);
         }
         if (*alive)

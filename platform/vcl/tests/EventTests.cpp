@@ -1,7 +1,9 @@
 // The class library's event order on the window model: the exit chain,
 // refusable and re-entrant cell selection, keys by reference, events of
 // changes made in code, delegates, the grid's drawing steps, memo lines.
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "SettingsForm.h"
 #include "VclFixture.h"
@@ -298,6 +300,42 @@ TEST_F(EventTest, GridGeometryAndScrolling)
     SendMessageA(g->Handle(), WM_MOUSEWHEEL, down, 0);
     EXPECT_EQ(g->Row(), 6);
     EXPECT_EQ(wheel.turns, 2);
+}
+
+// A cell keeps its text and its object apart, wherever it was set: past
+// the row and column counts, at a negative place, through the row count
+// made smaller and larger again; a place never set reads empty.
+TEST_F(EventTest, AGridKeepsEachCellsTextAndObjectWhereverTheyWereSet)
+{
+    vcl::TStringGrid* g = form->Grid;
+    g->SetRowCount(3);
+    vcl::TObject objects[4];
+    struct Place
+    {
+        int col;
+        int row;
+    };
+    const Place places[] = {{0, 0}, {7, 2}, {2, 5000}, {-1, 4}, {1, -3}};
+    for (std::size_t i = 0; i < std::size(places); ++i)
+    {
+        g->SetCells(places[i].col, places[i].row, "t" + std::to_string(i));
+        if (i < std::size(objects))
+            g->SetObjects(places[i].col, places[i].row, &objects[i]);
+    }
+    g->SetCells(0, 0, "again"); // the text changes, the object stays
+    g->SetRowCount(2);
+    g->SetRowCount(6000);
+    for (std::size_t i = 0; i < std::size(places); ++i)
+    {
+        const Place& p = places[i];
+        EXPECT_EQ(g->Cells(p.col, p.row), i == 0 ? "again" : "t" + std::to_string(i)) << i;
+        EXPECT_EQ(g->Objects(p.col, p.row), i < std::size(objects) ? &objects[i] : nullptr) << i;
+    }
+    for (const Place& never : {Place{7, 1}, Place{7, 3}, Place{8, 0}, Place{2, 4999}, Place{-1, 3}, Place{-2, -2}})
+    {
+        EXPECT_EQ(g->Cells(never.col, never.row), "") << never.col << "," << never.row;
+        EXPECT_EQ(g->Objects(never.col, never.row), nullptr) << never.col << "," << never.row;
+    }
 }
 
 TEST_F(EventTest, AMemoWithWordWrapReadsTheWrappedLines)

@@ -354,6 +354,7 @@ void TClientsPage::Bind(TOptDealer& model)
     model_ = &model;
     currentIndex_ = -1;
     currentCode_.clear();
+    inCodeOrder_ = false;
     if (index_)
         index_->Clear();
 }
@@ -373,6 +374,7 @@ TFastDEClientComposite& TClientsPage::CompositeIndex()
 std::shared_ptr<TFastDEClientComposite> TClientsPage::SharedCompositeIndex()
 {
     CompositeIndex();
+    inCodeOrder_ = false;
     return index_;
 }
 
@@ -424,6 +426,7 @@ void TClientsPage::Rebuild(const AnsiString& code)
     mode.generalMode = true;
     mode.marginMode = true;
     BuildClientComposite(index, sources, mode);
+    inCodeOrder_ = true;
     FillTemplateCombo();
     SelectRowAfterRefill(code);
     // The partners frames keep their flag: they store on their own exits.
@@ -548,13 +551,14 @@ void TClientsPage::strGrdClientsSelectCell(TObject*, int, int row, bool& canSele
         TObject* shown = grid.Objects(0, row);
         // A rename may have put a code out of order; otherwise the list
         // already shows the index as sorting would leave it.
-        if (!InCodeOrder(CompositeIndex()))
+        if (!inCodeOrder_ && !InCodeOrder(CompositeIndex()))
         {
             SortComposite(CompositeIndex());
             rebuilding_ = true;
             FillClientCodesGrid(CompositeIndex(), grid, false);
             rebuilding_ = false;
         }
+        inCodeOrder_ = true;
         if (FollowMovedClient(grid, row, shown, canSelect))
             return;
         auto* entry = static_cast<TDEClientCompositeItem*>(shown);
@@ -843,6 +847,8 @@ void ClientCodeListKeyDown(const TClientCodeListKeys& list, char& routedKey, WOR
 
 void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
 {
+    // A rename changes the entry's code where it stands.
+    inCodeOrder_ = false;
     CommitClientCodeEdit({grid, nullptr, [this](TDEClientCompositeItem& entry, int row) { DeleteClientEntry(entry, row); },
                           *model_, currentCode_},
                          key, moveOn);

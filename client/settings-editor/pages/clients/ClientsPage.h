@@ -142,6 +142,10 @@ private:
     int currentIndex_ = -1;
     AnsiString currentCode_;
     bool rebuilding_ = false;
+    // The index is in code order as a rebuild or a sort left it: a code
+    // renamed in place, or the index handed out, may have broken the order,
+    // which the next selection then checks (a walk over every entry).
+    bool inCodeOrder_ = false;
     char routedKey_ = 0;
     bool securityChanged_[6] = {};
     std::unique_ptr<TSecurityListEvents> securityLists_;

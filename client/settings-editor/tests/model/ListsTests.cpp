@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "ScrivelFixture.h"
 #include "model/SectionRecords.h"
 #include "text/MivoListUtils.h"
@@ -114,11 +118,49 @@ TEST_F(ListsTest, RemovingFromABucketNeverMadeChangesNothing)
     Number stranger(5);
     list.Remove(&stranger);
     EXPECT_EQ(list.GetCount(), 1);
-    EXPECT_EQ(list.Bucket(&stranger), nullptr);
+    EXPECT_TRUE(list.Bucket(&stranger).empty());
     auto* one = static_cast<Number*>(list.GetItem(0));
     list.Remove(one);
     EXPECT_EQ(list.GetCount(), 0);
     delete one;
+}
+
+// Removals free their places for later items: the chains of the buckets
+// keep every item once, in the order it came, whichever end or middle an
+// item left from.
+TEST_F(ListsTest, AHashListsRemovalsMakeRoomForLaterItemsInTheirBucketsOrder)
+{
+    NumberHash list(3);
+    std::vector<Number*> first;
+    for (int v = 0; v < 12; ++v)
+    {
+        first.push_back(new Number(v, 1));
+        list.Add(first.back());
+    }
+    // Bucket 0 held 0, 3, 6, 9; bucket 2 held 2, 5, 8, 11.
+    for (Number* gone : {first[0], first[6], first[5]})
+    {
+        list.Remove(gone);
+        delete gone;
+    }
+    list.RemoveAt(list.GetCount() - 1, true); // 11, the end of bucket 2
+    std::vector<Number*> later;
+    for (const int v : {0, 6, 3, 14, 20})
+    {
+        later.push_back(new Number(v, 2));
+        list.Add(later.back());
+    }
+    const Number zero(0), two(2), one(1);
+    EXPECT_EQ(list.Bucket(&zero), (THashOpenList::TBucket{first[3], first[9], later[0], later[1], later[2]}));
+    EXPECT_EQ(list.Bucket(&two), (THashOpenList::TBucket{first[2], first[8], later[3], later[4]}));
+    EXPECT_EQ(list.Bucket(&one), (THashOpenList::TBucket{first[1], first[4], first[7], first[10]}));
+    const Number three(3), eleven(11), five(5);
+    EXPECT_EQ(list.Find(&three), first[3]);
+    EXPECT_EQ(list.Find(&eleven), nullptr);
+    EXPECT_EQ(list.Find(&five), nullptr);
+    EXPECT_EQ(list.Find(&zero), later[0]);
+    list.Pack();
+    EXPECT_EQ(list.GetCount(), 13);
 }
 
 TEST_F(ListsTest, HashListSortsTheFlatListStably)
@@ -134,6 +176,42 @@ TEST_F(ListsTest, HashListSortsTheFlatListStably)
     EXPECT_EQ(static_cast<Number*>(list.GetItem(2))->tag, 3);
     const Number two(2);
     EXPECT_EQ(static_cast<Number*>(list.Find(&two))->tag, 1); // bucket order is insertion order
+}
+
+// The flat list ends as one stable sort of it leaves it, whatever part of
+// it came in order: equal values keep the order they were added in.
+TEST_F(ListsTest, HashListSortsAnyShapeAsAStableSortDoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> values;
+    };
+    for (const Case& c : {Case{"empty", {}}, Case{"in order", {1, 2, 2, 5}}, Case{"reversed", {5, 4, 4, 1}},
+                          Case{"ordered front, equals after", {1, 3, 3, 7, 3, 1, 7, 0, 3}},
+                          Case{"ordered front, one item after", {2, 4, 6, 8, 5}}, Case{"all equal", {4, 4, 4, 4}},
+                          Case{"disorder at the front", {3, 1, 2, 2, 9, 1}}})
+    {
+        NumberHash list(4);
+        std::vector<std::pair<int, int>> expected;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+        {
+            list.Add(new Number(c.values[i], static_cast<int>(i)));
+            expected.emplace_back(c.values[i], static_cast<int>(i));
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        list.Sort([](const TObject* a, const TObject* b)
+                  { return static_cast<const Number*>(a)->value - static_cast<const Number*>(b)->value; });
+        std::vector<std::pair<int, int>> sorted;
+        for (int i = 0; i < list.GetCount(); ++i)
+        {
+            const auto* n = static_cast<const Number*>(list.GetItem(i));
+            sorted.emplace_back(n->value, n->tag);
+            EXPECT_EQ(list.HashAt(i), list.Hash(n)) << c.name << " " << i;
+        }
+        EXPECT_EQ(sorted, expected) << c.name;
+    }
 }
 
 TEST_F(ListsTest, AHashListKeepsEveryItemWithTheHashItWasFiledUnder)
@@ -177,8 +255,7 @@ TEST_F(ListsTest, AClearedHashListFindsOnlyWhatCameAfter)
     EXPECT_EQ(static_cast<Number*>(list.Find(&four))->tag, 2);
     // 1, 4 and 7 share a bucket: it holds the two new items only.
     const Number one(1);
-    ASSERT_NE(list.Bucket(&one), nullptr);
-    EXPECT_EQ(*list.Bucket(&one), (THashOpenList::TBucket{list.GetItem(0), list.GetItem(1)}));
+    EXPECT_EQ(list.Bucket(&one), (THashOpenList::TBucket{list.GetItem(0), list.GetItem(1)}));
 }
 
 // An owning list makes its storage with its first record and frees it with

@@ -203,7 +203,15 @@ private:
         AnsiString text;
         TObject* object = nullptr;
     };
-    std::map<std::pair<int, int>, Cell> cells_;
+    // The cell of a place, null when none was ever set there.
+    const Cell* FindCell(int col, int row) const;
+    // The cell of a place, made empty when none was set there yet.
+    Cell& CellAt(int col, int row);
+    // Cells by column, each column's rows from 0 up to the last one set: a
+    // list of 300,000 codes is set and read without a tree walk per cell.
+    // A cell at a negative place is kept apart.
+    std::vector<std::vector<Cell>> columns_;
+    std::map<std::pair<int, int>, Cell> outside_;
     TInplaceEdit* editor_ = nullptr;
     bool editorShown_ = false;
     AnsiString editorOriginal_;
