@@ -782,6 +782,32 @@ void ParlinkSixteenThreads(benchmark::State& state)
     parlink.destroy();
 }
 
+// A client process's side of its talk with the parent: "ready" once, then
+// for each "g" on its input the rounds of once(n) and "done" with their
+// processor time in microseconds (the parent reports the time per request
+// of all its children), or "fail"; it ends with its input.
+template <class Once>
+void ServeRounds(int rounds, Once once)
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;)
+    {
+        char go = 0;
+        if (::read(STDIN_FILENO, &go, 1) != 1 || go != 'g')
+            break;
+        bool ok = true;
+        const double cpuBefore = ProcessCpuSeconds();
+        for (int n = 0; n < rounds && ok; ++n)
+            ok = once(n);
+        if (ok)
+            std::printf("done %.0f\n", (ProcessCpuSeconds() - cpuBefore) * 1e6);
+        else
+            std::printf("fail\n");
+        std::fflush(stdout);
+    }
+}
+
 // One client process of ParlinkSixteenProcesses: this program started with
 // --parlink-child <settings> <port> <rounds> [<library>]. It says "ready"
 // once connected, runs its rounds when a byte arrives on its input and says
@@ -794,25 +820,7 @@ int ParlinkChild(const std::string& settings, int port, int rounds, const char* 
             ::setenv("HESTOR_BENCH_PARLINK", library, 1);
         const Parlink& parlink = Parlink::Get();
         parlink.Open(settings, port);
-        std::printf("ready\n");
-        std::fflush(stdout);
-        for (;;)
-        {
-            char go = 0;
-            if (::read(STDIN_FILENO, &go, 1) != 1 || go != 'g')
-                break;
-            bool ok = true;
-            const double cpuBefore = ProcessCpuSeconds();
-            for (int n = 0; n < rounds && ok; ++n)
-                ok = parlink.Once(ParlinkRequest(n + 2, 64));
-            // The rounds' processor time goes with the answer: the parent
-            // reports the library's time per request of all its children.
-            if (ok)
-                std::printf("done %.0f\n", (ProcessCpuSeconds() - cpuBefore) * 1e6);
-            else
-                std::printf("fail\n");
-            std::fflush(stdout);
-        }
+        ServeRounds(rounds, [&](int n) { return parlink.Once(ParlinkRequest(n + 2, 64)); });
         parlink.destroy();
         return 0;
     }
@@ -949,23 +957,7 @@ int EchoChild(int port, int rounds)
     {
         BareEchoClient client(port);
         const std::string frame = Protocol::FrameBytes(1, EchoPayload(64));
-        std::printf("ready\n");
-        std::fflush(stdout);
-        for (;;)
-        {
-            char go = 0;
-            if (::read(STDIN_FILENO, &go, 1) != 1 || go != 'g')
-                break;
-            bool ok = true;
-            const double cpuBefore = ProcessCpuSeconds();
-            for (int n = 0; n < rounds && ok; ++n)
-                ok = client.Once(frame);
-            if (ok)
-                std::printf("done %.0f\n", (ProcessCpuSeconds() - cpuBefore) * 1e6);
-            else
-                std::printf("fail\n");
-            std::fflush(stdout);
-        }
+        ServeRounds(rounds, [&](int) { return client.Once(frame); });
         return 0;
     }
     catch (const std::exception& e)
