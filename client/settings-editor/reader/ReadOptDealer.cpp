@@ -1147,8 +1147,7 @@ void SortMarginsByCode(TOwnedList<TDEClientMargin>& margins, int threads)
     std::vector<char> descends(static_cast<std::size_t>(parts), 0);
     OnThreads(parts, [&](int t)
               {
-                  const std::size_t from = count * static_cast<std::size_t>(t) / static_cast<std::size_t>(parts);
-                  const std::size_t to = count * (static_cast<std::size_t>(t) + 1) / static_cast<std::size_t>(parts);
+                  const auto [from, to] = SliceOf(count, t, parts);
                   for (std::size_t i = std::max<std::size_t>(from, 1); i < to && !descends[static_cast<std::size_t>(t)];
                        ++i)
                   {
