@@ -838,11 +838,11 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         // The focus moves first, with the exit chain; a handler that sends
         // it elsewhere keeps the click from happening.
-        if (TakesFocusOnClick() && GetFocus() != Handle() && IsWindowEnabled(Handle()))
+        if (TakesFocusOnClick() && !HasClickFocus() && IsWindowEnabled(Handle()))
         {
             auto alive = AliveToken();
             SetFocus();
-            if (!*alive || GetFocus() != Handle())
+            if (!*alive || !HasClickFocus())
                 return 0;
         }
         break;

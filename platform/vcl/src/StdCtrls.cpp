@@ -466,6 +466,28 @@ void TComboBox::Clear()
         SetWindowTextA(Handle(), "");
 }
 
+bool TComboBox::HasClickFocus() const
+{
+    const HWND focus = GetFocus();
+    return focus != nullptr && (focus == Handle() || IsChild(Handle(), focus));
+}
+
+// The dropped list shows the items up to the drop-down count, one row at
+// least, whatever height the field was given: the combo box's dropped
+// height is its field and the list together.
+void TComboBox::FitDroppedList()
+{
+    const HWND combo = Handle();
+    if (combo == nullptr || style_ == csSimple)
+        return;
+    const int rows = std::clamp(items_->Count(), 1, std::max(1, dropDownCount_));
+    const int item = std::max(1, static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0)));
+    RECT field{};
+    GetWindowRect(combo, &field);
+    SetWindowPos(combo, nullptr, 0, 0, field.right - field.left, field.bottom - field.top + rows * item + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT TComboBox::Command(WORD code)
 {
     auto alive = AliveToken();
@@ -481,6 +503,8 @@ LRESULT TComboBox::Command(WORD code)
         break;
     case CBN_DROPDOWN:
         OnDropDown(this);
+        if (*alive)
+            FitDroppedList();
         break;
     case CBN_CLOSEUP:
         OnCloseUp(this);

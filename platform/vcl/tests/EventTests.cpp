@@ -536,6 +536,58 @@ TEST_F(ControlStateTest, CombosCarryAnObjectPerItemAndCheckBoxesAGreyedState)
     EXPECT_EQ(box->State(), vcl::cbUnchecked);
 }
 
+// A person's click on a combo box drops its list, and the list shows as
+// many items as the combo box's drop-down count allows, however tall the
+// field was made: a list of one row with a scroll bar hides the choices.
+TEST_F(ControlStateTest, AClickDropsAComboListOfItsDropDownCount)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, 300, 200);
+    struct Case
+    {
+        vcl::TComboBoxStyle style;
+        int items;
+        int dropDownCount;
+        int rowsShown;
+    } cases[] = {
+        {vcl::csDropDownList, 2, 8, 2}, {vcl::csDropDownList, 20, 8, 8}, {vcl::csDropDownList, 20, 3, 3},
+        {vcl::csDropDown, 5, 8, 5},     {vcl::csDropDownList, 0, 8, 1},
+    };
+    form->Show();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", " << c.items << " items, count "
+                                        << c.dropDownCount);
+        auto* combo = new vcl::TComboBox(form.get());
+        combo->SetParent(form.get());
+        combo->SetStyle(c.style);
+        combo->SetBounds(8, 8, 140, 21);
+        combo->SetDropDownCount(c.dropDownCount);
+        for (int i = 0; i < c.items; ++i)
+            combo->Items().Add(("item " + std::to_string(i)).c_str());
+        // The style set after the window was made: a drop-down list has no
+        // edit of its own to take the focus and the keys.
+        EXPECT_EQ(FindWindowExA(combo->Handle(), nullptr, "Edit", nullptr) != nullptr, c.style != vcl::csDropDownList);
+        RECT field{};
+        GetClientRect(combo->Handle(), &field);
+        // On the drop button: an editable combo box drops there only.
+        win32ui::input::ClickAt(combo->Handle(), POINT{field.right - 4, field.bottom / 2});
+        win32ui::testing::PumpMessages();
+        EXPECT_TRUE(combo->DroppedDown());
+        HWND list = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr);
+        while (list != nullptr && !IsWindowVisible(list))
+            list = FindWindowExA(nullptr, list, "ComboLBox", nullptr);
+        ASSERT_NE(list, nullptr);
+        const int row = static_cast<int>(SendMessageA(combo->Handle(), CB_GETITEMHEIGHT, 0, 0));
+        RECT inside{};
+        GetClientRect(list, &inside);
+        EXPECT_GE(inside.bottom, c.rowsShown * row);
+        EXPECT_LT(inside.bottom, (c.rowsShown + 1) * row);
+        combo->SetDroppedDown(false);
+        delete combo;
+    }
+}
+
 TEST_F(ControlStateTest, TabMovesToTheNextControlAndTheApplicationsBoxIsTheModels)
 {
     auto form = std::make_unique<vcl::TForm>(vcl::Application);

@@ -358,6 +358,8 @@ protected:
     // Whether a click on the control moves the focus to it (containers
     // keep the focus where it is).
     virtual bool TakesFocusOnClick() const { return true; }
+    // Whether the focus a click would give is there already.
+    virtual bool HasClickFocus() const { return Focused(); }
     // A child was placed, moved, resized, shown or hidden, or came or left.
     virtual void ControlsChanged() {}
 

@@ -123,8 +123,12 @@ public:
 
 protected:
     LRESULT Command(WORD code) override;
+    // An editable combo box's focus is on its edit.
+    bool HasClickFocus() const override;
 
 private:
+    void FitDroppedList();
+
     std::unique_ptr<TWindowStrings> items_;
     TComboBoxStyle style_ = csDropDown;
     int dropDownCount_ = 8;

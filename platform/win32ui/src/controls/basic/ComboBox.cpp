@@ -367,6 +367,44 @@ LRESULT OnCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA* cs)
     return 0;
 }
 
+// A combo box whose kind changes after it was made (the class libraries set
+// their Style after creating the window) gets the field of its new kind: a
+// drop-down list none of its own to type in, the others their edit. Left
+// with the old edit, a drop-down list would take the focus into it, and
+// clicks and typed letters would go to a field that is not shown.
+void MatchEditToKind(HWND hwnd, ComboState& s)
+{
+    const bool wantsEdit = TypeOf(hwnd) != CBS_DROPDOWNLIST;
+    if (wantsEdit == (s.edit != nullptr))
+        return;
+    if (!wantsEdit)
+    {
+        HWND edit = s.edit;
+        const bool focused = GetFocus() == edit;
+        s.edit = nullptr;
+        s.focused = false;
+        DestroyWindow(edit);
+        if (State(hwnd) != &s)
+            return;
+        ShowSelection(hwnd, s);
+        if (State(hwnd) == &s && focused)
+            SetFocus(hwnd);
+        return;
+    }
+    const std::string text = WindowText(hwnd);
+    const DWORD style = StyleOf(hwnd);
+    HWND edit =
+        CreateWindowExA(0, WC_EDITA, text.c_str(), WS_CHILD | WS_VISIBLE | ES_LEFT | PartStyle(style, kEditStyles), 0,
+                        0, 0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(CBID_EDIT)), nullptr, nullptr);
+    if (State(hwnd) != &s || !edit)
+        return;
+    s.edit = edit;
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(s.font.font), FALSE);
+    PlaceChildren(hwnd, s);
+    if (State(hwnd) == &s && GetFocus() == hwnd)
+        SetFocus(edit);
+}
+
 void OnSetFont(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lParam)
 {
     s.font.Set(reinterpret_cast<HFONT>(wParam));
@@ -488,6 +526,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         DestroyState<ComboState>(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
 
+    case WM_STYLECHANGED:
+        if (wParam == static_cast<WPARAM>(GWL_STYLE))
+        {
+            MatchEditToKind(hwnd, *s);
+            if ((s = State(hwnd)) != nullptr)
+                NotifyChange(hwnd, Change::State);
+        }
+        return 0;
     case WM_WINDOWPOSCHANGING:
     {
         WINDOWPOS* wp = reinterpret_cast<WINDOWPOS*>(lParam);
