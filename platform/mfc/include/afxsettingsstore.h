@@ -47,7 +47,7 @@ protected:
 class CSettingsStoreSP
 {
 public:
-    // The user data is the form's own; this store needs none.
+    // The user data is taken, as callers pass it, and not needed by this store.
     explicit CSettingsStoreSP(DWORD /*userData*/ = 0) {}
     ~CSettingsStoreSP();
     CSettingsStoreSP(const CSettingsStoreSP&) = delete;
