@@ -294,7 +294,6 @@ extern "C"
     void EnableForwardLogToConsole()
     {
         g_forwardToConsole.store(true);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
     }
 
     void util_set_mark(const char* mark)

@@ -68,7 +68,7 @@ void CellEditor::DestroyOwnWindows()
 {
     // The controls are let go first: a dying editor commits nothing when its
     // control loses the focus on the way out.
-    auto destroy = [this](HWND edited, HWND frame)
+    auto destroy = [](HWND edited, HWND frame)
     {
         if (edited && IsWindow(edited))
             Unsubclass(edited);

@@ -152,7 +152,8 @@ std::string LocalTimestamp::ToString() const
     char text[64];
     if (std::strftime(text, sizeof text, "%F %T", &fields) == 0)
         return {};
-    char micros[16];
+    // Room for any long long, though the microseconds have six digits.
+    char micros[24];
     std::snprintf(micros, sizeof micros, ".%06lld", static_cast<long long>(GetMicroseconds()));
     return std::string(text) + micros;
 }

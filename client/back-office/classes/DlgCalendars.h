@@ -93,7 +93,7 @@ public:
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
     int OnCancel() override;
-    void UpdateData(int catalogType);
+    void UpdateData(int catalogType) override;
 
     // ---- the list's actions (the add button, the delete buttons, the
     // Delete key and the menu item, the row's type choice)

@@ -53,7 +53,8 @@ const std::vector<_COLUMN_PARAM>& SecClassColumns()
 
 CDlgSelectSecClass::CDlgSelectSecClass(CGlobalInfo* globalInfo, int preselected, VEL_CLASS_CALLBACK plainFilter,
                                        void* context)
-    : TSearchPicker(IDD, globalInfo, {IDC_SEARCH, IDC_CLEAR, IDC_LIST, SETTINGS_KIND}), m_selected(preselected), m_context(context), m_plainFilter(plainFilter)
+    : TSearchPicker(IDD, globalInfo, {IDC_SEARCH, IDC_CLEAR, IDC_LIST, SETTINGS_KIND}), m_selected(preselected),
+      m_context(context)
 {
     if (plainFilter != nullptr)
         m_filter = [plainFilter](void* data, const CInfoSecClass& secClass)

@@ -112,7 +112,6 @@ private:
     ClassFilter m_filter;
     ClassComparison m_comparison;
     std::vector<_COLUMN_PARAM> m_columns;
-    VEL_CLASS_CALLBACK m_plainFilter = nullptr;
     std::string m_listSuffix;
 };
 

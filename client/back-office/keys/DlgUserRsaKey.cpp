@@ -264,7 +264,7 @@ int CDlgUserRsaKey::OnOK()
         m_key->m_orgCode = owner ? owner->Person.OrgCode : -1;
         m_key->m_orgName = owner ? owner->Person.OrgName : std::string();
         m_key->m_keyBits = chosen.m_keyBits;
-        m_key->m_keyDisabled = IsDlgButtonChecked(IDC_RSA_REVOKED) == BST_CHECKED ? "y" : "n";
+        m_key->m_keyDisabled = IsDlgButtonChecked(IDC_RSA_REVOKED) == BST_CHECKED ? 'y' : 'n';
     }
     ReturnValue(IDOK);
     return 1;

@@ -310,7 +310,6 @@ constexpr int MODULES_CATALOG_TYPE = 30;
 constexpr int PROGRAM_COMMAND_EDITOR_ID = 3124;
 constexpr unsigned TEXT_REPORT_PENDING = 43007;
 constexpr UINT GREYED = MF_GRAYED | MF_DISABLED;
-constexpr std::size_t MENU_TEXT = 256;
 
 // Commands the program's catalog buttons and the catalog pop-up menu send
 // to the focused catalog window.

@@ -32,7 +32,6 @@ constexpr int CATALOG_OPTIONS = 24;
 constexpr int CATALOG_SUBBROKERS = 0;
 constexpr int CATALOG_USER_COMMANDS = 58;
 
-constexpr int RIGHT_EDITOR = 2;
 constexpr int RIGHT_EXPIRY_NOTICE = 126;
 constexpr int EDITOR_RIGHTS_TABLE = 137;
 using korrin::menus::COMMAND_EDITOR;

@@ -82,7 +82,7 @@ public:
     int GetSentCount() const { return m_sentCount; }
     int GetSucceededCount() const { return m_succeededCount; }
     const std::set<std::string>& GetFailedCodes() const { return m_failedCodes; }
-    const korrin::rightsimport::ImportData& GetData() const { return m_data; }
+    const korrin::rightsimport::ImportData& GetImportData() const { return m_data; }
 
 protected:
     // A kind's import: what it asks the server for (command, catalog type)

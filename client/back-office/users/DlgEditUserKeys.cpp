@@ -271,7 +271,7 @@ int CDlgEditUserCryptoKeysBase::OnCommand(unsigned id, HWND control, unsigned co
         if (void* selected = Selected())
             if (std::string* flag = Flag(selected, static_cast<int>(id)))
             {
-                *flag = IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED ? "y" : "n";
+                *flag = IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED ? 'y' : 'n';
                 RedrawRow(selected);
             }
         break;

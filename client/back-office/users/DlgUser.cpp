@@ -57,9 +57,6 @@ constexpr int SYNC_TIMEOUT_MS = 60000;
 constexpr std::size_t TAB_TEXT_LIMIT = 99;
 // Modules that are neither client nor technological modules of a user.
 constexpr std::pair<int, int> HIDDEN_MODULES[] = {{1072, 1905}, {1076, 1607}};
-// The provider types whose signature keys CRYPTO_KEY carries (6 is VERBA_KEY's).
-constexpr int CRYPTO_PROVIDERS[] = {1, 2, 3, 4, 5, 7, 9};
-constexpr int VERBA_PROVIDER = 6;
 // The four rights sub-tables of the class-rights join.
 enum Ready : int
 {

@@ -116,6 +116,16 @@ private:
     std::string m_bytes;
 };
 
+// A comparison into its fixed field: at most COMPARISON_SIZE - 1 characters
+// (a longer one is cut, a text without its end is read no further), the
+// rest of the field zeros, so the field always ends.
+void CopyComparison(char* field, const char* text)
+{
+    const std::size_t length = strnlen(text, UserFilterParams::COMPARISON_SIZE - 1);
+    std::memcpy(field, text, length);
+    std::memset(field + length, 0, UserFilterParams::COMPARISON_SIZE - length);
+}
+
 // The fields of one record as the given file version holds them.
 void ReadRecord(Reader& in, std::int32_t version, UserFilterParams& filter)
 {
@@ -135,7 +145,7 @@ void ReadRecord(Reader& in, std::int32_t version, UserFilterParams& filter)
     char comparison[UserFilterParams::COMPARISON_SIZE] = {};
     in.Bytes(comparison, sizeof comparison);
     if (in.Ok())
-        strncpy(filter.comparison1, comparison, sizeof filter.comparison1 - 1);
+        CopyComparison(filter.comparison1, comparison);
     std::uint64_t time = 0;
     in.Read(time);
     if (in.Ok())
@@ -143,7 +153,7 @@ void ReadRecord(Reader& in, std::int32_t version, UserFilterParams& filter)
     std::memset(comparison, 0, sizeof comparison);
     in.Bytes(comparison, sizeof comparison);
     if (in.Ok())
-        strncpy(filter.comparison2, comparison, sizeof filter.comparison2 - 1);
+        CopyComparison(filter.comparison2, comparison);
     in.Read(time);
     if (in.Ok())
         filter.time2 = static_cast<std::int64_t>(time);
@@ -187,11 +197,10 @@ void WriteRecord(Writer& out, const UserFilterParams& filter)
     out.Write(static_cast<std::uint8_t>(filter.twoFactorState & 0xFF));
     out.Write(static_cast<std::int32_t>(filter.twoFactorType));
     char comparison[UserFilterParams::COMPARISON_SIZE] = {};
-    strncpy(comparison, filter.comparison1, sizeof comparison - 1);
+    CopyComparison(comparison, filter.comparison1);
     out.Bytes(comparison, sizeof comparison);
     out.Write(static_cast<std::uint64_t>(filter.time1));
-    std::memset(comparison, 0, sizeof comparison);
-    strncpy(comparison, filter.comparison2, sizeof comparison - 1);
+    CopyComparison(comparison, filter.comparison2);
     out.Bytes(comparison, sizeof comparison);
     out.Write(static_cast<std::uint64_t>(filter.time2));
     out.String(filter.clientCode);
@@ -878,8 +887,7 @@ void CDlgUserFilters::OnComparisonChanged(int comboId)
     char text[16] = {};
     if (index != CB_ERR && SendDlgItemMessageA(comboId, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) < 16)
         SendDlgItemMessageA(comboId, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    std::memset(field, 0, UserFilterParams::COMPARISON_SIZE);
-    strncpy(field, text, UserFilterParams::COMPARISON_SIZE - 1);
+    CopyComparison(field, text);
     if (index <= 0)
     {
         EnableItem(picker, FALSE);

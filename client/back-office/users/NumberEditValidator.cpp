@@ -64,7 +64,7 @@ int ParseValidatedNumber(const std::string& typed, ValidatedNumber& out)
     }
     integer.erase(0, integer.find_first_not_of('0'));
     if (integer.empty())
-        integer = "0";
+        integer = '0';
     fraction.erase(fraction.find_last_not_of('0') + 1);
     std::int64_t value = 0;
     const int converted = ToInt64((negative ? "-" : "") + integer + fraction, value);

@@ -21,6 +21,7 @@ public:
     CWebBrowser2() = default;
     ~CWebBrowser2() override;
 
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, IUnknown* site,
                 webbrowser::IBrowserEvents* events);
     IWebBrowser2* Browser() const { return browser_; }

@@ -4,7 +4,10 @@ namespace command_tests
 {
 std::string Fixture(const std::string& name)
 {
-    std::ifstream in(std::string(HUB_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    std::string path = HUB_FIXTURES_DIR;
+    path += '/';
+    path += name;
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_TRUE(in.good() || in.eof()) << name;

@@ -10,6 +10,7 @@ class CTabCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CTabCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parentWnd, UINT id);
     int GetItemCount() const;
     BOOL GetItem(int item, TCITEMA* tabItem) const;

@@ -147,6 +147,7 @@ public:
 
     // IDOK or IDCANCEL; -1 when the sheet has no pages or could not be made.
     virtual INT_PTR DoModal();
+    using CWnd::Create;
     // Modeless (visible unless the style says otherwise).
     virtual BOOL Create(CWnd* parentWnd = nullptr, DWORD style = static_cast<DWORD>(-1), DWORD exStyle = 0);
     void EndDialog(int endId);

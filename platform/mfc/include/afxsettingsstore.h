@@ -47,7 +47,8 @@ protected:
 class CSettingsStoreSP
 {
 public:
-    explicit CSettingsStoreSP(DWORD userData = 0) : m_dwUserData(userData) {}
+    // The user data is taken, as callers pass it, and not needed by this store.
+    explicit CSettingsStoreSP(DWORD /*userData*/ = 0) {}
     ~CSettingsStoreSP();
     CSettingsStoreSP(const CSettingsStoreSP&) = delete;
     CSettingsStoreSP& operator=(const CSettingsStoreSP&) = delete;
@@ -56,5 +57,4 @@ public:
 
 private:
     CSettingsStore* m_pRegistry = nullptr;
-    DWORD m_dwUserData;
 };

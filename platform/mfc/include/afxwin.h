@@ -714,6 +714,7 @@ public:
     explicit CDialog(UINT idTemplate, CWnd* parentWnd = nullptr);
     ~CDialog() override;
 
+    using CWnd::Create;
     // Modeless: the template from the current resource module, or given.
     virtual BOOL Create(LPCSTR templateName, CWnd* parentWnd = nullptr);
     virtual BOOL Create(UINT idTemplate, CWnd* parentWnd = nullptr);
@@ -806,6 +807,7 @@ class CStatic : public CWnd
 {
     DECLARE_DYNAMIC(CStatic)
 public:
+    using CWnd::Create;
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parentWnd, UINT id = 0xffff);
     HBITMAP SetBitmap(HBITMAP bitmap);
     HBITMAP GetBitmap() const;
@@ -817,6 +819,7 @@ class CButton : public CWnd
 {
     DECLARE_DYNAMIC(CButton)
 public:
+    using CWnd::Create;
     BOOL Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parentWnd, UINT id);
     int GetCheck() const;
     void SetCheck(int check);
@@ -834,6 +837,7 @@ class CEdit : public CWnd
 {
     DECLARE_DYNAMIC(CEdit)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parentWnd, UINT id);
     BOOL CanUndo() const;
     BOOL Undo();
@@ -865,6 +869,7 @@ class CComboBox : public CWnd
 {
     DECLARE_DYNAMIC(CComboBox)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parentWnd, UINT id);
     int GetCount() const;
     int GetCurSel() const;
@@ -898,6 +903,7 @@ class CListBox : public CWnd
 {
     DECLARE_DYNAMIC(CListBox)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parentWnd, UINT id);
     int GetCount() const;
     int GetCurSel() const;
@@ -930,6 +936,7 @@ class CScrollBar : public CWnd
 {
     DECLARE_DYNAMIC(CScrollBar)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parentWnd, UINT id);
 };
 

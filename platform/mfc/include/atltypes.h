@@ -33,6 +33,9 @@ public:
     }
 
     bool operator==(SIZE size) const noexcept { return cx == size.cx && cy == size.cy; }
+    // Two of the class's own values (of either constness) compare by this one
+    // overload, whichever way round they are written.
+    bool operator==(const CSize& size) const noexcept { return cx == size.cx && cy == size.cy; }
     bool operator!=(SIZE size) const noexcept { return !(*this == size); }
     void operator+=(SIZE size) noexcept
     {
@@ -89,6 +92,7 @@ public:
         y = Y;
     }
     bool operator==(POINT point) const noexcept { return x == point.x && y == point.y; }
+    bool operator==(const CPoint& point) const noexcept { return x == point.x && y == point.y; }
     bool operator!=(POINT point) const noexcept { return !(*this == point); }
     void operator+=(SIZE size) noexcept { Offset(size); }
     void operator-=(SIZE size) noexcept { Offset(-size.cx, -size.cy); }

@@ -261,7 +261,8 @@ std::string IsoTime(std::time_t when)
 {
     std::tm utc{};
     gmtime_r(&when, &utc);
-    char text[32];
+    // Room for the widest int in every field, so no value is ever cut.
+    char text[80];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                   utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;

@@ -125,8 +125,9 @@ void TCustomForm::ApplyFrame()
     if (!(borderIcons_ & biSystemMenu))
         bits &= ~static_cast<DWORD>(WS_SYSMENU);
     LONG s = GetWindowLongA(Handle(), GWL_STYLE);
-    const LONG frame =
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER | WS_DLGFRAME;
+    // The style bits are unsigned (the popup bit is the sign bit of a LONG).
+    const LONG frame = static_cast<LONG>(static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                                            WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER | WS_DLGFRAME));
     SetWindowLongA(Handle(), GWL_STYLE, (s & ~frame) | static_cast<LONG>(bits));
     // The stay-on-top band is the window's place, kept across a new frame.
     const LONG topmost = GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST;

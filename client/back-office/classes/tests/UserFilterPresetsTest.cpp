@@ -176,6 +176,27 @@ TEST(PresetsFile, OlderVersionsKeepDefaultsForWhatTheyLack)
     }
 }
 
+TEST(PresetsFile, AComparisonFillingItsFieldIsCutToSevenCharacters)
+{
+    // Eight characters and no end in the first comparison's field: the first
+    // seven are read, the next field is read from its own place, and the
+    // record is written back with the field ended.
+    Bytes b;
+    b.I32(2).I32(1).Str("Cut").Str("");
+    for (int i = 0; i < 8; ++i)
+        b.U8(2);
+    b.U8(1).I32(9).U8(1).I32(3).Raw(">=>=>=>=", 8).U64(1111).Op("<").U64(2222).Str("Cut");
+    PresetsFile read;
+    ASSERT_TRUE(ParsePresets(b.str(), read));
+    const UserFilterParams& cut = read.presets.at("Cut");
+    EXPECT_STREQ(cut.comparison1, ">=>=>=>");
+    EXPECT_EQ(cut.time1, 1111);
+    EXPECT_STREQ(cut.comparison2, "<");
+    EXPECT_EQ(cut.time2, 2222);
+    const std::string written = FormatPresets(read.presets, "Cut");
+    EXPECT_NE(written.find(std::string(">=>=>=>\0", 8) + std::string("\x57\x04\0\0\0\0\0\0", 8)), std::string::npos);
+}
+
 TEST(PresetsFile, LaterVersionChangesNothing)
 {
     Bytes ten;

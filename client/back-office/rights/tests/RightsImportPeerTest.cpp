@@ -409,7 +409,7 @@ TEST_F(RightsImportPeer, ABusyServerIsToldUnderTheToolsTitleAndTheButtonComesBac
     EXPECT_TRUE(StartEnabled());
     EXPECT_EQ(StartText(), "Start import");
     EXPECT_EQ(Results(), "");
-    EXPECT_TRUE(m_dialog->GetData().Empty());
+    EXPECT_TRUE(m_dialog->GetImportData().Empty());
 }
 
 TEST_F(RightsImportPeer, AFailedReplyIsShownAndEndsTheRun)
@@ -487,7 +487,7 @@ TEST_F(RightsImportPeer, ReadingErrorsSendNothing)
         Click(IDC_START);
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
         EXPECT_FALSE(m_dialog->IsImporting());
-        EXPECT_TRUE(m_dialog->GetData().Empty());
+        EXPECT_TRUE(m_dialog->GetImportData().Empty());
         EXPECT_EQ(Results(), "");
         m_dialog.reset();
         DestroyWindow(m_host);
