@@ -289,8 +289,10 @@ void _TcpClient::RemoveWaiter(std::int32_t requestNumber)
     auto found = shard.waiters.find(requestNumber);
     if (found == shard.waiters.end())
         return;
-    gone = std::move(found->second);
-    shard.waiters.erase(found);
+    auto place = shard.waiters.extract(found);
+    gone = std::move(place.mapped());
+    if (!shard.spare)
+        shard.spare = std::move(place);
     m_waiterCount.fetch_sub(1, std::memory_order_acq_rel);
 }
 
@@ -317,7 +319,19 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     {
         WaiterShard& shard = ShardOf(requestNumber);
         std::lock_guard<std::mutex> lock(shard.lock);
-        if (!shard.waiters.emplace(requestNumber, waiter).second)
+        if (shard.spare)
+        {
+            shard.spare.key() = requestNumber;
+            shard.spare.mapped() = waiter;
+            auto inserted = shard.waiters.insert(std::move(shard.spare));
+            if (!inserted.inserted)
+            {
+                inserted.node.mapped().reset();
+                shard.spare = std::move(inserted.node);
+                return 0;
+            }
+        }
+        else if (!shard.waiters.emplace(requestNumber, waiter).second)
             return 0;
         m_waiterCount.fetch_add(1, std::memory_order_acq_rel);
     }
