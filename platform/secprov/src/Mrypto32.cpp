@@ -70,10 +70,7 @@ public:
     // look at the OpenSSL error queue, and their failures give no reasons
     // from it.
     static bool ShortMessage(std::size_t size) { return size <= AeadCipher::kShortAtMost; }
-    static bool ShortRecord(std::size_t size)
-    {
-        return size > kRecordOverhead && ShortMessage(size - kRecordOverhead);
-    }
+    static bool ShortRecord(std::size_t size) { return size > kRecordOverhead && ShortMessage(size - kRecordOverhead); }
 
     static std::size_t SealedSize(std::size_t size) { return kRecordOverhead + size; }
 
