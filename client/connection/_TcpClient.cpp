@@ -397,12 +397,11 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
         {
             if (arrived())
                 return true;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  end - (firstTurn ? start : std::chrono::steady_clock::now()))
-                                  .count();
+            const auto at = firstTurn ? start : std::chrono::steady_clock::now();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - at).count();
             if (left <= 0)
                 return false;
-            if (!ReadAsCaller(static_cast<int>(left), arrived))
+            if (!ReadAsCaller(static_cast<int>(left), arrived, at))
                 waiter->Wait(static_cast<unsigned>(std::min<long long>(left, kFollowerWaitMs)));
         }
     };
