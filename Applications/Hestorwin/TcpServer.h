@@ -532,6 +532,10 @@ private:
     bool HandleToken(const SocketInfoPtr& record, std::string token);
     // Queues the request's ciphertext for the pool.
     void HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, const char* payload, std::uint32_t length);
+    // The task a pool thread finished goes back to the thread, which fills
+    // it again for the next request it reads, instead of making one (and
+    // its empty request) anew; one of a large request is freed.
+    static void KeepTask(std::unique_ptr<CTaskWorker> task);
 
     // Handshake.
     bool InitMrypto(_SOCKET_INFORMATION& record, int provider) HESTOR_EXCLUDES(record.lock);

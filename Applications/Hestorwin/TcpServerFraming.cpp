@@ -54,6 +54,13 @@ std::vector<char>& CipherScratch()
     return scratch;
 }
 
+// What a pool thread keeps of the last request it finished for the next
+// one it reads: the task and the block its ciphertext was queued in. Only
+// small ones are kept, one of each per thread.
+constexpr std::size_t kKeptCiphertextAtMost = 16 * 1024;
+thread_local std::unique_ptr<TcpServer::CTaskWorker> t_keptTask;
+thread_local std::vector<char> t_keptCiphertext;
+
 } // namespace
 
 bool TcpServer::QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
@@ -390,6 +397,8 @@ void TcpServer::HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, c
     // on, in the order it came.
     _SOCKET_INFORMATION::Received received;
     received.flags = flags;
+    if (length <= kKeptCiphertextAtMost)
+        received.bytes.swap(t_keptCiphertext);
     try
     {
         received.bytes.assign(payload, payload + length);
@@ -403,7 +412,9 @@ void TcpServer::HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, c
         hestor::ExclusiveLock<hestor::Mutex> lock(record->receiveLock);
         record->received.push_back(std::move(received));
     }
-    auto task = std::make_unique<CTaskWorker>();
+    std::unique_ptr<CTaskWorker> task = std::move(t_keptTask);
+    if (!task)
+        task = std::make_unique<CTaskWorker>();
     task->server = this;
     task->socket = record->socket;
     task->record = record;
@@ -439,6 +450,9 @@ bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
         }
         if (done == mivo::Mryptovala::Into::Done)
         {
+            // The block goes to this thread's next read.
+            if (received.bytes.capacity() <= kKeptCiphertextAtMost && t_keptCiphertext.capacity() == 0)
+                received.bytes.swap(t_keptCiphertext);
             std::vector<char>().swap(received.bytes);
             try
             {
@@ -475,6 +489,19 @@ bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
         return false;
     }
     return true;
+}
+
+void TcpServer::KeepTask(std::unique_ptr<CTaskWorker> task)
+{
+    if (!task || t_keptTask)
+        return;
+    task->record.reset();
+    task->alert.clear();
+    if (task->alert.capacity() > CAlert::MinCapacity)
+        return;
+    task->flags = 0;
+    task->socket = -1;
+    t_keptTask = std::move(task);
 }
 
 bool TcpServer::HandleToken(const SocketInfoPtr& record, std::string token)

@@ -206,6 +206,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned index)
     // A record that left the socket table meanwhile goes here, outside the
     // lock.
     record.reset();
+    KeepTask(std::move(task));
 }
 
 void TcpServer::RefuseRequest(CAlert& request, const char* text)

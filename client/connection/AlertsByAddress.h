@@ -35,7 +35,19 @@ public:
         const char* address = filed.get_data();
         Shard& shard = ShardOf(address);
         std::lock_guard<std::mutex> lock(shard.lock);
-        shard.alerts.insert_or_assign(address, std::move(filed));
+        if (!shard.spare)
+        {
+            shard.alerts.insert_or_assign(address, std::move(filed));
+            return address;
+        }
+        shard.spare.key() = address;
+        shard.spare.mapped() = std::move(filed);
+        auto inserted = shard.alerts.insert(std::move(shard.spare));
+        if (!inserted.inserted)
+        {
+            inserted.position->second = std::move(inserted.node.mapped());
+            shard.spare = std::move(inserted.node);
+        }
         return address;
     }
 
@@ -45,7 +57,10 @@ public:
     {
         if (address == nullptr)
             return std::nullopt;
+        // A place not kept goes after the lock is let go; the alert moved
+        // out of it leaves no image behind.
         typename decltype(Shard::alerts)::node_type taken;
+        std::optional<CAlert> alert;
         {
             Shard& shard = ShardOf(address);
             std::lock_guard<std::mutex> lock(shard.lock);
@@ -53,8 +68,11 @@ public:
             if (found == shard.alerts.end())
                 return std::nullopt;
             taken = shard.alerts.extract(found);
+            alert.emplace(std::move(taken.mapped()));
+            if (!shard.spare)
+                shard.spare = std::move(taken);
         }
-        return std::optional<CAlert>(std::move(taken.mapped()));
+        return alert;
     }
 
     // Frees every alert filed.
@@ -72,6 +90,9 @@ private:
     {
         std::mutex lock;
         std::map<const char*, CAlert> alerts;
+        // The place of the last alert taken out, for the next one filed:
+        // a reply handed out and given back costs no place made and freed.
+        std::map<const char*, CAlert>::node_type spare;
     };
     static constexpr std::size_t kShards = 16;
     Shard& ShardOf(const void* address)

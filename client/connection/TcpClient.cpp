@@ -865,7 +865,8 @@ void TcpClient::CallerLeaves()
         WakeConnectionThread();
 }
 
-bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
+bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done,
+                             std::chrono::steady_clock::time_point start)
 {
     if (IsConnectionThread())
         return false;
@@ -896,9 +897,8 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
     if (!take())
         return false;
     int fd = socketOf();
-    // The first turn starts with the whole time: the clock is read once
-    // less for a reply that comes with the first read.
-    const auto start = std::chrono::steady_clock::now();
+    // The first turn starts with the whole time: the clock is not read
+    // again for a reply that comes with the first read.
     const auto deadline = start + std::chrono::milliseconds(timeoutMs);
     bool firstTurn = true;
     bool failed = false;

@@ -71,6 +71,7 @@
 #include "Thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -149,8 +150,9 @@ public:
     // done() answers true, the socket ends or timeoutMs have passed, then
     // gives the role up (OnReaderLeft). False, without reading, when
     // another thread holds the role, the connection is closed or this is
-    // the connection thread: the caller then waits to be woken.
-    bool ReadAsCaller(int timeoutMs, const std::function<bool()>& done);
+    // the connection thread: the caller then waits to be woken. The time
+    // counts from start, which the caller has just read off the clock.
+    bool ReadAsCaller(int timeoutMs, const std::function<bool()>& done, std::chrono::steady_clock::time_point start);
 
     std::string GetLastError() const;
     int GetStatus() const { return m_status.load(); }

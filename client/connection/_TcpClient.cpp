@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -50,10 +51,11 @@ bool IsServerCommand(const Head& head)
     return head.target == Wire::SysCmdTarget;
 }
 
-// The request number of a request image in its plain form (a count, two
-// texts and a 32-bit integer), read in place; false for any other form,
-// which the alert's own reader then reads (and refuses) as ever.
-bool PlainRequestNumber(const char* image, std::size_t size, std::int32_t& number)
+// The target and the request number of an image in its plain form (a
+// count, two texts and a 32-bit integer), read in place; false for any
+// other form, which the alert's own reader then reads (and refuses) as
+// ever. The target points into the image.
+bool PlainHead(const char* image, std::size_t size, std::string_view& target, std::int32_t& number)
 {
     std::size_t at = 4;
     for (int text = 0; text < 2; ++text)
@@ -64,6 +66,8 @@ bool PlainRequestNumber(const char* image, std::size_t size, std::int32_t& numbe
         std::memcpy(&length, image + at + 1, sizeof length);
         if (length > size - at - 5)
             return false;
+        if (text == 0)
+            target = std::string_view(image + at + 5, length);
         at += 5 + length;
     }
     if (size < at + 5 || static_cast<unsigned char>(image[at]) != CAlert::FT_INT)
@@ -71,6 +75,14 @@ bool PlainRequestNumber(const char* image, std::size_t size, std::int32_t& numbe
     std::memcpy(&number, image + at + 1, sizeof number);
     return true;
 }
+
+bool PlainRequestNumber(const char* image, std::size_t size, std::int32_t& number)
+{
+    std::string_view target;
+    return PlainHead(image, size, target, number);
+}
+
+constexpr std::string_view kServerCommandTarget{Wire::SysCmdTarget};
 
 // The request number the waiting caller of this thread waits for.
 thread_local std::int32_t t_waitingFor = 0;
@@ -208,14 +220,26 @@ std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestN
 
 bool _TcpClient::TakeReply(CAlert& alert, unsigned char flags)
 {
-    Head head;
-    ReadHead(alert, head);
+    // The head is looked at where it lies: no texts are made of it for a
+    // reply that goes to its waiter.
+    std::string_view target;
+    std::int32_t requestNumber = 0;
+    bool serverCommand = false;
+    if (PlainHead(alert.get_data(), alert.get_size(), target, requestNumber))
+        serverCommand = target == kServerCommandTarget;
+    else
+    {
+        Head head;
+        ReadHead(alert, head);
+        serverCommand = IsServerCommand(head);
+        requestNumber = head.requestNumber;
+    }
     alert.set_begin();
     // Server commands and what goes to the callback are the connection
     // thread's.
-    if (flags == 0 || IsServerCommand(head))
+    if (flags == 0 || serverCommand)
         return false;
-    if (std::shared_ptr<Waiter> waiter = StoreReply(head.requestNumber, alert, true))
+    if (std::shared_ptr<Waiter> waiter = StoreReply(requestNumber, alert, true))
         t_toWake.push_back(std::move(waiter));
     return true;
 }
@@ -289,8 +313,10 @@ void _TcpClient::RemoveWaiter(std::int32_t requestNumber)
     auto found = shard.waiters.find(requestNumber);
     if (found == shard.waiters.end())
         return;
-    gone = std::move(found->second);
-    shard.waiters.erase(found);
+    auto place = shard.waiters.extract(found);
+    gone = std::move(place.mapped());
+    if (!shard.spare)
+        shard.spare = std::move(place);
     m_waiterCount.fetch_sub(1, std::memory_order_acq_rel);
 }
 
@@ -317,7 +343,19 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     {
         WaiterShard& shard = ShardOf(requestNumber);
         std::lock_guard<std::mutex> lock(shard.lock);
-        if (!shard.waiters.emplace(requestNumber, waiter).second)
+        if (shard.spare)
+        {
+            shard.spare.key() = requestNumber;
+            shard.spare.mapped() = waiter;
+            auto inserted = shard.waiters.insert(std::move(shard.spare));
+            if (!inserted.inserted)
+            {
+                inserted.node.mapped().reset();
+                shard.spare = std::move(inserted.node);
+                return 0;
+            }
+        }
+        else if (!shard.waiters.emplace(requestNumber, waiter).second)
             return 0;
         m_waiterCount.fetch_add(1, std::memory_order_acq_rel);
     }
@@ -359,12 +397,11 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
         {
             if (arrived())
                 return true;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  end - (firstTurn ? start : std::chrono::steady_clock::now()))
-                                  .count();
+            const auto at = firstTurn ? start : std::chrono::steady_clock::now();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - at).count();
             if (left <= 0)
                 return false;
-            if (!ReadAsCaller(static_cast<int>(left), arrived))
+            if (!ReadAsCaller(static_cast<int>(left), arrived, at))
                 waiter->Wait(static_cast<unsigned>(std::min<long long>(left, kFollowerWaitMs)));
         }
     };

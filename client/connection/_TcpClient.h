@@ -112,6 +112,9 @@ private:
     {
         std::mutex lock;
         std::map<std::int32_t, std::shared_ptr<Waiter>> waiters;
+        // The place of the last waiter removed, for the next one: a caller
+        // sending one request after another costs no place made and freed.
+        std::map<std::int32_t, std::shared_ptr<Waiter>>::node_type spare;
     };
     static constexpr std::size_t kWaiterShards = 16;
     WaiterShard& ShardOf(std::int32_t requestNumber)

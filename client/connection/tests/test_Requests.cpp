@@ -163,6 +163,28 @@ TEST_F(ParlinkRequestTest, ACallerBesideALongWaitGetsEveryReplyAndSoDoesTheLongW
         EXPECT_EQ(Call("Echo", number, 5000).number, number);
 }
 
+TEST_F(ParlinkRequestTest, ARequestNumberAlreadyWaitedForIsRefusedAndTheWaitingCallGetsItsReply)
+{
+    // The waiters' places are kept for the next callers: a second call of a
+    // number still waited for is refused at once, with places kept and
+    // taken around it, and neither the first waiter nor the calls after it
+    // lose anything. 900, 916, 932 and 948 share their place of keeping.
+    Connect();
+    ASSERT_EQ(Call("Echo", 916, 5000).number, 916);
+    std::atomic<std::int32_t> held{0};
+    BoundedThreads threads;
+    threads.Start([&] { held = Call("Hold", 900, 60000).number; });
+    ASSERT_TRUE(TestServer::WaitFor([&] { return m_server->HeldCount() == 1; }, 20000));
+    ASSERT_EQ(Call("Echo", 932, 5000).number, 932);
+    EXPECT_EQ(Call("Echo", 900, 5000).number, -1);
+    EXPECT_EQ(Call("Echo", 900, 5000).number, -1);
+    ASSERT_EQ(Call("Echo", 948, 5000).number, 948);
+    m_server->ReleaseHeld();
+    threads.Join();
+    EXPECT_EQ(held.load(), 900);
+    EXPECT_EQ(Call("Echo", 900, 5000).number, 900);
+}
+
 namespace
 {
 std::atomic<int> g_bulkEchoes{0};

@@ -36,6 +36,11 @@ public:
     virtual uint32_t Step(cpd_context* self, const StepInput& input, SecureBytes& out, std::string& error) = 0;
     virtual bool Encrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) = 0;
     virtual bool Decrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) = 0;
+    // Whether encrypting or decrypting a message of size bytes may read the
+    // thread's OpenSSL error queue (for its reasons, or as TLS does, to
+    // tell what a call did): the queue is then emptied first. One that
+    // never does costs no look at the queue.
+    virtual bool ReadsErrorQueue(bool /*encrypt*/, std::size_t /*size*/) const { return true; }
     // The size of the ciphertext of size bytes, 0 when it is not known
     // before encrypting (then EncryptTo is not offered).
     virtual std::size_t SealedSize(std::size_t /*size*/) const { return 0; }

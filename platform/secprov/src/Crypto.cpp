@@ -1,11 +1,13 @@
 #include "Crypto.h"
 
 #include <openssl/core_names.h>
+#include <openssl/err.h>
 #include <openssl/hmac.h>
 #include <openssl/kdf.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace secprov
@@ -209,9 +211,71 @@ SecureBytes PublicKeyDer(EVP_PKEY* key)
     return der;
 }
 
+namespace
+{
+
+// One AES block under the session key, for the mode's own use (the hash
+// key when keyed, the tag's mask per message, a short last block).
+void EncryptBlock(const unsigned char in[16], unsigned char out[16], const void* key)
+{
+    auto* blocks = static_cast<AeadCipher::Blocks*>(const_cast<void*>(key));
+    int n = 0;
+    if (EVP_EncryptUpdate(blocks->ctx.get(), out, &n, in, 16) != 1 || n != 16)
+    {
+        blocks->failed = true;
+    }
+}
+
+// Counter mode over whole blocks: the counter blocks (the last 32 bits of
+// ivec counting up big-endian, wrapping in those bits as GCM's counter
+// does) are encrypted in one call per batch, then laid over the input.
+// ivec itself is left alone: the mode moves its counter on.
+void EncryptCounters(const unsigned char* in, unsigned char* out, size_t blocks, const void* key,
+                     const unsigned char ivec[16])
+{
+    constexpr std::size_t kBatch = 64;
+    auto* keyed = static_cast<AeadCipher::Blocks*>(const_cast<void*>(key));
+    unsigned char stream[kBatch * 16];
+    uint32_t counter = uint32_t(ivec[12]) << 24 | uint32_t(ivec[13]) << 16 | uint32_t(ivec[14]) << 8 | ivec[15];
+    std::size_t used = 0;
+    while (blocks > 0)
+    {
+        const std::size_t batch = blocks < kBatch ? blocks : kBatch;
+        for (std::size_t i = 0; i < batch; ++i, ++counter)
+        {
+            unsigned char* block = stream + 16 * i;
+            std::memcpy(block, ivec, 12);
+            block[12] = uint8_t(counter >> 24);
+            block[13] = uint8_t(counter >> 16);
+            block[14] = uint8_t(counter >> 8);
+            block[15] = uint8_t(counter);
+        }
+        const int bytes = int(batch * 16);
+        int n = 0;
+        if (EVP_EncryptUpdate(keyed->ctx.get(), stream, &n, stream, bytes) != 1 || n != bytes)
+        {
+            keyed->failed = true;
+        }
+        for (int i = 0; i < bytes; ++i)
+        {
+            out[i] = uint8_t(in[i] ^ stream[i]);
+        }
+        in += bytes;
+        out += bytes;
+        blocks -= batch;
+        used = std::max(used, std::size_t(bytes));
+    }
+    // The key stream over a known ciphertext is the plaintext.
+    OPENSSL_cleanse(stream, used);
+}
+
+} // namespace
+
 bool AeadCipher::SetKey(const SecureBytes& key, Direction direction)
 {
     direction_ = direction;
+    gcm_.reset();
+    blocks_.reset();
     ctx_.reset();
     if (key.size() != kAeadKeySize)
     {
@@ -224,19 +288,87 @@ bool AeadCipher::SetKey(const SecureBytes& key, Direction direction)
               EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kAeadIvSize), nullptr) == 1 &&
               EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key.data(), nullptr, enc) == 1;
     EVP_CIPHER_free(cipher);
-    if (ok)
+    if (!ok)
     {
-        ctx_ = std::move(ctx);
+        return false;
     }
-    return ok;
+    ctx_ = std::move(ctx);
+
+    // The short road; without it every message takes the long one.
+    auto blocks = std::make_unique<Blocks>();
+    blocks->ctx.reset(EVP_CIPHER_CTX_new());
+    EVP_CIPHER* ecb = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
+    bool blocksOk = blocks->ctx && ecb != nullptr &&
+                    EVP_EncryptInit_ex2(blocks->ctx.get(), ecb, key.data(), nullptr, nullptr) == 1 &&
+                    EVP_CIPHER_CTX_set_padding(blocks->ctx.get(), 0) == 1;
+    EVP_CIPHER_free(ecb);
+    GCM128_CONTEXT* gcm = blocksOk ? CRYPTO_gcm128_new(blocks.get(), EncryptBlock) : nullptr;
+    if (gcm != nullptr && !blocks->failed)
+    {
+        blocks_ = std::move(blocks);
+        gcm_.reset(gcm);
+    }
+    else
+    {
+        CRYPTO_gcm128_release(gcm);
+        ERR_clear_error();
+    }
+    return true;
+}
+
+bool AeadCipher::ShortSeal(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* plain,
+                           std::size_t size, uint8_t* out)
+{
+    GCM128_CONTEXT* gcm = gcm_.get();
+    blocks_->failed = false;
+    CRYPTO_gcm128_setiv(gcm, nonce, kAeadIvSize);
+    if (CRYPTO_gcm128_aad(gcm, aad, aadSize) != 0 ||
+        CRYPTO_gcm128_encrypt_ctr32(gcm, plain, out, size, EncryptCounters) != 0)
+    {
+        OPENSSL_cleanse(out, size);
+        return false;
+    }
+    CRYPTO_gcm128_tag(gcm, out + size, kAeadTagSize);
+    if (blocks_->failed)
+    {
+        OPENSSL_cleanse(out, size + kAeadTagSize);
+        return false;
+    }
+    return true;
+}
+
+bool AeadCipher::ShortOpen(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* cipher,
+                           std::size_t size, uint8_t* out)
+{
+    GCM128_CONTEXT* gcm = gcm_.get();
+    uint8_t tag[kAeadTagSize];
+    std::memcpy(tag, cipher + size, kAeadTagSize);
+    blocks_->failed = false;
+    CRYPTO_gcm128_setiv(gcm, nonce, kAeadIvSize);
+    if (CRYPTO_gcm128_aad(gcm, aad, aadSize) != 0 ||
+        CRYPTO_gcm128_decrypt_ctr32(gcm, cipher, out, size, EncryptCounters) != 0 ||
+        CRYPTO_gcm128_finish(gcm, tag, kAeadTagSize) != 0 || blocks_->failed)
+    {
+        OPENSSL_cleanse(out, size);
+        return false;
+    }
+    return true;
 }
 
 bool AeadCipher::SealMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* plain,
                              std::size_t size, uint8_t* out)
 {
     EVP_CIPHER_CTX* ctx = ctx_.get();
+    if (ctx == nullptr || direction_ != Seal)
+    {
+        return false;
+    }
+    if (size <= kShortAtMost && gcm_)
+    {
+        return ShortSeal(nonce, aad, aadSize, plain, size, out);
+    }
     int n = 0;
-    if (ctx == nullptr || direction_ != Seal || EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 1) != 1 ||
+    if (EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 1) != 1 ||
         EVP_EncryptUpdate(ctx, nullptr, &n, aad, int(aadSize)) != 1)
     {
         return false;
@@ -263,10 +395,18 @@ bool AeadCipher::OpenMessage(const uint8_t* nonce, const uint8_t* aad, std::size
                              std::size_t size, uint8_t* out)
 {
     EVP_CIPHER_CTX* ctx = ctx_.get();
+    if (ctx == nullptr || direction_ != Open)
+    {
+        return false;
+    }
+    if (size <= kShortAtMost && gcm_)
+    {
+        return ShortOpen(nonce, aad, aadSize, cipher, size, out);
+    }
     int n = 0;
     uint8_t tag[kAeadTagSize];
     std::memcpy(tag, cipher + size, kAeadTagSize);
-    if (ctx == nullptr || direction_ != Open || EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 0) != 1 ||
+    if (EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 0) != 1 ||
         EVP_DecryptUpdate(ctx, nullptr, &n, aad, int(aadSize)) != 1)
     {
         return false;

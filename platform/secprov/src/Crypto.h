@@ -3,6 +3,8 @@
 
 #include "Common.h"
 
+#include <openssl/modes.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -50,7 +52,11 @@ SecureBytes PublicKeyDer(EVP_PKEY* key);
 
 // AES-256-GCM under one key in one direction. The cipher is fetched and
 // keyed once, when the session's keys are known; each message then sets
-// only its nonce, so a message costs the cipher work and nothing more.
+// only its nonce. Short messages (requests, replies, notices: nearly all
+// of them) go through the library's GCM mode over a keyed AES block
+// context, which costs a handful of calls and no parameter lookups per
+// message; longer ones go through the whole-message GCM context, whose
+// fused code is faster per byte. Both give the same bytes.
 // Calls on one object are serialised by its owner (the context lock).
 class AeadCipher
 {
@@ -61,9 +67,12 @@ public:
         Open
     };
 
+    // Messages up to this many bytes take the short road.
+    static constexpr std::size_t kShortAtMost = 1024;
+
     // Keys the cipher; false (with the reason queued in OpenSSL) when it
-    // cannot be set up. Key bytes are kept only inside the cipher context,
-    // which OpenSSL wipes when it is freed.
+    // cannot be set up. Key bytes are kept only inside the cipher contexts,
+    // which OpenSSL wipes when they are freed.
     bool SetKey(const SecureBytes& key, Direction direction);
     bool Keyed() const { return ctx_ != nullptr; }
 
@@ -76,8 +85,30 @@ public:
     bool OpenMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* cipher,
                      std::size_t size, uint8_t* out);
 
+    // The AES block context under the short road's mode, and whether one
+    // of its calls failed during the current message (the mode's callbacks
+    // cannot say so themselves).
+    struct Blocks
+    {
+        CipherCtx ctx;
+        bool failed = false;
+    };
+
 private:
+    struct GcmDeleter
+    {
+        void operator()(GCM128_CONTEXT* p) const { CRYPTO_gcm128_release(p); }
+    };
+
+    bool ShortSeal(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* plain,
+                   std::size_t size, uint8_t* out);
+    bool ShortOpen(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* cipher,
+                   std::size_t size, uint8_t* out);
+
     CipherCtx ctx_;
+    // Declared after blocks_: the mode keeps a pointer to it.
+    std::unique_ptr<Blocks> blocks_;
+    std::unique_ptr<GCM128_CONTEXT, GcmDeleter> gcm_;
     Direction direction_ = Seal;
 };
 

@@ -254,8 +254,9 @@ bool HandOut(Block& block, void** output, uint32_t* outputLength, std::string& e
 
 // What every encryption and decryption does around its own work: something
 // to transform, a live context, locked for the call, with the thread's
-// OpenSSL queue emptied; body(session) runs under the lock, and a failure
-// that gave no reason of its own says which way it failed.
+// OpenSSL queue emptied when the session may read it; body(session) runs
+// under the lock, and a failure that gave no reason of its own says which
+// way it failed.
 template <class Body>
 int WithSession(bool encrypt, CPD_PROVIDER provider, CPD_CONTEXT context, const void* data, uint32_t length,
                 std::string& error, Body body)
@@ -273,7 +274,7 @@ int WithSession(bool encrypt, CPD_PROVIDER provider, CPD_CONTEXT context, const 
     std::lock_guard<std::mutex> lock(ctx->mutex);
     // Cleared only when something is queued: clearing walks the whole queue
     // of the thread, on every message.
-    if (ERR_peek_error() != 0)
+    if (ctx->session && ctx->session->ReadsErrorQueue(encrypt, length) && ERR_peek_error() != 0)
     {
         ERR_clear_error();
     }

@@ -66,6 +66,12 @@ public:
 
     const SecureBytes& FinishedKey() const { return finishedKey_; }
 
+    // Messages of this many bytes or fewer are sealed and opened without a
+    // look at the OpenSSL error queue, and their failures give no reasons
+    // from it.
+    static bool ShortMessage(std::size_t size) { return size <= AeadCipher::kShortAtMost; }
+    static bool ShortRecord(std::size_t size) { return size > kRecordOverhead && ShortMessage(size - kRecordOverhead); }
+
     static std::size_t SealedSize(std::size_t size) { return kRecordOverhead + size; }
 
     bool Encrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error)
@@ -99,7 +105,9 @@ public:
         Nonce(sendIv_, seq, nonce);
         if (!send_.SealMessage(nonce, out, kSeqSize, data, size, out + kSeqSize))
         {
-            error = WithOpenSslReason("Encryption failed");
+            // A short message's queue was not emptied before: whatever it
+            // holds may be another call's.
+            error = ShortMessage(size) ? std::string("Encryption failed") : WithOpenSslReason("Encryption failed");
             return false;
         }
         ++sendSeq_;
@@ -210,6 +218,11 @@ public:
     }
 
     std::size_t SealedSize(std::size_t size) const override { return Channel::SealedSize(size); }
+
+    bool ReadsErrorQueue(bool encrypt, std::size_t size) const override
+    {
+        return encrypt ? !Channel::ShortMessage(size) : !Channel::ShortRecord(size);
+    }
 
     bool EncryptTo(const uint8_t* data, std::size_t size, uint8_t* out, std::string& error) override
     {

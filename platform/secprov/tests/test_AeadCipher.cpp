@@ -91,6 +91,75 @@ TEST(SecprovAeadCipher, EveryMessageMatchesACipherKeyedForItAlone)
     }
 }
 
+// Short messages and long ones take different roads through the cipher:
+// both must give the one-shot bytes at every block boundary, on either side
+// of the border between them, with and without associated data, and both
+// must refuse a record whose ciphertext or tag was bent.
+TEST(SecprovAeadCipher, BothRoadsGiveTheSameBytesAtEveryBoundary)
+{
+    const SecureBytes key = Filled(secprov::kAeadKeySize, 11);
+    AeadCipher seal, open;
+    ASSERT_TRUE(seal.SetKey(key, AeadCipher::Seal));
+    ASSERT_TRUE(open.SetKey(key, AeadCipher::Open));
+    constexpr std::size_t border = AeadCipher::kShortAtMost;
+    const std::size_t sizes[] = {0,  1,   15,  16,  17,          31,         32,     33,         63,          64,  65,
+                                 97, 255, 256, 257, border - 16, border - 1, border, border + 1, border + 16, 4097};
+    const std::size_t aadSizes[] = {0, 8, 13, 16, 17};
+    uint8_t nonceSeed = 1;
+    for (std::size_t size : sizes)
+    {
+        for (std::size_t aadSize : aadSizes)
+        {
+            SCOPED_TRACE(testing::Message() << "size " << size << ", aad " << aadSize);
+            const SecureBytes nonce = Filled(secprov::kAeadIvSize, nonceSeed++);
+            Bytes aad(aadSize);
+            for (std::size_t i = 0; i < aadSize; ++i)
+            {
+                aad[i] = uint8_t(i * 7 + 1);
+            }
+            Bytes plain(size);
+            for (std::size_t i = 0; i < size; ++i)
+            {
+                plain[i] = uint8_t(i * 29 + size);
+            }
+            Bytes record(size + secprov::kAeadTagSize);
+            ASSERT_TRUE(seal.SealMessage(nonce.data(), aad.data(), aadSize, plain.data(), size, record.data()));
+            ASSERT_EQ(record, OneShotSeal(key, nonce.data(), aad, plain));
+
+            Bytes back(size);
+            ASSERT_TRUE(open.OpenMessage(nonce.data(), aad.data(), aadSize, record.data(), size, back.data()));
+            EXPECT_EQ(back, plain);
+
+            // Bent in the tag, in the ciphertext (when there is one), in the
+            // associated data: refused, and nothing of it is left behind.
+            std::vector<Bytes> bentRecords;
+            bentRecords.push_back(record);
+            bentRecords.back()[size + secprov::kAeadTagSize - 1] ^= 0x01;
+            if (size > 0)
+            {
+                bentRecords.push_back(record);
+                bentRecords.back()[size - 1] ^= 0x80;
+            }
+            for (const Bytes& bent : bentRecords)
+            {
+                Bytes refused(size, 0x5A);
+                EXPECT_FALSE(open.OpenMessage(nonce.data(), aad.data(), aadSize, bent.data(), size, refused.data()));
+                EXPECT_EQ(refused, Bytes(size, 0));
+            }
+            if (aadSize > 0)
+            {
+                Bytes otherAad = aad;
+                otherAad[0] ^= 0x02;
+                EXPECT_FALSE(
+                    open.OpenMessage(nonce.data(), otherAad.data(), aadSize, record.data(), size, back.data()));
+            }
+            // The wrong nonce opens nothing either.
+            const SecureBytes otherNonce = Filled(secprov::kAeadIvSize, uint8_t(nonceSeed + 100));
+            EXPECT_FALSE(open.OpenMessage(otherNonce.data(), aad.data(), aadSize, record.data(), size, back.data()));
+        }
+    }
+}
+
 TEST(SecprovAeadCipher, WrongUseIsRefusedNotCrashed)
 {
     const SecureBytes key = Filled(secprov::kAeadKeySize, 3);

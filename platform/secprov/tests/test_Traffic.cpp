@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/err.h>
+
 #include <thread>
 
 using namespace secprov_test;
@@ -102,6 +104,30 @@ TEST_P(SecprovTrafficTest, RoundTripsOfEverySize)
         ASSERT_TRUE(Decrypt(CP(), CC(), cipher, back));
         EXPECT_EQ(back, plain);
     }
+}
+
+TEST_P(SecprovTrafficTest, AnErrorLeftOnTheThreadsQueueSpoilsNoMessage)
+{
+    // Other code on the caller's thread may leave OpenSSL errors queued;
+    // short messages (never looking at the queue) and long ones (emptying
+    // it first) go through all the same, both ways.
+    for (std::size_t size : {std::size_t(3), std::size_t(100), std::size_t(4096)})
+    {
+        SCOPED_TRACE(size);
+        Bytes plain = Pattern(size);
+        Bytes cipher, back;
+        ERR_raise(ERR_LIB_EVP, ERR_R_INTERNAL_ERROR);
+        ASSERT_TRUE(Encrypt(CP(), CC(), plain, cipher));
+        ERR_raise(ERR_LIB_EVP, ERR_R_INTERNAL_ERROR);
+        ASSERT_TRUE(Decrypt(SP(), SC(), cipher, back));
+        EXPECT_EQ(back, plain);
+        ERR_raise(ERR_LIB_EVP, ERR_R_INTERNAL_ERROR);
+        ASSERT_TRUE(Encrypt(SP(), SC(), plain, cipher));
+        ERR_raise(ERR_LIB_EVP, ERR_R_INTERNAL_ERROR);
+        ASSERT_TRUE(Decrypt(CP(), CC(), cipher, back));
+        EXPECT_EQ(back, plain);
+    }
+    ERR_clear_error();
 }
 
 TEST_P(SecprovTrafficTest, CallersMemoryTakesTheSameTrafficAsTheDispatchers)
