@@ -304,6 +304,9 @@ TEST_F(AdminRolesCatalogOnPeer, OnlyAFullAdministratorAsksForTheRoles)
             HWND list = catalog.GetTable()->GetListWnd();
             EXPECT_EQ(GetNRows(list) - GetNFixedRows(list), 0);
         }
+        // The case's catalog goes before the next case begins: whatever it
+        // still asked the peer would count as the next case's asking.
+        m_catalogs.Clear(*m_plugin);
     }
 }
 } // namespace
