@@ -108,7 +108,7 @@ void ReadCommissionScaleLines(TOwnedList<TCommissionScaleRow>& rows, const AnsiS
 void ReadCommissionScaleSection(TFastDEClientComisScale& index, const AnsiString& code, const AnsiString& section,
                                 TMemIniFile& ini)
 {
-    const std::vector<std::string_view>* lines = ini.SectionLines(section);
+    const auto lines = ini.SectionLines(section);
     if (!lines || lines->empty())
     {
         return;

@@ -30,7 +30,7 @@ bool LineKeyValue(const AnsiString& line, AnsiString& key, AnsiString& value);
 template <typename Each>
 void ForEachSectionLine(TMemIniFile& ini, const AnsiString& section, Each each)
 {
-    const std::vector<std::string_view>* lines = ini.SectionLines(section);
+    const auto lines = ini.SectionLines(section);
     if (!lines || lines->empty())
         return;
     // Most sections are short: their views are held on the stack, the
@@ -46,7 +46,7 @@ void ForEachSectionLine(TMemIniFile& ini, const AnsiString& section, Each each)
     }
     else
     {
-        longHeld = *lines;
+        longHeld.assign(lines->begin(), lines->end());
         held = longHeld;
     }
     for (const std::string_view text : held)

@@ -1462,12 +1462,28 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
         std::count_if(order.begin() + static_cast<std::ptrdiff_t>(coded), order.end(),
                       [&](std::uint32_t at) { return named[at].record; }));
     const bool stray = std::any_of(named.begin(), named.end(), [](const TNamed& section) { return section.stray; });
+    // No later step reads the sections of client records: they leave the
+    // file once read, before the records are joined and the limit kinds
+    // made.
+    const auto dropRecordSections = [&]
+    {
+        std::vector<int> read;
+        for (const TNamed& section : named)
+        {
+            if (section.record)
+            {
+                read.push_back(section.index);
+            }
+        }
+        file.DropSections(read);
+    };
     if (workers <= 1 || stray || records < 2 || (automatic && records < kSectionsForThreads))
     {
         for (std::size_t at = 0; at < order.size(); ++at)
         {
             readAt(walk, at);
         }
+        dropRecordSections();
     }
     else
     {
@@ -1535,6 +1551,7 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
         {
             TellMessage(others.rows[other].second);
         }
+        dropRecordSections();
         JoinRanges(ranges, model, workers);
     }
     // The margin records by code, "<GENERAL>" first, and the limit-kind

@@ -18,13 +18,15 @@ namespace scrivel
 // exception of a section's reading leaves it: such an error is a row of
 // that section. The client sections are read on that many threads (0: as
 // many as pay, at most 8); the model and the rows are the same for any
-// count.
+// count. The file is the load's: the sections of client records leave it
+// once read.
 std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds,
                                       int threads = 0);
 
 // Everything ReadOptDealer reads, the users resolved by the class
 // directory: each problem goes to the message sink set (from the calling
-// thread, in the file's order). The file is only read meanwhile.
+// thread, in the file's order). The file is only read meanwhile, but for
+// the sections of client records, which leave it once read.
 void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads = 0);
 // Its steps in their order.
 void ReadGeneralSection(TMemIniFile& file, TOptDealer& dealer);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -414,6 +415,7 @@ void TMemIniFile::ForgetCache() const
 void TMemIniFile::Clear()
 {
     sections_.clear();
+    lines_ = {};
     live_ = 0;
     slots_.clear();
     ordered_.clear();
@@ -454,22 +456,26 @@ int TMemIniFile::FindSection(std::string_view name, std::uint32_t hash) const
     }
 }
 
+std::size_t TMemIniFile::SlotsFor(std::size_t sections)
+{
+    return std::max<std::size_t>(64, std::bit_ceil(sections + sections / 3 + 1));
+}
+
 void TMemIniFile::Rehash(std::size_t slots)
 {
-    slots_.assign(slots, TSlot{});
+    slots_ = std::vector<TSlot>(slots, TSlot{});
     for (std::size_t i = 0; i < sections_.size(); ++i)
     {
         if (!sections_[i].erased)
         {
-            IndexSection(static_cast<int>(i));
+            IndexSection(static_cast<int>(i), FoldedHash(sections_[i].name));
         }
     }
 }
 
-void TMemIniFile::IndexSection(int index)
+void TMemIniFile::IndexSection(int index, std::uint32_t hash)
 {
     const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t hash = sections_[static_cast<std::size_t>(index)].hash;
     std::size_t slot = hash & mask;
     while (slots_[slot].index >= 0)
     {
@@ -481,7 +487,7 @@ void TMemIniFile::IndexSection(int index)
 void TMemIniFile::UnindexSection(int index)
 {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t hole = sections_[static_cast<std::size_t>(index)].hash & mask;
+    std::size_t hole = FoldedHash(sections_[static_cast<std::size_t>(index)].name) & mask;
     while (slots_[hole].index != index)
     {
         hole = (hole + 1) & mask;
@@ -527,29 +533,34 @@ int TMemIniFile::FindOrAddSection(std::string_view name, bool stable)
     }
     TSection section;
     section.name = stable ? name : text_.Keep(name);
-    section.hash = hash;
+    section.first = static_cast<std::uint32_t>(lines_.lines.size());
     section.keepsOrder = KeepsFileOrder(name);
-    sections_.push_back(std::move(section));
+    sections_.push_back(section);
     ++live_;
     const int added = static_cast<int>(sections_.size() - 1);
-    if (slots_.size() < 2 * live_ + 2)
+    if (4 * live_ > 3 * slots_.size())
     {
-        Rehash(std::max<std::size_t>(64, std::bit_ceil(4 * live_)));
+        Rehash(SlotsFor(live_));
     }
     else
     {
-        IndexSection(added);
+        IndexSection(added, hash);
     }
     SectionsChanged();
     ForgetCache();
     return added;
 }
 
-int TMemIniFile::FindKeyLine(const TSection& section, std::string_view key)
+TMemIniFile::TLines TMemIniFile::LinesOf(const TLineStore& store, const TSection& section)
 {
-    for (std::size_t i = 0; i < section.lines.size(); ++i)
+    return {store.lines.data() + section.first, section.count};
+}
+
+int TMemIniFile::FindKeyLine(TLines lines, std::string_view key)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
     {
-        if (LineHasKey(section.lines[i], key))
+        if (LineHasKey(lines[i], key))
         {
             return static_cast<int>(i);
         }
@@ -557,27 +568,87 @@ int TMemIniFile::FindKeyLine(const TSection& section, std::string_view key)
     return -1;
 }
 
-void TMemIniFile::AddLine(TSection& section, std::string_view line)
+void TMemIniFile::AddLine(TLineStore& store, std::vector<TSection>& sections, std::size_t index, std::string_view line)
 {
-    if (section.keepsOrder)
+    TSection& section = sections[index];
+    std::size_t at = section.count;
+    if (!section.keepsOrder)
     {
-        section.lines.push_back(line);
-        return;
+        // Sorted by the collation with case, each identical line once.
+        const TLines held = LinesOf(store, section);
+        if (!held.empty() && CompareWithCase(held.back(), line) >= 0)
+        {
+            const auto found = std::lower_bound(held.begin(), held.end(), line, [](std::string_view a, std::string_view b)
+                                                { return CompareWithCase(a, b) < 0; });
+            if (*found == line)
+            {
+                return;
+            }
+            at = static_cast<std::size_t>(found - held.begin());
+        }
     }
-    // Sorted by the collation with case, each identical line once.
-    auto& lines = section.lines;
-    if (lines.empty() || CompareWithCase(lines.back(), line) < 0)
+    std::vector<std::string_view>& lines = store.lines;
+    if (section.count == section.capacity)
     {
-        lines.push_back(line);
-        return;
+        // The block at the end grows in place; any other moves there with
+        // as much room again, so that a section met time and again between
+        // others moves only now and then.
+        const bool atEnd = section.first + section.capacity == lines.size();
+        const std::size_t room = atEnd ? 1 : std::max<std::size_t>(4, 2 * std::size_t{section.count});
+        if (lines.size() + room > UINT32_MAX)
+        {
+            throw std::length_error("The settings file has too many lines");
+        }
+        if (atEnd)
+        {
+            lines.emplace_back();
+            ++section.capacity;
+        }
+        else
+        {
+            const std::size_t from = lines.size();
+            lines.resize(from + room);
+            std::copy_n(lines.begin() + section.first, section.count, lines.begin() + static_cast<std::ptrdiff_t>(from));
+            store.dead += section.capacity;
+            section.first = static_cast<std::uint32_t>(from);
+            section.capacity = static_cast<std::uint32_t>(room);
+        }
     }
-    const auto at = std::lower_bound(lines.begin(), lines.end(), line,
-                                     [](std::string_view a, std::string_view b) { return CompareWithCase(a, b) < 0; });
-    if (at != lines.end() && *at == line)
+    const auto begin = lines.begin() + section.first;
+    std::copy_backward(begin + static_cast<std::ptrdiff_t>(at), begin + section.count, begin + section.count + 1);
+    begin[static_cast<std::ptrdiff_t>(at)] = line;
+    ++section.count;
+    if (store.dead > 4096 && 2 * store.dead > lines.size())
     {
-        return;
+        PackLines(store, sections);
     }
-    lines.insert(at, line);
+}
+
+void TMemIniFile::EraseLine(TSection& section, TLineStore& store, std::size_t at)
+{
+    const auto begin = store.lines.begin() + section.first;
+    std::copy(begin + static_cast<std::ptrdiff_t>(at) + 1, begin + section.count, begin + static_cast<std::ptrdiff_t>(at));
+    --section.count;
+}
+
+void TMemIniFile::PackLines(TLineStore& store, std::vector<TSection>& sections)
+{
+    std::size_t live = 0;
+    for (const TSection& section : sections)
+    {
+        live += section.count;
+    }
+    std::vector<std::string_view> packed;
+    packed.reserve(live);
+    for (TSection& section : sections)
+    {
+        const TLines held = LinesOf(store, section);
+        section.first = static_cast<std::uint32_t>(packed.size());
+        section.capacity = section.count;
+        packed.insert(packed.end(), held.begin(), held.end());
+    }
+    store.lines = std::move(packed);
+    store.dead = 0;
 }
 
 namespace
@@ -677,27 +748,24 @@ void TMemIniFile::ParseLine(std::string_view raw, bool stable, int& current)
     {
         return;
     }
-    TSection& section = sections_[static_cast<std::size_t>(current)];
-    if (stable && read.whole)
-    {
-        AddLine(section, read.text);
-    }
-    else
-    {
-        AddLine(section, text_.Keep2(read.key, '=', read.value));
-    }
+    AddLine(lines_, sections_, static_cast<std::size_t>(current),
+            stable && read.whole ? read.text : text_.Keep2(read.key, '=', read.value));
 }
 
 // A piece's sections in the order of their first headers, found by their
 // folded names in a table of its own; the NUL lines with the piece's
-// section they came in (-1 before the first header); its own text store.
+// section they came in (-1 before the first header); its own line and text
+// stores.
 struct TMemIniFile::TPiece
 {
     // The piece's place in the text.
     std::size_t from = 0;
     std::size_t to = 0;
     std::vector<TSection> sections;
+    // The hash of each section's folded name.
+    std::vector<std::uint32_t> hashes;
     std::vector<TSlot> slots;
+    TLineStore lines;
     std::vector<std::pair<int, AnsiString>> nuls;
     TTextStore store;
     // The model's section of each of the piece's, and whether the section
@@ -735,13 +803,14 @@ struct TMemIniFile::TPiece
         }
         TSection section;
         section.name = name;
-        section.hash = hash;
+        section.first = static_cast<std::uint32_t>(lines.lines.size());
         section.keepsOrder = KeepsFileOrder(name);
-        sections.push_back(std::move(section));
+        sections.push_back(section);
+        hashes.push_back(hash);
         const int added = static_cast<int>(sections.size() - 1);
-        if (slots.size() < 2 * sections.size() + 2)
+        if (4 * sections.size() > 3 * slots.size())
         {
-            slots.assign(std::max<std::size_t>(64, std::bit_ceil(4 * sections.size())), TSlot{});
+            slots.assign(SlotsFor(sections.size()), TSlot{});
             for (std::size_t i = 0; i < sections.size(); ++i)
             {
                 File(static_cast<int>(i));
@@ -756,7 +825,7 @@ struct TMemIniFile::TPiece
     void File(int index)
     {
         const std::size_t mask = slots.size() - 1;
-        const std::uint32_t hash = sections[static_cast<std::size_t>(index)].hash;
+        const std::uint32_t hash = hashes[static_cast<std::size_t>(index)];
         std::size_t slot = hash & mask;
         while (slots[slot].index >= 0)
         {
@@ -785,8 +854,8 @@ void TMemIniFile::ParsePiece(std::string_view kept, TPiece& piece)
         }
         else if (current >= 0 && read.kind == TReadLine::kKeyLine)
         {
-            TSection& section = piece.sections[static_cast<std::size_t>(current)];
-            AddLine(section, read.whole ? read.text : piece.store.Keep2(read.key, '=', read.value));
+            AddLine(piece.lines, piece.sections, static_cast<std::size_t>(current),
+                    read.whole ? read.text : piece.store.Keep2(read.key, '=', read.value));
         }
     }
 }
@@ -794,12 +863,15 @@ void TMemIniFile::ParsePiece(std::string_view kept, TPiece& piece)
 void TMemIniFile::JoinPieces(std::vector<TPiece>& pieces, std::string_view kept)
 {
     std::size_t total = 0;
+    std::size_t totalLines = 0;
     for (const TPiece& piece : pieces)
     {
         total += piece.sections.size();
+        totalLines += piece.lines.lines.size() - piece.lines.dead;
     }
     sections_.reserve(total);
-    slots_.assign(std::max<std::size_t>(64, std::bit_ceil(4 * total + 4)), TSlot{});
+    lines_.lines.reserve(totalLines);
+    slots_.assign(SlotsFor(total), TSlot{});
     // The sections in the order of their first headers, the pieces' own
     // lines moved in; a section met in an earlier piece is marked.
     for (TPiece& piece : pieces)
@@ -808,19 +880,26 @@ void TMemIniFile::JoinPieces(std::vector<TPiece>& pieces, std::string_view kept)
         piece.again.assign(piece.sections.size(), 0);
         for (std::size_t i = 0; i < piece.sections.size(); ++i)
         {
-            TSection& own = piece.sections[i];
-            const int found = FindSection(own.name, own.hash);
+            const TSection& own = piece.sections[i];
+            const int found = FindSection(own.name, piece.hashes[i]);
             if (found >= 0)
             {
                 piece.joined[i] = found;
                 piece.again[i] = 1;
                 continue;
             }
-            sections_.push_back(std::move(own));
+            TSection joined = own;
+            const TLines held = LinesOf(piece.lines, own);
+            joined.first = static_cast<std::uint32_t>(lines_.lines.size());
+            joined.capacity = joined.count;
+            lines_.lines.insert(lines_.lines.end(), held.begin(), held.end());
+            sections_.push_back(joined);
             ++live_;
             piece.joined[i] = static_cast<int>(sections_.size() - 1);
-            IndexSection(piece.joined[i]);
+            IndexSection(piece.joined[i], piece.hashes[i]);
         }
+        piece.lines = {};
+        piece.hashes = {};
         text_.TakeFrom(piece.store);
     }
     // The NUL lines under the first spellings of their sections; the lines
@@ -850,8 +929,8 @@ void TMemIniFile::JoinPieces(std::vector<TPiece>& pieces, std::string_view kept)
             }
             else if (current >= 0 && read.kind == TReadLine::kKeyLine && piece.again[static_cast<std::size_t>(current)])
             {
-                TSection& section = sections_[static_cast<std::size_t>(piece.joined[static_cast<std::size_t>(current)])];
-                AddLine(section, read.whole ? read.text : text_.Keep2(read.key, '=', read.value));
+                AddLine(lines_, sections_, static_cast<std::size_t>(piece.joined[static_cast<std::size_t>(current)]),
+                        read.whole ? read.text : text_.Keep2(read.key, '=', read.value));
             }
         }
     }
@@ -969,32 +1048,32 @@ AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& 
     {
         return fallback;
     }
-    const TSection& lines = sections_[static_cast<std::size_t>(index)];
+    const TLines lines = LinesOf(sections_[static_cast<std::size_t>(index)]);
     const int at = FindKeyLine(lines, key);
     if (at < 0)
     {
         return fallback;
     }
-    const std::string_view line = lines.lines[static_cast<std::size_t>(at)];
+    const std::string_view line = lines[static_cast<std::size_t>(at)];
     return AnsiString(line.substr(line.find('=') + 1));
 }
 
 void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& key, const AnsiString& value)
 {
-    TSection& lines = sections_[static_cast<std::size_t>(FindOrAddSection(OneLine(section)))];
+    const auto index = static_cast<std::size_t>(FindOrAddSection(OneLine(section)));
     const AnsiString oneKey = OneLine(key);
-    const int at = FindKeyLine(lines, oneKey);
+    const int at = FindKeyLine(LinesOf(sections_[index]), oneKey);
     if (at >= 0)
     {
-        lines.lines.erase(lines.lines.begin() + at);
+        EraseLine(sections_[index], lines_, static_cast<std::size_t>(at));
     }
-    AddLine(lines, text_.Keep2(oneKey, '=', OneLine(value)));
+    AddLine(lines_, sections_, index, text_.Keep2(oneKey, '=', OneLine(value)));
 }
 
 void TMemIniFile::AddValue(const AnsiString& section, const AnsiString& key, const AnsiString& value)
 {
-    TSection& lines = sections_[static_cast<std::size_t>(FindOrAddSection(OneLine(section)))];
-    AddLine(lines, text_.Keep2(OneLine(key), '=', OneLine(value)));
+    const auto index = static_cast<std::size_t>(FindOrAddSection(OneLine(section)));
+    AddLine(lines_, sections_, index, text_.Keep2(OneLine(key), '=', OneLine(value)));
 }
 
 void TMemIniFile::AddFloat(const AnsiString& section, const AnsiString& key, double value)
@@ -1010,7 +1089,7 @@ void TMemIniFile::ReadSection(const AnsiString& section, TStrings& strings)
     {
         return;
     }
-    for (const std::string_view line : sections_[static_cast<std::size_t>(index)].lines)
+    for (const std::string_view line : LinesOf(sections_[static_cast<std::size_t>(index)]))
     {
         strings.Add(AnsiString(LineName(line)));
     }
@@ -1157,16 +1236,20 @@ void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings& strings
     {
         return;
     }
-    for (const std::string_view line : sections_[static_cast<std::size_t>(index)].lines)
+    for (const std::string_view line : LinesOf(sections_[static_cast<std::size_t>(index)]))
     {
         strings.Add(AnsiString(line));
     }
 }
 
-const std::vector<std::string_view>* TMemIniFile::SectionLines(const AnsiString& section)
+TMemIniFile::TFoundLines TMemIniFile::SectionLines(const AnsiString& section)
 {
     const int index = LookupSection(section, false);
-    return index < 0 ? nullptr : &sections_[static_cast<std::size_t>(index)].lines;
+    if (index < 0)
+    {
+        return TFoundLines();
+    }
+    return TFoundLines(LinesOf(sections_[static_cast<std::size_t>(index)]));
 }
 
 bool TMemIniFile::SectionExists(const AnsiString& section)
@@ -1177,7 +1260,7 @@ bool TMemIniFile::SectionExists(const AnsiString& section)
 bool TMemIniFile::ValueExists(const AnsiString& section, const AnsiString& key)
 {
     const int index = LookupSection(section, false);
-    return index >= 0 && FindKeyLine(sections_[static_cast<std::size_t>(index)], key) >= 0;
+    return index >= 0 && FindKeyLine(LinesOf(sections_[static_cast<std::size_t>(index)]), key) >= 0;
 }
 
 void TMemIniFile::EraseSection(const AnsiString& section)
@@ -1190,8 +1273,63 @@ void TMemIniFile::EraseSection(const AnsiString& section)
     UnindexSection(index);
     TSection& erased = sections_[static_cast<std::size_t>(index)];
     erased.erased = true;
-    erased.lines = {};
+    lines_.dead += erased.capacity;
+    erased.count = 0;
+    erased.capacity = 0;
     --live_;
+    SectionsChanged();
+    ForgetCache();
+}
+
+void TMemIniFile::DropSections(const std::vector<int>& indexes)
+{
+    std::vector<char> dropped(sections_.size(), 0);
+    for (const int index : indexes)
+    {
+        if (index >= 0 && static_cast<std::size_t>(index) < sections_.size())
+        {
+            dropped[static_cast<std::size_t>(index)] = 1;
+        }
+    }
+    std::size_t left = 0;
+    std::size_t leftLines = 0;
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+    {
+        if (!sections_[i].erased && !dropped[i])
+        {
+            ++left;
+            leftLines += sections_[i].count;
+        }
+    }
+    TTextStore text;
+    std::vector<TSection> sections;
+    sections.reserve(left);
+    TLineStore lines;
+    lines.lines.reserve(leftLines);
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+    {
+        const TSection& old = sections_[i];
+        if (old.erased || dropped[i])
+        {
+            continue;
+        }
+        TSection kept = old;
+        kept.name = text.Keep(old.name);
+        kept.first = static_cast<std::uint32_t>(lines.lines.size());
+        kept.capacity = kept.count;
+        for (const std::string_view line : LinesOf(old))
+        {
+            lines.lines.push_back(text.Keep(line));
+        }
+        sections.push_back(kept);
+    }
+    sections_ = std::move(sections);
+    lines_ = std::move(lines);
+    text_ = std::move(text);
+    live_ = sections_.size();
+    Rehash(SlotsFor(live_));
+    ordered_ = {};
+    byLeadingBytes_ = {};
     SectionsChanged();
     ForgetCache();
 }
@@ -1204,10 +1342,10 @@ void TMemIniFile::DeleteKey(const AnsiString& section, const AnsiString& key)
         return;
     }
     TSection& lines = sections_[static_cast<std::size_t>(index)];
-    const int at = FindKeyLine(lines, key);
+    const int at = FindKeyLine(LinesOf(lines), key);
     if (at >= 0)
     {
-        lines.lines.erase(lines.lines.begin() + at);
+        EraseLine(lines, lines_, static_cast<std::size_t>(at));
     }
 }
 
@@ -1218,7 +1356,7 @@ void TMemIniFile::BuildLines(TStrings& strings) const
     {
         const TSection& section = sections_[static_cast<std::size_t>(index)];
         strings.Add("[" + AnsiString(section.name) + "]");
-        for (const std::string_view line : section.lines)
+        for (const std::string_view line : LinesOf(section))
         {
             strings.Add(AnsiString(line));
         }
@@ -1299,16 +1437,12 @@ int TSectionKeyTable::Find(std::string_view name) const
     }
 }
 
-TSectionKeyValues::TSectionKeyValues(const TSectionKeyTable& table, const std::vector<std::string_view>* lines)
-    : lines_(lines), lineOf_(table.Count(), -1)
+TSectionKeyValues::TSectionKeyValues(const TSectionKeyTable& table, TMemIniFile::TFoundLines lines)
+    : lines_(lines ? *lines : TMemIniFile::TLines()), lineOf_(table.Count(), -1)
 {
-    if (!lines)
+    for (std::size_t i = 0; i < lines_.size(); ++i)
     {
-        return;
-    }
-    for (std::size_t i = 0; i < lines->size(); ++i)
-    {
-        const int key = table.Find(LineName((*lines)[i]));
+        const int key = table.Find(LineName(lines_[i]));
         if (key >= 0 && lineOf_[static_cast<std::size_t>(key)] < 0)
         {
             lineOf_[static_cast<std::size_t>(key)] = static_cast<int>(i);
@@ -1323,7 +1457,7 @@ AnsiString TSectionKeyValues::Read(int key, const AnsiString& fallback) const
     {
         return fallback;
     }
-    const std::string_view line = (*lines_)[static_cast<std::size_t>(at)];
+    const std::string_view line = lines_[static_cast<std::size_t>(at)];
     return AnsiString(line.substr(line.find('=') + 1));
 }
 

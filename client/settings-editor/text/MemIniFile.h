@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,24 @@ public:
     ~TMemIniFile() override;
     TMemIniFile(const TMemIniFile&) = delete;
     TMemIniFile& operator=(const TMemIniFile&) = delete;
+
+    // A section's lines, each a view into the file's text.
+    using TLines = std::span<const std::string_view>;
+    // A section's lines, or none for a missing section. The lines are the
+    // file's: they do not end with this object.
+    class TFoundLines
+    {
+    public:
+        TFoundLines() = default;
+        explicit TFoundLines(TLines lines) : lines_(lines), found_(true) {}
+        explicit operator bool() const { return found_; }
+        TLines operator*() const { return lines_; }
+        const TLines* operator->() const { return &lines_; }
+
+    private:
+        TLines lines_;
+        bool found_ = false;
+    };
 
     AnsiString ReadString(const AnsiString& section, const AnsiString& key, const AnsiString& fallback) override;
     void WriteString(const AnsiString& section, const AnsiString& key, const AnsiString& value) override;
@@ -50,11 +69,18 @@ public:
     void ReadSectionsStartingWith(const AnsiString& prefix, vcl::TStrings& strings);
     void ReadSectionValues(const AnsiString& section, vcl::TStrings& strings) override;
     // The section's lines as ReadSectionValues gives them, without copies:
-    // null for a missing section; the views hold until the file changes.
-    const std::vector<std::string_view>* SectionLines(const AnsiString& section);
+    // none for a missing section; the views hold until the file changes.
+    TFoundLines SectionLines(const AnsiString& section);
     bool SectionExists(const AnsiString& section) override;
     bool ValueExists(const AnsiString& section, const AnsiString& key) override;
     void EraseSection(const AnsiString& section) override;
+    // The sections of those indexes erased at once (indexes of none are
+    // passed over) and the storage of the file made anew for the others:
+    // their names and lines copied into text of their own, the text they
+    // were read from freed. The others keep their order; their indexes
+    // change as though only they had been added. No TThreadLookups of the
+    // file may live meanwhile.
+    void DropSections(const std::vector<int>& indexes);
     void DeleteKey(const AnsiString& section, const AnsiString& key) override;
     // Each section as "[name]", its lines and one empty line.
     void BuildLines(vcl::TStrings& strings) const;
@@ -110,15 +136,27 @@ public:
     };
 
 private:
-    // A section: its name as first spelt and its lines, all views into the
-    // file's own text or into text added since (text_).
+    // A section: its name as first spelt, a view into the file's own text
+    // or into text added since (text_), and the place of its lines in the
+    // line store: count lines from first, room for capacity there.
     struct TSection
     {
         std::string_view name;
-        std::vector<std::string_view> lines;
-        std::uint32_t hash = 0;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::uint32_t capacity = 0;
         bool keepsOrder = false;
         bool erased = false;
+    };
+
+    // The lines of all sections in one array, each section's in a block of
+    // its own. A section that grows where it has no room moves to the end
+    // with room to spare; the blocks it leaves are dead until the store is
+    // packed again.
+    struct TLineStore
+    {
+        std::vector<std::string_view> lines;
+        std::size_t dead = 0;
     };
 
     // Text kept for the life of the content: blocks that never move.
@@ -142,14 +180,22 @@ private:
     };
 
     int FindSection(std::string_view name, std::uint32_t hash) const;
+    // The slots for that many sections: at most three in four taken.
+    static std::size_t SlotsFor(std::size_t sections);
     // A stable name (in text that outlives the content) is kept as a view
     // into it, any other copied.
     int FindOrAddSection(std::string_view name, bool stable = false);
-    void IndexSection(int index);
+    void IndexSection(int index, std::uint32_t hash);
     void UnindexSection(int index);
     void Rehash(std::size_t slots);
-    static int FindKeyLine(const TSection& section, std::string_view key);
-    static void AddLine(TSection& section, std::string_view line);
+    static TLines LinesOf(const TLineStore& store, const TSection& section);
+    TLines LinesOf(const TSection& section) const { return LinesOf(lines_, section); }
+    static int FindKeyLine(TLines lines, std::string_view key);
+    // The line into the section of that index, in its place.
+    static void AddLine(TLineStore& store, std::vector<TSection>& sections, std::size_t index, std::string_view line);
+    static void EraseLine(TSection& section, TLineStore& store, std::size_t at);
+    // The live sections' lines packed into an array of their size.
+    static void PackLines(TLineStore& store, std::vector<TSection>& sections);
     // One line of the file as it stands in it; stable tells that the text
     // outlives the content, so that views may point into it.
     void ParseLine(std::string_view raw, bool stable, int& current);
@@ -169,6 +215,7 @@ private:
 
     TTextStore text_;
     std::vector<TSection> sections_;
+    TLineStore lines_;
     std::size_t live_ = 0;
     // Open addressing by the hash of the case-folded name: the hash and the
     // section's index, -1 for an empty slot.
@@ -217,13 +264,13 @@ class TSectionKeyValues
 {
 public:
     // No lines (a missing section) hold none of the keys.
-    TSectionKeyValues(const TSectionKeyTable& table, const std::vector<std::string_view>* lines);
+    TSectionKeyValues(const TSectionKeyTable& table, TMemIniFile::TFoundLines lines);
     bool Has(int key) const { return lineOf_[static_cast<std::size_t>(key)] >= 0; }
     // The key's value as ReadString gives it, or the fallback.
     AnsiString Read(int key, const AnsiString& fallback) const;
 
 private:
-    const std::vector<std::string_view>* lines_;
+    TMemIniFile::TLines lines_;
     std::vector<int> lineOf_;
 };
 

@@ -347,13 +347,13 @@ std::array<bool, kFormCount> MarginLineForms(const std::vector<std::string_view>
 void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code, const AnsiString& section,
                        TMemIniFile& ini, const TDEClientMargin* base, int limitKind)
 {
-    const std::vector<std::string_view>* held = ini.SectionLines(section);
+    const auto held = ini.SectionLines(section);
     if (!held || held->empty())
     {
         return;
     }
     // The lines as they stand now, as views: nothing here writes the file.
-    const std::vector<std::string_view> lines(*held);
+    const std::vector<std::string_view> lines(held->begin(), held->end());
     // A weight or discount line's name ends with "_coef" or "_disc": the
     // lines with no "_" in their names are none, and are not copied for
     // those readers.

@@ -285,6 +285,36 @@ TEST_F(ReadOptDealerWithoutHostTest, ADamagedFileGivesItsRowsAndShowsNothing)
     EXPECT_TRUE(win32ui::MessageBoxLog().empty());
 }
 
+// The sections of client records leave the file once the walk has read
+// them, on one thread and on several; the firm-wide sections read after
+// the walk (one of them named like a client's), the users' and the
+// restriction templates' stay, and what was read from them is in the model.
+TEST_F(ReadOptDealerWithoutHostTest, TheClientRecordSectionsLeaveTheFileOnceRead)
+{
+    const TListedClassDirectory classes({"TQBR"}, {}, '/');
+    TClassDirectoryScope scope(classes);
+    const std::vector<std::string> lines = {
+        "[GENERAL]", "LimitKinds=0,1,2", "[clC1]", "CommissionType=1", "[clC1_Margin]", "MinMargin=0.25",
+        "[clC1_Margin_LimitKind_1]", "MinMargin=0.5", "[clC1_CommissionScale]", "100=1", "[clC2]",
+        "CommissionType=2", "[clT1_Client_Template]", "Clients=C2", "[clR1_Restriction_Template]", "Clients=C1",
+        "[u5]", "Commission=0.5", "[ClientLag]", "C1=3"};
+    for (const int threads : {1, 2})
+    {
+        std::unique_ptr<TMemIniFileEx> file = FileOf(lines);
+        TOptDealer dealer;
+        AnsiString kinds;
+        ReadOptDealer(*file, dealer, kinds, threads);
+        const std::vector<std::string_view> left = file->SectionNamesAsAdded();
+        EXPECT_EQ(left, (std::vector<std::string_view>{"GENERAL", "clR1_Restriction_Template", "u5", "ClientLag"}))
+            << threads;
+        EXPECT_EQ(file->ReadString("clientlag", "C1", ""), "3") << threads;
+        ASSERT_EQ(dealer.ClientLag.size(), 1u) << threads;
+        EXPECT_NE(dealer.FastClientGeneral->FindByCode("C2"), nullptr) << threads;
+        EXPECT_NE(dealer.FastTemplateGeneral->FindByCode("T1"), nullptr) << threads;
+        EXPECT_EQ(dealer.RestrictionTemplates.size(), 1u) << threads;
+    }
+}
+
 TEST_F(ReadOptDealerTest, ChangeFutClientCodesEntriesByFirm)
 {
     const TOptDealer& d = Read({"[ChangeFutClientCodes]", "Firm=F0", "A=1", "[ChangeFutClientCodes_F2]", "B=2",

@@ -325,6 +325,119 @@ TEST_F(MemIniFileTest, WritingReplacesTheFirstLineOfAKeyAndAddingKeepsIt)
     EXPECT_EQ(ini.ReadString("S", "F", "gone"), "gone");
 }
 
+// Sections that grow by turns, each met again between the others (their
+// lines move about in the file's store, which is packed again once a large
+// section erased among them leaves much of it dead), hold the lines they
+// would hold had each been written whole in one go: sorted sections each
+// line once, the derivatives section every line in order.
+TEST_F(MemIniFileTest, SectionsGrowingByTurnsHoldTheLinesOfOneGo)
+{
+    const std::vector<AnsiString> names = {"A", "b", "ChangeFutClientCodes_F", "D"};
+    constexpr int kRounds = 3000;
+    // Key and value of a section's line in a round: the keys come again
+    // after 2000 rounds, out of order.
+    const auto key = [](std::size_t section, int round)
+    { return "k" + std::to_string((round * 7919 + static_cast<int>(section)) % 2000); };
+    TMemIniFileEx byTurns("");
+    for (int round = 0; round < kRounds; ++round)
+    {
+        for (std::size_t s = 0; s < names.size(); ++s)
+        {
+            byTurns.AddValue(names[s], key(s, round), std::to_string(s));
+        }
+        for (int i = 0; round < kRounds / 2 && i < 20; ++i)
+        {
+            byTurns.AddValue("gone", "g" + std::to_string(round) + "_" + std::to_string(i), "1");
+        }
+        if (round == kRounds / 2)
+        {
+            byTurns.EraseSection("GONE");
+        }
+        if (round == kRounds / 3)
+        {
+            // A deleted key that comes again in a later round.
+            byTurns.DeleteKey("A", "k0");
+        }
+    }
+    TMemIniFileEx inOneGo("");
+    for (std::size_t s = 0; s < names.size(); ++s)
+    {
+        for (int round = 0; round < kRounds; ++round)
+        {
+            inOneGo.AddValue(names[s], key(s, round), std::to_string(s));
+        }
+    }
+    TStringList expected;
+    TStringList got;
+    inOneGo.BuildLines(expected);
+    byTurns.BuildLines(got);
+    EXPECT_EQ(got.Text(), expected.Text());
+    TStringList lines;
+    byTurns.ReadSectionValues("a", lines);
+    EXPECT_EQ(lines.Count(), 2000);
+    byTurns.ReadSectionValues("changefutclientcodes_f", lines);
+    EXPECT_EQ(lines.Count(), kRounds);
+    EXPECT_EQ(byTurns.ReadString("d", "k1", "-"), "3");
+    EXPECT_FALSE(byTurns.SectionExists("gone"));
+}
+
+// Dropped sections are gone; the others keep their first spellings, their
+// lines (those the file rewrote too), their order, their lookups in any
+// case and by prefix, and the lines with a NUL byte, with the text they
+// were read from freed; their new indexes answer RememberSection, and the
+// file takes new lines and sections after. Indexes of no live section are
+// passed over.
+TEST_F(MemIniFileTest, DroppedSectionsLeaveTheOthersWhole)
+{
+    std::string text = "[Keep]\nb=2\n a = 1 ;c\n[drop1]\nx=1\n[PreFix_1]\nv=1\n[Drop2]\ny=2\n"
+                       "[ChangeFutClientCodes_Q]\nz=1\ny=1\n[erased]\nq=1\n[keep]\nc=3\nn";
+    text += std::string(1, '\0') + "b\n[prefix_2]\nv=2\n";
+    for (const int threads : {1, 3})
+    {
+        TMemIniFileEx ini("");
+        ini.ParseText(text, threads);
+        ini.EraseSection("ERASED");
+        const std::vector<std::string_view> names = ini.SectionNamesAsAdded();
+        const std::vector<int> indexes = ini.SectionIndexesAsAdded();
+        ASSERT_EQ(names.size(), 6u);
+        const int erased = 5;
+        ini.DropSections({indexes[1], indexes[3], erased, -1, 99});
+        ASSERT_EQ(ini.SectionNamesAsAdded(),
+                  (std::vector<std::string_view>{"Keep", "PreFix_1", "ChangeFutClientCodes_Q", "prefix_2"}))
+            << threads;
+        EXPECT_FALSE(ini.SectionExists("drop1"));
+        EXPECT_FALSE(ini.SectionExists("DROP2"));
+        TStringList lines;
+        ini.ReadSectionValues("KEEP", lines);
+        EXPECT_EQ(lines.CommaText(), "a=1,b=2,c=3") << threads;
+        ini.ReadSectionValues("changefutclientcodes_q", lines);
+        EXPECT_EQ(lines.CommaText(), "z=1,y=1") << threads;
+        ini.ReadSectionsStartingWith("prefix_", lines);
+        EXPECT_EQ(lines.CommaText(), "PreFix_1,prefix_2") << threads;
+        ini.ReadSections(lines);
+        EXPECT_EQ(lines.CommaText(), "ChangeFutClientCodes_Q,Keep,PreFix_1,prefix_2") << threads;
+        ASSERT_EQ(ini.NulLines().size(), 1u);
+        EXPECT_EQ(ini.NulLines()[0].section, "Keep");
+        const std::vector<int> now = ini.SectionIndexesAsAdded();
+        ASSERT_EQ(now.size(), 4u);
+        for (std::size_t i = now.size(); i-- > 0;)
+        {
+            ini.RememberSection(now[i]);
+            EXPECT_EQ(ini.ReadString(AnsiString(ini.SectionNamesAsAdded()[i]), "v", "-"),
+                      i == 1 ? "1" : i == 3 ? "2" : "-")
+                << threads << " " << i;
+        }
+        ini.WriteString("Keep", "b", "20");
+        ini.WriteString("new", "k", "1");
+        ini.BuildLines(lines);
+        EXPECT_EQ(lines.Text(), "[ChangeFutClientCodes_Q]\r\nz=1\r\ny=1\r\n\r\n"
+                                "[Keep]\r\na=1\r\nb=20\r\nc=3\r\n\r\n"
+                                "[new]\r\nk=1\r\n\r\n"
+                                "[PreFix_1]\r\nv=1\r\n\r\n[prefix_2]\r\nv=2\r\n\r\n")
+            << threads;
+    }
+}
+
 TEST_F(MemIniFileTest, ChangeFutClientCodesSectionsKeepTheWritersOrder)
 {
     TMemIniFileEx ini("");
