@@ -61,10 +61,14 @@ TDEClient::TDEClient()
 
 TDEClient::~TDEClient() = default;
 
+TDEMarginLists::TDEMarginLists()
+{
+    SetupStrings(ClassesWithT0WritingOff, TStringsRule::Sorted);
+}
+
 TDEClientMargin::TDEClientMargin()
 {
     SetupStrings(Clients, TStringsRule::Sorted);
-    SetupStrings(ClassesWithT0WritingOff, TStringsRule::Sorted);
 }
 
 TDEClientMargin::~TDEClientMargin() = default;

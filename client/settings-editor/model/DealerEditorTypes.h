@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "model/Indexes.h"
-#include "model/margin/MarginRecord.h"
+#include "model/PartOnWrite.h"
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
+#include "model/margin/MarginRecord.h"
 #include "text/LineRules.h"
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
@@ -346,15 +347,29 @@ TDEClient* NewGeneralClient();
 
 // ---------------------------------------------------------- TDEClientMargin
 
+// A margin record's lists as the model makes them: the classes written off
+// on T0 sorted, each once.
+struct TDEMarginLists : TMarginRecordLists
+{
+    TDEMarginLists();
+};
+
 // The margin settings of a client or margin template for one limit kind:
 // its single settings by key, its lists those the margin writer reads.
-class TDEClientMargin : public vcl::TObject, public TMarginRecordLists
+class TDEClientMargin : public vcl::TObject
 {
 public:
     TDEClientMargin();
     ~TDEClientMargin() override;
     TDEClientMargin(const TDEClientMargin&) = delete;
     TDEClientMargin& operator=(const TDEClientMargin&) = delete;
+
+    // The lists, which most records leave empty: read through Lists (a
+    // record that never wrote one reads the shared empty lists), written
+    // through MutableLists, which makes the record's own.
+    const TMarginRecordLists& Lists() const { return lists_.Get(); }
+    TMarginRecordLists& MutableLists() { return lists_.Mutable(); }
+    bool ListsMade() const { return lists_.Made(); }
 
     ShortString<12> Code;
     int LimitKind = 0;
@@ -383,6 +398,9 @@ public:
 #include "model/margin/MarginReadKeys.def"
     std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
     bool HasIncludeClientsWithLeverage = false;
+
+private:
+    TPartOnWrite<TDEMarginLists> lists_;
 };
 
 // ----------------------------------------------------- TDEClientRestriction

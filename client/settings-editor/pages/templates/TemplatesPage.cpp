@@ -1487,12 +1487,15 @@ void TTemplatesPage::EnableIgnoreGlobalLimits(int row)
         bool TDEClientMargin::*field;
     };
     const Box boxes[] = {
-        {cBoxTemplateIgnoreLimitSecurity, margins, m != nullptr && AnyItems(m->classValues, m->securityValues),
+        {cBoxTemplateIgnoreLimitSecurity, margins,
+         m != nullptr && AnyItems(m->Lists().classValues, m->Lists().securityValues),
          &TDEClientMargin::IgnoreLimitSecurity},
         {cBoxTemplateIgnoreAssetSecurity, margins || AnyItems(d.AssetSecurities, d.AssetSecuritiesBySecurity),
-         m != nullptr && AnyItems(m->classAssets, m->securityAssets), &TDEClientMargin::IgnoreAssetSecurity},
+         m != nullptr && AnyItems(m->Lists().classAssets, m->Lists().securityAssets),
+         &TDEClientMargin::IgnoreAssetSecurity},
         {cBoxTemplateIgnoreRestShortSecurity, AnyItems(d.RestShortSecurities, d.RestShortSecuritiesBySecurity),
-         m != nullptr && AnyItems(m->classRestShort, m->securityRestShort), &TDEClientMargin::IgnoreRestShortSecurity},
+         m != nullptr && AnyItems(m->Lists().classRestShort, m->Lists().securityRestShort),
+         &TDEClientMargin::IgnoreRestShortSecurity},
     };
     const bool wasFilling = filling_;
     filling_ = true;

@@ -398,7 +398,7 @@ TEST_F(ClientIndexTest, NewRecordsStartAtEveryDefault)
     EXPECT_EQ(margin->LimitKind, 4);
     EXPECT_DOUBLE_EQ(margin->LastPricePercent, -500);
     EXPECT_DOUBLE_EQ(margin->MinDiscRateLong, kRateNotGiven);
-    EXPECT_TRUE(margin->NegDealClassesAbsent);
+    EXPECT_TRUE(margin->Lists().NegDealClassesAbsent);
 
     std::unique_ptr<TDEClientRestriction> restriction(NewClientRestriction("R1"));
     EXPECT_EQ(restriction->Code, "R1");

@@ -194,7 +194,7 @@ TEST_F(DataModelTest, MarginAndRecordDefaultsAreTheirNotSetMarkers)
     EXPECT_DOUBLE_EQ(margin.PrevPricePercent, -1);
     EXPECT_DOUBLE_EQ(margin.MinDiscRateShort, kRateNotGiven);
     EXPECT_EQ(margin.NegativeMoneyToShort, -2);
-    EXPECT_TRUE(margin.NegDealClassesAbsent);
+    EXPECT_TRUE(margin.Lists().NegDealClassesAbsent);
     EXPECT_FALSE(margin.UseGlobalSets);
     EXPECT_DOUBLE_EQ(margin.BaseDiscCoeff3, -1);
     TSecurityWeight weight;
