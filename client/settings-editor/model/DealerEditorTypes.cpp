@@ -66,10 +66,12 @@ TDEMarginLists::TDEMarginLists()
     SetupStrings(ClassesWithT0WritingOff, TStringsRule::Sorted);
 }
 
-TDEClientMargin::TDEClientMargin()
+TDEMarginClients::TDEMarginClients()
 {
-    SetupStrings(Clients, TStringsRule::Sorted);
+    SetupStrings(*this, TStringsRule::Sorted);
 }
+
+TDEClientMargin::TDEClientMargin() = default;
 
 TDEClientMargin::~TDEClientMargin() = default;
 

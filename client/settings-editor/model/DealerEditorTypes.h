@@ -354,6 +354,12 @@ struct TDEMarginLists : TMarginRecordLists
     TDEMarginLists();
 };
 
+// A margin template's clients, sorted, each once, case ignored.
+struct TDEMarginClients : vcl::TStringList
+{
+    TDEMarginClients();
+};
+
 // The margin settings of a client or margin template for one limit kind:
 // its single settings by key, its lists those the margin writer reads.
 class TDEClientMargin : public vcl::TObject
@@ -370,10 +376,13 @@ public:
     const TMarginRecordLists& Lists() const { return lists_.Get(); }
     TMarginRecordLists& MutableLists() { return lists_.Mutable(); }
     bool ListsMade() const { return lists_.Made(); }
+    // A template's clients (a client's own record has none), made on the
+    // first write as the lists are.
+    const vcl::TStringList& Clients() const { return clients_.Get(); }
+    vcl::TStringList& MutableClients() { return clients_.Mutable(); }
 
     ShortString<12> Code;
     int LimitKind = 0;
-    vcl::TStringList Clients; // sorted, each once, case ignored
     // The single settings by kind, the widest first, so that none is padded:
     // a library holds a record per client and limit kind.
 #define MARGIN_TEXT(key, base) TRecordText key;
@@ -400,6 +409,7 @@ public:
     bool HasIncludeClientsWithLeverage = false;
 
 private:
+    TPartOnWrite<TDEMarginClients> clients_;
     TPartOnWrite<TDEMarginLists> lists_;
 };
 

@@ -122,7 +122,7 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
     const TSectionKeyValues values(MarginSettingKeys(), ini.SectionLines(section));
     if (values.Has(kMarginClients))
     {
-        ReadCommaItems(record.Clients, values.Read(kMarginClients, ""));
+        ReadCommaItems(record.MutableClients(), values.Read(kMarginClients, ""));
     }
 #define MARGIN_FLAG(key, baseOnly)                                                                                     \
     if ((base || !(baseOnly)) && values.Has(kMargin##key))                                                             \

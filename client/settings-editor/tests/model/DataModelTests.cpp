@@ -173,7 +173,8 @@ TEST_F(DataModelTest, ListsKeepTheirItemsByTheirRule)
           Case{"section lines", &options.CheckPriceBoard, "b|A|a|b"}, Case{"group classes", &group.classes, "A|b"},
           Case{"group instruments", &group.instruments, "a|A|b"},
           Case{"client sorted", &client.ClassesWithoutTSCommission, "A|b"},
-          Case{"client plain", &client.TransferBoard, "b|A|a|b"}, Case{"margin clients", &margin.Clients, "A|b"}})
+          Case{"client plain", &client.TransferBoard, "b|A|a|b"},
+          Case{"margin clients", &margin.MutableClients(), "A|b"}})
     {
         for (const char* item : {"b", "A", "a", "b"})
         {

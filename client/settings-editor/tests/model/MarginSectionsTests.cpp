@@ -78,7 +78,7 @@ TEST_F(MarginSectionsTest, AnEmptyNegDealClassesClearsTheAbsentMark)
     ReadMarginSettingsByKey(margin, "m", *ini, true);
     EXPECT_FALSE(margin.Lists().NegDealClassesAbsent);
     EXPECT_EQ(margin.Lists().NegDealClasses.Count(), 0);
-    EXPECT_EQ(Lines(margin.Clients), "c1|c2");
+    EXPECT_EQ(Lines(margin.Clients()), "c1|c2");
     EXPECT_TRUE(margin.HasIncludeClientsWithLeverage);
 }
 
@@ -127,7 +127,7 @@ TEST_F(MarginSectionsTest, AssetLinesAndTheKeyedListsOfASection)
     EXPECT_EQ(base.NegativeMoneyToShort, 2);
     EXPECT_EQ(base.NegativeMoneyToShortClasses, "TQBR");
     EXPECT_DOUBLE_EQ(base.BaseDiscCoeff2, 0.5);
-    EXPECT_EQ(Lines(base.Clients), "C2");
+    EXPECT_EQ(Lines(base.Clients()), "C2");
     EXPECT_EQ(Reports(), ClassReport("XXXX_ASSET=A", "XXXX"));
 
     // A limit-kind record starts from its base and reads no base key.

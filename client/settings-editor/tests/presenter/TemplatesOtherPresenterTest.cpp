@@ -27,7 +27,7 @@ void FillTemplate(scrivel::TOptDealer& model)
     margin->TemplateDescription = "Qualified";
     margin->UseCorrelation = 1;
     margin->UseCommonTrdAcc = 1;
-    margin->Clients.Add("C1");
+    margin->MutableClients().Add("C1");
     auto weight = std::make_unique<scrivel::TSecurityWeight>();
     weight->code = "SBER";
     weight->longWeight = 0.5;

@@ -244,8 +244,8 @@ void DumpClient(TOut& out, const TDEClient& c, const TDEClient& d)
 
 void DumpMargin(TOut& out, const TDEClientMargin& m, const TDEClientMargin& d)
 {
+    out.Field("Clients", m.Clients(), d.Clients());
 #define F(field) out.Field(#field, m.field, d.field);
-    F(Clients)
 #define MARGIN_FLAG(key, base) F(key)
 #define MARGIN_NUMBER(key, fallback, base, rule) F(key)
 #define MARGIN_THREE_STATE(key, shared) F(key)

@@ -305,7 +305,7 @@ TEST_F(ClientLeveragePageTest, LinkingAClientToATemplateDropsItsOwnRecordAndUnli
     EXPECT_FALSE(SavedHasSection("clC1_Margin"));
     const auto linked = ReadBack();
     ASSERT_EQ(linked->TemplateMargins.size(), 1u);
-    EXPECT_EQ(linked->TemplateMargins[0]->Clients.IndexOf("C1"), 0);
+    EXPECT_EQ(linked->TemplateMargins[0]->Clients().IndexOf("C1"), 0);
 
     Library({"[GENERAL]", "[clM1_margin_template]", "MinMargin=7", "Clients=C1"});
     DropWindow();
@@ -323,7 +323,7 @@ TEST_F(ClientLeveragePageTest, LinkingAClientToATemplateDropsItsOwnRecordAndUnli
             EXPECT_EQ(fresh->RstrTransfer, -1);
             EXPECT_EQ(fresh->MinMargin, -1);
         }));
-    EXPECT_EQ(ReadBack()->TemplateMargins[0]->Clients.Count(), 0);
+    EXPECT_EQ(ReadBack()->TemplateMargins[0]->Clients().Count(), 0);
 }
 
 TEST_F(ClientLeveragePageTest, TheThreeWayCombosStoreTheirEncodingAndShowItAgain)
@@ -894,8 +894,8 @@ TEST_F(ClientLeveragePageTest, ARenameReachesTheTemplatesClientListsAsOnTheClien
         }));
     const auto saved = ReadBack();
     ASSERT_EQ(saved->TemplateMargins.size(), 1u);
-    EXPECT_EQ(saved->TemplateMargins[0]->Clients.IndexOf("Z8"), 0);
-    EXPECT_EQ(saved->TemplateMargins[0]->Clients.IndexOf("C2"), -1);
+    EXPECT_EQ(saved->TemplateMargins[0]->Clients().IndexOf("Z8"), 0);
+    EXPECT_EQ(saved->TemplateMargins[0]->Clients().IndexOf("C2"), -1);
     const TDEClient* t1 = saved->FastTemplateGeneral
                               ? static_cast<const TDEClient*>(saved->FastTemplateGeneral->FindByCode("T1"))
                               : nullptr;
