@@ -6,10 +6,10 @@
 //
 // The routines work on any margin record type that is a TObject with the
 // fields Code, LimitKind, LimitKinds, IncludeClientsWithLeverage and
-// HasIncludeClientsWithLeverage and its client list read through Clients()
-// and written through MutableClients(); newRecord
-// (code, kind, base or null) makes a record, a limit-kind record starting
-// with the settings it shares with its base.
+// HasIncludeClientsWithLeverage, its client list read through Clients() and
+// written through MutableClients(); newRecord (code, kind, base or null)
+// makes a record, a limit-kind record starting with the settings it shares
+// with its base.
 #pragma once
 
 #include <algorithm>
