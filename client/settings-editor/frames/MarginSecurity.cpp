@@ -61,22 +61,25 @@ TDEClientMargin* FindMargin(const TCodeRowsEntry& entry, int limitKind)
 // The six lists, record by record.
 void CopySixLists(TDEClientMargin& target, const TDEClientMargin& source)
 {
-    CopyAllowedSecurities(target.classValues, source.classValues);
-    CopyAllowedSecurities(target.securityValues, source.securityValues);
-    CopyAllowedSecurities(target.classAssets, source.classAssets);
-    CopyAllowedSecurities(target.securityAssets, source.securityAssets);
-    CopyAllowedSecurities(target.classRestShort, source.classRestShort);
-    CopyAllowedSecurities(target.securityRestShort, source.securityRestShort);
+    TMarginRecordLists& to = target.MutableLists();
+    const TMarginRecordLists& from = source.Lists();
+    CopyAllowedSecurities(to.classValues, from.classValues);
+    CopyAllowedSecurities(to.securityValues, from.securityValues);
+    CopyAllowedSecurities(to.classAssets, from.classAssets);
+    CopyAllowedSecurities(to.securityAssets, from.securityAssets);
+    CopyAllowedSecurities(to.classRestShort, from.classRestShort);
+    CopyAllowedSecurities(to.securityRestShort, from.securityRestShort);
 }
 
 void ClearSixLists(TDEClientMargin& margin)
 {
-    margin.classValues.clear();
-    margin.securityValues.clear();
-    margin.classAssets.clear();
-    margin.securityAssets.clear();
-    margin.classRestShort.clear();
-    margin.securityRestShort.clear();
+    TMarginRecordLists& lists = margin.MutableLists();
+    lists.classValues.clear();
+    lists.securityValues.clear();
+    lists.classAssets.clear();
+    lists.securityAssets.clear();
+    lists.classRestShort.clear();
+    lists.securityRestShort.clear();
 }
 
 bool PassingKey(char key)
@@ -328,8 +331,12 @@ void TformDealerEditMarginSecurity::Refresh()
         {TextId::Step2RestShortClassTitle, TextId::Step2RestShortSecurityTitle},
     };
     const int tab = std::min(tab_, 2);
-    classList_ = tab == 0 ? &margin->classValues : tab == 1 ? &margin->classAssets : &margin->classRestShort;
-    securityList_ = tab == 0 ? &margin->securityValues : tab == 1 ? &margin->securityAssets : &margin->securityRestShort;
+    classList_ = tab == 0   ? &margin->MutableLists().classValues
+                 : tab == 1 ? &margin->MutableLists().classAssets
+                            : &margin->MutableLists().classRestShort;
+    securityList_ = tab == 0   ? &margin->MutableLists().securityValues
+                    : tab == 1 ? &margin->MutableLists().securityAssets
+                               : &margin->MutableLists().securityRestShort;
     for (int which = 0; which < 2; ++which)
     {
         TStringList codes;

@@ -159,9 +159,9 @@ void MergeClientLists(TStrings& first, TStrings& second)
 // a margin of its own.
 void LinkTemplateMarginClients(TFastDEClientComposite& composite, TDEClientMargin& margin)
 {
-    for (int c = 0; c < margin.Clients.Count(); ++c)
+    for (int c = 0; c < margin.Clients().Count(); ++c)
     {
-        TDEClientCompositeItem* entry = FindOrAddComposite(composite, margin.Clients.Strings(c), false);
+        TDEClientCompositeItem* entry = FindOrAddComposite(composite, margin.Clients().Strings(c), false);
         if (entry->marginLink != 1)
         {
             LinkMargin(*entry, &margin, true);
@@ -523,16 +523,17 @@ void UnlinkFromTemplates(TDEClientCompositeItem& entry, TFastDEClientGeneral& te
         {
             if (entry.margin)
             {
-                RemoveCode(entry.margin->Clients, code);
+                RemoveCode(entry.margin->MutableClients(), code);
             }
             entry.margin = nullptr;
             entry.marginLink = 0;
         }
         for (std::size_t i = 0; templateMargins && i < templateMargins->size(); ++i)
         {
-            RemoveCode((*templateMargins)[i]->Clients, code);
+            RemoveCode((*templateMargins)[i]->MutableClients(), code);
         }
-        ForEachKindMargin(templateMarginIndex, -1, [&](TDEClientMargin& margin) { RemoveCode(margin.Clients, code); });
+        ForEachKindMargin(templateMarginIndex, -1,
+                          [&](TDEClientMargin& margin) { RemoveCode(margin.MutableClients(), code); });
     }
 }
 
@@ -544,7 +545,7 @@ void RenameCodeInTemplateLists(TFastDEClientGeneral& templateGeneral, TFastDECli
     templateScale.Rename(oldCode, newCode);
     for (const auto& margin : templateMargins)
     {
-        ReplaceInStrings(margin->Clients, oldCode, newCode);
+        ReplaceInStrings(margin->MutableClients(), oldCode, newCode);
     }
 }
 

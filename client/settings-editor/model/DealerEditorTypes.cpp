@@ -61,11 +61,17 @@ TDEClient::TDEClient()
 
 TDEClient::~TDEClient() = default;
 
-TDEClientMargin::TDEClientMargin()
+TDEMarginLists::TDEMarginLists()
 {
-    SetupStrings(Clients, TStringsRule::Sorted);
     SetupStrings(ClassesWithT0WritingOff, TStringsRule::Sorted);
 }
+
+TDEMarginClients::TDEMarginClients()
+{
+    SetupStrings(*this, TStringsRule::Sorted);
+}
+
+TDEClientMargin::TDEClientMargin() = default;
 
 TDEClientMargin::~TDEClientMargin() = default;
 

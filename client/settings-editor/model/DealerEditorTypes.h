@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "model/Indexes.h"
-#include "model/margin/MarginRecord.h"
+#include "model/PartOnWrite.h"
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
+#include "model/margin/MarginRecord.h"
 #include "text/LineRules.h"
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
@@ -346,9 +347,22 @@ TDEClient* NewGeneralClient();
 
 // ---------------------------------------------------------- TDEClientMargin
 
+// A margin record's lists as the model makes them: the classes written off
+// on T0 sorted, each once.
+struct TDEMarginLists : TMarginRecordLists
+{
+    TDEMarginLists();
+};
+
+// A margin template's clients, sorted, each once, case ignored.
+struct TDEMarginClients : vcl::TStringList
+{
+    TDEMarginClients();
+};
+
 // The margin settings of a client or margin template for one limit kind:
 // its single settings by key, its lists those the margin writer reads.
-class TDEClientMargin : public vcl::TObject, public TMarginRecordLists
+class TDEClientMargin : public vcl::TObject
 {
 public:
     TDEClientMargin();
@@ -356,9 +370,19 @@ public:
     TDEClientMargin(const TDEClientMargin&) = delete;
     TDEClientMargin& operator=(const TDEClientMargin&) = delete;
 
+    // The lists, which most records leave empty: read through Lists (a
+    // record that never wrote one reads the shared empty lists), written
+    // through MutableLists, which makes the record's own.
+    const TMarginRecordLists& Lists() const { return lists_.Get(); }
+    TMarginRecordLists& MutableLists() { return lists_.Mutable(); }
+    bool ListsMade() const { return lists_.Made(); }
+    // A template's clients (a client's own record has none), made on the
+    // first write as the lists are.
+    const vcl::TStringList& Clients() const { return clients_.Get(); }
+    vcl::TStringList& MutableClients() { return clients_.Mutable(); }
+
     ShortString<12> Code;
     int LimitKind = 0;
-    vcl::TStringList Clients; // sorted, each once, case ignored
     // The single settings by kind, the widest first, so that none is padded:
     // a library holds a record per client and limit kind.
 #define MARGIN_TEXT(key, base) TRecordText key;
@@ -383,6 +407,10 @@ public:
 #include "model/margin/MarginReadKeys.def"
     std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
     bool HasIncludeClientsWithLeverage = false;
+
+private:
+    TPartOnWrite<TDEMarginClients> clients_;
+    TPartOnWrite<TDEMarginLists> lists_;
 };
 
 // ----------------------------------------------------- TDEClientRestriction

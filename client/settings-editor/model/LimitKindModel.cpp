@@ -100,17 +100,17 @@ void RemoveCodeFromTemplateLists(TOptDealer& model, const AnsiString& clientCode
     {
         for (const auto& base : model.TemplateMargins)
         {
-            if (base->Clients.IndexOf(clientCode) < 0)
+            if (base->Clients().IndexOf(clientCode) < 0)
             {
                 continue;
             }
-            RemoveItem(base->Clients, clientCode);
+            RemoveItem(base->MutableClients(), clientCode);
             // The limit-kind records of a template whose base held the code.
             const TMarginLimitKindEntry* entry =
                 model.FastTemplateMarginLimitKind ? model.FastTemplateMarginLimitKind->Find(base->Code, 2) : nullptr;
             for (int r = 0; entry && r < entry->rows.Count(); ++r)
             {
-                RemoveItem(EntryRecord<TDEClientMargin>(*entry, r)->Clients, clientCode);
+                RemoveItem(EntryRecord<TDEClientMargin>(*entry, r)->MutableClients(), clientCode);
             }
         }
     }

@@ -53,7 +53,7 @@ constexpr int kCodeLength = 12;
 struct TMarginListSheets::TTagMemoSheet
 {
     TfrmTagWithMemo* frame = nullptr;
-    TOwnedList<TCodeList> TDEClientMargin::*list = nullptr;
+    TOwnedList<TCodeList> TMarginRecordLists::*list = nullptr;
     bool usesCommonTrdAcc = false;
     bool changed = false;
 };
@@ -71,9 +71,9 @@ TMarginListSheets::TMarginListSheets(const TMarginListControls& controls, TMargi
     : c_(controls), host_(host), tagSheets_(new TTagMemoSheet[2])
 {
     tagSheets_[0].frame = c_.secToBoard;
-    tagSheets_[0].list = &TDEClientMargin::secToBoard;
+    tagSheets_[0].list = &TMarginRecordLists::secToBoard;
     tagSheets_[1].frame = c_.commonTrdAcc;
-    tagSheets_[1].list = &TDEClientMargin::addCommonTrdAcc;
+    tagSheets_[1].list = &TMarginRecordLists::addCommonTrdAcc;
     tagSheets_[1].usesCommonTrdAcc = true;
     for (int i = 0; i < 2; ++i)
         if (TfrmTagWithMemo* tags = tagSheets_[i].frame)
@@ -162,7 +162,7 @@ void TMarginListSheets::FillBoardTags(TDEClientMargin* m)
     TStringGrid& grid = *c_.boardTags;
     const TSelectCellEvent saved = grid.OnSelectCell;
     grid.OnSelectCell = nullptr;
-    FillTwoColumnGrid(grid, m != nullptr ? &m->tags : nullptr, true, Text(TextId::FramesTitleClassList),
+    FillTwoColumnGrid(grid, m != nullptr ? &m->MutableLists().tags : nullptr, true, Text(TextId::FramesTitleClassList),
                       Text(TextId::FramesTitleSettleTag));
     grid.OnSelectCell = saved;
 }
@@ -178,7 +178,7 @@ bool TMarginListSheets::StoreBoardTags()
     if (m == nullptr || checkingTags_)
         return m != nullptr || !checkingTags_;
     checkingTags_ = true;
-    const bool passed = CheckBoardTagPanel(*c_.boardTags, PageNode(), m->tags);
+    const bool passed = CheckBoardTagPanel(*c_.boardTags, PageNode(), m->MutableLists().tags);
     checkingTags_ = false;
     return passed;
 }
@@ -253,7 +253,7 @@ void TMarginListSheets::CorrelationExit(TObject*)
     const int twice = FindDuplicateInGridColumn(grid, 0);
     if (twice > 0)
         return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));
-    m->correlations = std::move(taken);
+    m->MutableLists().correlations = std::move(taken);
     c_.correlation->cBoxAddCorrEdit->SetVisible(false);
     host_.ReloadAfterList();
 }
@@ -331,7 +331,7 @@ void TMarginListSheets::WeightsExit(TObject*)
     if (twice > 0)
         return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));
     SortSecurityWeights(taken);
-    m->weights = std::move(taken);
+    m->MutableLists().weights = std::move(taken);
     host_.ReloadAfterList();
 }
 
@@ -340,22 +340,22 @@ void TMarginListSheets::WeightsExit(TObject*)
 void TMarginListSheets::ClassToLimitKindExit(TObject*)
 {
     if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.classToLimitKind != nullptr)
-        LimitKindClassesFrameCheck(*c_.classToLimitKind, m->classToLimitKind, Tree(), host_.Node());
+        LimitKindClassesFrameCheck(*c_.classToLimitKind, m->MutableLists().classToLimitKind, Tree(), host_.Node());
 }
 
 void TMarginListSheets::SecurityToLimitKindExit(TObject*)
 {
     if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.securityToLimitKind != nullptr)
-        LimitKindInstrumentsFrameCheck(*c_.securityToLimitKind, m->securityToLimitKind, host_.InstrumentLimitKinds(*m),
-                                       host_.Model().PositionKeepingInCalendarDaysForAllMarkets, Tree(),
-                                       host_.Node());
+        LimitKindInstrumentsFrameCheck(*c_.securityToLimitKind, m->MutableLists().securityToLimitKind,
+                                       host_.InstrumentLimitKinds(*m),
+                                       host_.Model().PositionKeepingInCalendarDaysForAllMarkets, Tree(), host_.Node());
 }
 
 void TMarginListSheets::SettleCodeToLimitKindExit(TObject*)
 {
     if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.settleCodeToLimitKind != nullptr)
-        LimitKindClassesSettleCodesFrameCheck(*c_.settleCodeToLimitKind, m->settleCodeToLimitKind, Tree(),
-                                              host_.Node());
+        LimitKindClassesSettleCodesFrameCheck(*c_.settleCodeToLimitKind, m->MutableLists().settleCodeToLimitKind,
+                                              Tree(), host_.Node());
 }
 
 // ------------------------------------------------- showing the record's lists
@@ -369,31 +369,34 @@ void TMarginListSheets::Show(TDEClientMargin* m)
     if (c_.correlation != nullptr)
     {
         c_.correlation->cBoxAddCorrEdit->SetVisible(false);
-        FillOpenCloseGrid(shown.correlations, *c_.correlation->strGrdAddCorrelation);
+        FillOpenCloseGrid(shown.Lists().correlations, *c_.correlation->strGrdAddCorrelation);
     }
     if (c_.classToLimitKind != nullptr)
-        FillLimitKindGrid(shown.classToLimitKind, *c_.classToLimitKind->strGrid, Text(TextId::PageTitleClasses));
+        FillLimitKindGrid(shown.Lists().classToLimitKind, *c_.classToLimitKind->strGrid,
+                          Text(TextId::PageTitleClasses));
     if (c_.securityToLimitKind != nullptr)
-        FillLimitKindGrid(shown.securityToLimitKind, *c_.securityToLimitKind->strGrid, Text(TextId::TitleInstruments));
+        FillLimitKindGrid(shown.Lists().securityToLimitKind, *c_.securityToLimitKind->strGrid,
+                          Text(TextId::TitleInstruments));
     if (c_.settleCodeToLimitKind != nullptr)
-        FillLimitKindClassesGrid(shown.settleCodeToLimitKind, *c_.settleCodeToLimitKind->strGrid);
+        FillLimitKindClassesGrid(shown.Lists().settleCodeToLimitKind, *c_.settleCodeToLimitKind->strGrid);
     if (c_.mainMarginClasses != nullptr)
         c_.mainMarginClasses->SetText(shown.MainMarginClasses);
     t0Classes_.Clear();
-    for (int i = 0; i < shown.ClassesWithT0WritingOff.Count(); ++i)
-        t0Classes_.Add(shown.ClassesWithT0WritingOff.Strings(i));
+    for (int i = 0; i < shown.Lists().ClassesWithT0WritingOff.Count(); ++i)
+        t0Classes_.Add(shown.Lists().ClassesWithT0WritingOff.Strings(i));
     if (c_.t0Classes != nullptr)
         c_.t0Classes->SetDataAndRefill(nullptr, &t0Classes_);
     noNegRepoClasses_.Clear();
     noAccDebtClasses_.Clear();
     if (c_.negRepoClasses != nullptr)
-        c_.negRepoClasses->SetDataAndRefill(nullptr, m != nullptr ? &m->NegRepoSecPartAccountClasses
+        c_.negRepoClasses->SetDataAndRefill(nullptr, m != nullptr ? &m->MutableLists().NegRepoSecPartAccountClasses
                                                                   : &noNegRepoClasses_);
     if (c_.accDebtClasses != nullptr)
-        c_.accDebtClasses->SetDataAndRefill(nullptr, m != nullptr ? &m->AddLockedBoardsClasses : &noAccDebtClasses_);
+        c_.accDebtClasses->SetDataAndRefill(nullptr, m != nullptr ? &m->MutableLists().AddLockedBoardsClasses
+                                                                  : &noAccDebtClasses_);
     if (c_.weights != nullptr)
     {
-        FillSecurityWeightsGrid(shown.weights, *c_.weights);
+        FillSecurityWeightsGrid(shown.Lists().weights, *c_.weights);
         c_.weights->SetLeftCol(0);
     }
     FillTagMemoSheets(m);
@@ -419,7 +422,7 @@ void TMarginListSheets::Enable(bool editable, TDEClientMargin* m)
         // Shown after enabling: an empty list keeps its memo and radio group off.
         if (m != nullptr)
         {
-            noCurrencyRisk_->Bind(m->instrumentsWithoutCurrencyRisk);
+            noCurrencyRisk_->Bind(m->MutableLists().instrumentsWithoutCurrencyRisk);
             noCurrencyRisk_->Fill();
         }
         else
@@ -439,7 +442,8 @@ void TMarginListSheets::ShowDiscountFrames(TDEClientMargin* m, bool editable)
     if (TTFrameSecurityDiscounts* d = c_.discounts)
     {
         if (m != nullptr)
-            d->SetDataAndRefill(&m->discounts, &m->BaseDiscCoeff1, PageNode(), &m->BaseDiscCoeff3, &m->BaseDiscCoeff2);
+            d->SetDataAndRefill(&m->MutableLists().discounts, &m->BaseDiscCoeff1, PageNode(), &m->BaseDiscCoeff3,
+                                &m->BaseDiscCoeff2);
         else
         {
             d->SetDataAndRefill(nullptr, nullptr, PageNode(), nullptr, nullptr);
@@ -451,7 +455,8 @@ void TMarginListSheets::ShowDiscountFrames(TDEClientMargin* m, bool editable)
     {
         // The market-risk levels exist only in the base section.
         const bool base = host_.LimitKind() == 0;
-        r->SetDataAndRefill(m != nullptr && base ? &m->discountsTypeByClasses : nullptr, PageNode(), r->AllAllowed);
+        r->SetDataAndRefill(m != nullptr && base ? &m->MutableLists().discountsTypeByClasses : nullptr, PageNode(),
+                            r->AllAllowed);
         if (m == nullptr || !base)
             r->ClearForm(false);
         SetControlEnabled(*r, editable && m != nullptr && base, true);
@@ -489,9 +494,9 @@ void TMarginListSheets::T0ClassesExit(TObject*)
             return ReportAtCell(grid, 0, r, Text(TextId::PageDuplicateValue) + code);
         classes.Add(code);
     }
-    m->ClassesWithT0WritingOff.Clear();
+    m->MutableLists().ClassesWithT0WritingOff.Clear();
     for (int i = 0; i < classes.Count(); ++i)
-        m->ClassesWithT0WritingOff.Add(classes.Strings(i));
+        m->MutableLists().ClassesWithT0WritingOff.Add(classes.Strings(i));
 }
 
 void TMarginListSheets::NegRepoClassesExit(TObject*)
@@ -500,11 +505,11 @@ void TMarginListSheets::NegRepoClassesExit(TObject*)
     if (m == nullptr || c_.negRepoClasses == nullptr)
         return;
     TStringGrid& grid = *c_.negRepoClasses->strGrdClasses;
-    m->NegRepoSecPartAccountClasses.Clear();
+    m->MutableLists().NegRepoSecPartAccountClasses.Clear();
     const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
     for (int r = 1; r < rows; ++r)
         if (const AnsiString code = Trim(grid.Cells(0, r)); !code.empty())
-            m->NegRepoSecPartAccountClasses.Add(code);
+            m->MutableLists().NegRepoSecPartAccountClasses.Add(code);
 }
 
 // ----------------------------------------------------- tag-with-memo frames
@@ -523,7 +528,7 @@ void TMarginListSheets::ShowTagMemoList(const TTagMemoSheet& sheet, int row)
 {
     TMemo& memo = *sheet.frame->memParam;
     const TDEClientMargin* m = host_.ShownMargin();
-    const TOwnedList<TCodeList>* list = m != nullptr ? &(m->*sheet.list) : nullptr;
+    const TOwnedList<TCodeList>* list = m != nullptr ? &(m->Lists().*sheet.list) : nullptr;
     memo.Lines().Clear();
     if (list == nullptr || row < 1 || row - 1 >= static_cast<int>(list->size()))
     {
@@ -543,7 +548,7 @@ void TMarginListSheets::FillTagMemoSheets(TDEClientMargin* m)
         if (TfrmTagWithMemo* tags = tagSheets_[i].frame)
         {
             tags->strGrdTagBoards->SetEditorMode(false);
-            FillTagRows(*tags->strGrdTagBoards, m != nullptr ? m->*tagSheets_[i].list : none);
+            FillTagRows(*tags->strGrdTagBoards, m != nullptr ? m->Lists().*tagSheets_[i].list : none);
             if (HasDataRows(*tags->strGrdTagBoards))
                 tags->strGrdTagBoards->FocusCell(0, 1);
         }
@@ -581,7 +586,7 @@ void TMarginListSheets::TagMemoGridSetEditText(TObject* sender, int, int row, co
     TDEClientMargin* m = sheet != nullptr ? host_.EditedMargin() : nullptr;
     if (m == nullptr)
         return;
-    TOwnedList<TCodeList>& list = m->*sheet->list;
+    TOwnedList<TCodeList>& list = m->MutableLists().*sheet->list;
     if (row >= 1 && row - 1 < static_cast<int>(list.size()))
         list[row - 1]->code = Cut(Trim(value), kCodeLength);
 }
@@ -610,7 +615,7 @@ void TMarginListSheets::TagMemoGridExit(TObject* sender)
         return;
     TStringGrid& grid = *sheet->frame->strGrdTagBoards;
     grid.SetEditorMode(false);
-    TOwnedList<TCodeList>& list = m->*sheet->list;
+    TOwnedList<TCodeList>& list = m->MutableLists().*sheet->list;
     const int row = grid.Row();
     const TCodeList* selected = row >= 1 && row - 1 < static_cast<int>(list.size()) ? list[row - 1].get() : nullptr;
     erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
@@ -633,8 +638,8 @@ void TMarginListSheets::TagMemoAddClick(TObject* sender)
     InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "",
                     QueryCharDelimiter(), tag);
     host_.Filling() = true;
-    InsertSettleTag(tag, m->*sheet->list, *sheet->frame->strGrdTagBoards, true, kCodeLength, sheet->changed,
-                    *sheet->frame->memParam);
+    InsertSettleTag(tag, m->MutableLists().*sheet->list, *sheet->frame->strGrdTagBoards, true, kCodeLength,
+                    sheet->changed, *sheet->frame->memParam);
     host_.Filling() = false;
 }
 
@@ -645,7 +650,8 @@ void TMarginListSheets::TagMemoDelClick(TObject* sender)
     if (m == nullptr)
         return;
     host_.Filling() = true;
-    const bool deleted = DeleteSettleTag(m->*sheet->list, *sheet->frame->strGrdTagBoards, sheet->changed, nullptr);
+    const bool deleted =
+        DeleteSettleTag(m->MutableLists().*sheet->list, *sheet->frame->strGrdTagBoards, sheet->changed, nullptr);
     host_.Filling() = false;
     if (deleted)
         ShowTagMemoList(*sheet, sheet->frame->strGrdTagBoards->Row());
@@ -658,7 +664,7 @@ void TMarginListSheets::TagMemoMemoExit(TObject* sender)
     if (m == nullptr)
         return;
     sheet->changed = true;
-    TOwnedList<TCodeList>& list = m->*sheet->list;
+    TOwnedList<TCodeList>& list = m->MutableLists().*sheet->list;
     const int row = sheet->frame->strGrdTagBoards->Row();
     if (row < 1 || row - 1 >= static_cast<int>(list.size()))
         return;

@@ -488,7 +488,7 @@ void DeduplicateTemplateClients(TOptDealer& dealer)
     std::vector<TStringList*> margins;
     for (const auto& margin : dealer.TemplateMargins)
     {
-        margins.push_back(&margin->Clients);
+        margins.push_back(&margin->MutableClients());
     }
     RemoveRepeats(margins, removed, RemoveCodes);
 

@@ -280,7 +280,7 @@ void WriteScaleSection(TMemIniFile& ini, const AnsiString& section, const TClien
 
 void WriteTemplateHeader(TMemIniFile& ini, const AnsiString& section, const TDEClientMargin& margin)
 {
-    ini.WriteString(section, "Clients", Joined(margin.Clients, ", "));
+    ini.WriteString(section, "Clients", Joined(margin.Clients(), ", "));
     if (margin.HasIncludeClientsWithLeverage)
     {
         ini.WriteString(section, "IncludeClientsWithLeverage", margin.IncludeClientsWithLeverage);

@@ -5,10 +5,11 @@
 // templates).
 //
 // The routines work on any margin record type that is a TObject with the
-// fields Code, LimitKind, Clients (a string list), LimitKinds,
-// IncludeClientsWithLeverage and HasIncludeClientsWithLeverage; newRecord
-// (code, kind, base or null) makes a record, a limit-kind record starting
-// with the settings it shares with its base.
+// fields Code, LimitKind, LimitKinds, IncludeClientsWithLeverage and
+// HasIncludeClientsWithLeverage, its client list read through Clients() and
+// written through MutableClients(); newRecord (code, kind, base or null)
+// makes a record, a limit-kind record starting with the settings it shares
+// with its base.
 #pragma once
 
 #include <algorithm>
@@ -124,7 +125,12 @@ void FillEntry(TMarginLimitKindEntry& entry, const TMargin& base, const vcl::TSt
     for (const int kind : RecordKinds(items))
     {
         TMargin* record = FindOrAddEntryRecord(entry, kind, base, newRecord);
-        CopyStrings(record->Clients, base.Clients);
+        // Only templates have clients: a client's records keep an empty
+        // list they never made.
+        if (base.Clients().Count() != 0 || record->Clients().Count() != 0)
+        {
+            CopyStrings(record->MutableClients(), base.Clients());
+        }
     }
 }
 
@@ -251,7 +257,8 @@ template <class TMargin>
 void SetTemplateClients(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& code,
                         const vcl::TStrings& clients)
 {
-    ForEveryTemplateRecord(bases, index, code, [&clients](TMargin& record) { CopyStrings(record.Clients, clients); });
+    ForEveryTemplateRecord(bases, index, code,
+                           [&clients](TMargin& record) { CopyStrings(record.MutableClients(), clients); });
 }
 
 template <class TMargin>
@@ -358,14 +365,14 @@ void RemoveClientFromMarginTemplates(TMarginModel<TMargin>& model, const AnsiStr
 {
     for (const auto& record : model.templateBases)
     {
-        margin_kinds::RemoveItem(record->Clients, clientCode);
+        margin_kinds::RemoveItem(record->MutableClients(), clientCode);
     }
     for (int i = 0; i < model.templateIndex.GetCount(); ++i)
     {
         const auto* entry = static_cast<const TMarginLimitKindEntry*>(model.templateIndex.GetItem(i));
         for (int r = 0; entry && r < entry->rows.Count(); ++r)
         {
-            margin_kinds::RemoveItem(EntryRecord<TMargin>(*entry, r)->Clients, clientCode);
+            margin_kinds::RemoveItem(EntryRecord<TMargin>(*entry, r)->MutableClients(), clientCode);
         }
     }
 }
@@ -388,7 +395,7 @@ AnsiString SetClientMarginTemplate(const AnsiString& clientCode, const AnsiStrin
         }
         TMargin* base = FindOrAddMarginIn(model.templateBases, templateCode, 0, static_cast<const TMargin*>(nullptr),
                                           model.newRecord);
-        base->Clients.Add(clientCode);
+        base->MutableClients().Add(clientCode);
         linkKind(entry) = 2;
         marginOf(entry) = base;
     }

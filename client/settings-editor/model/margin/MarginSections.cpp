@@ -122,7 +122,7 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
     const TSectionKeyValues values(MarginSettingKeys(), ini.SectionLines(section));
     if (values.Has(kMarginClients))
     {
-        ReadCommaItems(record.Clients, values.Read(kMarginClients, ""));
+        ReadCommaItems(record.MutableClients(), values.Read(kMarginClients, ""));
     }
 #define MARGIN_FLAG(key, baseOnly)                                                                                     \
     if ((base || !(baseOnly)) && values.Has(kMargin##key))                                                             \
@@ -164,7 +164,7 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
 #define MARGIN_STRINGS(key, baseOnly)                                                                                  \
     if ((base || !(baseOnly)) && values.Has(kMargin##key))                                                             \
     {                                                                                                                  \
-        ReadCommaItems(record.key, values.Read(kMargin##key, ""));                                                     \
+        ReadCommaItems(record.MutableLists().key, values.Read(kMargin##key, ""));                                      \
     }
 #include "model/margin/MarginReadKeys.def"
 
@@ -188,8 +188,9 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
     record.HasIncludeClientsWithLeverage = !record.IncludeClientsWithLeverage.empty();
     if (base && values.Has(kMarginNegDealClasses))
     {
-        ReadCommaItems(record.NegDealClasses, values.Read(kMarginNegDealClasses, ""));
-        record.NegDealClassesAbsent = false;
+        TMarginRecordLists& lists = record.MutableLists();
+        ReadCommaItems(lists.NegDealClasses, values.Read(kMarginNegDealClasses, ""));
+        lists.NegDealClassesAbsent = false;
     }
 }
 
@@ -224,37 +225,37 @@ void ReadAssetSecurityLine(TDEClientMargin& record, const AnsiString& line)
     const AnsiString key = line.substr(0, std::min<std::size_t>(at, 40));
     const AnsiString upperKey = UpperCase(key);
     auto security = std::make_unique<TAllowedSecurity>();
-    TOwnedList<TAllowedSecurity>* target = nullptr;
+    TOwnedList<TAllowedSecurity> TMarginRecordLists::*target = nullptr;
     if (upperKey.starts_with("SECURITY_"))
     {
         AnsiString code = key.substr(9);
         const AnsiString upperCode = upperKey.substr(9);
-        target = &record.securityValues;
+        target = &TMarginRecordLists::securityValues;
         if (upperCode.ends_with("_ASSET"))
         {
             code.resize(code.size() - 6);
-            target = &record.securityAssets;
+            target = &TMarginRecordLists::securityAssets;
         }
         else if (upperCode.ends_with("_RESTSHORT"))
         {
             code.resize(code.size() - 10);
-            target = &record.securityRestShort;
+            target = &TMarginRecordLists::securityRestShort;
         }
         security->classCode = code.substr(0, 20);
     }
     else
     {
         AnsiString classes = key;
-        target = &record.classValues;
+        target = &TMarginRecordLists::classValues;
         if (key.size() > 6 && upperKey.ends_with("_ASSET"))
         {
             classes.resize(key.size() - 6);
-            target = &record.classAssets;
+            target = &TMarginRecordLists::classAssets;
         }
         else if (key.size() > 10 && upperKey.ends_with("_RESTSHORT"))
         {
             classes.resize(key.size() - 10);
-            target = &record.classRestShort;
+            target = &TMarginRecordLists::classRestShort;
         }
         classes = classes.substr(0, 20);
         if (!KeepKnownClasses(line, classes))
@@ -264,7 +265,7 @@ void ReadAssetSecurityLine(TDEClientMargin& record, const AnsiString& line)
         security->classCode = classes;
     }
     security->list = NormalizeList(line.substr(at + 1), true);
-    AddRecord(*target, std::move(security));
+    AddRecord(record.MutableLists().*target, std::move(security));
 }
 
 namespace
@@ -342,6 +343,12 @@ std::array<bool, kFormCount> MarginLineForms(const std::vector<std::string_view>
     return forms;
 }
 
+// The record's lists when it has made them, else null.
+TMarginRecordLists* MadeLists(TDEClientMargin& record)
+{
+    return record.ListsMade() ? &record.MutableLists() : nullptr;
+}
+
 } // namespace
 
 void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code, const AnsiString& section,
@@ -372,42 +379,46 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
     AnsiString lossLimitUnit = record.LossLimitUnit;
     ReadLossLimit(section, record.LossLimit, lossLimitUnit, ini);
     record.LossLimitUnit = std::move(lossLimitUnit);
-    ParseSecurityWeights(listLines, record.weights);
-    ParseSecurityDiscounts(listLines, record.discounts);
+    if (listLines.Count() != 0 || record.ListsMade())
+    {
+        ParseSecurityWeights(listLines, record.MutableLists().weights);
+        ParseSecurityDiscounts(listLines, record.MutableLists().discounts);
+    }
     // A reader with no line of its form does no more than put its list in
-    // order (or empty it, for the code lists).
+    // order (or empty it, for the code lists): nothing to do for lists the
+    // record has not made.
     const std::array<bool, kFormCount> forms = MarginLineForms(lines);
     if (forms[kFormTags])
     {
-        ReadBoardTagSection(record.tags, section, "_tag", true, false, ini, nullptr);
+        ReadBoardTagSection(record.MutableLists().tags, section, "_tag", true, false, ini, nullptr);
     }
-    else
+    else if (TMarginRecordLists* made = MadeLists(record))
     {
-        SortByFirstString(record.tags);
+        SortByFirstString(made->tags);
     }
     if (forms[kFormSecToBoard])
     {
-        ReadCodeListSection(section, record.secToBoard, ini, "sectoboard_", 12);
+        ReadCodeListSection(section, record.MutableLists().secToBoard, ini, "sectoboard_", 12);
     }
-    else
+    else if (TMarginRecordLists* made = MadeLists(record))
     {
-        record.secToBoard.clear();
+        made->secToBoard.clear();
     }
     if (forms[kFormAddCommonTrdAcc])
     {
-        ReadCodeListSection(section, record.addCommonTrdAcc, ini, "addcommontrdacc_", 12);
+        ReadCodeListSection(section, record.MutableLists().addCommonTrdAcc, ini, "addcommontrdacc_", 12);
     }
-    else
+    else if (TMarginRecordLists* made = MadeLists(record))
     {
-        record.addCommonTrdAcc.clear();
+        made->addCommonTrdAcc.clear();
     }
     if (forms[kFormCorrelations])
     {
-        ReadCorrelations(section, "_CORRELATION", record.correlations, ini);
+        ReadCorrelations(section, "_CORRELATION", record.MutableLists().correlations, ini);
     }
-    else
+    else if (TMarginRecordLists* made = MadeLists(record))
     {
-        SortCorrelations(record.correlations);
+        SortCorrelations(made->correlations);
     }
     for (const std::string_view line : lines)
     {
@@ -423,36 +434,38 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
         const TClassCheck check = [](const AnsiString& classCode) { return ClassDirectory().ClassExists(classCode); };
         if (forms[kFormClassToLimitKind])
         {
-            ReadLimitKindClassMap(ini, section, "ClassToLimitKind_", record.classToLimitKind, &check);
+            ReadLimitKindClassMap(ini, section, "ClassToLimitKind_", record.MutableLists().classToLimitKind, &check);
         }
-        else
+        else if (TMarginRecordLists* made = MadeLists(record))
         {
-            SortLimitKindClasses(record.classToLimitKind);
+            SortLimitKindClasses(made->classToLimitKind);
         }
         if (forms[kFormSecurityToLimitKind])
         {
-            ReadLimitKindClassMap(ini, section, "SecurityToLimitKind_", record.securityToLimitKind, nullptr);
+            ReadLimitKindClassMap(ini, section, "SecurityToLimitKind_", record.MutableLists().securityToLimitKind,
+                                  nullptr);
         }
-        else
+        else if (TMarginRecordLists* made = MadeLists(record))
         {
-            SortLimitKindClasses(record.securityToLimitKind);
+            SortLimitKindClasses(made->securityToLimitKind);
         }
         if (forms[kFormSettleCodeToLimitKind])
         {
-            ReadSettleCodeLimitKinds(ini, section, "SettleCodeToLimitKind_", record.settleCodeToLimitKind, &check);
+            ReadSettleCodeLimitKinds(ini, section, "SettleCodeToLimitKind_",
+                                     record.MutableLists().settleCodeToLimitKind, &check);
         }
-        else
+        else if (TMarginRecordLists* made = MadeLists(record))
         {
-            SortLimitKindClassesSettleCodes(record.settleCodeToLimitKind);
+            SortLimitKindClassesSettleCodes(made->settleCodeToLimitKind);
         }
         if (forms[kFormWithoutCurrencyRisk])
         {
-            ReadPrefixedSecurityLines(section, "InstrumentsWithoutCurrencyRisk_", record.instrumentsWithoutCurrencyRisk,
-                                      ini);
+            ReadPrefixedSecurityLines(section, "InstrumentsWithoutCurrencyRisk_",
+                                      record.MutableLists().instrumentsWithoutCurrencyRisk, ini);
         }
         if (forms[kFormDiscountsType])
         {
-            ReadPrefixedTagLines(section, "DiscountsTypeByClasses_", record.discountsTypeByClasses, ini);
+            ReadPrefixedTagLines(section, "DiscountsTypeByClasses_", record.MutableLists().discountsTypeByClasses, ini);
         }
     }
     if (list.size() > 1)

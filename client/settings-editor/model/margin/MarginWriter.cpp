@@ -57,4 +57,56 @@ void WriteStringsJoined(TMemIniFile& ini, const AnsiString& section, const char*
     }
 }
 
+void WriteMarginLists(TMemIniFile& ini, const AnsiString& section, bool full, const TMarginRecordLists& base,
+                      const TMarginRecordLists& record)
+{
+    using TLists = TMarginRecordLists;
+    const struct
+    {
+        TOwnedList<TAllowedSecurity> TLists::*list;
+        const char* prefix;
+        const char* suffix;
+    } securityLists[] = {
+        {&TLists::classValues, "", ""},
+        {&TLists::securityValues, "SECURITY_", ""},
+        {&TLists::classAssets, "", "_ASSET"},
+        {&TLists::securityAssets, "SECURITY_", "_ASSET"},
+        {&TLists::classRestShort, "", "_RESTSHORT"},
+        {&TLists::securityRestShort, "SECURITY_", "_RESTSHORT"},
+    };
+    for (const auto& family : securityLists)
+    {
+        WriteSecurityListValues(ini, section, family.prefix, full, &(base.*family.list), record.*family.list,
+                                family.suffix);
+    }
+    WriteSecurityWeights(ini, section, "_COEF", full, &base.weights, record.weights);
+    WriteSecurityDiscounts(ini, section, "_DISC", full, &base.discounts, record.discounts);
+    WriteBoardTagList(record.tags, &base.tags, section, true, ini, full, "_TAG");
+    if (full)
+    {
+        WritePrefixedListMap(record.discountsTypeByClasses, section, "DiscountsTypeByClasses_", ini);
+    }
+    WriteStringsJoined(ini, section, "ClassesWithT0WritingOff", record.ClassesWithT0WritingOff);
+    if (full)
+    {
+        WriteStringsJoined(ini, section, "NegRepoSecPartAccountClasses", record.NegRepoSecPartAccountClasses);
+        WritePrefixedSecurityValues(section, "InstrumentsWithoutCurrencyRisk_", record.instrumentsWithoutCurrencyRisk,
+                                    ini);
+    }
+    WriteCodeListValues(ini, section, "SecToBoard_", false, full, &base.secToBoard, record.secToBoard);
+    WriteCodeListValues(ini, section, "AddCommonTrdAcc_", false, full, &base.addCommonTrdAcc, record.addCommonTrdAcc);
+    WriteCorrelations(section, "_CORRELATION", record.correlations, full, ini, &base.correlations);
+    if (full)
+    {
+        WriteLimitKindClassMap(section, "ClassToLimitKind_", record.classToLimitKind, ini);
+        WriteLimitKindClassMap(section, "SecurityToLimitKind_", record.securityToLimitKind, ini);
+        WriteSettleCodeLimitKinds(section, "SettleCodeToLimitKind_", record.settleCodeToLimitKind, ini);
+        if (!record.NegDealClassesAbsent)
+        {
+            ini.WriteString(section, "NegDealClasses", JoinedList(record.NegDealClasses, ", "));
+        }
+        WriteStringsJoined(ini, section, "AddLockedBoardsClasses", record.AddLockedBoardsClasses);
+    }
+}
+
 } // namespace scrivel::margin_writer

@@ -3,9 +3,9 @@
 // (a limit-kind section: what differs from the base record, and the keys
 // that are always written when they hold).
 //
-// The writer reads a record's single values and lists by their names: the
-// fields of TMarginSettings (one per row of MarginKeys.def) and the members
-// of TMarginRecordLists, which the model's margin record has too.
+// The writer reads a record's single values by their names (the fields of
+// TMarginSettings, one per row of MarginKeys.def, which the model's margin
+// record has too) and its lists through its Lists().
 #pragma once
 
 #include <cmath>
@@ -65,58 +65,9 @@ void WriteInteger(TMemIniFile& ini, const AnsiString& section, const char* key, 
 void WriteDouble(TMemIniFile& ini, const AnsiString& section, const char* key, double value, bool write);
 void WriteStringsJoined(TMemIniFile& ini, const AnsiString& section, const char* key, const vcl::TStrings& list);
 
-// The lists of a margin record, each by its own rule; any record type with
-// the members of TMarginRecordLists.
-template <class TLists>
-void WriteMarginLists(TMemIniFile& ini, const AnsiString& section, bool full, const TLists& base, const TLists& record)
-{
-    const struct
-    {
-        TOwnedList<TAllowedSecurity> TLists::*list;
-        const char* prefix;
-        const char* suffix;
-    } securityLists[] = {
-        {&TLists::classValues, "", ""},
-        {&TLists::securityValues, "SECURITY_", ""},
-        {&TLists::classAssets, "", "_ASSET"},
-        {&TLists::securityAssets, "SECURITY_", "_ASSET"},
-        {&TLists::classRestShort, "", "_RESTSHORT"},
-        {&TLists::securityRestShort, "SECURITY_", "_RESTSHORT"},
-    };
-    for (const auto& family : securityLists)
-    {
-        WriteSecurityListValues(ini, section, family.prefix, full, &(base.*family.list), record.*family.list,
-                                family.suffix);
-    }
-    WriteSecurityWeights(ini, section, "_COEF", full, &base.weights, record.weights);
-    WriteSecurityDiscounts(ini, section, "_DISC", full, &base.discounts, record.discounts);
-    WriteBoardTagList(record.tags, &base.tags, section, true, ini, full, "_TAG");
-    if (full)
-    {
-        WritePrefixedListMap(record.discountsTypeByClasses, section, "DiscountsTypeByClasses_", ini);
-    }
-    WriteStringsJoined(ini, section, "ClassesWithT0WritingOff", record.ClassesWithT0WritingOff);
-    if (full)
-    {
-        WriteStringsJoined(ini, section, "NegRepoSecPartAccountClasses", record.NegRepoSecPartAccountClasses);
-        WritePrefixedSecurityValues(section, "InstrumentsWithoutCurrencyRisk_", record.instrumentsWithoutCurrencyRisk,
-                                    ini);
-    }
-    WriteCodeListValues(ini, section, "SecToBoard_", false, full, &base.secToBoard, record.secToBoard);
-    WriteCodeListValues(ini, section, "AddCommonTrdAcc_", false, full, &base.addCommonTrdAcc, record.addCommonTrdAcc);
-    WriteCorrelations(section, "_CORRELATION", record.correlations, full, ini, &base.correlations);
-    if (full)
-    {
-        WriteLimitKindClassMap(section, "ClassToLimitKind_", record.classToLimitKind, ini);
-        WriteLimitKindClassMap(section, "SecurityToLimitKind_", record.securityToLimitKind, ini);
-        WriteSettleCodeLimitKinds(section, "SettleCodeToLimitKind_", record.settleCodeToLimitKind, ini);
-        if (!record.NegDealClassesAbsent)
-        {
-            ini.WriteString(section, "NegDealClasses", JoinedList(record.NegDealClasses, ", "));
-        }
-        WriteStringsJoined(ini, section, "AddLockedBoardsClasses", record.AddLockedBoardsClasses);
-    }
-}
+// The lists of a margin record, each by its own rule.
+void WriteMarginLists(TMemIniFile& ini, const AnsiString& section, bool full, const TMarginRecordLists& base,
+                      const TMarginRecordLists& record);
 
 } // namespace margin_writer
 
@@ -173,7 +124,7 @@ void WriteMarginSection(TMemIniFile& ini, const AnsiString& section, bool full, 
                         part(record.BaseDiscCoeff1) + "," + part(record.BaseDiscCoeff2) + "," +
                             part(record.BaseDiscCoeff3));
     }
-    WriteMarginLists(ini, section, full, b, record);
+    WriteMarginLists(ini, section, full, b.Lists(), record.Lists());
 }
 
 } // namespace scrivel

@@ -522,9 +522,9 @@ void TClientLeveragePage::ShowMargin(TDEClientMargin* m)
     edtClientMinDiscRateShort->SetText(RateGiven(m->MinDiscRateShort) ? NumberText(m->MinDiscRateShort) : AnsiString());
     edtClientClassesWithIgnoreRstrTransfer->SetText(m->ClassesWithIgnoreRstrTransfer);
     edtClientRestrNMBuy->SetText(m->ClassesWithIgnoreRstrNMBuy);
-    cBoxClientNegDealClasses->SetItemIndex(m->NegDealClassesAbsent ? 0 : 1);
-    if (!m->NegDealClassesAbsent)
-        memClientNegDealClasses->SetText(JoinedList(m->NegDealClasses, ","));
+    cBoxClientNegDealClasses->SetItemIndex(m->Lists().NegDealClassesAbsent ? 0 : 1);
+    if (!m->Lists().NegDealClassesAbsent)
+        memClientNegDealClasses->SetText(JoinedList(m->Lists().NegDealClasses, ","));
     ShowValueWithUnit(m->LossLimitUnit, *edtClientLossLimitValue, *edtClientLossLimitCurrency,
                       *cBoxClientLossLimitStyle, m->LossLimit);
     cBoxClientIgnoreLimitSecurity->SetChecked(m->IgnoreLimitSecurity);
@@ -571,9 +571,9 @@ void TClientLeveragePage::EnableClientIgnoreGlobalLimits(int row)
         bool ownList;
     };
     TDEClientMargin* m = ShownMargin();
-    const bool ownMarginal = m != nullptr && (!m->classValues.empty() || !m->securityValues.empty());
-    const bool ownAssets = m != nullptr && (!m->classAssets.empty() || !m->securityAssets.empty());
-    const bool ownShort = m != nullptr && (!m->classRestShort.empty() || !m->securityRestShort.empty());
+    const bool ownMarginal = m != nullptr && (!m->Lists().classValues.empty() || !m->Lists().securityValues.empty());
+    const bool ownAssets = m != nullptr && (!m->Lists().classAssets.empty() || !m->Lists().securityAssets.empty());
+    const bool ownShort = m != nullptr && (!m->Lists().classRestShort.empty() || !m->Lists().securityRestShort.empty());
     const TIgnoreBox boxes[] = {
         {cBoxClientIgnoreLimitSecurity, !model_->LimitAllowedSecurity.empty(), ownMarginal},
         {cBoxClientIgnoreAssetSecurity, !model_->LimitAllowedSecurity.empty() || !model_->AssetSecurities.empty(),
@@ -1015,10 +1015,11 @@ void TClientLeveragePage::pnlClientNegDealClassesExit(TObject*)
     TDEClientMargin* m = EditedMargin();
     if (m == nullptr)
         return;
-    m->NegDealClassesAbsent = cBoxClientNegDealClasses->ItemIndex() != 1;
-    m->NegDealClasses.Clear();
-    if (!m->NegDealClassesAbsent)
-        CommaItems(StringReplace(memClientNegDealClasses->Text(), ";", ",", rfReplaceAll), m->NegDealClasses);
+    TMarginRecordLists& lists = m->MutableLists();
+    lists.NegDealClassesAbsent = cBoxClientNegDealClasses->ItemIndex() != 1;
+    lists.NegDealClasses.Clear();
+    if (!lists.NegDealClassesAbsent)
+        CommaItems(StringReplace(memClientNegDealClasses->Text(), ";", ",", rfReplaceAll), lists.NegDealClasses);
 }
 
 void TClientLeveragePage::edtClientLossLimitValueKeyPress(TObject*, char& key)

@@ -1796,10 +1796,11 @@ void RenameClientCode(TOptDealer& model, TDEClientCompositeItem& entry, const An
     // The code in every template's client list, of all three kinds; no
     // template entry is re-filed under it.
     for (const auto& margin : model.TemplateMargins)
-        if (margin->Clients.IndexOf(oldCode) >= 0)
+        if (margin->Clients().IndexOf(oldCode) >= 0)
         {
-            margin->Clients.Delete(margin->Clients.IndexOf(oldCode));
-            margin->Clients.Add(newCode);
+            TStringList& clients = margin->MutableClients();
+            clients.Delete(clients.IndexOf(oldCode));
+            clients.Add(newCode);
         }
     if (model.FastTemplateMarginLimitKind)
     {
@@ -1807,10 +1808,12 @@ void RenameClientCode(TOptDealer& model, TDEClientCompositeItem& entry, const An
         for (int i = 0; i < kinds.GetCount(); ++i)
             if (auto* e = dynamic_cast<TMarginLimitKindEntry*>(kinds.GetItem(i)))
                 for (int r = 0; r < e->rows.Count(); ++r)
-                    if (auto* m = static_cast<TDEClientMargin*>(e->rows.Items(r)); m && m->Clients.IndexOf(oldCode) >= 0)
+                    if (auto* m = static_cast<TDEClientMargin*>(e->rows.Items(r));
+                        m && m->Clients().IndexOf(oldCode) >= 0)
                     {
-                        m->Clients.Delete(m->Clients.IndexOf(oldCode));
-                        m->Clients.Add(newCode);
+                        TStringList& clients = m->MutableClients();
+                        clients.Delete(clients.IndexOf(oldCode));
+                        clients.Add(newCode);
                     }
     }
     for (int i = 0; i < model.FastTemplateGeneral->GetCount(); ++i)

@@ -20,9 +20,9 @@ namespace scrivel
 
 void TTemplatesPage::ShowNegDealClasses(const TDEClientMargin* m)
 {
-    const bool own = m != nullptr && !m->NegDealClassesAbsent;
+    const bool own = m != nullptr && !m->Lists().NegDealClassesAbsent;
     cBoxTemplateNegDealClasses->SetItemIndex(m == nullptr ? -1 : own ? 1 : 0);
-    memTemplateNegDealClasses->SetText(own ? JoinedList(m->NegDealClasses, ",") : AnsiString());
+    memTemplateNegDealClasses->SetText(own ? JoinedList(m->Lists().NegDealClasses, ",") : AnsiString());
     SetControlEnabled(*memTemplateNegDealClasses, own, true);
 }
 
@@ -41,15 +41,16 @@ void TTemplatesPage::pnlTemplateNegDealClassesExit(TObject*)
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
-    m->NegDealClassesAbsent = cBoxTemplateNegDealClasses->ItemIndex() != 1;
-    m->NegDealClasses.Clear();
-    if (m->NegDealClassesAbsent)
+    TMarginRecordLists& lists = m->MutableLists();
+    lists.NegDealClassesAbsent = cBoxTemplateNegDealClasses->ItemIndex() != 1;
+    lists.NegDealClasses.Clear();
+    if (lists.NegDealClassesAbsent)
         return;
     // One class a line or a comma between them: each line ends an item.
     AnsiString text = memTemplateNegDealClasses->Text();
     std::replace(text.begin(), text.end(), '\r', ',');
     std::replace(text.begin(), text.end(), '\n', ',');
-    CommaItems(NormalizeList(text, false), m->NegDealClasses);
+    CommaItems(NormalizeList(text, false), lists.NegDealClasses);
 }
 
 void TTemplatesPage::memTemplateNegDealClassesKeyPress(TObject*, char& key)

@@ -249,7 +249,7 @@ bool ClientInOtherTemplate(const TOptDealer& model, const AnsiString& client, in
     }
     if (kind == 1)
         return std::any_of(model.TemplateMargins.begin(), model.TemplateMargins.end(),
-                           [&](const auto& m) { return other(m->Code.str()) && ListHas(&m->Clients, client); });
+                           [&](const auto& m) { return other(m->Code.str()) && ListHas(&m->Clients(), client); });
     return std::any_of(model.RestrictionTemplates.begin(), model.RestrictionTemplates.end(),
                        [&](const auto& r) { return other(r->Code.str()) && ListHas(r->Clients.get(), client); });
 }
@@ -552,7 +552,7 @@ TStringList* TTemplatesPage::ClientsOf(TDEClientCompositeItem& entry) const
     if (entry.margin == nullptr)
         return nullptr;
     TDEClientMargin* base = FindMarginIn(model_->TemplateMargins, entry.margin->Code.str(), 0);
-    return base != nullptr ? &base->Clients : &entry.margin->Clients;
+    return base != nullptr ? &base->MutableClients() : &entry.margin->MutableClients();
 }
 
 bool TTemplatesPage::HasDataRows() const
@@ -1054,8 +1054,9 @@ void TTemplatesPage::memTemplateClientListExit(TObject*)
     }
     else if (TDEClientMargin* base = BaseMargin())
     {
-        ReplaceList(base->Clients, codes);
-        ForEachKindRecord(*model_, base->Code.str(), [&](TDEClientMargin& m) { ReplaceList(m.Clients, codes); });
+        ReplaceList(base->MutableClients(), codes);
+        ForEachKindRecord(*model_, base->Code.str(),
+                          [&](TDEClientMargin& m) { ReplaceList(m.MutableClients(), codes); });
     }
 }
 
@@ -1487,12 +1488,15 @@ void TTemplatesPage::EnableIgnoreGlobalLimits(int row)
         bool TDEClientMargin::*field;
     };
     const Box boxes[] = {
-        {cBoxTemplateIgnoreLimitSecurity, margins, m != nullptr && AnyItems(m->classValues, m->securityValues),
+        {cBoxTemplateIgnoreLimitSecurity, margins,
+         m != nullptr && AnyItems(m->Lists().classValues, m->Lists().securityValues),
          &TDEClientMargin::IgnoreLimitSecurity},
         {cBoxTemplateIgnoreAssetSecurity, margins || AnyItems(d.AssetSecurities, d.AssetSecuritiesBySecurity),
-         m != nullptr && AnyItems(m->classAssets, m->securityAssets), &TDEClientMargin::IgnoreAssetSecurity},
+         m != nullptr && AnyItems(m->Lists().classAssets, m->Lists().securityAssets),
+         &TDEClientMargin::IgnoreAssetSecurity},
         {cBoxTemplateIgnoreRestShortSecurity, AnyItems(d.RestShortSecurities, d.RestShortSecuritiesBySecurity),
-         m != nullptr && AnyItems(m->classRestShort, m->securityRestShort), &TDEClientMargin::IgnoreRestShortSecurity},
+         m != nullptr && AnyItems(m->Lists().classRestShort, m->Lists().securityRestShort),
+         &TDEClientMargin::IgnoreRestShortSecurity},
     };
     const bool wasFilling = filling_;
     filling_ = true;

@@ -21,17 +21,17 @@ protected:
     {
         FrameTest::SetUp();
         TDEClientMargin* plain = AddRecord(clientMargins, NewClientMargin("C1", 0));
-        plain->classValues.push_back(std::make_unique<TAllowedSecurity>());
-        plain->classValues.back()->classCode = "C1";
-        plain->classValues.back()->list = "<ALL>";
-        plain->securityValues.push_back(std::make_unique<TAllowedSecurity>());
-        plain->securityValues.back()->classCode = "SBER";
-        plain->securityValues.back()->list = "C2";
+        plain->MutableLists().classValues.push_back(std::make_unique<TAllowedSecurity>());
+        plain->Lists().classValues.back()->classCode = "C1";
+        plain->Lists().classValues.back()->list = "<ALL>";
+        plain->MutableLists().securityValues.push_back(std::make_unique<TAllowedSecurity>());
+        plain->Lists().securityValues.back()->classCode = "SBER";
+        plain->Lists().securityValues.back()->list = "C2";
         clientIndex.FindOrAdd("C1", 1);
         TDEClientMargin* global = NewClientMargin("<GENERAL>", 1);
-        global->classAssets.push_back(std::make_unique<TAllowedSecurity>());
-        global->classAssets.back()->classCode = "C2";
-        global->classAssets.back()->list = "GAZP";
+        global->MutableLists().classAssets.push_back(std::make_unique<TAllowedSecurity>());
+        global->Lists().classAssets.back()->classCode = "C2";
+        global->Lists().classAssets.back()->list = "GAZP";
         clientIndex.FindOrAdd("<GENERAL>", 1)->rows.Add(global);
         templateIndex.FindOrAdd("TPL", 2);
     }
@@ -57,8 +57,8 @@ protected:
         const auto lists = [&](const TDEClientMargin& m)
         {
             text += std::string(m.Code.str()) + "/" + std::to_string(m.LimitKind) + ":";
-            for (const auto* l : {&m.classValues, &m.securityValues, &m.classAssets, &m.securityAssets,
-                                  &m.classRestShort, &m.securityRestShort})
+            for (const auto* l : {&m.Lists().classValues, &m.Lists().securityValues, &m.Lists().classAssets,
+                                  &m.Lists().securityAssets, &m.Lists().classRestShort, &m.Lists().securityRestShort})
             {
                 for (const auto& s : *l)
                     text += s->classCode + "=" + s->list + ",";

@@ -35,7 +35,7 @@ protected:
         TDEClientMargin* margin = NewClientMargin(code, kind);
         for (const char* client : clients)
         {
-            margin->Clients.Add(client);
+            margin->MutableClients().Add(client);
         }
         index.FindOrAdd(code, owner)->rows.Add(margin);
         return margin;
@@ -179,8 +179,8 @@ TEST_F(ClientIndexTest, MarginModeLinksOnlyTheLimitKindsRecords)
     EXPECT_EQ(Rows(true), "C1:1 C4:2");
     EXPECT_EQ(composite.FindByCode("C4")->margin, kind3);
 
-    AddRecord(templateMargins, NewClientMargin("T0", 0))->Clients.Add("C9");
-    templateMargins[0]->Clients.Add("C8");
+    AddRecord(templateMargins, NewClientMargin("T0", 0))->MutableClients().Add("C9");
+    templateMargins[0]->MutableClients().Add("C8");
     BuildMargins(0);
     EXPECT_EQ(Rows(true), "C8:2 C9:1");
 }
@@ -227,7 +227,7 @@ TEST_F(ClientIndexTest, UnlinkingADeletedClientEmptiesEveryTemplateList)
 {
     AddTemplate("T1", {"C1", "C2"});
     AddTemplate("T2", {"c1"});
-    AddRecord(templateMargins, NewClientMargin("M1", 0))->Clients.Add("C1");
+    AddRecord(templateMargins, NewClientMargin("M1", 0))->MutableClients().Add("C1");
     AddKindMargin(templateKinds, "M1", 2, 4, {"C1"});
     BuildGeneral();
     TDEClientCompositeItem* entry = composite.FindByCode("C1");
@@ -239,9 +239,9 @@ TEST_F(ClientIndexTest, UnlinkingADeletedClientEmptiesEveryTemplateList)
     EXPECT_EQ(Lines(*templateGeneral.FindByCode("T1")->Clients), "C2");
     EXPECT_EQ(Lines(*templateGeneral.FindByCode("T2")->Clients), "");
     EXPECT_EQ(Lines(templateScale.FindByCode("T1")->clients), "C2");
-    EXPECT_EQ(templateMargins[0]->Clients.Count(), 0);
+    EXPECT_EQ(templateMargins[0]->Clients().Count(), 0);
     EXPECT_EQ(templateKinds.Find("M1", 2)->rows.Count(), 1);
-    EXPECT_EQ(static_cast<TDEClientMargin*>(templateKinds.Find("M1", 2)->rows.Items(0))->Clients.Count(), 0);
+    EXPECT_EQ(static_cast<TDEClientMargin*>(templateKinds.Find("M1", 2)->rows.Items(0))->Clients().Count(), 0);
 }
 
 TEST_F(ClientIndexTest, RenamingARowRenamesWhatItLinks)
@@ -309,12 +309,12 @@ TEST_F(ClientIndexTest, RenamingCodesInsideTemplateLists)
 {
     AddTemplate("T1", {});
     FindOrAddCommissionScale(templateScale, "T1");
-    AddRecord(templateMargins, NewClientMargin("M1", 0))->Clients.Add("OLD");
+    AddRecord(templateMargins, NewClientMargin("M1", 0))->MutableClients().Add("OLD");
     RenameCodeInTemplateLists(templateGeneral, templateScale, templateMargins, "T9", "T1");
     EXPECT_NE(templateGeneral.FindByCode("T9"), nullptr);
     EXPECT_NE(templateScale.FindByCode("T9"), nullptr);
     RenameCodeInTemplateLists(templateGeneral, templateScale, templateMargins, "NEW", "OLD");
-    EXPECT_EQ(Lines(templateMargins[0]->Clients), "NEW");
+    EXPECT_EQ(Lines(templateMargins[0]->Clients()), "NEW");
 
     AddClient("C1");
     AddRecord(clientMargins, NewClientMargin("C1", 0));
@@ -398,7 +398,7 @@ TEST_F(ClientIndexTest, NewRecordsStartAtEveryDefault)
     EXPECT_EQ(margin->LimitKind, 4);
     EXPECT_DOUBLE_EQ(margin->LastPricePercent, -500);
     EXPECT_DOUBLE_EQ(margin->MinDiscRateLong, kRateNotGiven);
-    EXPECT_TRUE(margin->NegDealClassesAbsent);
+    EXPECT_TRUE(margin->Lists().NegDealClassesAbsent);
 
     std::unique_ptr<TDEClientRestriction> restriction(NewClientRestriction("R1"));
     EXPECT_EQ(restriction->Code, "R1");

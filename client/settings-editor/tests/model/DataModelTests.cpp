@@ -173,7 +173,8 @@ TEST_F(DataModelTest, ListsKeepTheirItemsByTheirRule)
           Case{"section lines", &options.CheckPriceBoard, "b|A|a|b"}, Case{"group classes", &group.classes, "A|b"},
           Case{"group instruments", &group.instruments, "a|A|b"},
           Case{"client sorted", &client.ClassesWithoutTSCommission, "A|b"},
-          Case{"client plain", &client.TransferBoard, "b|A|a|b"}, Case{"margin clients", &margin.Clients, "A|b"}})
+          Case{"client plain", &client.TransferBoard, "b|A|a|b"},
+          Case{"margin clients", &margin.MutableClients(), "A|b"}})
     {
         for (const char* item : {"b", "A", "a", "b"})
         {
@@ -194,7 +195,7 @@ TEST_F(DataModelTest, MarginAndRecordDefaultsAreTheirNotSetMarkers)
     EXPECT_DOUBLE_EQ(margin.PrevPricePercent, -1);
     EXPECT_DOUBLE_EQ(margin.MinDiscRateShort, kRateNotGiven);
     EXPECT_EQ(margin.NegativeMoneyToShort, -2);
-    EXPECT_TRUE(margin.NegDealClassesAbsent);
+    EXPECT_TRUE(margin.Lists().NegDealClassesAbsent);
     EXPECT_FALSE(margin.UseGlobalSets);
     EXPECT_DOUBLE_EQ(margin.BaseDiscCoeff3, -1);
     TSecurityWeight weight;

@@ -32,14 +32,14 @@ TEST_F(LimitKindModelTest, LinkingAClientWithItsOwnMarginToATemplate)
     EXPECT_EQ(model.FastClientMarginLimitKind->Find("C1", 1), nullptr);
     ASSERT_EQ(model.TemplateMargins.size(), 1u);
     EXPECT_EQ(entry.margin, model.TemplateMargins[0].get());
-    EXPECT_EQ(Lines(model.TemplateMargins[0]->Clients), "C1");
+    EXPECT_EQ(Lines(model.TemplateMargins[0]->Clients()), "C1");
     const TMarginLimitKindEntry* kinds = model.FastTemplateMarginLimitKind->Find("T1", 2);
     ASSERT_NE(kinds, nullptr);
-    EXPECT_EQ(Lines(EntryRecord<TDEClientMargin>(*kinds, 0)->Clients), "C1");
+    EXPECT_EQ(Lines(EntryRecord<TDEClientMargin>(*kinds, 0)->Clients()), "C1");
 
     RemoveCodeFromTemplateLists(model, "C1", true, true, true);
-    EXPECT_EQ(Lines(model.TemplateMargins[0]->Clients), "");
-    EXPECT_EQ(Lines(EntryRecord<TDEClientMargin>(*kinds, 0)->Clients), "");
+    EXPECT_EQ(Lines(model.TemplateMargins[0]->Clients()), "");
+    EXPECT_EQ(Lines(EntryRecord<TDEClientMargin>(*kinds, 0)->Clients()), "");
 }
 
 TEST_F(LimitKindModelTest, TheModelsMarginRecordWritesNothingUnsetAndItsLimitKindsOnlyWhatDiffers)

@@ -11,10 +11,12 @@ namespace
 // The fields the limit-kind routines use of a margin record.
 struct TKindRecord : TObject
 {
-    TKindRecord() { Clients.SetSorted(true); }
+    TKindRecord() { clients.SetSorted(true); }
+    const TStringList& Clients() const { return clients; }
+    TStringList& MutableClients() { return clients; }
     AnsiString Code;
     int LimitKind = 0;
-    TStringList Clients;
+    TStringList clients;
     AnsiString LimitKinds;
     AnsiString IncludeClientsWithLeverage;
     bool HasIncludeClientsWithLeverage = false;
@@ -36,7 +38,7 @@ protected:
         bases.push_back(kNewRecord(code, 0, nullptr));
         for (const char* client : clients)
         {
-            bases.back()->Clients.Add(client);
+            bases.back()->MutableClients().Add(client);
         }
         return *bases.back();
     }
@@ -47,7 +49,7 @@ protected:
         for (int i = 0; entry && i < entry->rows.Count(); ++i)
         {
             const TKindRecord* record = EntryRecord<TKindRecord>(*entry, i);
-            kinds += (kinds.empty() ? "" : ",") + std::to_string(record->LimitKind) + ":" + Lines(record->Clients);
+            kinds += (kinds.empty() ? "" : ",") + std::to_string(record->LimitKind) + ":" + Lines(record->Clients());
         }
         return kinds;
     }
@@ -94,8 +96,8 @@ TEST_F(MarginLimitKindsTest, TemplateClientsAndTheKindSet)
     clients.Add("C9");
     SetTemplateClients(templateBases, templates, "T1", clients);
     SetTemplateLeverageFilter(templateBases, templates, "T1", true, "2");
-    EXPECT_EQ(Lines(templateBases[0]->Clients), "C9");
-    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*entry, 0)->Clients), "C9");
+    EXPECT_EQ(Lines(templateBases[0]->Clients()), "C9");
+    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*entry, 0)->Clients()), "C9");
     EXPECT_EQ(EntryRecord<TKindRecord>(*entry, 0)->IncludeClientsWithLeverage, "2");
 
     EXPECT_EQ(CollectLimitKinds("5", bases, templateBases, index, templates), "0, 1, 10, 2, 5");
@@ -147,15 +149,15 @@ TEST_F(MarginLimitKindsTest, LinkingAClientToATemplateAndBack)
     EXPECT_EQ(index.Find("C1", 1), nullptr);
     ASSERT_EQ(templateBases.size(), 1u);
     EXPECT_EQ(entry.margin, templateBases[0].get());
-    EXPECT_EQ(Lines(templateBases[0]->Clients), "C1");
+    EXPECT_EQ(Lines(templateBases[0]->Clients()), "C1");
     const TMarginLimitKindEntry* kinds = templates.Find("T1", 2);
     ASSERT_NE(kinds, nullptr);
     ASSERT_EQ(kinds->rows.Count(), 2);
-    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*kinds, 0)->Clients), "C1");
+    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*kinds, 0)->Clients()), "C1");
 
     SetClientMarginTemplate(AnsiString("C1"), AnsiString(), entry, model, kind, margin);
-    EXPECT_EQ(Lines(templateBases[0]->Clients), "");
-    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*kinds, 0)->Clients), "");
+    EXPECT_EQ(Lines(templateBases[0]->Clients()), "");
+    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*kinds, 0)->Clients()), "");
     EXPECT_EQ(entry.marginKind, 1);
 }
 

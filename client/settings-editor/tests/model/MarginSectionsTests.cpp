@@ -66,9 +66,9 @@ TEST_F(MarginSectionsTest, ALimitKindRecordKeepsItsBasesValuesAndSkipsBaseKeys)
     EXPECT_EQ(kind->RstrNMBuy, 1);
     EXPECT_EQ(kind->CalcNegDeal, -1);
     EXPECT_FALSE(kind->UseGlobalSets);
-    EXPECT_TRUE(kind->NegDealClassesAbsent);
+    EXPECT_TRUE(kind->Lists().NegDealClassesAbsent);
     EXPECT_DOUBLE_EQ(kind->PrevPricePercent, 2.5);
-    EXPECT_EQ(Lines(kind->ClassesWithT0WritingOff), "A|b");
+    EXPECT_EQ(Lines(kind->Lists().ClassesWithT0WritingOff), "A|b");
 }
 
 TEST_F(MarginSectionsTest, AnEmptyNegDealClassesClearsTheAbsentMark)
@@ -76,9 +76,9 @@ TEST_F(MarginSectionsTest, AnEmptyNegDealClassesClearsTheAbsentMark)
     auto ini = IniOf({"[m]", "NegDealClasses=", "Clients=c2, c1", "IncludeClientsWithLeverage=x"});
     TDEClientMargin margin;
     ReadMarginSettingsByKey(margin, "m", *ini, true);
-    EXPECT_FALSE(margin.NegDealClassesAbsent);
-    EXPECT_EQ(margin.NegDealClasses.Count(), 0);
-    EXPECT_EQ(Lines(margin.Clients), "c1|c2");
+    EXPECT_FALSE(margin.Lists().NegDealClassesAbsent);
+    EXPECT_EQ(margin.Lists().NegDealClasses.Count(), 0);
+    EXPECT_EQ(Lines(margin.Clients()), "c1|c2");
     EXPECT_TRUE(margin.HasIncludeClientsWithLeverage);
 }
 
@@ -110,24 +110,24 @@ TEST_F(MarginSectionsTest, AssetLinesAndTheKeyedListsOfASection)
     ReadMarginSection(list, "C1", "clC1_margin", *ini, nullptr, 0);
     ASSERT_EQ(list.size(), 1u);
     const TDEClientMargin& base = *list[0];
-    ASSERT_EQ(base.classAssets.size(), 1u);
-    EXPECT_EQ(base.classAssets[0]->classCode, "TQBR");
-    EXPECT_EQ(base.classAssets[0]->list, "SBER, GAZP");
-    ASSERT_EQ(base.securityRestShort.size(), 1u);
-    EXPECT_EQ(base.securityRestShort[0]->classCode, "SBER");
-    ASSERT_EQ(base.classValues.size(), 1u);
-    EXPECT_EQ(base.classValues[0]->classCode, "TQTF");
-    ASSERT_EQ(base.securityValues.size(), 1u);
-    EXPECT_EQ(base.weights.size(), 1u);
-    EXPECT_EQ(base.discounts.size(), 1u);
-    EXPECT_EQ(base.secToBoard.size(), 1u);
-    EXPECT_EQ(base.classToLimitKind.size(), 1u);
-    EXPECT_EQ(base.discountsTypeByClasses.size(), 1u);
+    ASSERT_EQ(base.Lists().classAssets.size(), 1u);
+    EXPECT_EQ(base.Lists().classAssets[0]->classCode, "TQBR");
+    EXPECT_EQ(base.Lists().classAssets[0]->list, "SBER, GAZP");
+    ASSERT_EQ(base.Lists().securityRestShort.size(), 1u);
+    EXPECT_EQ(base.Lists().securityRestShort[0]->classCode, "SBER");
+    ASSERT_EQ(base.Lists().classValues.size(), 1u);
+    EXPECT_EQ(base.Lists().classValues[0]->classCode, "TQTF");
+    ASSERT_EQ(base.Lists().securityValues.size(), 1u);
+    EXPECT_EQ(base.Lists().weights.size(), 1u);
+    EXPECT_EQ(base.Lists().discounts.size(), 1u);
+    EXPECT_EQ(base.Lists().secToBoard.size(), 1u);
+    EXPECT_EQ(base.Lists().classToLimitKind.size(), 1u);
+    EXPECT_EQ(base.Lists().discountsTypeByClasses.size(), 1u);
     EXPECT_EQ(base.RstrNMBuy, 1);
     EXPECT_EQ(base.NegativeMoneyToShort, 2);
     EXPECT_EQ(base.NegativeMoneyToShortClasses, "TQBR");
     EXPECT_DOUBLE_EQ(base.BaseDiscCoeff2, 0.5);
-    EXPECT_EQ(Lines(base.Clients), "C2");
+    EXPECT_EQ(Lines(base.Clients()), "C2");
     EXPECT_EQ(Reports(), ClassReport("XXXX_ASSET=A", "XXXX"));
 
     // A limit-kind record starts from its base and reads no base key.
@@ -137,8 +137,8 @@ TEST_F(MarginSectionsTest, AssetLinesAndTheKeyedListsOfASection)
     EXPECT_EQ(kind.LimitKind, 3);
     EXPECT_EQ(kind.RstrNMBuy, 1);
     EXPECT_EQ(kind.CalcNegDeal, -1);
-    ASSERT_EQ(kind.classValues.size(), 1u);
-    EXPECT_EQ(kind.classValues[0]->list, "X");
+    ASSERT_EQ(kind.Lists().classValues.size(), 1u);
+    EXPECT_EQ(kind.Lists().classValues[0]->list, "X");
     ReadMarginSection(list, "C9", "clC9_margin", *ini, nullptr, 0);
     EXPECT_EQ(list.size(), 2u);
 }
@@ -147,22 +147,22 @@ TEST_F(MarginSectionsTest, AssetLinesAndTheKeyedListsOfASection)
 std::string KeyedLists(const TDEClientMargin& m)
 {
     std::string text;
-    for (const auto& t : m.tags)
+    for (const auto& t : m.Lists().tags)
         text += "tag " + t->key + "=" + t->value + "\n";
-    for (const auto* codes : {&m.secToBoard, &m.addCommonTrdAcc})
+    for (const auto* codes : {&m.Lists().secToBoard, &m.Lists().addCommonTrdAcc})
         for (const auto& c : *codes)
             text += "codes " + c->code + "=" + Lines(c->list) + "\n";
-    for (const auto& c : m.correlations)
+    for (const auto& c : m.Lists().correlations)
         text += "correlation " + c->first + "/" + c->second + "/" + c->currency + "/" + std::to_string(c->spread) +
                 "/" + std::to_string(c->discount) + "/" + std::to_string(c->mode) + "\n";
-    for (const auto* kinds : {&m.classToLimitKind, &m.securityToLimitKind})
+    for (const auto* kinds : {&m.Lists().classToLimitKind, &m.Lists().securityToLimitKind})
         for (const auto& k : *kinds)
             text += "kind " + std::to_string(k->limitKind) + "=" + Lines(k->classes) + "\n";
-    for (const auto& k : m.settleCodeToLimitKind)
+    for (const auto& k : m.Lists().settleCodeToLimitKind)
         text += "settle " + std::to_string(k->limitKind) + "=" + Lines(k->classes) + "/" + Lines(k->settleCodes) + "\n";
-    for (const auto& a : m.instrumentsWithoutCurrencyRisk)
+    for (const auto& a : m.Lists().instrumentsWithoutCurrencyRisk)
         text += "risk " + a->classCode + "=" + a->list + "\n";
-    for (const auto& t : m.discountsTypeByClasses)
+    for (const auto& t : m.Lists().discountsTypeByClasses)
         text += "type " + t->key + "=" + t->value + "\n";
     return text;
 }
@@ -207,16 +207,17 @@ TEST_F(MarginSectionsTest, KeyedListsReadAsTheirOwnReadersReadThem)
 
         std::unique_ptr<TDEClientMargin> each(NewClientMargin("C1", 0));
         const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
-        ReadBoardTagSection(each->tags, section, "_tag", true, false, *ini, nullptr);
-        ReadCodeListSection(section, each->secToBoard, *ini, "sectoboard_", 12);
-        ReadCodeListSection(section, each->addCommonTrdAcc, *ini, "addcommontrdacc_", 12);
-        ReadCorrelations(section, "_CORRELATION", each->correlations, *ini);
-        ReadLimitKindClassMap(*ini, section, "ClassToLimitKind_", each->classToLimitKind, &check);
-        ReadLimitKindClassMap(*ini, section, "SecurityToLimitKind_", each->securityToLimitKind, nullptr);
-        ReadSettleCodeLimitKinds(*ini, section, "SettleCodeToLimitKind_", each->settleCodeToLimitKind, &check);
-        ReadPrefixedSecurityLines(section, "InstrumentsWithoutCurrencyRisk_", each->instrumentsWithoutCurrencyRisk,
-                                  *ini);
-        ReadPrefixedTagLines(section, "DiscountsTypeByClasses_", each->discountsTypeByClasses, *ini);
+        ReadBoardTagSection(each->MutableLists().tags, section, "_tag", true, false, *ini, nullptr);
+        ReadCodeListSection(section, each->MutableLists().secToBoard, *ini, "sectoboard_", 12);
+        ReadCodeListSection(section, each->MutableLists().addCommonTrdAcc, *ini, "addcommontrdacc_", 12);
+        ReadCorrelations(section, "_CORRELATION", each->MutableLists().correlations, *ini);
+        ReadLimitKindClassMap(*ini, section, "ClassToLimitKind_", each->MutableLists().classToLimitKind, &check);
+        ReadLimitKindClassMap(*ini, section, "SecurityToLimitKind_", each->MutableLists().securityToLimitKind, nullptr);
+        ReadSettleCodeLimitKinds(*ini, section, "SettleCodeToLimitKind_", each->MutableLists().settleCodeToLimitKind,
+                                 &check);
+        ReadPrefixedSecurityLines(section, "InstrumentsWithoutCurrencyRisk_",
+                                  each->MutableLists().instrumentsWithoutCurrencyRisk, *ini);
+        ReadPrefixedTagLines(section, "DiscountsTypeByClasses_", each->MutableLists().discountsTypeByClasses, *ini);
         EXPECT_EQ(read, KeyedLists(*each)) << context;
         // The section reader's other walks tell nothing of these lines but
         // the unknown classes of lines the asset reader takes.
@@ -241,6 +242,50 @@ TEST_F(MarginSectionsTest, ASectionReadIsWrittenBackInFullForm)
     TMemIniFileEx empty("");
     WriteMarginSection(empty, "m", true, fresh, fresh);
     EXPECT_EQ(SectionText(empty, "m"), "");
+}
+
+// Most sections give no list: their records keep reading the shared empty
+// lists and make their own on the first line that fills one.
+TEST_F(MarginSectionsTest, ARecordMakesItsListsOnlyForALineThatFillsOne)
+{
+    struct Case
+    {
+        std::vector<const char*> lines;
+        bool made;
+    };
+    const Case cases[] = {
+        {{"RstrNMBuy=0", "MinMargin=0.5", "LimitKinds=1,2", "NegativeMoneyToShort=1,TQBR"}, false},
+        {{"MinMargin=0.5", "SECURITY_SBER=TQBR"}, true},
+        {{"TQBR_ASSET=SBER, GAZP"}, true},
+        {{"ClassesWithT0WritingOff=TQBR"}, true},
+        {{"NegDealClasses=TQBR"}, true},
+        {{"SecToBoard_TA=SBER"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        auto ini = std::make_unique<TMemIniFileEx>("");
+        {
+            TStringList text;
+            text.Add("[clC1_margin]");
+            for (const char* line : c.lines)
+                text.Add(line);
+            ini->ParseLines(text);
+        }
+        TOwnedList<TDEClientMargin> list;
+        ReadMarginSection(list, "C1", "clC1_margin", *ini, nullptr, 0);
+        ASSERT_EQ(list.size(), 1u) << c.lines.back();
+        const TDEClientMargin& read = *list[0];
+        EXPECT_EQ(read.ListsMade(), c.made) << c.lines.back();
+        TMemIniFileEx out("");
+        WriteMarginSection(out, "clC1_margin", true, read, read);
+        EXPECT_EQ(SectionText(out, "clC1_margin"), SectionText(*ini, "clC1_margin")) << c.lines.back();
+        // What one record read into its own lists no other record reads:
+        // a fresh one still writes nothing.
+        const TDEClientMargin fresh;
+        TMemIniFileEx empty("");
+        WriteMarginSection(empty, "m", true, fresh, fresh);
+        EXPECT_EQ(SectionText(empty, "m"), "") << c.lines.back();
+    }
 }
 
 } // namespace

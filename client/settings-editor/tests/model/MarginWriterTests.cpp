@@ -11,6 +11,7 @@ namespace
 // A margin record as the writer reads one: its values and its lists.
 struct TTestMargin : TMarginSettings, TMarginRecordLists
 {
+    const TMarginRecordLists& Lists() const { return *this; }
 };
 
 class MarginWriterTest : public SectionRoutineTest

@@ -51,13 +51,13 @@ TEST_F(Step2PresenterTest, TheMarginSecuritiesDialog)
     scrivel::TDEClientMargin* global = scrivel::AddRecord(templateMargins, scrivel::NewClientMargin("<GENERAL>", 0));
     for (const auto& [code, list] : {std::pair{"TQBR", "<ALL>"}, std::pair{"TQOB", "SU26238RMFS4, SU26240RMFS0"}})
     {
-        global->classValues.push_back(std::make_unique<scrivel::TAllowedSecurity>());
-        global->classValues.back()->classCode = code;
-        global->classValues.back()->list = list;
+        global->MutableLists().classValues.push_back(std::make_unique<scrivel::TAllowedSecurity>());
+        global->Lists().classValues.back()->classCode = code;
+        global->Lists().classValues.back()->list = list;
     }
-    global->securityValues.push_back(std::make_unique<scrivel::TAllowedSecurity>());
-    global->securityValues.back()->classCode = "SBER";
-    global->securityValues.back()->list = "<ALL>";
+    global->MutableLists().securityValues.push_back(std::make_unique<scrivel::TAllowedSecurity>());
+    global->Lists().securityValues.back()->classCode = "SBER";
+    global->Lists().securityValues.back()->list = "<ALL>";
     templateIndex.FindOrAdd("<GENERAL>", 2);
     templateIndex.FindOrAdd("MARGIN1", 2);
     clientIndex.FindOrAdd("CLIENT01", 1);

@@ -27,28 +27,28 @@ void FillTemplate(scrivel::TOptDealer& model)
     margin->TemplateDescription = "Qualified";
     margin->UseCorrelation = 1;
     margin->UseCommonTrdAcc = 1;
-    margin->Clients.Add("C1");
+    margin->MutableClients().Add("C1");
     auto weight = std::make_unique<scrivel::TSecurityWeight>();
     weight->code = "SBER";
     weight->longWeight = 0.5;
     weight->shortWeight = 0.7;
-    margin->weights.push_back(std::move(weight));
+    margin->MutableLists().weights.push_back(std::move(weight));
     auto tag = std::make_unique<scrivel::TBoardTag>();
     tag->key = "EQTV";
     tag->value = "TQBR,SPBFUT";
-    margin->tags.push_back(std::move(tag));
+    margin->MutableLists().tags.push_back(std::move(tag));
     for (const char* code : {"TA", "TB"})
     {
         auto list = std::make_unique<scrivel::TCodeList>();
         list->code = code;
         list->list.Add("SBER");
         list->list.Add("GAZP");
-        margin->secToBoard.push_back(std::move(list));
+        margin->MutableLists().secToBoard.push_back(std::move(list));
     }
     auto accounts = std::make_unique<scrivel::TCodeList>();
     accounts->code = "ACC1";
     accounts->list.Add("L01-00000F00");
-    margin->addCommonTrdAcc.push_back(std::move(accounts));
+    margin->MutableLists().addCommonTrdAcc.push_back(std::move(accounts));
     auto correlation = std::make_unique<scrivel::TCorrelationItem>();
     correlation->first = "SBER";
     correlation->second = "SBERP";
@@ -56,10 +56,10 @@ void FillTemplate(scrivel::TOptDealer& model)
     correlation->currency = "SUR";
     correlation->discount = 0.2;
     correlation->spread = 0.1;
-    margin->correlations.push_back(std::move(correlation));
-    margin->ClassesWithT0WritingOff.Add("TQBR");
-    margin->NegRepoSecPartAccountClasses.Add("EQRP");
-    margin->AddLockedBoardsClasses.Add("SPBFUT");
+    margin->MutableLists().correlations.push_back(std::move(correlation));
+    margin->MutableLists().ClassesWithT0WritingOff.Add("TQBR");
+    margin->MutableLists().NegRepoSecPartAccountClasses.Add("EQRP");
+    margin->MutableLists().AddLockedBoardsClasses.Add("SPBFUT");
     margin->MainMarginClasses = "TQBR,SPBFUT";
     model.TemplateMargins.emplace_back(margin);
     model.FastTemplateSetsOfInstruments = std::make_unique<scrivel::TFastDEClientSetsOfInstruments>(101);

@@ -194,7 +194,7 @@ TEST_F(TemplatesPagePresenterTest, TheLeverageTemplatePage)
                     margin->GrossLimit = 1;
                     margin->LossLimit = 5;
                     margin->LossLimitUnit = "%";
-                    margin->Clients.Add("C1");
+                    margin->MutableClients().Add("C1");
                     model.TemplateMargins.emplace_back(margin);
 
                     std::unique_ptr<vcl::TForm> form;

@@ -244,21 +244,26 @@ void DumpClient(TOut& out, const TDEClient& c, const TDEClient& d)
 
 void DumpMargin(TOut& out, const TDEClientMargin& m, const TDEClientMargin& d)
 {
+    out.Field("Clients", m.Clients(), d.Clients());
 #define F(field) out.Field(#field, m.field, d.field);
-    F(Clients)
 #define MARGIN_FLAG(key, base) F(key)
 #define MARGIN_NUMBER(key, fallback, base, rule) F(key)
 #define MARGIN_THREE_STATE(key, shared) F(key)
 #define MARGIN_INTEGER(key, base, shared, rule) F(key)
 #define MARGIN_TEXT(key, base) F(key)
 #include "model/margin/MarginReadKeys.def"
-    F(UseSecurityDiscounts) F(NegativeMoneyToShort) F(NegativeMoneyToShortClasses) F(IncludeClientsWithLeverage)
-    F(HasIncludeClientsWithLeverage) F(BaseDiscCoeff1) F(BaseDiscCoeff2) F(BaseDiscCoeff3) F(LossLimit)
-    F(LossLimitUnit) F(classValues) F(securityValues) F(classAssets) F(securityAssets) F(classRestShort)
-    F(securityRestShort) F(weights) F(discounts) F(tags) F(discountsTypeByClasses) F(ClassesWithT0WritingOff)
-    F(NegRepoSecPartAccountClasses) F(instrumentsWithoutCurrencyRisk) F(secToBoard) F(addCommonTrdAcc)
-    F(correlations) F(classToLimitKind) F(securityToLimitKind) F(settleCodeToLimitKind) F(NegDealClasses)
-    F(NegDealClassesAbsent) F(AddLockedBoardsClasses)
+    F(UseSecurityDiscounts)
+    F(NegativeMoneyToShort)
+    F(NegativeMoneyToShortClasses)
+    F(IncludeClientsWithLeverage) F(HasIncludeClientsWithLeverage) F(BaseDiscCoeff1) F(BaseDiscCoeff2) F(BaseDiscCoeff3)
+        F(LossLimit) F(LossLimitUnit)
+#undef F
+#define F(field) out.Field(#field, m.Lists().field, d.Lists().field);
+            F(classValues) F(securityValues) F(classAssets) F(securityAssets) F(classRestShort) F(securityRestShort)
+                F(weights) F(discounts) F(tags) F(discountsTypeByClasses) F(ClassesWithT0WritingOff)
+                    F(NegRepoSecPartAccountClasses) F(instrumentsWithoutCurrencyRisk) F(secToBoard) F(addCommonTrdAcc)
+                        F(correlations) F(classToLimitKind) F(securityToLimitKind) F(settleCodeToLimitKind)
+                            F(NegDealClasses) F(NegDealClassesAbsent) F(AddLockedBoardsClasses)
 #undef F
 }
 

@@ -130,7 +130,7 @@ protected:
                                              const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
                                              if (*c.message != 0)
                                              {
-                                                 EXPECT_TRUE((m->*list).empty());
+                                                 EXPECT_TRUE((m->Lists().*list).empty());
                                                  if (entered.editorBack)
                                                  {
                                                      EXPECT_TRUE(grid.EditorMode());
@@ -138,8 +138,8 @@ protected:
                                                  EXPECT_EQ(grid.Col(), 1);
                                                  MendCell(w, grid, entered.mendCol, 1, entered.mended);
                                              }
-                                             ASSERT_EQ((m->*list).size(), 1u);
-                                             stored(*(m->*list)[0], c);
+                                             ASSERT_EQ((m->Lists().*list).size(), 1u);
+                                             stored(*(m->Lists().*list)[0], c);
                                          }));
         }
     }
@@ -305,7 +305,7 @@ TEST_F(ClientLeveragePageTest, LinkingAClientToATemplateDropsItsOwnRecordAndUnli
     EXPECT_FALSE(SavedHasSection("clC1_Margin"));
     const auto linked = ReadBack();
     ASSERT_EQ(linked->TemplateMargins.size(), 1u);
-    EXPECT_EQ(linked->TemplateMargins[0]->Clients.IndexOf("C1"), 0);
+    EXPECT_EQ(linked->TemplateMargins[0]->Clients().IndexOf("C1"), 0);
 
     Library({"[GENERAL]", "[clM1_margin_template]", "MinMargin=7", "Clients=C1"});
     DropWindow();
@@ -323,7 +323,7 @@ TEST_F(ClientLeveragePageTest, LinkingAClientToATemplateDropsItsOwnRecordAndUnli
             EXPECT_EQ(fresh->RstrTransfer, -1);
             EXPECT_EQ(fresh->MinMargin, -1);
         }));
-    EXPECT_EQ(ReadBack()->TemplateMargins[0]->Clients.Count(), 0);
+    EXPECT_EQ(ReadBack()->TemplateMargins[0]->Clients().Count(), 0);
 }
 
 TEST_F(ClientLeveragePageTest, TheThreeWayCombosStoreTheirEncodingAndShowItAgain)
@@ -603,7 +603,7 @@ TEST_F(ClientLeveragePageTest, ABoardTagNeedsKnownClassesBeforeItIsStored)
             {"an unknown class", {"TG", "TQBR,ZZZ"}, "Имеется недопустимый класс \"ZZZ\" в перечне: TQBR,ZZZ"},
             {"known classes", {"TG", "TQBR,SPBFUT"}, ""},
         },
-        boardTags, &TDEClientMargin::tags,
+        boardTags, &TMarginRecordLists::tags,
         [](const TBoardTag& tag, const RowCase& c)
         {
             EXPECT_EQ(tag.key, "TG");
@@ -626,12 +626,12 @@ TEST_F(ClientLeveragePageTest, ACorrelationOfAnInstrumentWithItselfIsRefused)
             grid.SetObjects(2, 1, reinterpret_cast<vcl::TObject*>(std::intptr_t{1}));
             Focus(grid);
             Away(w);
-            EXPECT_TRUE(MarginOf(*w.OptDealer(), "C1")->correlations.empty());
+            EXPECT_TRUE(MarginOf(*w.OptDealer(), "C1")->Lists().correlations.empty());
             MendCell(w, grid, 1, 1, "GAZP");
             const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
-            ASSERT_EQ(m->correlations.size(), 1u);
-            EXPECT_EQ(m->correlations[0]->second, "GAZP");
-            EXPECT_EQ(m->correlations[0]->mode, 1);
+            ASSERT_EQ(m->Lists().correlations.size(), 1u);
+            EXPECT_EQ(m->Lists().correlations[0]->second, "GAZP");
+            EXPECT_EQ(m->Lists().correlations[0]->mode, 1);
         }));
 }
 
@@ -647,7 +647,7 @@ TEST_F(ClientLeveragePageTest, SecurityWeightsTakeEmptyVolumesAndRefuseADeviatio
              {"SBER", "0.5", "2", "", "", "101"},
              "Имеются недопустимые значения по бумаге SBER\rОшибка: Недопустимая величина % отклонения дисконта"},
         },
-        weights, &TDEClientMargin::weights,
+        weights, &TMarginRecordLists::weights,
         [](const TSecurityWeight& weight, const RowCase&)
         {
             EXPECT_EQ(weight.longWeight, 0.5);
@@ -671,12 +671,12 @@ TEST_F(ClientLeveragePageTest, AClassRepeatedInTheT0WritingOffListIsRefused)
             grid.SetCells(0, 2, "TQBR");
             Focus(grid);
             Away(w);
-            EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->ClassesWithT0WritingOff.Count(), 0);
+            EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->Lists().ClassesWithT0WritingOff.Count(), 0);
             MendCell(w, grid, 0, 2, "SPBFUT");
             const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
-            ASSERT_EQ(m->ClassesWithT0WritingOff.Count(), 2);
-            EXPECT_GE(m->ClassesWithT0WritingOff.IndexOf("SPBFUT"), 0);
-            EXPECT_GE(m->ClassesWithT0WritingOff.IndexOf("TQBR"), 0);
+            ASSERT_EQ(m->Lists().ClassesWithT0WritingOff.Count(), 2);
+            EXPECT_GE(m->Lists().ClassesWithT0WritingOff.IndexOf("SPBFUT"), 0);
+            EXPECT_GE(m->Lists().ClassesWithT0WritingOff.IndexOf("TQBR"), 0);
         }));
 }
 
@@ -686,13 +686,13 @@ struct TagMemoCase
     const char* name;
     vcl::TTabSheet* TClientLeveragePage::*sheet;
     TfrmTagWithMemo* TClientLeveragePage::*frame;
-    TOwnedList<TCodeList> TDEClientMargin::*list;
+    TOwnedList<TCodeList> TMarginRecordLists::*list;
 };
 const TagMemoCase kTagMemoCases[] = {
     {"instruments by tag", &TClientLeveragePage::tsClientSecToBoard,
-     &TClientLeveragePage::frmTagWithMemoClientSecToBoard, &TDEClientMargin::secToBoard},
+     &TClientLeveragePage::frmTagWithMemoClientSecToBoard, &TMarginRecordLists::secToBoard},
     {"common trading accounts", &TClientLeveragePage::tsClientAddCommonTrdAcc,
-     &TClientLeveragePage::frmClientAddCommonTrdAcc, &TDEClientMargin::addCommonTrdAcc},
+     &TClientLeveragePage::frmClientAddCommonTrdAcc, &TMarginRecordLists::addCommonTrdAcc},
 };
 const std::vector<std::string> kTagMemoLibrary = {
     "[GENERAL]",          "[clC1_margin]",           "UseCommonTrdAcc=1",       "sectoboard_TA=SBER",
@@ -721,7 +721,7 @@ TEST_F(ClientLeveragePageTest, AfterATagMemoEditTheFirstClickOnAnotherTagOnlyRef
                 tags->memParam->SetText("SBER\r\nLKOH;MTSS");
                 Focus(grid);
                 const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
-                const vcl::TStringList& stored = (m->*c.list)[0]->list;
+                const vcl::TStringList& stored = (m->Lists().*c.list)[0]->list;
                 ASSERT_EQ(stored.Count(), 3);
                 EXPECT_EQ(stored.Strings(1), "LKOH");
                 EXPECT_EQ(stored.Strings(2), "MTSS");
@@ -764,7 +764,7 @@ TEST_F(ClientLeveragePageTest, EscapeOnAnEmptiedTagAsksToDeleteIt)
                     win32ui::testing::PumpMessages();
                     win32ui::input::PressKey(grid.InplaceEditor()->Handle(), VK_ESCAPE);
                     win32ui::testing::PumpMessages();
-                    const TOwnedList<TCodeList>& list = MarginOf(*w.OptDealer(), "C1")->*c.list;
+                    const TOwnedList<TCodeList>& list = MarginOf(*w.OptDealer(), "C1")->Lists().*c.list;
                     EXPECT_EQ(list.size(), answer.left);
                     EXPECT_EQ(list[0]->code, "TA");
                 }));
@@ -801,7 +801,7 @@ TEST_F(ClientLeveragePageTest, InstrumentsWithoutCurrencyRiskTakeNoTypedCodeAndT
             frame->bBtnClassDel->Click();
             frame->bBtnClassDel->Click();
             const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
-            EXPECT_TRUE(m->instrumentsWithoutCurrencyRisk.empty());
+            EXPECT_TRUE(m->Lists().instrumentsWithoutCurrencyRisk.empty());
             EXPECT_FALSE(frame->rGrpSecType->Enabled());
             EXPECT_EQ(frame->rGrpSecType->ItemIndex(), 1);
             EXPECT_FALSE(frame->memSecurs->Enabled());
@@ -894,8 +894,8 @@ TEST_F(ClientLeveragePageTest, ARenameReachesTheTemplatesClientListsAsOnTheClien
         }));
     const auto saved = ReadBack();
     ASSERT_EQ(saved->TemplateMargins.size(), 1u);
-    EXPECT_EQ(saved->TemplateMargins[0]->Clients.IndexOf("Z8"), 0);
-    EXPECT_EQ(saved->TemplateMargins[0]->Clients.IndexOf("C2"), -1);
+    EXPECT_EQ(saved->TemplateMargins[0]->Clients().IndexOf("Z8"), 0);
+    EXPECT_EQ(saved->TemplateMargins[0]->Clients().IndexOf("C2"), -1);
     const TDEClient* t1 = saved->FastTemplateGeneral
                               ? static_cast<const TDEClient*>(saved->FastTemplateGeneral->FindByCode("T1"))
                               : nullptr;

@@ -292,7 +292,7 @@ TEST_F(TemplateSettingsTest, AnIgnoreBoxNeedsTheGlobalListAndNoListOfItsOwn)
     // global list: the box is greyed and cleared.
     auto own = std::make_unique<TAllowedSecurity>();
     own->classCode = "TQBR";
-    BaseOf("M1").classValues.push_back(std::move(own));
+    BaseOf("M1").MutableLists().classValues.push_back(std::move(own));
     page->FillTemplatesPage("M1");
     EXPECT_FALSE(page->cBoxTemplateIgnoreLimitSecurity->Enabled());
     EXPECT_FALSE(page->cBoxTemplateIgnoreLimitSecurity->Checked());

@@ -157,7 +157,7 @@ TEST_F(TemplateSheetsTest, SecurityWeightsAreCheckedRowByRowThenForRepeats)
         const TDEClientMargin& m = *Record("M1");
         if (*c.message)
         {
-            EXPECT_TRUE(m.weights.empty());
+            EXPECT_TRUE(m.Lists().weights.empty());
             EXPECT_TRUE(NodeSelectedAgain());
             EXPECT_EQ(grid.Row(), c.badRow);
             EXPECT_TRUE(grid.EditorMode());
@@ -168,13 +168,13 @@ TEST_F(TemplateSheetsTest, SecurityWeightsAreCheckedRowByRowThenForRepeats)
         const auto back = ReadBack();
         const TDEClientMargin* read = RecordIn(*back, "M1");
         ASSERT_NE(read, nullptr);
-        ASSERT_EQ(read->weights.size(), 2u);
-        EXPECT_EQ(read->weights[0]->code, "GAZP");
-        EXPECT_EQ(read->weights[1]->code, "SBER");
-        EXPECT_DOUBLE_EQ(read->weights[1]->longWeight, 0.5);
-        EXPECT_DOUBLE_EQ(read->weights[1]->shortWeight, 2);
-        EXPECT_DOUBLE_EQ(read->weights[1]->discountDeviation, 100);
-        EXPECT_DOUBLE_EQ(read->weights[1]->longVolume, -1);
+        ASSERT_EQ(read->Lists().weights.size(), 2u);
+        EXPECT_EQ(read->Lists().weights[0]->code, "GAZP");
+        EXPECT_EQ(read->Lists().weights[1]->code, "SBER");
+        EXPECT_DOUBLE_EQ(read->Lists().weights[1]->longWeight, 0.5);
+        EXPECT_DOUBLE_EQ(read->Lists().weights[1]->shortWeight, 2);
+        EXPECT_DOUBLE_EQ(read->Lists().weights[1]->discountDeviation, 100);
+        EXPECT_DOUBLE_EQ(read->Lists().weights[1]->longVolume, -1);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(TemplateSheetsTest, BoardTagsNeedKnownClassesAndOneRowPerTag)
         LeaveRefusing(grid, c.message);
         if (*c.message)
         {
-            EXPECT_TRUE(Record("M2")->tags.empty());
+            EXPECT_TRUE(Record("M2")->Lists().tags.empty());
             EXPECT_TRUE(NodeSelectedAgain());
             EXPECT_TRUE(grid.EditorMode());
             PutRows(grid, {{"TG", "TQBR,SPBFUT"}, {"TA", "TQBR"}});
@@ -209,9 +209,9 @@ TEST_F(TemplateSheetsTest, BoardTagsNeedKnownClassesAndOneRowPerTag)
         const auto back = ReadBack();
         const TDEClientMargin* read = RecordIn(*back, "M2");
         ASSERT_NE(read, nullptr);
-        ASSERT_EQ(read->tags.size(), 2u);
+        ASSERT_EQ(read->Lists().tags.size(), 2u);
         std::map<std::string, std::string> tags;
-        for (const auto& t : read->tags)
+        for (const auto& t : read->Lists().tags)
             tags[t->key] = t->value;
         EXPECT_EQ(tags["TG"], "TQBR, SPBFUT");
         EXPECT_EQ(tags["TA"], "TQBR");
@@ -255,7 +255,7 @@ TEST_F(TemplateSheetsTest, ACorrelationNamesEachInstrumentOnce)
         LeaveRefusing(grid, c.message);
         if (*c.message)
         {
-            EXPECT_TRUE(Record("M1")->correlations.empty());
+            EXPECT_TRUE(Record("M1")->Lists().correlations.empty());
             EXPECT_TRUE(NodeSelectedAgain());
             EXPECT_EQ(grid.Row(), c.badRow);
             PutRows(grid, {{"SBER", "SBERP", "OPEN", "SUR", "0.2", "0.1"}});
@@ -265,8 +265,8 @@ TEST_F(TemplateSheetsTest, ACorrelationNamesEachInstrumentOnce)
         const auto back = ReadBack();
         const TDEClientMargin* read = RecordIn(*back, "M1");
         ASSERT_NE(read, nullptr);
-        ASSERT_EQ(read->correlations.size(), 1u);
-        const TCorrelationItem& item = *read->correlations[0];
+        ASSERT_EQ(read->Lists().correlations.size(), 1u);
+        const TCorrelationItem& item = *read->Lists().correlations[0];
         EXPECT_EQ(item.first, "SBER");
         EXPECT_EQ(item.second, "SBERP");
         EXPECT_EQ(item.mode, 1);
@@ -311,7 +311,7 @@ TEST_F(TemplateSheetsTest, ClassListsAreStoredAndReadBack)
     PutRows(t0, {{"TQBR"}, {"SPBFUT"}, {"TQBR"}});
     ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: TQBR"));
     Leave(t0);
-    EXPECT_EQ(Record("M2")->ClassesWithT0WritingOff.Count(), 0);
+    EXPECT_EQ(Record("M2")->Lists().ClassesWithT0WritingOff.Count(), 0);
     EXPECT_TRUE(NodeSelectedAgain());
     t0.SetEditorMode(false);
     PutRows(t0, {{"TQBR"}, {"SPBFUT"}});
@@ -332,12 +332,12 @@ TEST_F(TemplateSheetsTest, ClassListsAreStoredAndReadBack)
     const auto back = ReadBack();
     const TDEClientMargin* read = RecordIn(*back, "M2");
     ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->ClassesWithT0WritingOff.Count(), 2);
-    EXPECT_GE(read->ClassesWithT0WritingOff.IndexOf("TQBR"), 0);
-    EXPECT_GE(read->ClassesWithT0WritingOff.IndexOf("SPBFUT"), 0);
-    ASSERT_EQ(read->NegRepoSecPartAccountClasses.Count(), 2);
-    EXPECT_EQ(read->NegRepoSecPartAccountClasses.Strings(0), "SPBFUT");
-    EXPECT_EQ(read->NegRepoSecPartAccountClasses.Strings(1), "TQBR");
+    ASSERT_EQ(read->Lists().ClassesWithT0WritingOff.Count(), 2);
+    EXPECT_GE(read->Lists().ClassesWithT0WritingOff.IndexOf("TQBR"), 0);
+    EXPECT_GE(read->Lists().ClassesWithT0WritingOff.IndexOf("SPBFUT"), 0);
+    ASSERT_EQ(read->Lists().NegRepoSecPartAccountClasses.Count(), 2);
+    EXPECT_EQ(read->Lists().NegRepoSecPartAccountClasses.Strings(0), "SPBFUT");
+    EXPECT_EQ(read->Lists().NegRepoSecPartAccountClasses.Strings(1), "TQBR");
     EXPECT_EQ(read->MainMarginClasses, "TQBR,SPBFUT");
 }
 
@@ -416,9 +416,9 @@ TEST_F(TemplateSheetsTest, AnInstrumentsByTagMemoIsTheTagsList)
     const auto back = ReadBack();
     const TDEClientMargin* read = RecordIn(*back, "M1");
     ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->secToBoard.size(), 1u);
-    EXPECT_EQ(read->secToBoard[0]->code, "TA");
-    const vcl::TStringList& list = read->secToBoard[0]->list;
+    ASSERT_EQ(read->Lists().secToBoard.size(), 1u);
+    EXPECT_EQ(read->Lists().secToBoard[0]->code, "TA");
+    const vcl::TStringList& list = read->Lists().secToBoard[0]->list;
     ASSERT_EQ(list.Count(), 3);
     EXPECT_GE(list.IndexOf("GAZP"), 0);
     EXPECT_GE(list.IndexOf("LKOH"), 0);
@@ -462,10 +462,10 @@ TEST_F(TemplateSheetsTest, TheOtcLimitClassesAreTheGlobalSettingOrTheTemplatesLi
         const auto back = ReadBack();
         const TDEClientMargin* read = RecordIn(*back, "M2");
         ASSERT_NE(read, nullptr);
-        EXPECT_EQ(read->NegDealClassesAbsent, c.absent);
-        ASSERT_EQ(read->NegDealClasses.Count(), static_cast<int>(c.classes.size()));
+        EXPECT_EQ(read->Lists().NegDealClassesAbsent, c.absent);
+        ASSERT_EQ(read->Lists().NegDealClasses.Count(), static_cast<int>(c.classes.size()));
         for (std::size_t i = 0; i < c.classes.size(); ++i)
-            EXPECT_EQ(read->NegDealClasses.Strings(static_cast<int>(i)), c.classes[i]);
+            EXPECT_EQ(read->Lists().NegDealClasses.Strings(static_cast<int>(i)), c.classes[i]);
     }
 }
 
