@@ -47,8 +47,13 @@ TThreadMessageSinkScope::~TThreadMessageSinkScope()
 AnsiString LoadErrorRowText(const AnsiString& message)
 {
     AnsiString row = message;
-    std::replace(row.begin(), row.end(), '\r', ' ');
+    MakeLoadErrorRowText(row);
     return row;
+}
+
+void MakeLoadErrorRowText(AnsiString& message)
+{
+    std::replace(message.begin(), message.end(), '\r', ' ');
 }
 
 } // namespace scrivel

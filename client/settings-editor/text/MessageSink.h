@@ -76,5 +76,7 @@ private:
 // A message as a row of the load-errors list holds it: each carriage
 // return a blank, the line feeds kept to break the row's text into lines.
 AnsiString LoadErrorRowText(const AnsiString& message);
+// The same made of the message itself.
+void MakeLoadErrorRowText(AnsiString& message);
 
 } // namespace scrivel
