@@ -1,6 +1,7 @@
 #include "text/MessageSink.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace scrivel
 {
@@ -31,6 +32,18 @@ void TellMessage(const AnsiString& text)
     else if (sink != nullptr)
     {
         sink->Tell(text);
+    }
+}
+
+void TellMessage(AnsiString&& text)
+{
+    if (threadSink != nullptr)
+    {
+        threadSink->Take(std::move(text));
+    }
+    else if (sink != nullptr)
+    {
+        sink->Take(std::move(text));
     }
 }
 
