@@ -163,6 +163,23 @@ void TformErrorsOnLoading::AddRow(const AnsiString& text)
     grid.SetCells(1, row, LoadErrorRowText(text));
 }
 
+void TformErrorsOnLoading::SetRows(std::vector<AnsiString> rows)
+{
+    ResetRows();
+    if (rows.empty())
+        return;
+    TStringGrid& grid = *StringGridErrors;
+    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    std::vector<AnsiString> numbers;
+    numbers.reserve(rows.size());
+    for (std::size_t row = 1; row <= rows.size(); ++row)
+        numbers.push_back(IntToStr(static_cast<int>(row)));
+    for (AnsiString& text : rows)
+        MakeLoadErrorRowText(text);
+    grid.SetColumnCells(0, 1, std::move(numbers));
+    grid.SetColumnCells(1, 1, std::move(rows));
+}
+
 bool AcceptLoadErrors(const AnsiString& library)
 {
     TformErrorsOnLoading* errors = ErrorsOnLoadingWindow();
@@ -185,10 +202,7 @@ bool AcceptLoadErrors(const AnsiString& library, std::vector<AnsiString> rows)
                 ShowMessage(row);
             return true;
         }
-        errors->ResetRows();
-        for (const AnsiString& row : rows)
-            errors->AddRow(row);
-        std::vector<AnsiString>().swap(rows);
+        errors->SetRows(std::move(rows));
         return AcceptLoadErrors(library);
     }
     catch (...)

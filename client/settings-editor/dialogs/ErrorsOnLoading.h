@@ -29,6 +29,9 @@ public:
     // Back to the title row alone, not fixed.
     void ResetRows();
     void AddRow(const vcl::AnsiString& text);
+    // The title row, then the rows of a load, as AddRow would add them one
+    // by one: numbered from 1, each carriage return a blank.
+    void SetRows(std::vector<vcl::AnsiString> rows);
 
 private:
     void Arrange();

@@ -439,10 +439,7 @@ void FitGridColumnWidths(TStringGrid& grid, int col)
     const int last = col < 0 ? grid.ColCount() - 1 : col;
     for (int c = first; c <= last; ++c)
     {
-        int widest = 0;
-        for (int r = 0; r < grid.RowCount(); ++r)
-            widest = std::max(widest, canvas.TextWidth(grid.Cells(c, r)));
-        grid.SetColWidths(c, widest + 5);
+        grid.SetColWidths(c, grid.WidestColumnText(c, canvas) + 5);
     }
 }
 

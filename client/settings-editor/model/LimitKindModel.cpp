@@ -55,18 +55,18 @@ const TNewMarginRecord<TDEClientMargin>& ModelMarginRecord()
     return make;
 }
 
-AnsiString CollectLimitKinds(const TOptDealer& model)
+AnsiString CollectLimitKinds(const TOptDealer& model, int threads)
 {
     const TFastDEClientMarginLimitKind none(1);
     return CollectLimitKinds(model.LimitKinds, model.ClientMargins, model.TemplateMargins,
                              model.FastClientMarginLimitKind ? *model.FastClientMarginLimitKind : none,
-                             model.FastTemplateMarginLimitKind ? *model.FastTemplateMarginLimitKind : none);
+                             model.FastTemplateMarginLimitKind ? *model.FastTemplateMarginLimitKind : none, threads);
 }
 
 AnsiString SyncLimitKinds(TOptDealer& model, int threads)
 {
     TMarginModel<TDEClientMargin> margins = MarginModelOf(model);
-    const AnsiString kindSet = CollectLimitKinds(model);
+    const AnsiString kindSet = CollectLimitKinds(model, threads);
     SyncMarginLimitKinds(margins.clientBases, margins.clientIndex, kindSet, 1, margins.newRecord, threads);
     SyncMarginLimitKinds(margins.templateBases, margins.templateIndex, kindSet, 2, margins.newRecord, threads);
     return kindSet;

@@ -12,9 +12,10 @@ namespace scrivel
 
 // NewClientMargin, a limit-kind record taking its base's shared settings.
 const TNewMarginRecord<TDEClientMargin>& ModelMarginRecord();
-AnsiString CollectLimitKinds(const TOptDealer& model);
-// Both indexes, the entries filled on that many threads; the kind set is
-// handed back.
+// The records looked at on that many threads.
+AnsiString CollectLimitKinds(const TOptDealer& model, int threads = 1);
+// Both indexes, the kind set collected and the entries filled on that many
+// threads; the kind set is handed back.
 AnsiString SyncLimitKinds(TOptDealer& model, int threads = 1);
 // templateCode empty: the client gets a margin record of its own.
 AnsiString SetClientMarginTemplate(const AnsiString& clientCode, const AnsiString& templateCode,

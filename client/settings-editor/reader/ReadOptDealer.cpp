@@ -1291,6 +1291,7 @@ class TPlacedMessages final : public TMessageSink
 {
 public:
     void Tell(const AnsiString& text) override { rows.emplace_back(at, text); }
+    void Take(AnsiString&& text) override { rows.emplace_back(at, std::move(text)); }
 
     std::size_t at = 0;
     std::vector<std::pair<std::size_t, AnsiString>> rows;
@@ -1535,21 +1536,23 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
         }
         // The ranges follow one another in the order: their rows, range by
         // range, are in it already; the others' rows go between them.
+        // The texts are the rows' own: each is handed on without a copy.
         std::size_t other = 0;
         for (const std::unique_ptr<TRangeRecords>& range : ranges)
         {
-            for (const auto& [at, text] : range->messages.rows)
+            for (auto& [at, text] : range->messages.rows)
             {
                 for (; other < others.rows.size() && others.rows[other].first < at; ++other)
                 {
-                    TellMessage(others.rows[other].second);
+                    TellMessage(std::move(others.rows[other].second));
                 }
-                TellMessage(text);
+                TellMessage(std::move(text));
             }
+            std::vector<std::pair<std::size_t, AnsiString>>().swap(range->messages.rows);
         }
         for (; other < others.rows.size(); ++other)
         {
-            TellMessage(others.rows[other].second);
+            TellMessage(std::move(others.rows[other].second));
         }
         dropRecordSections();
         JoinRanges(ranges, model, workers);

@@ -1,6 +1,7 @@
 #include "text/MessageSink.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace scrivel
 {
@@ -34,6 +35,18 @@ void TellMessage(const AnsiString& text)
     }
 }
 
+void TellMessage(AnsiString&& text)
+{
+    if (threadSink != nullptr)
+    {
+        threadSink->Take(std::move(text));
+    }
+    else if (sink != nullptr)
+    {
+        sink->Take(std::move(text));
+    }
+}
+
 TThreadMessageSinkScope::TThreadMessageSinkScope(TMessageSink& own) : previous_(threadSink)
 {
     threadSink = &own;
@@ -47,8 +60,13 @@ TThreadMessageSinkScope::~TThreadMessageSinkScope()
 AnsiString LoadErrorRowText(const AnsiString& message)
 {
     AnsiString row = message;
-    std::replace(row.begin(), row.end(), '\r', ' ');
+    MakeLoadErrorRowText(row);
     return row;
+}
+
+void MakeLoadErrorRowText(AnsiString& message)
+{
+    std::replace(message.begin(), message.end(), '\r', ' ');
 }
 
 } // namespace scrivel

@@ -12,6 +12,7 @@
 // whose messages the reader then hands on in the file's order.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "vcl/SysUtils.h"
@@ -25,6 +26,9 @@ class TMessageSink
 {
 public:
     virtual void Tell(const AnsiString& text) = 0;
+    // The same with a text the teller no longer needs: a sink that keeps
+    // texts keeps this one without a copy.
+    virtual void Take(AnsiString&& text) { Tell(text); }
 
 protected:
     ~TMessageSink() = default;
@@ -36,12 +40,14 @@ void SetMessageSink(TMessageSink* sink);
 // Hands the text to the calling thread's own sink when it has one, else to
 // the sink set.
 void TellMessage(const AnsiString& text);
+void TellMessage(AnsiString&& text);
 
 // Keeps what it is told, in its order.
 class TRecordedMessages final : public TMessageSink
 {
 public:
     void Tell(const AnsiString& text) override { messages.push_back(text); }
+    void Take(AnsiString&& text) override { messages.push_back(std::move(text)); }
 
     std::vector<AnsiString> messages;
 };
@@ -76,5 +82,7 @@ private:
 // A message as a row of the load-errors list holds it: each carriage
 // return a blank, the line feeds kept to break the row's text into lines.
 AnsiString LoadErrorRowText(const AnsiString& message);
+// The same made of the message itself.
+void MakeLoadErrorRowText(AnsiString& message);
 
 } // namespace scrivel

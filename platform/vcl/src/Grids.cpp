@@ -171,6 +171,58 @@ void TStringGrid::SetObjects(int col, int row, TObject* object)
     CellAt(col, row).object = object;
 }
 
+void TStringGrid::SetColumnCells(int col, int fromRow, std::vector<AnsiString> texts)
+{
+    if (texts.empty())
+        return;
+    if (col < 0 || fromRow < 0)
+    {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            SetCells(col, fromRow + static_cast<int>(i), texts[i]);
+        return;
+    }
+    if (static_cast<std::size_t>(col) >= columns_.size())
+        columns_.resize(static_cast<std::size_t>(col) + 1);
+    std::vector<Cell>& column = columns_[static_cast<std::size_t>(col)];
+    const std::size_t from = static_cast<std::size_t>(fromRow);
+    if (column.size() < from + texts.size())
+        column.resize(from + texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        column[from + i].text = std::move(texts[i]);
+    // The open editor of a cell among them shows its new text.
+    if (editorShown_ && editor_ != nullptr && col == col_ && row_ >= fromRow &&
+        static_cast<std::size_t>(row_) < from + texts.size())
+    {
+        const AnsiString& text = column[static_cast<std::size_t>(row_)].text;
+        if (editor_->GetText() != text)
+        {
+            placingEditor_ = true;
+            SetWindowTextA(editor_->Handle(), text.c_str());
+            placingEditor_ = false;
+        }
+    }
+    Changed();
+}
+
+int TStringGrid::WidestColumnText(int col, TCanvas& canvas) const
+{
+    int widest = 0;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, canvas.Font().Handle());
+    for (int r = 0; r < rowCount_; ++r)
+    {
+        const Cell* cell = FindCell(col, r);
+        if (cell == nullptr || cell->text.empty())
+            continue;
+        SIZE size{};
+        GetTextExtentPoint32A(dc, cell->text.c_str(), static_cast<int>(cell->text.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return widest;
+}
+
 std::vector<AnsiString> TStringGrid::RowTexts(int row) const
 {
     std::vector<AnsiString> texts;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SettingsForm.h"
 #include "VclFixture.h"
@@ -336,6 +337,54 @@ TEST_F(EventTest, AGridKeepsEachCellsTextAndObjectWhereverTheyWereSet)
         EXPECT_EQ(g->Cells(never.col, never.row), "") << never.col << "," << never.row;
         EXPECT_EQ(g->Objects(never.col, never.row), nullptr) << never.col << "," << never.row;
     }
+}
+
+// A column's cells set at once are those set one by one: from the row
+// given down, the rows above and the row count kept, past the row count
+// and at a negative place too; the open editor of a cell among them shows
+// its new text. The widest text counts only the rows there are.
+TEST_F(EventTest, AColumnsCellsSetAtOnceAndItsWidestText)
+{
+    auto* g = new vcl::TStringGrid(form.get());
+    g->SetParent(form.get());
+    g->SetBounds(8, 8, 300, 200);
+    g->SetOptions(g->Options() | vcl::goEditing);
+    g->SetRowCount(5);
+    g->SetCells(1, 0, "title");
+    g->SetCells(1, 4, "old");
+    ASSERT_TRUE(g->FocusCell(1, 2));
+    g->SetEditorMode(true);
+    ASSERT_TRUE(g->EditorMode());
+    g->SetColumnCells(1, 1, {"a", "bbbbbb", "", "dd"});
+    EXPECT_EQ(g->RowCount(), 5);
+    const std::vector<vcl::AnsiString> column = {"title", "a", "bbbbbb", "", "dd"};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(g->Cells(1, row), column[static_cast<std::size_t>(row)]) << row;
+    ASSERT_NE(g->InplaceEditor(), nullptr);
+    EXPECT_EQ(g->InplaceEditor()->GetText(), "bbbbbb");
+    g->SetEditorMode(false);
+
+    g->SetColumnCells(1, 3, {"x"});
+    EXPECT_EQ(g->Cells(1, 3), "x");
+    EXPECT_EQ(g->Cells(1, 4), "dd");
+    g->SetColumnCells(2, 4, {"p", "a text past the row count"});
+    EXPECT_EQ(g->Cells(2, 4), "p");
+    EXPECT_EQ(g->Cells(2, 5), "a text past the row count");
+    EXPECT_EQ(g->Cells(2, 3), "");
+    g->SetColumnCells(-1, 1, {"m", "n"});
+    EXPECT_EQ(g->Cells(-1, 1), "m");
+    EXPECT_EQ(g->Cells(-1, 2), "n");
+    g->SetColumnCells(0, 0, {});
+    EXPECT_EQ(g->Cells(0, 0), "");
+
+    vcl::TCanvas& canvas = g->Canvas();
+    EXPECT_EQ(g->WidestColumnText(1, canvas), canvas.TextWidth("bbbbbb"));
+    EXPECT_EQ(g->WidestColumnText(2, canvas), canvas.TextWidth("p"));
+    g->SetRowCount(6);
+    EXPECT_EQ(g->WidestColumnText(2, canvas), canvas.TextWidth("a text past the row count"));
+    EXPECT_EQ(g->WidestColumnText(0, canvas), 0);
+    EXPECT_EQ(g->WidestColumnText(9, canvas), 0);
+    EXPECT_EQ(g->WidestColumnText(-1, canvas), canvas.TextWidth("m"));
 }
 
 TEST_F(EventTest, AMemoWithWordWrapReadsTheWrappedLines)

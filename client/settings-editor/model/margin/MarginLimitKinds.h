@@ -13,6 +13,8 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,9 +111,12 @@ inline std::vector<int> RecordKinds(const vcl::TStrings& items)
     return kinds;
 }
 
+// The entry's records of kinds the set's items do not name go; one record
+// is made for each of the kinds (RecordKinds of the items) it lacks, each
+// with the base's clients.
 template <class TMargin>
 void FillEntry(TMarginLimitKindEntry& entry, const TMargin& base, const vcl::TStrings& items,
-               const TNewMarginRecord<TMargin>& newRecord)
+               const std::vector<int>& kinds, const TNewMarginRecord<TMargin>& newRecord)
 {
     for (int i = entry.rows.Count() - 1; i >= 0; --i)
     {
@@ -122,7 +127,7 @@ void FillEntry(TMarginLimitKindEntry& entry, const TMargin& base, const vcl::TSt
             delete record;
         }
     }
-    for (const int kind : RecordKinds(items))
+    for (const int kind : kinds)
     {
         TMargin* record = FindOrAddEntryRecord(entry, kind, base, newRecord);
         // Only templates have clients: a client's records keep an empty
@@ -134,51 +139,196 @@ void FillEntry(TMarginLimitKindEntry& entry, const TMargin& base, const vcl::TSt
     }
 }
 
+// The place in a base list of the first base record (limit kind 0) of each
+// code, found by the code: a library holds a great many. An open table of
+// places by the code's hash; the hashes of a long list are taken on the
+// threads, the places filed in the list's order, so the first base of a
+// code is the one found.
+class TBasePlaces
+{
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    template <class TMargin>
+    TBasePlaces(const TOwnedList<TMargin>& bases, int parts)
+    {
+        codes_.resize(bases.size());
+        std::vector<std::uint32_t> hashes(bases.size());
+        RunOnReadingThreads(parts,
+                            [&](int t)
+                            {
+                                const auto part = static_cast<std::size_t>(parts);
+                                const auto at = static_cast<std::size_t>(t);
+                                for (std::size_t i = bases.size() * at / part; i < bases.size() * (at + 1) / part; ++i)
+                                {
+                                    codes_[i] = CodeView(bases[i]->Code);
+                                    hashes[i] = bases[i]->LimitKind == 0 ? Hash(codes_[i]) : 0;
+                                }
+                            });
+        slots_.assign(std::max<std::size_t>(64, std::bit_ceil(2 * bases.size() + 2)), TSlot{});
+        for (std::size_t i = 0; i < bases.size(); ++i)
+        {
+            if (bases[i]->LimitKind == 0 && Find(codes_[i], hashes[i]) == npos)
+            {
+                File(hashes[i], i);
+            }
+        }
+    }
+
+    // The text of a record's code field, in the field itself.
+    template <class TCode>
+    static std::string_view CodeView(const TCode& code)
+    {
+        if constexpr (requires { code.view(); })
+        {
+            return code.view();
+        }
+        else
+        {
+            return static_cast<const AnsiString&>(code);
+        }
+    }
+    static std::uint32_t Hash(std::string_view code)
+    {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(code));
+    }
+    std::size_t Find(std::string_view code, std::uint32_t hash) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask)
+        {
+            const TSlot entry = slots_[slot];
+            if (entry.place == 0)
+            {
+                return npos;
+            }
+            if (entry.hash == hash && codes_[entry.place - 1] == code)
+            {
+                return entry.place - 1;
+            }
+        }
+    }
+    // A base record added at the end of the list, filed under the code with
+    // its hash (the code, the caller's, outlives the table); no base of that
+    // code is filed yet.
+    void Add(const AnsiString& code, std::uint32_t hash, std::size_t place)
+    {
+        if (codes_.size() <= place)
+        {
+            codes_.resize(place + 1);
+        }
+        codes_[place] = code;
+        if (2 * (filed_ + 1) + 2 > slots_.size())
+        {
+            std::vector<TSlot> old(2 * slots_.size(), TSlot{});
+            old.swap(slots_);
+            filed_ = 0;
+            for (const TSlot& entry : old)
+            {
+                if (entry.place != 0)
+                {
+                    File(entry.hash, entry.place - 1);
+                }
+            }
+        }
+        File(hash, place);
+    }
+
+private:
+    struct TSlot
+    {
+        std::uint32_t hash = 0;
+        // The place + 1; 0 for none.
+        std::uint32_t place = 0;
+    };
+    void File(std::uint32_t hash, std::size_t place)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = hash & mask;
+        while (slots_[slot].place != 0)
+        {
+            slot = (slot + 1) & mask;
+        }
+        slots_[slot] = {hash, static_cast<std::uint32_t>(place + 1)};
+        ++filed_;
+    }
+
+    // Each base's code, a view into the record (or, for a base added, the
+    // caller's text).
+    std::vector<std::string_view> codes_;
+    std::vector<TSlot> slots_;
+    std::size_t filed_ = 0;
+};
+
 } // namespace margin_kinds
 
 // After it every code of the owner kind has one record per kind above 0 of
-// the set, each with its base record's clients. The entries are filled on
-// that many threads (each entry and the records it makes are its own; the
-// bases and the kind set are only read), the entries and bases that are
-// missing made first, in the order one thread makes them.
+// the set, each with its base record's clients. The bases' codes are
+// hashed, the entries' bases looked up and the entries filled on that many
+// threads (each entry and the records it makes are its own; the bases and
+// the kind set are only read), the entries and bases that are missing made
+// first, in the order one thread makes them.
 template <class TMargin>
 void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& kindSet,
                           std::uint8_t owner, const TNewMarginRecord<TMargin>& newRecord, int threads = 1)
 {
     vcl::TStringList items;
     CommaItems(kindSet, items);
-    // The first base record of each code, found by its code: a library
-    // holds a great many.
-    // Each with its place in the list: a base whose code has an entry is
-    // marked, and is not looked up in the index again.
-    std::unordered_map<std::string, std::size_t> baseOf;
-    baseOf.reserve(bases.size());
-    for (std::size_t i = 0; i < bases.size(); ++i)
+    const std::vector<int> kinds = margin_kinds::RecordKinds(items);
+    const auto partsFor = [threads](std::size_t count)
     {
-        if (bases[i]->LimitKind == 0)
-        {
-            baseOf.emplace(AnsiString(bases[i]->Code), i);
-        }
-    }
-    // Each entry to fill with the place of its base.
-    std::vector<std::pair<TMarginLimitKindEntry*, std::size_t>> fills;
-    std::vector<bool> hasEntry(bases.size(), false);
+        return static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
+                                                        std::max<std::size_t>(count, 1)));
+    };
+    // Each base is marked once its code has an entry, and is not looked up
+    // in the index again.
+    margin_kinds::TBasePlaces baseOf(bases, partsFor(bases.size()));
+    std::vector<TMarginLimitKindEntry*> entries;
     for (int i = 0; i < index.GetCount(); ++i)
     {
         auto* entry = static_cast<TMarginLimitKindEntry*>(index.GetItem(i));
-        if (!entry || entry->ownerKind != owner)
+        if (entry && entry->ownerKind == owner)
         {
-            continue;
+            entries.push_back(entry);
         }
-        auto found = baseOf.find(entry->code);
-        if (found == baseOf.end())
+    }
+    // The entries' bases looked up on the threads; the bases missing are
+    // then made in the entries' order.
+    std::vector<std::pair<std::uint32_t, std::size_t>> found(entries.size());
+    const int lookupParts = partsFor(entries.size());
+    RunOnReadingThreads(lookupParts,
+                        [&](int t)
+                        {
+                            const auto part = static_cast<std::size_t>(lookupParts);
+                            const auto at = static_cast<std::size_t>(t);
+                            for (std::size_t e = entries.size() * at / part; e < entries.size() * (at + 1) / part; ++e)
+                            {
+                                const std::uint32_t hash = margin_kinds::TBasePlaces::Hash(entries[e]->code);
+                                found[e] = {hash, baseOf.Find(entries[e]->code, hash)};
+                            }
+                        });
+    // Each entry to fill with the place of its base.
+    std::vector<std::pair<TMarginLimitKindEntry*, std::size_t>> fills;
+    fills.reserve(entries.size());
+    std::vector<bool> hasEntry(bases.size(), false);
+    for (std::size_t e = 0; e < entries.size(); ++e)
+    {
+        TMarginLimitKindEntry* entry = entries[e];
+        auto [hash, place] = found[e];
+        if (place == margin_kinds::TBasePlaces::npos)
+        {
+            // A base made for an earlier entry of the same code is its.
+            place = baseOf.Find(entry->code, hash);
+        }
+        if (place == margin_kinds::TBasePlaces::npos)
         {
             bases.push_back(newRecord(entry->code, 0, nullptr));
             hasEntry.push_back(false);
-            found = baseOf.emplace(entry->code, bases.size() - 1).first;
+            place = bases.size() - 1;
+            baseOf.Add(entry->code, hash, place);
         }
-        hasEntry[found->second] = true;
-        fills.emplace_back(entry, found->second);
+        hasEntry[place] = true;
+        fills.emplace_back(entry, place);
     }
     for (std::size_t i = 0; i < bases.size(); ++i)
     {
@@ -193,11 +343,10 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
     {
         for (std::size_t i = from; i < to; ++i)
         {
-            margin_kinds::FillEntry(*fills[i].first, *bases[fills[i].second], items, newRecord);
+            margin_kinds::FillEntry(*fills[i].first, *bases[fills[i].second], items, kinds, newRecord);
         }
     };
-    const int parts = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
-                                                                std::max<std::size_t>(fills.size(), 1)));
+    const int parts = partsFor(fills.size());
     RunOnReadingThreads(parts, [&](int t)
                         {
                             const auto part = static_cast<std::size_t>(parts);
@@ -275,41 +424,76 @@ void SetTemplateLeverageFilter(TOwnedList<TMargin>& bases, TFastDEClientMarginLi
 
 // The kind set of the library: "0,1,2", the GENERAL "LimitKinds" and the
 // "LimitKinds" of every base and limit-kind record of clients and templates.
+// The set is sorted, so the records of a long library are looked at in
+// slices on that many threads.
 template <class TMargin>
 AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin>& clientBases,
                              const TOwnedList<TMargin>& templateBases, const TFastDEClientMarginLimitKind& clientIndex,
-                             const TFastDEClientMarginLimitKind& templateIndex)
+                             const TFastDEClientMarginLimitKind& templateIndex, int threads = 1)
 {
     // The set is a union: a text the list holds already adds nothing, and
-    // most records hold one of a few texts.
-    std::vector<AnsiString> texts;
-    std::unordered_set<std::string_view> held;
-    const auto take = [&](const AnsiString& text)
+    // most records hold one of a few texts, mostly the one before.
+    struct TTexts
     {
-        if (held.insert(text).second)
+        std::vector<AnsiString> texts;
+        std::unordered_set<std::string_view> held;
+        const AnsiString* last = nullptr;
+        void Take(const AnsiString& text)
         {
-            texts.push_back(text);
-        }
-    };
-    for (const TOwnedList<TMargin>* bases : {&clientBases, &templateBases})
-    {
-        for (const auto& record : *bases)
-        {
-            take(record->LimitKinds);
-        }
-    }
-    for (const TFastDEClientMarginLimitKind* index : {&clientIndex, &templateIndex})
-    {
-        for (int i = 0; i < index->GetCount(); ++i)
-        {
-            const auto* entry = static_cast<const TMarginLimitKindEntry*>(index->GetItem(i));
-            for (int r = 0; entry && r < entry->rows.Count(); ++r)
+            if (last != nullptr && *last == text)
             {
-                take(EntryRecord<TMargin>(*entry, r)->LimitKinds);
+                return;
+            }
+            last = &text;
+            if (held.insert(text).second)
+            {
+                texts.push_back(text);
             }
         }
+    };
+    const std::size_t count = clientBases.size() + templateBases.size() +
+                              static_cast<std::size_t>(clientIndex.GetCount() + templateIndex.GetCount());
+    const int parts = static_cast<int>(
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1, std::max<std::size_t>(count, 1)));
+    std::vector<TTexts> sliced(static_cast<std::size_t>(parts));
+    RunOnReadingThreads(
+        parts,
+        [&](int t)
+        {
+            const auto part = static_cast<std::size_t>(parts);
+            const auto at = static_cast<std::size_t>(t);
+            const auto slice = [&](std::size_t size) { return std::pair(size * at / part, size * (at + 1) / part); };
+            TTexts& own = sliced[at];
+            for (const TOwnedList<TMargin>* bases : {&clientBases, &templateBases})
+            {
+                const auto [from, to] = slice(bases->size());
+                for (std::size_t i = from; i < to; ++i)
+                {
+                    own.Take((*bases)[i]->LimitKinds);
+                }
+            }
+            for (const TFastDEClientMarginLimitKind* index : {&clientIndex, &templateIndex})
+            {
+                const auto [from, to] = slice(static_cast<std::size_t>(index->GetCount()));
+                for (std::size_t i = from; i < to; ++i)
+                {
+                    const auto* entry = static_cast<const TMarginLimitKindEntry*>(index->GetItem(static_cast<int>(i)));
+                    for (int r = 0; entry && r < entry->rows.Count(); ++r)
+                    {
+                        own.Take(EntryRecord<TMargin>(*entry, r)->LimitKinds);
+                    }
+                }
+            }
+        });
+    TTexts all;
+    for (const TTexts& own : sliced)
+    {
+        for (const AnsiString& text : own.texts)
+        {
+            all.Take(text);
+        }
     }
-    return CollectLimitKindTexts(general, texts);
+    return CollectLimitKindTexts(general, all.texts);
 }
 
 // A "_Margin_LimitKind_" + n section (n a whole number above 0; other

@@ -7,6 +7,7 @@
 
 #include "ModelDump.h"
 #include "ReaderFixture.h"
+#include "model/margin/MarginLimitKinds.h"
 
 namespace scrivel::testing
 {
@@ -165,6 +166,124 @@ TEST_F(ThreadedReadTest, ThreadsReadTheModelAndRowsOfOneThread)
     // The automatic count reads the same.
     const std::vector<std::string> many = ManyCodes(1500);
     EXPECT_EQ(ReadOn(many, 0), ReadOn(many, 1));
+}
+
+// The fields the limit-kind routines use of a margin record.
+struct TKindRecord : TObject
+{
+    TKindRecord() { Clients.SetSorted(true); }
+    // As the model's records keep it: the text in the field itself.
+    vcl::ShortString<12> Code;
+    int LimitKind = 0;
+    vcl::TStringList Clients;
+    AnsiString LimitKinds;
+    AnsiString IncludeClientsWithLeverage;
+    bool HasIncludeClientsWithLeverage = false;
+};
+
+const TNewMarginRecord<TKindRecord> kNewKindRecord = [](const AnsiString& code, int kind, const TKindRecord*)
+{
+    auto record = std::make_unique<TKindRecord>();
+    record->Code = code;
+    record->LimitKind = kind;
+    return record;
+};
+
+// The kind set of the clients' margins of many codes and the sync with it
+// on that many threads, in the shapes a sync meets: a base without an
+// entry; an entry without a base (the base made at the end of the list);
+// two bases of one code (the first is the code's); a record of a kind the
+// set does not hold; the templates' entries of the same codes, left alone.
+// The dump: the kind set, the bases in their order, the entries in theirs.
+std::string SyncOn(int codes, int threads)
+{
+    TOwnedList<TKindRecord> bases;
+    const TOwnedList<TKindRecord> noTemplates;
+    TFastDEClientMarginLimitKind index(97);
+    const TFastDEClientMarginLimitKind noTemplateIndex(1);
+    const auto base = [&bases](const std::string& code, const std::string& client, const char* kinds)
+    {
+        bases.push_back(kNewKindRecord(code, 0, nullptr));
+        bases.back()->Clients.Add(client);
+        bases.back()->LimitKinds = kinds;
+    };
+    const auto entry = [&index](const std::string& code, std::uint8_t owner, std::initializer_list<int> kinds)
+    {
+        TMarginLimitKindEntry* made = index.FindOrAdd(code, owner);
+        for (const int kind : kinds)
+        {
+            made->rows.Add(static_cast<TObject*>(kNewKindRecord(code, kind, nullptr).release()));
+        }
+    };
+    for (int i = 0; i < codes; ++i)
+    {
+        const std::string code = "C" + std::to_string(i);
+        switch (i % 5)
+        {
+        case 0:
+            base(code, "K" + std::to_string(i), "1,3");
+            break;
+        case 1:
+            entry(code, 1, {7, 1});
+            break;
+        case 2:
+            base(code, "K" + std::to_string(i), i % 10 == 2 ? "5" : "1,3");
+            entry(code, 1, {2});
+            break;
+        case 3:
+            base(code, "first", "");
+            base(code, "second", "");
+            entry(code, 1, {});
+            entry(code, 2, {9});
+            break;
+        default:
+            entry(code, 2, {9});
+            entry(code, 1, {3});
+            break;
+        }
+    }
+    const AnsiString kinds = CollectLimitKinds(AnsiString("4"), bases, noTemplates, index, noTemplateIndex, threads);
+    SyncMarginLimitKinds(bases, index, kinds, 1, kNewKindRecord, threads);
+    std::string dump = kinds + "\n";
+    for (const auto& record : bases)
+    {
+        dump += record->Code.str() + ":" + std::to_string(record->LimitKind) + ":" + Lines(record->Clients) + " ";
+    }
+    dump += "\n";
+    for (int i = 0; i < index.GetCount(); ++i)
+    {
+        const auto* made = static_cast<const TMarginLimitKindEntry*>(index.GetItem(i));
+        dump += made->code + "/" + std::to_string(made->ownerKind);
+        for (int r = 0; r < made->rows.Count(); ++r)
+        {
+            const TKindRecord* record = EntryRecord<TKindRecord>(*made, r);
+            dump += " " + std::to_string(record->LimitKind) + ":" + Lines(record->Clients);
+        }
+        dump += "\n";
+    }
+    return dump;
+}
+
+TEST_F(ThreadedReadTest, ThreadsSyncTheLimitKindsAsOneThreadDoes)
+{
+    const std::string few = SyncOn(5, 1);
+    EXPECT_EQ(few, "0, 1, 2, 3, 4, 5\n"
+                   "C0:0:K0 C2:0:K2 C3:0:first C3:0:second C1:0: C4:0: \n"
+                   "C1/1 1: 2: 3: 4: 5:\n"
+                   "C2/1 2:K2 1:K2 3:K2 4:K2 5:K2\n"
+                   "C3/1 1:first 2:first 3:first 4:first 5:first\n"
+                   "C3/2 9:\n"
+                   "C4/2 9:\n"
+                   "C4/1 3: 1: 2: 4: 5:\n"
+                   "C0/1 1:K0 2:K0 3:K0 4:K0 5:K0\n");
+    for (const int codes : {5, 4000})
+    {
+        const std::string one = SyncOn(codes, 1);
+        for (const int threads : {2, 3, 8})
+        {
+            EXPECT_EQ(SyncOn(codes, threads), one) << codes << " codes on " << threads << " threads";
+        }
+    }
 }
 
 } // namespace

@@ -109,6 +109,15 @@ public:
     void SetObjects(int col, int row, TObject* object);
     // The texts of one row or column.
     std::vector<AnsiString> RowTexts(int row) const;
+    // The cells of a column from a row down take the texts in their order,
+    // moved in, with one change told for them all: a list of 300,000 rows
+    // is filled without a pass through the grid per cell. The row count
+    // stays as it is.
+    void SetColumnCells(int col, int fromRow, std::vector<AnsiString> texts);
+    // The width of the column's widest text in the rows there are, in the
+    // canvas's font (0 when every text is empty), all measured on one
+    // device context.
+    int WidestColumnText(int col, TCanvas& canvas) const;
 
     int Row() const { return row_; }
     int Col() const { return col_; }
