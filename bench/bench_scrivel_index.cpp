@@ -49,7 +49,7 @@ struct Library
             {
                 const std::string client = ClientCode((t * 50 + c) * 7 % kClients);
                 templ->Clients->Add(client);
-                margin->Clients.Add(client);
+                margin->MutableClients().Add(client);
             }
             templateGeneral.Add(templ);
         }

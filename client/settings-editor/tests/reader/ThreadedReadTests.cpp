@@ -171,11 +171,13 @@ TEST_F(ThreadedReadTest, ThreadsReadTheModelAndRowsOfOneThread)
 // The fields the limit-kind routines use of a margin record.
 struct TKindRecord : TObject
 {
-    TKindRecord() { Clients.SetSorted(true); }
+    TKindRecord() { clients.SetSorted(true); }
+    const vcl::TStringList& Clients() const { return clients; }
+    vcl::TStringList& MutableClients() { return clients; }
     // As the model's records keep it: the text in the field itself.
     vcl::ShortString<12> Code;
     int LimitKind = 0;
-    vcl::TStringList Clients;
+    vcl::TStringList clients;
     AnsiString LimitKinds;
     AnsiString IncludeClientsWithLeverage;
     bool HasIncludeClientsWithLeverage = false;
@@ -204,7 +206,7 @@ std::string SyncOn(int codes, int threads)
     const auto base = [&bases](const std::string& code, const std::string& client, const char* kinds)
     {
         bases.push_back(kNewKindRecord(code, 0, nullptr));
-        bases.back()->Clients.Add(client);
+        bases.back()->MutableClients().Add(client);
         bases.back()->LimitKinds = kinds;
     };
     const auto entry = [&index](const std::string& code, std::uint8_t owner, std::initializer_list<int> kinds)
@@ -247,7 +249,7 @@ std::string SyncOn(int codes, int threads)
     std::string dump = kinds + "\n";
     for (const auto& record : bases)
     {
-        dump += record->Code.str() + ":" + std::to_string(record->LimitKind) + ":" + Lines(record->Clients) + " ";
+        dump += record->Code.str() + ":" + std::to_string(record->LimitKind) + ":" + Lines(record->Clients()) + " ";
     }
     dump += "\n";
     for (int i = 0; i < index.GetCount(); ++i)
@@ -257,7 +259,7 @@ std::string SyncOn(int codes, int threads)
         for (int r = 0; r < made->rows.Count(); ++r)
         {
             const TKindRecord* record = EntryRecord<TKindRecord>(*made, r);
-            dump += " " + std::to_string(record->LimitKind) + ":" + Lines(record->Clients);
+            dump += " " + std::to_string(record->LimitKind) + ":" + Lines(record->Clients());
         }
         dump += "\n";
     }
