@@ -45,6 +45,13 @@ void AddMenuItems(QWidget* target, HWND owner, HMENU source, bool bar)
                 QObject::connect(sub, &QMenu::aboutToShow, sub,
                                  [sub, owner, handle, position, top]
                                  {
+                                     // A window a modal box waits over opens no menu.
+                                     if (top && !IsWindowEnabled(owner))
+                                     {
+                                         sub->clear();
+                                         QMetaObject::invokeMethod(sub, &QMenu::close, Qt::QueuedConnection);
+                                         return;
+                                     }
                                      if (top)
                                          SendMessageA(owner, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(owner)), 0);
                                      SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(handle),
@@ -74,7 +81,12 @@ void AddMenuItems(QWidget* target, HWND owner, HMENU source, bool bar)
         action->setData(static_cast<uint>(id));
         if (bar)
             QObject::connect(action, &QAction::triggered, action,
-                             [owner, id] { PostMessageA(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+                             [owner, id]
+                             {
+                                 // A menu left open when a modal box came up runs nothing under it.
+                                 if (IsWindowEnabled(owner))
+                                     PostMessageA(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+                             });
         target->addAction(action);
     }
 }
@@ -83,6 +95,43 @@ void FillMenu(QMenu* menu, HWND owner, HMENU source)
 {
     menu->clear();
     AddMenuItems(menu, owner, source, true);
+}
+
+namespace
+{
+
+// A disabled window takes no click and no key, its menu bar included: at
+// home the bar is part of the window a modal box disabled.
+class BarGuard : public QObject
+{
+public:
+    BarGuard(QObject* parent, HWND owner) : QObject(parent), owner_(owner) {}
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type())
+        {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            return !IsWindowEnabled(owner_);
+        default:
+            return false;
+        }
+    }
+
+private:
+    HWND owner_;
+};
+
+} // namespace
+
+void GuardBar(QMenuBar* bar, HWND owner)
+{
+    bar->installEventFilter(new BarGuard(bar, owner));
 }
 
 QMenu* BuildPopup(HWND owner, HMENU source)

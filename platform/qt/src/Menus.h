@@ -11,5 +11,7 @@ namespace qtpresenter
 void AddMenuItems(QWidget* target, HWND owner, HMENU source, bool bar);
 // A menu of a bar filled anew from the model's menu.
 void FillMenu(QMenu* menu, HWND owner, HMENU source);
+// The bar of owner takes no person's input while owner is disabled.
+void GuardBar(QMenuBar* bar, HWND owner);
 
 } // namespace qtpresenter

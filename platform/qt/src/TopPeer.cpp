@@ -40,6 +40,7 @@ public:
             auto* bar = new QMenuBar(top_);
             bar->setFont(DefaultFont());
             AddMenuItems(bar, hwnd_, menu, true);
+            GuardBar(bar, hwnd_);
             top_->SetBar(bar);
             bar->show();
         }

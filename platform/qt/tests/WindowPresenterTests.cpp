@@ -209,6 +209,47 @@ TEST_F(WindowPresenterTest, TheMainWindowShowsEveryPartAndItsMenuChoicesPostComm
     Shot(main_, "main-window");
 }
 
+// A modal box disables the window it waits over: its menu bar then opens
+// nothing, and a menu left open when the box came up runs no command.
+TEST_F(WindowPresenterTest, AWindowAModalBoxWaitsOverTakesNoMenuChoice)
+{
+    QWidget* top = PeerOf(main_);
+    ASSERT_NE(top, nullptr);
+    auto* bar = top->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* fileTitle = bar->actions()[0];
+    QMenu* file = fileTitle->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    QAction* exit = nullptr;
+    for (QAction* a : file->actions())
+        if (a->text() == QStringLiteral("E&xit"))
+            exit = a;
+    ASSERT_NE(exit, nullptr);
+
+    EnableWindow(main_, FALSE);
+    Pump();
+    const std::size_t before = commands_.size();
+    exit->trigger();
+    Pump();
+    EXPECT_EQ(commands_.size(), before);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileTitle).center());
+    Pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(bar, Qt::Key_Down);
+    Pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Once the box is gone the same click opens the menu again.
+    EnableWindow(main_, TRUE);
+    Pump();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileTitle).center());
+    Pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), file);
+    file->close();
+    Pump();
+}
+
 TEST_F(WindowPresenterTest, AClickOnAListRowSelectsItInTheModelAndThePeerFollows)
 {
     HWND list = Child(kList);
