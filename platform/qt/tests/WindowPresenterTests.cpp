@@ -74,6 +74,17 @@ protected:
 
     HWND Child(int id) const { return GetDlgItem(main_, id); }
 
+    // The File menu of the window's bar, opened as a person opens it (the
+    // window asked first, then the model's items shown), and its Exit.
+    static QAction* OpenedExit(QMenu* file)
+    {
+        emit file->aboutToShow();
+        for (QAction* a : file->actions())
+            if (a->text() == QStringLiteral("E&xit"))
+                return a;
+        return nullptr;
+    }
+
     void Fill()
     {
         RECT rc{};
@@ -193,13 +204,7 @@ TEST_F(WindowPresenterTest, TheMainWindowShowsEveryPartAndItsMenuChoicesPostComm
     EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("&File"));
     QMenu* file = bar->actions()[0]->menu();
     ASSERT_NE(file, nullptr);
-    // Opening the menu asks the window first, as at home, then shows the
-    // model's items.
-    emit file->aboutToShow();
-    QAction* exit = nullptr;
-    for (QAction* a : file->actions())
-        if (a->text() == QStringLiteral("E&xit"))
-            exit = a;
+    QAction* exit = OpenedExit(file);
     ASSERT_NE(exit, nullptr);
     exit->trigger();
     Pump();
@@ -220,11 +225,7 @@ TEST_F(WindowPresenterTest, AWindowAModalBoxWaitsOverTakesNoMenuChoice)
     QAction* fileTitle = bar->actions()[0];
     QMenu* file = fileTitle->menu();
     ASSERT_NE(file, nullptr);
-    emit file->aboutToShow();
-    QAction* exit = nullptr;
-    for (QAction* a : file->actions())
-        if (a->text() == QStringLiteral("E&xit"))
-            exit = a;
+    QAction* exit = OpenedExit(file);
     ASSERT_NE(exit, nullptr);
 
     EnableWindow(main_, FALSE);
