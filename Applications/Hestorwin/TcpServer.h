@@ -602,10 +602,14 @@ private:
     // turns to another connection or to a wait, when the queue of held
     // replies is long enough, and by the monitor once the thread has been
     // busy for long, so a long request never holds up the replies before it.
+    // Only the slot's own thread fills it, so that thread reads an empty
+    // slot from the flag without the lock (nearly every request finds it
+    // empty); the others look under the lock once the flag is up.
     struct alignas(64) HeldSlot
     {
         hestor::Mutex lock;
         SocketInfoPtr record HESTOR_GUARDED_BY(lock);
+        std::atomic<bool> filled{false}; // record is set; changed under lock
     };
     std::unique_ptr<HeldSlot[]> m_held;
     // One event per pool thread in its home set: written to call the thread
