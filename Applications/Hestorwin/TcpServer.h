@@ -219,6 +219,9 @@ struct _SOCKET_INFORMATION
     // here for the next writer, in front of everything queued later.
     Library::TBuffer sending;
     std::deque<Received> received HESTOR_GUARDED_BY(receiveLock);
+    // The length of received, changed under the receive lock and read
+    // without it where a moment's lag only delays a write.
+    std::atomic<std::size_t> receivedCount{0};
     // Received bytes not yet parsed (a frame header read: no proxy line after it).
     Protocol::FrameReader input HESTOR_GUARDED_BY(readLock);
     SYSTEMTIME connectTime{};

@@ -261,11 +261,9 @@ void TcpServer::SendOrHoldReply(const SocketInfoPtr& record, std::size_t index)
     // another) ends in a reply too: this one goes with it, in one write
     // instead of one each. Whoever finds nothing waiting writes the queue,
     // so every held reply leaves with the last of them.
-    bool waiting = false;
-    {
-        hestor::ExclusiveLock<hestor::Mutex> lock(record->receiveLock);
-        waiting = !record->received.empty();
-    }
+    // A reply held on a stale look is written all the same as this thread
+    // turns to another connection or to a wait.
+    const bool waiting = record->receivedCount.load(std::memory_order_acquire) != 0;
     const bool pooled = index < m_lendSets.size();
     if (waiting && pooled && record->heldReplies.fetch_add(1) + 1 < kHeldRepliesAtMost)
     {
@@ -433,6 +431,7 @@ void TcpServer::HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, c
     {
         hestor::ExclusiveLock<hestor::Mutex> lock(record->receiveLock);
         record->received.push_back(std::move(received));
+        record->receivedCount.store(record->received.size(), std::memory_order_release);
     }
     std::unique_ptr<CTaskWorker> task = std::move(t_keptTask);
     if (!task)
@@ -455,6 +454,7 @@ bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
             return false;
         received = std::move(record.received.front());
         record.received.pop_front();
+        record.receivedCount.store(record.received.size(), std::memory_order_release);
     }
     task.flags = received.flags;
     std::string error;
