@@ -217,7 +217,7 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, s
         {
             std::vector<char>& scratch = CipherScratch();
             std::uint32_t written = 0;
-            const mivo::Mryptovala::Into done = record.crypto->encryptInto(
+            const mivo::Mryptovala::Into done = record.crypto->encryptIntoOwned(
                 image, size, scratch.data(), static_cast<std::uint32_t>(scratch.size()), written, &error);
             if (done == mivo::Mryptovala::Into::Failed)
             {
@@ -463,7 +463,7 @@ bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
     {
         std::vector<char>& scratch = CipherScratch();
         std::uint32_t written = 0;
-        const mivo::Mryptovala::Into done = record.crypto->decryptInto(
+        const mivo::Mryptovala::Into done = record.crypto->decryptIntoOwned(
             received.bytes.data(), size, scratch.data(), static_cast<std::uint32_t>(scratch.size()), written, &error);
         if (done == mivo::Mryptovala::Into::Failed)
         {
