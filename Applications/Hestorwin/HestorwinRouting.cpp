@@ -28,6 +28,22 @@ constexpr char kInitFunction[] = "INIT";
 constexpr int kErrorNoModule = 1;
 constexpr int kErrorException = 4;
 
+// A request's target in capitals, converted only when it holds a small
+// letter or a byte beyond ASCII: the clients send their targets in capitals
+// nearly always, and below 0x80 only 'a'..'z' change.
+void MakeTargetUpper(std::string& target)
+{
+    for (const char c : target)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || (byte >= 'a' && byte <= 'z'))
+        {
+            target = Library::Utils::UppercaseConvert(target);
+            return;
+        }
+    }
+}
+
 // The message of a failed request as the client gets it: in the one-byte
 // code page when it came as UTF-8.
 std::string ClientText(const std::string& message)
@@ -81,7 +97,7 @@ bool CHestorwin::Process(CAlert& request, hestor::RequestConnection& connection,
         // from it: the request's image goes before a module works on a large
         // request.
         request.clear();
-        envelope.target = Library::Utils::UppercaseConvert(envelope.target);
+        MakeTargetUpper(envelope.target);
 
         if (target == kServiceTarget)
         {

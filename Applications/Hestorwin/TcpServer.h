@@ -219,6 +219,9 @@ struct _SOCKET_INFORMATION
     // here for the next writer, in front of everything queued later.
     Library::TBuffer sending;
     std::deque<Received> received HESTOR_GUARDED_BY(receiveLock);
+    // The length of received, changed under the receive lock and read
+    // without it where a moment's lag only delays a write.
+    std::atomic<std::size_t> receivedCount{0};
     // Received bytes not yet parsed (a frame header read: no proxy line after it).
     Protocol::FrameReader input HESTOR_GUARDED_BY(readLock);
     SYSTEMTIME connectTime{};
@@ -602,10 +605,14 @@ private:
     // turns to another connection or to a wait, when the queue of held
     // replies is long enough, and by the monitor once the thread has been
     // busy for long, so a long request never holds up the replies before it.
+    // Only the slot's own thread fills it, so that thread reads an empty
+    // slot from the flag without the lock (nearly every request finds it
+    // empty); the others look under the lock once the flag is up.
     struct alignas(64) HeldSlot
     {
         hestor::Mutex lock;
         SocketInfoPtr record HESTOR_GUARDED_BY(lock);
+        std::atomic<bool> filled{false}; // record is set; changed under lock
     };
     std::unique_ptr<HeldSlot[]> m_held;
     // One event per pool thread in its home set: written to call the thread

@@ -106,16 +106,28 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
     // is held only to queue frames and to take them over, never through a
     // write: a thread that would queue a reply while the writer's send call
     // is under way (or the writer is preempted in it) goes on at once.
+    Library::TBuffer& sending = record.sending;
+    bool parked = false;
+    bool failed = false;
     {
         hestor::ExclusiveLock<hestor::Mutex> lock(record.sendLock);
         if (record.writing)
             return true;
         record.writing = true;
         record.parkedRest = 0;
+        failed = record.closed.load();
+        // The queue is taken over with the role (a parked rest stays in
+        // front of it and goes first).
+        if (!failed && sending.size() == 0)
+        {
+            if (record.output.size() == 0)
+            {
+                record.writing = false;
+                return true;
+            }
+            std::swap(sending, record.output);
+        }
     }
-    Library::TBuffer& sending = record.sending;
-    bool parked = false;
-    bool failed = record.closed.load();
     const unsigned long chunk = static_cast<unsigned long>(std::max(m_settings.sendChunk, 1));
     for (;;)
     {
@@ -205,7 +217,7 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, s
         {
             std::vector<char>& scratch = CipherScratch();
             std::uint32_t written = 0;
-            const mivo::Mryptovala::Into done = record.crypto->encryptInto(
+            const mivo::Mryptovala::Into done = record.crypto->encryptIntoOwned(
                 image, size, scratch.data(), static_cast<std::uint32_t>(scratch.size()), written, &error);
             if (done == mivo::Mryptovala::Into::Failed)
             {
@@ -249,11 +261,9 @@ void TcpServer::SendOrHoldReply(const SocketInfoPtr& record, std::size_t index)
     // another) ends in a reply too: this one goes with it, in one write
     // instead of one each. Whoever finds nothing waiting writes the queue,
     // so every held reply leaves with the last of them.
-    bool waiting = false;
-    {
-        hestor::ExclusiveLock<hestor::Mutex> lock(record->receiveLock);
-        waiting = !record->received.empty();
-    }
+    // A reply held on a stale look is written all the same as this thread
+    // turns to another connection or to a wait.
+    const bool waiting = record->receivedCount.load(std::memory_order_acquire) != 0;
     const bool pooled = index < m_lendSets.size();
     if (waiting && pooled && record->heldReplies.fetch_add(1) + 1 < kHeldRepliesAtMost)
     {
@@ -265,6 +275,7 @@ void TcpServer::SendOrHoldReply(const SocketInfoPtr& record, std::size_t index)
             {
                 other = std::move(slot.record);
                 slot.record = record;
+                slot.filled.store(true, std::memory_order_release);
             }
         }
         // A slot names one connection; the one it named before goes now.
@@ -273,12 +284,15 @@ void TcpServer::SendOrHoldReply(const SocketInfoPtr& record, std::size_t index)
         return;
     }
     record->heldReplies.store(0);
-    if (pooled)
+    if (pooled && m_held[index].filled.load(std::memory_order_acquire))
     {
         HeldSlot& slot = m_held[index];
         hestor::ExclusiveLock<hestor::Mutex> lock(slot.lock);
         if (slot.record == record)
+        {
             slot.record.reset(); // the caller's reference keeps it alive
+            slot.filled.store(false, std::memory_order_release);
+        }
     }
     if (!record->closed.load())
         Send(*record);
@@ -289,9 +303,15 @@ SocketInfoPtr TcpServer::TakeHeld(std::size_t index, const _SOCKET_INFORMATION* 
     if (index >= m_lendSets.size())
         return nullptr;
     HeldSlot& slot = m_held[index];
+    // Seen empty by its own thread, it is empty; another thread that sees it
+    // empty while it is being filled looks again later (the monitor does
+    // while the thread is busy, the stop after the threads have ended).
+    if (!slot.filled.load(std::memory_order_acquire))
+        return nullptr;
     hestor::ExclusiveLock<hestor::Mutex> lock(slot.lock);
     if (!slot.record || slot.record.get() == unless)
         return nullptr;
+    slot.filled.store(false, std::memory_order_release);
     return std::move(slot.record);
 }
 
@@ -411,6 +431,7 @@ void TcpServer::HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, c
     {
         hestor::ExclusiveLock<hestor::Mutex> lock(record->receiveLock);
         record->received.push_back(std::move(received));
+        record->receivedCount.store(record->received.size(), std::memory_order_release);
     }
     std::unique_ptr<CTaskWorker> task = std::move(t_keptTask);
     if (!task)
@@ -433,6 +454,7 @@ bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
             return false;
         received = std::move(record.received.front());
         record.received.pop_front();
+        record.receivedCount.store(record.received.size(), std::memory_order_release);
     }
     task.flags = received.flags;
     std::string error;
@@ -441,7 +463,7 @@ bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
     {
         std::vector<char>& scratch = CipherScratch();
         std::uint32_t written = 0;
-        const mivo::Mryptovala::Into done = record.crypto->decryptInto(
+        const mivo::Mryptovala::Into done = record.crypto->decryptIntoOwned(
             received.bytes.data(), size, scratch.data(), static_cast<std::uint32_t>(scratch.size()), written, &error);
         if (done == mivo::Mryptovala::Into::Failed)
         {

@@ -550,6 +550,18 @@ Mryptovala::Into Mryptovala::decryptInto(const void* data, std::uint32_t length,
     return TransformInto(g_dispatcher.DeCryptDataTo, "decryption failed", data, length, out, capacity, written, error);
 }
 
+Mryptovala::Into Mryptovala::encryptIntoOwned(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
+                                              std::uint32_t& written, std::string* error)
+{
+    return TransformInto(g_dispatcher.EnCryptDataTo, "encryption failed", data, length, out, capacity, written, error);
+}
+
+Mryptovala::Into Mryptovala::decryptIntoOwned(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
+                                              std::uint32_t& written, std::string* error)
+{
+    return TransformInto(g_dispatcher.DeCryptDataTo, "decryption failed", data, length, out, capacity, written, error);
+}
+
 Mryptovala::Into Mryptovala::TransformInto(PFN_CPDAPI_EnCryptDataTo call, const char* failure, const void* data,
                                            std::uint32_t length, void* out, std::uint32_t capacity,
                                            std::uint32_t& written, std::string* error)

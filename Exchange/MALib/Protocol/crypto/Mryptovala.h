@@ -36,7 +36,8 @@
 // by the next mrypto_init.
 //
 // Threads and locks: the calls on one context (handshake steps, encrypt,
-// decrypt) run under the wrapper's own recursive lock; the dispatcher
+// decrypt) run under the wrapper's own recursive lock (but for the Owned
+// ones, whose callers serialise every call themselves); the dispatcher
 // serialises the calls on one context and runs different contexts side by
 // side. The process-wide recursive lock Mryptovala::mutex guards what all
 // wrappers share (loading and initialising the dispatcher, the provider
@@ -140,6 +141,13 @@ public:
                      std::string* error);
     Into decryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity, std::uint32_t& written,
                      std::string* error);
+    // The same for an owner that makes every call on this object under a
+    // lock of its own (the server's connection lock): the wrapper's lock,
+    // which would be taken for nothing then, is left out.
+    Into encryptIntoOwned(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
+                          std::uint32_t& written, std::string* error);
+    Into decryptIntoOwned(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
+                          std::uint32_t& written, std::string* error);
 
     // Provider number of the context, -1 when there is none.
     int GetProviderId() const;
