@@ -238,18 +238,26 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     BuildClassCommissionRates(client->ClassCommissions, commissionClasses, commissionTypes, commissionValues);
     ParseAddMultiCurrency(client->AddMultiCurrency, multiCurrency.lines);
     ParseClientCurrencyKeys(section, client->Currencies, currencyKeys, currencyValues);
-    ParsePriceLimitSection(section, client->PriceLimit_MIDDLE.Ref(0, nullptr), *client->GetPriceLimit(0), nullptr,
-                           priceLimit.lines);
-    ParsePriceLimitSection(section, client->PriceLimit_MIDDLE.Ref(1, nullptr), *client->GetPriceLimit(1), nullptr,
-                           softPriceLimit.lines);
-    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(0, nullptr), *client->GetSecPriceLimit(0), nullptr,
-                           secPriceLimit.lines);
-    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(1, nullptr), *client->GetSecPriceLimit(1), nullptr,
-                           softSecPriceLimit.lines);
-    ParsePriceLimitSection(section, &client->CreditPriceLimit_MIDDLE, client->CreditPriceLimit, nullptr,
-                           creditPriceLimit.lines);
-    ParsePriceLimitSection(section, &client->CreditSecPriceLimit_MIDDLE, client->CreditSecPriceLimit, nullptr,
-                           creditSecPriceLimit.lines);
+    // A record makes its price limits only for a line that fills them.
+    const bool anyPriceLimit = priceLimit.lines.Count() || softPriceLimit.lines.Count() ||
+                               secPriceLimit.lines.Count() || softSecPriceLimit.lines.Count() ||
+                               creditPriceLimit.lines.Count() || creditSecPriceLimit.lines.Count();
+    if (anyPriceLimit)
+    {
+        TClientPriceLimits& limits = client->MutablePriceLimits();
+        ParsePriceLimitSection(section, limits.PriceLimit_MIDDLE.Ref(0, nullptr), *client->GetPriceLimit(0), nullptr,
+                               priceLimit.lines);
+        ParsePriceLimitSection(section, limits.PriceLimit_MIDDLE.Ref(1, nullptr), *client->GetPriceLimit(1), nullptr,
+                               softPriceLimit.lines);
+        ParsePriceLimitSection(section, limits.SecPriceLimit_MIDDLE.Ref(0, nullptr), *client->GetSecPriceLimit(0),
+                               nullptr, secPriceLimit.lines);
+        ParsePriceLimitSection(section, limits.SecPriceLimit_MIDDLE.Ref(1, nullptr), *client->GetSecPriceLimit(1),
+                               nullptr, softSecPriceLimit.lines);
+        ParsePriceLimitSection(section, &limits.CreditPriceLimit_MIDDLE, limits.CreditPriceLimit, nullptr,
+                               creditPriceLimit.lines);
+        ParsePriceLimitSection(section, &limits.CreditSecPriceLimit_MIDDLE, limits.CreditSecPriceLimit, nullptr,
+                               creditSecPriceLimit.lines);
+    }
     ReadAllowedSecurityLines(&client->Security, nullptr, security.lines, false, false, true, section);
     ReadAllowedSecurityLines(&client->RestSecurity, nullptr, restSecurity.lines, false, false, true, section);
     ReadAllowedSecurityLines(&client->RestrictOpen, nullptr, restrictOpen.lines, false, false, false, section);

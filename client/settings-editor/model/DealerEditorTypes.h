@@ -29,14 +29,15 @@ namespace scrivel
 using vcl::AnsiString;
 using vcl::ShortString;
 
-// A hard/soft pair. Get answers the fallback and Ref the fallback's address
-// for an index other than 0 and 1; Set ignores such an index.
+// A hard/soft pair. Get answers the fallback, Ref the fallback's address and
+// At null for an index other than 0 and 1; Set ignores such an index.
 template <typename T>
 class THardSoft
 {
 public:
     T Get(int index, T fallback) const { return Valid(index) ? values_[static_cast<std::size_t>(index)] : fallback; }
     T* Ref(int index, T* fallback) { return Valid(index) ? &values_[static_cast<std::size_t>(index)] : fallback; }
+    const T* At(int index) const { return Valid(index) ? &values_[static_cast<std::size_t>(index)] : nullptr; }
     void Set(int index, T value)
     {
         if (Valid(index))
@@ -45,8 +46,9 @@ public:
         }
     }
 
-private:
     static bool Valid(int index) { return index == 0 || index == 1; }
+
+private:
     std::array<T, 2> values_{};
 };
 
@@ -277,6 +279,20 @@ struct TTranoutTag
 
 struct TFutFirmEntry;
 
+// A client's or template's price limits: hard and soft by class and by
+// security, the middle-price types, the credit ones. Few records set any.
+struct TClientPriceLimits
+{
+    THardSoft<int> PriceLimit_MIDDLE;
+    THardSoft<int> SecPriceLimit_MIDDLE;
+    THardSoft<TPriceLimitList> PriceLimit;
+    THardSoft<TPriceLimitList> SecPriceLimit;
+    int CreditPriceLimit_MIDDLE = 0;
+    int CreditSecPriceLimit_MIDDLE = 0;
+    TPriceLimitList CreditPriceLimit;
+    TPriceLimitList CreditSecPriceLimit;
+};
+
 class TDEClient : public vcl::TObject
 {
 public:
@@ -285,15 +301,41 @@ public:
     TDEClient(const TDEClient&) = delete;
     TDEClient& operator=(const TDEClient&) = delete;
 
-    int GetPriceLimit_MIDDLE(int index, int fallback) const { return PriceLimit_MIDDLE.Get(index, fallback); }
-    void SetPriceLimit_MIDDLE(int index, int value) { PriceLimit_MIDDLE.Set(index, value); }
-    int GetSecPriceLimit_MIDDLE(int index, int fallback) const { return SecPriceLimit_MIDDLE.Get(index, fallback); }
+    int GetPriceLimit_MIDDLE(int index, int fallback) const
+    {
+        return PriceLimits().PriceLimit_MIDDLE.Get(index, fallback);
+    }
+    void SetPriceLimit_MIDDLE(int index, int value)
+    {
+        if (THardSoft<int>::Valid(index))
+        {
+            MutablePriceLimits().PriceLimit_MIDDLE.Set(index, value);
+        }
+    }
+    int GetSecPriceLimit_MIDDLE(int index, int fallback) const
+    {
+        return PriceLimits().SecPriceLimit_MIDDLE.Get(index, fallback);
+    }
     void SetSecPriceLimit_MIDDLE(int index, int value)
     {
-        SecPriceLimit_MIDDLE.Set(index, SecPriceLimitMiddleToStored(value));
+        if (THardSoft<int>::Valid(index))
+        {
+            MutablePriceLimits().SecPriceLimit_MIDDLE.Set(index, SecPriceLimitMiddleToStored(value));
+        }
     }
-    TPriceLimitList* GetPriceLimit(int index) { return PriceLimit.Ref(index, nullptr); }
-    TPriceLimitList* GetSecPriceLimit(int index) { return SecPriceLimit.Ref(index, nullptr); }
+    // The lists themselves, to be filled: the record's own part is made.
+    TPriceLimitList* GetPriceLimit(int index)
+    {
+        return THardSoft<int>::Valid(index) ? MutablePriceLimits().PriceLimit.Ref(index, nullptr) : nullptr;
+    }
+    TPriceLimitList* GetSecPriceLimit(int index)
+    {
+        return THardSoft<int>::Valid(index) ? MutablePriceLimits().SecPriceLimit.Ref(index, nullptr) : nullptr;
+    }
+    const TClientPriceLimits& PriceLimits() const { return priceLimits_.Get(); }
+    TClientPriceLimits& MutablePriceLimits() { return priceLimits_.Mutable(); }
+    // Whether a write has made the record's own price limits.
+    bool PriceLimitsMade() const { return priceLimits_.Made(); }
     TOwnedList<TPartnersAndSettleCodes>* GetProhibitedPartnersAndSettleCodes_(int index)
     {
         return ProhibitedPartnersAndSettleCodes_.Ref(index, nullptr);
@@ -316,14 +358,6 @@ public:
     bool HasIncludeClientsWithLeverage = false;
     vcl::TStringList ProhibitStopOrders; // sorted, at most 12 characters each
     TCommissionWriteOffRecord CommissionWriteOffCurrency;
-    THardSoft<int> PriceLimit_MIDDLE;
-    THardSoft<int> SecPriceLimit_MIDDLE;
-    THardSoft<TPriceLimitList> PriceLimit;
-    THardSoft<TPriceLimitList> SecPriceLimit;
-    int CreditPriceLimit_MIDDLE = 0;
-    int CreditSecPriceLimit_MIDDLE = 0;
-    TPriceLimitList CreditPriceLimit;
-    TPriceLimitList CreditSecPriceLimit;
     // Securities by class: allowed, restricted, restricted opening and
     // trading accounts.
     TOwnedList<TAllowedSecurity> Security;
@@ -340,6 +374,9 @@ public:
     THardSoft<TOwnedList<TPartnersAndSettleCodes>> ProhibitedPartnersAndSettleCodes_;
     TOwnedList<TRepoPerDayRate> RepoPerDayCommission;
     TOwnedList<TRepoScaleGroup> RepoScale;
+
+private:
+    TPartOnWrite<TClientPriceLimits> priceLimits_;
 };
 
 // A new client or template entry: the code empty, Clients unset.

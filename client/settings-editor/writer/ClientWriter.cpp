@@ -507,16 +507,17 @@ void WriteUserSection(TMemIniFile& ini, const AnsiString& section, const TUserDE
 
 void WriteClientPriceLimits(TMemIniFile& ini, const AnsiString& section, const TDEClient& c, bool creditFirst)
 {
+    const TClientPriceLimits& p = c.PriceLimits();
     const auto credit = [&]
     {
-        const bool due = !c.CreditPriceLimit.empty() || !c.CreditSecPriceLimit.empty();
+        const bool due = !p.CreditPriceLimit.empty() || !p.CreditSecPriceLimit.empty();
         if (due)
         {
-            ini.WriteString(section, "CreditPriceLimit_MIDDLE", MiddlePriceTypeText(c.CreditPriceLimit_MIDDLE));
-            ini.WriteString(section, "CreditSecPriceLimit_MIDDLE", MiddlePriceTypeText(c.CreditSecPriceLimit_MIDDLE));
+            ini.WriteString(section, "CreditPriceLimit_MIDDLE", MiddlePriceTypeText(p.CreditPriceLimit_MIDDLE));
+            ini.WriteString(section, "CreditSecPriceLimit_MIDDLE", MiddlePriceTypeText(p.CreditSecPriceLimit_MIDDLE));
         }
-        WritePriceLimits(ini, section, "CreditPriceLimit_", c.CreditPriceLimit);
-        WritePriceLimits(ini, section, "CreditSecPriceLimit_", c.CreditSecPriceLimit);
+        WritePriceLimits(ini, section, "CreditPriceLimit_", p.CreditPriceLimit);
+        WritePriceLimits(ini, section, "CreditSecPriceLimit_", p.CreditSecPriceLimit);
     };
     if (creditFirst)
     {
@@ -527,13 +528,13 @@ void WriteClientPriceLimits(TMemIniFile& ini, const AnsiString& section, const T
     {
         for (const int index : {0, 1})
         {
-            const TPriceLimitList limits = c.PriceLimit.Get(index, none);
-            const TPriceLimitList securityLimits = c.SecPriceLimit.Get(index, none);
+            const TPriceLimitList limits = p.PriceLimit.Get(index, none);
+            const TPriceLimitList securityLimits = p.SecPriceLimit.Get(index, none);
             const AnsiString name = AnsiString(index ? "Soft_" : "") + (perSecurity ? "SecPriceLimit_" : "PriceLimit_");
             if (!limits.empty() || !securityLimits.empty())
             {
                 const int middle =
-                    perSecurity ? c.SecPriceLimit_MIDDLE.Get(index, 0) : c.PriceLimit_MIDDLE.Get(index, 0);
+                    perSecurity ? p.SecPriceLimit_MIDDLE.Get(index, 0) : p.PriceLimit_MIDDLE.Get(index, 0);
                 ini.WriteString(section, name + "MIDDLE", MiddlePriceTypeText(middle));
             }
             WritePriceLimits(ini, section, name, perSecurity ? securityLimits : limits);

@@ -1512,12 +1512,13 @@ void TClientsPage::bBtnClientComisTypeOnClassDelClick(TObject*)
 void TClientsPage::FillPriceLimits(TDEClientCompositeItem* entry, bool linked)
 {
     TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    const TDEClient* shown = client;
     const bool enabled = client != nullptr && !linked;
     for (const TRecordPriceSheet<TClientsPage>& p : kPriceLimitPages)
     {
         ShowRecordMiddlePrice(*(this->*p.combo), client, p.kind);
         if (TfrmMiddlePrice* frame = this->*p.frame)
-            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(client, p.kind), p.classRows);
+            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(shown, p.kind), p.classRows);
     }
     SetControlEnabled(*pcClientPriceLimits, enabled, true);
     pcClientPriceLimits->SetEnabled(enabled);

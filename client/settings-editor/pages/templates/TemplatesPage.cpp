@@ -1898,11 +1898,12 @@ void TTemplatesPage::pnlTemplateCTAExit(TObject*)
 
 void TTemplatesPage::FillPriceLimits(TDEClient* general)
 {
+    const TDEClient* shown = general;
     for (const TRecordPriceSheet<TTemplatesPage>& p : kTemplatePriceLimitPages)
     {
         ShowRecordMiddlePrice(*(this->*p.combo), general, p.kind);
         if (TfrmMiddlePrice* frame = this->*p.frame)
-            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(general, p.kind), p.classRows);
+            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(shown, p.kind), p.classRows);
     }
 }
 

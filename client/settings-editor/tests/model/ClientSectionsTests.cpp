@@ -1,5 +1,6 @@
 #include "SectionFixture.h"
 #include "model/ClientSections.h"
+#include "writer/WriterSteps.h"
 
 using namespace vcl;
 
@@ -120,7 +121,7 @@ TEST_F(ClientSectionsTest, KeyFamiliesGoToTheirReaders)
     EXPECT_EQ(client->GetPriceLimit(0)->at(0).code, "TQBR");
     ASSERT_EQ(client->GetPriceLimit(1)->size(), 1u);
     EXPECT_EQ(client->GetSecPriceLimit(0)->size(), 1u);
-    EXPECT_EQ(client->CreditPriceLimit.size(), 1u);
+    EXPECT_EQ(client->PriceLimits().CreditPriceLimit.size(), 1u);
     EXPECT_EQ(client->Currencies.size(), 1u);
     EXPECT_EQ(client->AddMultiCurrency.size(), 1u);
     EXPECT_EQ(client->CommissionWriteOffCurrency.items.size(), 1u);
@@ -224,6 +225,43 @@ TEST_F(ClientSectionsTest, ClientValuesByCode)
     EXPECT_DOUBLE_EQ(list[1]->value, 1);
     EXPECT_DOUBLE_EQ(list[3]->value, 1);
     EXPECT_EQ(Reports(), LineReport("ClientLag", "C1=x"));
+}
+
+// Most clients set no price limit: a record makes its own only for a line
+// that fills one, and what it read is written back.
+TEST_F(ClientSectionsTest, ARecordMakesItsPriceLimitsOnlyForALineThatFillsOne)
+{
+    struct Case
+    {
+        const char* line;
+        bool made;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"TQBR_SECURITY=SBER, GAZP", false, ""},
+        {"PriceLimit_TQBR=10", true, "PriceLimit_MIDDLE=WAPRICE|PriceLimit_TQBR=10|SecPriceLimit_MIDDLE=WAPRICE"},
+        {"Soft_SecPriceLimit_SBER=1", true,
+         "Soft_PriceLimit_MIDDLE=WAPRICE|Soft_SecPriceLimit_MIDDLE=WAPRICE|Soft_SecPriceLimit_SBER=1"},
+        {"CreditSecPriceLimit_SBER=2", true,
+         "CreditPriceLimit_MIDDLE=WAPRICE|CreditSecPriceLimit_MIDDLE=WAPRICE|CreditSecPriceLimit_SBER=2"},
+        {"PriceLimit_MIDDLE=LAST", true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        index.Clear();
+        TDEClient* client = Read({"CommissionType=1", c.line});
+        ASSERT_NE(client, nullptr) << c.line;
+        EXPECT_EQ(client->PriceLimitsMade(), c.made) << c.line;
+        TMemIniFileEx out("");
+        writer::WriteClientPriceLimits(out, "cl123", *client, false);
+        EXPECT_EQ(SectionText(out, "cl123"), c.written) << c.line;
+    }
+    // What one record read into its own limits no other record reads.
+    const TDEClient fresh;
+    EXPECT_FALSE(fresh.PriceLimitsMade());
+    EXPECT_TRUE(fresh.PriceLimits().PriceLimit.At(0)->empty());
+    EXPECT_TRUE(fresh.PriceLimits().CreditSecPriceLimit.empty());
+    EXPECT_EQ(fresh.GetPriceLimit_MIDDLE(0, -1), 0);
 }
 
 } // namespace

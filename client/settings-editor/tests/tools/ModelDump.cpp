@@ -234,9 +234,12 @@ void DumpClient(TOut& out, const TDEClient& c, const TDEClient& d)
 #define CLIENT_NUMBER(field, key) F(field)
 #define CLIENT_INTEGER(field, key) F(field)
 #include "model/ClientKeys.def"
-    F(HasIncludeClientsWithLeverage) F(ProhibitStopOrders) F(CommissionWriteOffCurrency) F(PriceLimit_MIDDLE)
-    F(SecPriceLimit_MIDDLE) F(PriceLimit) F(SecPriceLimit) F(CreditPriceLimit_MIDDLE) F(CreditPriceLimit)
-    F(CreditSecPriceLimit_MIDDLE) F(CreditSecPriceLimit) F(Security) F(RestSecurity) F(RestrictOpen) F(TrdAcc)
+    F(HasIncludeClientsWithLeverage) F(ProhibitStopOrders) F(CommissionWriteOffCurrency)
+#define P(field) out.Field(#field, c.PriceLimits().field, d.PriceLimits().field);
+    P(PriceLimit_MIDDLE) P(SecPriceLimit_MIDDLE) P(PriceLimit) P(SecPriceLimit) P(CreditPriceLimit_MIDDLE)
+    P(CreditPriceLimit) P(CreditSecPriceLimit_MIDDLE) P(CreditSecPriceLimit)
+#undef P
+    F(Security) F(RestSecurity) F(RestrictOpen) F(TrdAcc)
     F(ClassCommissions) F(Currencies) F(AddMultiCurrency) F(MinOrderQuantity) F(OrderMinValue) F(FuturesComission)
     F(AllowedPartnersAndSettleCodes_) F(ProhibitedPartnersAndSettleCodes_) F(RepoPerDayCommission) F(RepoScale)
 #undef F

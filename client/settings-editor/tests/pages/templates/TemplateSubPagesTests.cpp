@@ -51,12 +51,13 @@ TEST_F(TemplateSubPagesTest, MiddlePriceCombosStoreTheirKindsAndShowThemAgain)
         combo.SetItemIndex(c.item);
         page->TemplateMiddleComboChange(&combo);
         TDEClient& t = General("T1");
-        const int stored = c.combo == &TTemplatesPage::rGrpTemplateMiddle         ? t.GetPriceLimit_MIDDLE(0, -1)
-                           : c.combo == &TTemplatesPage::rGrpTemplateSecMiddle    ? t.GetSecPriceLimit_MIDDLE(0, -1)
-                           : c.combo == &TTemplatesPage::rGrpTemplateCreditMiddle ? t.CreditPriceLimit_MIDDLE
-                           : c.combo == &TTemplatesPage::rGrpTemplateCreditSecMiddle ? t.CreditSecPriceLimit_MIDDLE
-                           : c.combo == &TTemplatesPage::rGrpTemplateAddMiddle ? t.GetPriceLimit_MIDDLE(1, -1)
-                                                                               : t.GetSecPriceLimit_MIDDLE(1, -1);
+        const int stored =
+            c.combo == &TTemplatesPage::rGrpTemplateMiddle            ? t.GetPriceLimit_MIDDLE(0, -1)
+            : c.combo == &TTemplatesPage::rGrpTemplateSecMiddle       ? t.GetSecPriceLimit_MIDDLE(0, -1)
+            : c.combo == &TTemplatesPage::rGrpTemplateCreditMiddle    ? t.PriceLimits().CreditPriceLimit_MIDDLE
+            : c.combo == &TTemplatesPage::rGrpTemplateCreditSecMiddle ? t.PriceLimits().CreditSecPriceLimit_MIDDLE
+            : c.combo == &TTemplatesPage::rGrpTemplateAddMiddle       ? t.GetPriceLimit_MIDDLE(1, -1)
+                                                                      : t.GetSecPriceLimit_MIDDLE(1, -1);
         EXPECT_EQ(stored, c.stored);
         Select("T2");
         Select("T1");
