@@ -51,7 +51,8 @@ const TClientKeyRules& ClientKeyRules()
 #define CLIENT_TARGET(field, key) made[UpperCase(key)] = [](TDEClient& client) -> TRuleTarget { return &client.field; };
 #define CLIENT_TEXT(field, key) CLIENT_TARGET(field, key)
 #define CLIENT_STRINGS(field, key, rule)                                                                               \
-    made[UpperCase(key)] = [](TDEClient& client) -> TRuleTarget { return static_cast<TStrings*>(&client.field); };
+    made[UpperCase(key)] = [](TDEClient& client) -> TRuleTarget                                                        \
+    { return static_cast<TStrings*>(&client.MutableLists().field); };
 #define CLIENT_FLAG(field, key) CLIENT_TARGET(field, key)
 #define CLIENT_NUMBER(field, key) CLIENT_TARGET(field, key)
 #define CLIENT_INTEGER(field, key) CLIENT_TARGET(field, key)
@@ -180,7 +181,7 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
         AnsiString rest;
         if (MatchKeyPrefix(upperKey, key, "PROHIBITSTOPORDERS_", rest))
         {
-            client->ProhibitStopOrders.Add(rest.substr(0, 12));
+            client->MutableLists().ProhibitStopOrders.Add(rest.substr(0, 12));
             return;
         }
         bool taken = false;

@@ -293,6 +293,16 @@ struct TClientPriceLimits
     TPriceLimitList CreditSecPriceLimit;
 };
 
+// A client's or template's lists of boards and classes, and the classes
+// whose stop orders it prohibits. Few records set any.
+struct TClientLists
+{
+    TClientLists();
+#define CLIENT_STRINGS(field, key, rule) vcl::TStringList field;
+#include "model/ClientKeys.def"
+    vcl::TStringList ProhibitStopOrders; // sorted, at most 12 characters each
+};
+
 class TDEClient : public vcl::TObject
 {
 public:
@@ -336,6 +346,10 @@ public:
     TClientPriceLimits& MutablePriceLimits() { return priceLimits_.Mutable(); }
     // Whether a write has made the record's own price limits.
     bool PriceLimitsMade() const { return priceLimits_.Made(); }
+    const TClientLists& Lists() const { return lists_.Get(); }
+    TClientLists& MutableLists() { return lists_.Mutable(); }
+    // Whether a write has made the record's own lists.
+    bool ListsMade() const { return lists_.Made(); }
     TOwnedList<TPartnersAndSettleCodes>* GetProhibitedPartnersAndSettleCodes_(int index)
     {
         return ProhibitedPartnersAndSettleCodes_.Ref(index, nullptr);
@@ -348,7 +362,6 @@ public:
     ShortString<12> OrderMaxValueCurrency;
     double OrderMaxValue = -1;
 #define CLIENT_TEXT(field, key) TRecordText field;
-#define CLIENT_STRINGS(field, key, rule) vcl::TStringList field;
 #define CLIENT_NUMBER(field, key) double field = -1;
 #include "model/ClientKeys.def"
 #define CLIENT_INTEGER(field, key) std::int32_t field = -1;
@@ -356,7 +369,6 @@ public:
 #define CLIENT_FLAG(field, key) bool field = false;
 #include "model/ClientKeys.def"
     bool HasIncludeClientsWithLeverage = false;
-    vcl::TStringList ProhibitStopOrders; // sorted, at most 12 characters each
     TCommissionWriteOffRecord CommissionWriteOffCurrency;
     // Securities by class: allowed, restricted, restricted opening and
     // trading accounts.
@@ -377,6 +389,7 @@ public:
 
 private:
     TPartOnWrite<TClientPriceLimits> priceLimits_;
+    TPartOnWrite<TClientLists> lists_;
 };
 
 // A new client or template entry: the code empty, Clients unset.

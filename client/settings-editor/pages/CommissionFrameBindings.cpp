@@ -76,7 +76,7 @@ void FillCommissionFrameSet(const TCommissionFrameSet& set, TDEClient* record, b
     }
     if (TFrameClassesTableWithAllRadioButton* frame = set.withoutTSCommission)
     {
-        frame->FillClassTable(record != nullptr ? &record->ClassesWithoutTSCommission : nullptr, false);
+        frame->FillClassTable(record != nullptr ? &record->MutableLists().ClassesWithoutTSCommission : nullptr, false);
         Enable(*frame, enabled);
     }
     if (TfrmTableSecurityAndValue* frame = set.baseAsset)

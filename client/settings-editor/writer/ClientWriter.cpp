@@ -190,19 +190,19 @@ void WriteClientSection(TMemIniFile& ini, const TOptDealer& d, const TDEClient& 
     WriteIfNotBlank(ini, section, "AllowedPartners", c.AllowedPartners);
     WriteIfNotBlank(ini, section, "ProhibitedPartners", c.ProhibitedPartners);
     WriteOrderMaxValue(ini, section, c.OrderMaxValue, c.OrderMaxValueCurrency);
-    WriteJoinedIfAny(ini, section, "TransferBoard", c.TransferBoard);
-    WriteJoinedIfAny(ini, section, "TransferMoneyBoard", c.TransferMoneyBoard);
-    WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", c.ClassesWithoutTSCommission);
-    WriteJoinedIfAny(ini, section, "BrokerQuoteBoard", c.BrokerQuoteBoard);
-    WriteJoinedIfAny(ini, section, "CheckCFIBoard", c.CheckCFIBoard);
-    WriteJoinedIfAny(ini, section, "IgnoreCheckLimits", c.IgnoreCheckLimits);
-    WriteJoinedIfAny(ini, section, "CurrBoards", c.CurrBoards);
+    WriteJoinedIfAny(ini, section, "TransferBoard", c.Lists().TransferBoard);
+    WriteJoinedIfAny(ini, section, "TransferMoneyBoard", c.Lists().TransferMoneyBoard);
+    WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", c.Lists().ClassesWithoutTSCommission);
+    WriteJoinedIfAny(ini, section, "BrokerQuoteBoard", c.Lists().BrokerQuoteBoard);
+    WriteJoinedIfAny(ini, section, "CheckCFIBoard", c.Lists().CheckCFIBoard);
+    WriteJoinedIfAny(ini, section, "IgnoreCheckLimits", c.Lists().IgnoreCheckLimits);
+    WriteJoinedIfAny(ini, section, "CurrBoards", c.Lists().CurrBoards);
     WriteClientPriceLimits(ini, section, c, false);
     WriteClientCurrencyRates(section, c.Currencies, ini);
     WritePrefixedCodeLists(section, c.AddMultiCurrency, "AddMultiCurrency_", ini);
     WriteOrderLines(ini, section, c);
     WriteClassValueLines(c.FuturesComission, section, "", false, false, ini, "_FuturesComission");
-    WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", c.ProhibitStopOrders);
+    WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", c.Lists().ProhibitStopOrders);
     WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_", c.AllowedPartnersAndSettleCodes_, ini);
     WriteProhibitedPartners(ini, section, c);
     // A client of nothing but defaults still is a client: an empty section
@@ -237,10 +237,10 @@ void WriteTemplateSection(TMemIniFile& ini, const TDEClient& t, const TStringLis
         WriteIfNotBlank(ini, section, "AllowedPartners", t.AllowedPartners);
         WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_", t.AllowedPartnersAndSettleCodes_, ini);
         WriteIfNotBlank(ini, section, "AllowedSettleCodes", t.AllowedSettleCodes);
-        WriteJoinedIfAny(ini, section, "BrokerQuoteBoard", t.BrokerQuoteBoard);
-        WriteJoinedIfAny(ini, section, "CheckCFIBoard", t.CheckCFIBoard);
+        WriteJoinedIfAny(ini, section, "BrokerQuoteBoard", t.Lists().BrokerQuoteBoard);
+        WriteJoinedIfAny(ini, section, "CheckCFIBoard", t.Lists().CheckCFIBoard);
         WriteClientPriceLimits(ini, section, t, true);
-        WriteJoinedIfAny(ini, section, "CurrBoards", t.CurrBoards);
+        WriteJoinedIfAny(ini, section, "CurrBoards", t.Lists().CurrBoards);
         if (t.IgnoreUserCommission)
         {
             ini.WriteString(section, "IgnoreUserCommission", "1");
@@ -250,12 +250,12 @@ void WriteTemplateSection(TMemIniFile& ini, const TDEClient& t, const TStringLis
         WriteIfNotBlank(ini, section, "ProhibitedPartners", t.ProhibitedPartners);
         WriteSecurityLists(ini, section, t, false, true);
         WriteOrderMaxValue(ini, section, t.OrderMaxValue, t.OrderMaxValueCurrency);
-        WriteJoinedIfAny(ini, section, "TransferBoard", t.TransferBoard);
-        WriteJoinedIfAny(ini, section, "TransferMoneyBoard", t.TransferMoneyBoard);
-        WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", t.ClassesWithoutTSCommission);
-        WriteJoinedIfAny(ini, section, "IgnoreCheckLimits", t.IgnoreCheckLimits);
+        WriteJoinedIfAny(ini, section, "TransferBoard", t.Lists().TransferBoard);
+        WriteJoinedIfAny(ini, section, "TransferMoneyBoard", t.Lists().TransferMoneyBoard);
+        WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", t.Lists().ClassesWithoutTSCommission);
+        WriteJoinedIfAny(ini, section, "IgnoreCheckLimits", t.Lists().IgnoreCheckLimits);
         WriteOrderLines(ini, section, t);
-        WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", t.ProhibitStopOrders);
+        WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", t.Lists().ProhibitStopOrders);
         WriteProhibitedPartners(ini, section, t);
         WriteClientCurrencyRates(section, t.Currencies, ini);
     }

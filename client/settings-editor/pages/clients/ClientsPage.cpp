@@ -210,25 +210,24 @@ struct TClassListPlace
     TPanel* TClientsPage::*panel;
     TLabel* TClientsPage::*label;
     TfrmTableClassesOneColumn* TClientsPage::*frame;
-    TStringList TDEClient::*field;
+    TStringList TClientLists::*field;
 };
 
 const TClassListPlace kClassListFrames[] = {
     {"frmClientTransferBoard", &TClientsPage::pnlClientTransferBoard, &TClientsPage::lblClientTransferBoard,
-     &TClientsPage::frmClientTransferBoard, &TDEClient::TransferBoard},
+     &TClientsPage::frmClientTransferBoard, &TClientLists::TransferBoard},
     {"frmClientTransferMoneyBoard", &TClientsPage::pnlClientTransferMoneyBoard,
      &TClientsPage::lblClientTransferMoneyBoard, &TClientsPage::frmClientTransferMoneyBoard,
-     &TDEClient::TransferMoneyBoard},
+     &TClientLists::TransferMoneyBoard},
     {"frmClientBrokerQuoteBoard", &TClientsPage::pnlClientBrokerQuoteBoard, &TClientsPage::lblClientBrokerQuoteBoard,
-     &TClientsPage::frmClientBrokerQuoteBoard, &TDEClient::BrokerQuoteBoard},
+     &TClientsPage::frmClientBrokerQuoteBoard, &TClientLists::BrokerQuoteBoard},
     {"frmClientCheckCFIBoard", &TClientsPage::pnlClientCheckCFIBoard, &TClientsPage::lblClientCheckCFIBoard,
-     &TClientsPage::frmClientCheckCFIBoard, &TDEClient::CheckCFIBoard},
-    {"frmClientIgnoreCheckLimits", &TClientsPage::pnlClientIgnoreCheckLimits,
-     &TClientsPage::lblClientIgnoreCheckLimits, &TClientsPage::frmClientIgnoreCheckLimits,
-     &TDEClient::IgnoreCheckLimits},
+     &TClientsPage::frmClientCheckCFIBoard, &TClientLists::CheckCFIBoard},
+    {"frmClientIgnoreCheckLimits", &TClientsPage::pnlClientIgnoreCheckLimits, &TClientsPage::lblClientIgnoreCheckLimits,
+     &TClientsPage::frmClientIgnoreCheckLimits, &TClientLists::IgnoreCheckLimits},
     {"frmClientProhibitStopOrders", &TClientsPage::pnlClientProhibitStopOrders,
      &TClientsPage::lblClientProhibitStopOrders, &TClientsPage::frmClientProhibitStopOrders,
-     &TDEClient::ProhibitStopOrders},
+     &TClientLists::ProhibitStopOrders},
 };
 
 TTreeView* WindowTree()
@@ -1598,7 +1597,7 @@ void TClientsPage::FillRepoAndClassLists(TDEClientCompositeItem* entry, bool lin
         SetControlEnabled(panel, enabled, true);
         panel.SetEnabled(enabled);
         if (TfrmTableClassesOneColumn* frame = this->*f.frame)
-            FillStringsGrid(*frame->strGrdClasses, client != nullptr ? &(client->*f.field) : nullptr,
+            FillStringsGrid(*frame->strGrdClasses, client != nullptr ? &(client->Lists().*f.field) : nullptr,
                             Text(TextId::FramesTitleClasses));
     }
     for (TPartnersBinding* binding : {allowedPartners_.get(), prohibitedPartners_.get()})
@@ -1614,7 +1613,7 @@ void TClientsPage::FillRepoAndClassLists(TDEClientCompositeItem* entry, bool lin
     FillLeastOrderFrames(frmClientMinOrderQuantity, frmClientMinOrderVolume, client, !linked);
     SetControlEnabled(*pnlClientCurrBoards, enabled, true);
     pnlClientCurrBoards->SetEnabled(enabled);
-    ShowCurrBoards(*memClientCurrBoards, client != nullptr ? &client->CurrBoards : nullptr);
+    ShowCurrBoards(*memClientCurrBoards, client != nullptr ? &client->Lists().CurrBoards : nullptr);
 }
 
 void TClientsPage::FillCommissionFrames(TDEClientCompositeItem* entry, bool linked)
@@ -1680,7 +1679,7 @@ void TClientsPage::ClassListPanelExit(TObject* sender)
             }
             codes.push_back(code);
         }
-        TStringList& list = client->*f.field;
+        TStringList& list = client->MutableLists().*f.field;
         list.Clear();
         for (const AnsiString& code : codes)
             list.Add(code);
@@ -1697,7 +1696,7 @@ void TClientsPage::MinOrderFrameExit(TObject* sender)
 void TClientsPage::memClientCurrBoardsExit(TObject*)
 {
     if (TDEClient* client = EditableClient())
-        StoreCurrBoards(*memClientCurrBoards, client->CurrBoards);
+        StoreCurrBoards(*memClientCurrBoards, client->MutableLists().CurrBoards);
 }
 
 // ------------------------------------------- commission tags by class

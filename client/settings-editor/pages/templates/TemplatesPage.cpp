@@ -304,13 +304,13 @@ struct TTemplateClassList
     TPanel* TTemplatesPage::*panel;
     TLabel* TTemplatesPage::*label;
     TfrmTableClassesOneColumn* TTemplatesPage::*frame;
-    TStringList TDEClient::*field;
+    TStringList TClientLists::*field;
     const char* instance;
 };
 
 const TTemplateClassList kTemplateClassLists[] = {
-#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside)                                          \
-    {&TTemplatesPage::panel, &TTemplatesPage::label, &TTemplatesPage::frame, &TDEClient::field, #frame},
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside)                                           \
+    {&TTemplatesPage::panel, &TTemplatesPage::label, &TTemplatesPage::frame, &TClientLists::field, #frame},
 #include "pages/templates/TemplatesPageClassLists.def"
 };
 
@@ -1958,7 +1958,7 @@ void TTemplatesPage::FillClassLists(const TDEClient* general)
 {
     for (const TTemplateClassList& l : kTemplateClassLists)
         if (TfrmTableClassesOneColumn* frame = this->*l.frame)
-            FillStringsGrid(*frame->strGrdClasses, general != nullptr ? &(general->*l.field) : nullptr,
+            FillStringsGrid(*frame->strGrdClasses, general != nullptr ? &(general->Lists().*l.field) : nullptr,
                             Text(TextId::FramesTitleClasses));
 }
 
@@ -1973,7 +1973,7 @@ void TTemplatesPage::TemplateClassListExit(TObject* sender)
         if (this->*l.panel != sender || frame == nullptr)
             continue;
         // A repeated class is shown in its cell and nothing is stored.
-        if (!TakeClassGrid(*frame->strGrdClasses, g->*l.field, TClassGridRule::C2))
+        if (!TakeClassGrid(*frame->strGrdClasses, g->MutableLists().*l.field, TClassGridRule::C2))
             SelectWindowNode(TemplateNode());
         return;
     }
@@ -2109,7 +2109,7 @@ void TTemplatesPage::FillCommissionFrames(TDEClient* general)
     set.repoScale = frmRepoCommissionScaleByClassesTemplate;
     FillCommissionFrameSet(set, general, true, TemplateTreeNode(), model_ != nullptr && model_->SupportMultiCurrency);
     FillLeastOrderFrames(frmTemplateMinOrderQuantity, frmTemplateMinOrderVolume, general, own);
-    ShowCurrBoards(*memTemplateCurrBoards, general != nullptr ? &general->CurrBoards : nullptr);
+    ShowCurrBoards(*memTemplateCurrBoards, general != nullptr ? &general->Lists().CurrBoards : nullptr);
     if (frmTemplateAddMultiCurrencyTags != nullptr)
         FillTagFrame(TagContext());
     tagsChanged_ = false;
@@ -2138,7 +2138,7 @@ void TTemplatesPage::TemplateLeastOrderFrameExit(TObject* sender)
 void TTemplatesPage::memTemplateCurrBoardsExit(TObject*)
 {
     if (TDEClient* g = General(); g != nullptr && !filling_)
-        StoreCurrBoards(*memTemplateCurrBoards, g->CurrBoards);
+        StoreCurrBoards(*memTemplateCurrBoards, g->MutableLists().CurrBoards);
 }
 
 TTagFrameContext TTemplatesPage::TagContext()

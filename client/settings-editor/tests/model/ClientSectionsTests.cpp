@@ -62,11 +62,11 @@ TEST_F(ClientSectionsTest, KeysOfTheSectionAsATable)
     EXPECT_DOUBLE_EQ(client->BrokerCommission, 0.5);
     EXPECT_DOUBLE_EQ(client->OneSecCommission, 2);
     EXPECT_EQ(client->RoundScaleCommissionOnDayValue, 1);
-    EXPECT_EQ(Lines(client->ProhibitStopOrders), "ABCDEFGHIJKL");
+    EXPECT_EQ(Lines(client->Lists().ProhibitStopOrders), "ABCDEFGHIJKL");
     EXPECT_EQ(Lines(*client->Clients), "c1|C2");
     EXPECT_TRUE(client->UserTemplate);
     EXPECT_FALSE(client->IgnoreUserCommission);
-    EXPECT_EQ(Lines(client->TransferBoard), "B|A");
+    EXPECT_EQ(Lines(client->Lists().TransferBoard), "B|A");
     EXPECT_DOUBLE_EQ(client->OrderMaxValue, 1000);
     EXPECT_EQ(client->OrderMaxValueCurrency, "USD");
     EXPECT_TRUE(client->HasIncludeClientsWithLeverage);
@@ -262,6 +262,41 @@ TEST_F(ClientSectionsTest, ARecordMakesItsPriceLimitsOnlyForALineThatFillsOne)
     EXPECT_TRUE(fresh.PriceLimits().PriceLimit.At(0)->empty());
     EXPECT_TRUE(fresh.PriceLimits().CreditSecPriceLimit.empty());
     EXPECT_EQ(fresh.GetPriceLimit_MIDDLE(0, -1), 0);
+}
+
+// The same for the lists of boards and classes: only a key that fills one
+// makes the record's own, and a record without reads empty lists kept by
+// their rules.
+TEST_F(ClientSectionsTest, ARecordMakesItsListsOnlyForAKeyThatFillsOne)
+{
+    struct Case
+    {
+        const char* line;
+        bool made;
+        vcl::TStringList TClientLists::*list;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"BrokerCommission=0.1", false, &TClientLists::TransferBoard, ""},
+        {"TransferBoard=B, A", true, &TClientLists::TransferBoard, "B|A"},
+        {"ClassesWithoutTSCommission=B, A", true, &TClientLists::ClassesWithoutTSCommission, "A|B"},
+        {"ProhibitStopOrders_TQBR=1", true, &TClientLists::ProhibitStopOrders, "TQBR"},
+        {"CurrBoards=TQBR", true, &TClientLists::CurrBoards, "TQBR"},
+    };
+    for (const Case& c : cases)
+    {
+        index.Clear();
+        TDEClient* client = Read({"CommissionType=1", c.line});
+        ASSERT_NE(client, nullptr) << c.line;
+        EXPECT_EQ(client->ListsMade(), c.made) << c.line;
+        EXPECT_FALSE(client->PriceLimitsMade()) << c.line;
+        EXPECT_EQ(Lines(client->Lists().*c.list), c.read) << c.line;
+    }
+    const TDEClient fresh;
+    EXPECT_FALSE(fresh.ListsMade());
+    EXPECT_EQ(fresh.Lists().TransferBoard.Count(), 0);
+    EXPECT_TRUE(fresh.Lists().ProhibitStopOrders.Sorted());
+    EXPECT_FALSE(fresh.Lists().TransferBoard.Sorted());
 }
 
 } // namespace

@@ -239,7 +239,7 @@ TEST_F(TemplateCommissionFramesTest, CurrencyPositionClassesAreStoredAsTyped)
     memo.SetFocus();
     memo.SetText("CETS  TQBR,\r\nSPBFUT");
     Leave(memo);
-    EXPECT_EQ(Joined(TemplateOf(*ReadBack(), "T1")->CurrBoards), "CETS,TQBR,SPBFUT");
+    EXPECT_EQ(Joined(TemplateOf(*ReadBack(), "T1")->Lists().CurrBoards), "CETS,TQBR,SPBFUT");
     // A ";" would cut the saved line: it is refused as typed.
     win32ui::ClearBeepLog();
     char semicolon = ';';
