@@ -92,12 +92,13 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     {
         preParser.AddRule(prefix, pmPrefix, [](TStrings&, TStrings&, const AnsiString&) {});
     }
-    preParser.AddRule("REPOPERDAYCOMMISSION_", pmPrefix,
-                      [&](TStrings& rests, TStrings& values, const AnsiString& name)
-                      { ParseRepoPerDayCommissions(client->RepoPerDayCommission, rests, values, name); });
+    preParser.AddRule(
+        "REPOPERDAYCOMMISSION_", pmPrefix,
+        [&](TStrings& rests, TStrings& values, const AnsiString& name)
+        { ParseRepoPerDayCommissions(client->MutableDealLists().RepoPerDayCommission, rests, values, name); });
     preParser.AddRule("REPOSCALE_", pmPrefix,
                       [&](TStrings& rests, TStrings& values, const AnsiString& name)
-                      { ParseRepoScaleCommissions(client->RepoScale, rests, values, name); });
+                      { ParseRepoScaleCommissions(client->MutableDealLists().RepoScale, rests, values, name); });
 
     TCollected security, restSecurity, restrictOpen, trdAcc;
     TCollected allowedPartners, prohibitedPartners, softProhibitedPartners;
@@ -263,9 +264,12 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     ReadAllowedSecurityLines(&client->RestSecurity, nullptr, restSecurity.lines, false, false, true, section);
     ReadAllowedSecurityLines(&client->RestrictOpen, nullptr, restrictOpen.lines, false, false, false, section);
     ReadAllowedSecurityLines(&client->TrdAcc, nullptr, trdAcc.lines, false, false, false, section);
-    ReadPartnersAndSettleCodes(client->AllowedPartnersAndSettleCodes_, allowedPartners.lines);
-    ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(0), prohibitedPartners.lines);
-    ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(1), softProhibitedPartners.lines);
+    if (allowedPartners.lines.Count() || prohibitedPartners.lines.Count() || softProhibitedPartners.lines.Count())
+    {
+        ReadPartnersAndSettleCodes(client->MutableDealLists().AllowedPartnersAndSettleCodes_, allowedPartners.lines);
+        ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(0), prohibitedPartners.lines);
+        ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(1), softProhibitedPartners.lines);
+    }
     ReadClassValueLines(client->MinOrderQuantity, section, minOrderQuantity.lines, true);
     ReadClassValueLines(client->OrderMinValue, section, orderMinValue.lines, false);
     ReadClassValueLines(client->FuturesComission, section, futuresCommission.lines, false);

@@ -303,6 +303,16 @@ struct TClientLists
     vcl::TStringList ProhibitStopOrders; // sorted, at most 12 characters each
 };
 
+// A client's or template's partners and settle codes, allowed and
+// prohibited (hard and soft), and its repo commissions. Few records set any.
+struct TClientDealLists
+{
+    TOwnedList<TPartnersAndSettleCodes> AllowedPartnersAndSettleCodes_;
+    THardSoft<TOwnedList<TPartnersAndSettleCodes>> ProhibitedPartnersAndSettleCodes_;
+    TOwnedList<TRepoPerDayRate> RepoPerDayCommission;
+    TOwnedList<TRepoScaleGroup> RepoScale;
+};
+
 class TDEClient : public vcl::TObject
 {
 public:
@@ -350,12 +360,26 @@ public:
     TClientLists& MutableLists() { return lists_.Mutable(); }
     // Whether a write has made the record's own lists.
     bool ListsMade() const { return lists_.Made(); }
+    const TClientDealLists& DealLists() const { return dealLists_.Get(); }
+    TClientDealLists& MutableDealLists() { return dealLists_.Mutable(); }
+    // Whether a write has made the record's own deal lists.
+    bool DealListsMade() const { return dealLists_.Made(); }
+    // To be filled: the record's own deal lists are made.
     TOwnedList<TPartnersAndSettleCodes>* GetProhibitedPartnersAndSettleCodes_(int index)
     {
-        return ProhibitedPartnersAndSettleCodes_.Ref(index, nullptr);
+        return THardSoft<int>::Valid(index) ? MutableDealLists().ProhibitedPartnersAndSettleCodes_.Ref(index, nullptr)
+                                            : nullptr;
+    }
+    const TOwnedList<TPartnersAndSettleCodes>* GetProhibitedPartnersAndSettleCodes_(int index) const
+    {
+        return DealLists().ProhibitedPartnersAndSettleCodes_.At(index);
     }
 
     ShortString<12> Code;
+    // The flags beside the code, where its alignment leaves room.
+#define CLIENT_FLAG(field, key) bool field = false;
+#include "model/ClientKeys.def"
+    bool HasIncludeClientsWithLeverage = false;
     // Sorted, each once; absent until the reader sets it.
     std::unique_ptr<vcl::TStringList> Clients;
     int CommissionType = 1;
@@ -366,9 +390,6 @@ public:
 #include "model/ClientKeys.def"
 #define CLIENT_INTEGER(field, key) std::int32_t field = -1;
 #include "model/ClientKeys.def"
-#define CLIENT_FLAG(field, key) bool field = false;
-#include "model/ClientKeys.def"
-    bool HasIncludeClientsWithLeverage = false;
     TCommissionWriteOffRecord CommissionWriteOffCurrency;
     // Securities by class: allowed, restricted, restricted opening and
     // trading accounts.
@@ -382,14 +403,11 @@ public:
     TOwnedList<TClassValueLine> MinOrderQuantity;
     TOwnedList<TClassValueLine> OrderMinValue;
     TOwnedList<TClassValueLine> FuturesComission;
-    TOwnedList<TPartnersAndSettleCodes> AllowedPartnersAndSettleCodes_;
-    THardSoft<TOwnedList<TPartnersAndSettleCodes>> ProhibitedPartnersAndSettleCodes_;
-    TOwnedList<TRepoPerDayRate> RepoPerDayCommission;
-    TOwnedList<TRepoScaleGroup> RepoScale;
 
 private:
     TPartOnWrite<TClientPriceLimits> priceLimits_;
     TPartOnWrite<TClientLists> lists_;
+    TPartOnWrite<TClientDealLists> dealLists_;
 };
 
 // A new client or template entry: the code empty, Clients unset.

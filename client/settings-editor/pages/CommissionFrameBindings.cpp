@@ -95,14 +95,14 @@ void FillCommissionFrameSet(const TCommissionFrameSet& set, TDEClient* record, b
     if (TfrmRepoPerDayCommission* frame = set.repoPerDay)
     {
         if (record != nullptr)
-            frame->SetDataAndRefill(&record->RepoPerDayCommission, !editable, node);
+            frame->SetDataAndRefill(&record->MutableDealLists().RepoPerDayCommission, !editable, node);
         else
             frame->ClearForm(false);
     }
     if (TfrmRepoCommissionScaleByClasses* frame = set.repoScale)
     {
         if (record != nullptr)
-            frame->SetDataAndRefill(&record->RepoScale, !editable, node);
+            frame->SetDataAndRefill(&record->MutableDealLists().RepoScale, !editable, node);
         else
             frame->ClearForm(false);
     }

@@ -124,8 +124,8 @@ void WriteCommissionLines(TMemIniFile& ini, const AnsiString& section, const TDE
         ini.WriteString(section, "RoundScaleCommissionOnDayValue", Int(c.RoundScaleCommissionOnDayValue));
     }
     WriteClassCommissions(c.ClassCommissions, section, "", ini);
-    WriteRepoPerDayCommissions(c.RepoPerDayCommission, section, "RepoPerDayCommission_", ini);
-    WriteRepoScaleCommissions(c.RepoScale, section, "RepoScale_", ini);
+    WriteRepoPerDayCommissions(c.DealLists().RepoPerDayCommission, section, "RepoPerDayCommission_", ini);
+    WriteRepoScaleCommissions(c.DealLists().RepoScale, section, "RepoScale_", ini);
     // 0 is a REPO commission of its own, not the library's: only the
     // not-set value is left out.
     if (!Near(c.RepoBroker, -1))
@@ -162,11 +162,10 @@ void WriteOrderLines(TMemIniFile& ini, const AnsiString& section, const TDEClien
 
 void WriteProhibitedPartners(TMemIniFile& ini, const AnsiString& section, const TDEClient& c)
 {
-    TDEClient& client = const_cast<TDEClient&>(c);
     WritePartnersAndSettleCodes(section, "ProhibitedPartnersAndSettleCodes_",
-                                *client.GetProhibitedPartnersAndSettleCodes_(0), ini);
+                                *c.GetProhibitedPartnersAndSettleCodes_(0), ini);
     WritePartnersAndSettleCodes(section, "Soft_ProhibitedPartnersAndSettleCodes_",
-                                *client.GetProhibitedPartnersAndSettleCodes_(1), ini);
+                                *c.GetProhibitedPartnersAndSettleCodes_(1), ini);
 }
 
 void WriteClientSection(TMemIniFile& ini, const TOptDealer& d, const TDEClient& c)
@@ -203,7 +202,8 @@ void WriteClientSection(TMemIniFile& ini, const TOptDealer& d, const TDEClient& 
     WriteOrderLines(ini, section, c);
     WriteClassValueLines(c.FuturesComission, section, "", false, false, ini, "_FuturesComission");
     WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", c.Lists().ProhibitStopOrders);
-    WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_", c.AllowedPartnersAndSettleCodes_, ini);
+    WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_", c.DealLists().AllowedPartnersAndSettleCodes_,
+                                ini);
     WriteProhibitedPartners(ini, section, c);
     // A client of nothing but defaults still is a client: an empty section
     // is not one, so its commission type is written even at its default.
@@ -235,7 +235,8 @@ void WriteTemplateSection(TMemIniFile& ini, const TDEClient& t, const TStringLis
         }
         WritePrefixedCodeLists(section, t.AddMultiCurrency, "AddMultiCurrency_", ini);
         WriteIfNotBlank(ini, section, "AllowedPartners", t.AllowedPartners);
-        WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_", t.AllowedPartnersAndSettleCodes_, ini);
+        WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_",
+                                    t.DealLists().AllowedPartnersAndSettleCodes_, ini);
         WriteIfNotBlank(ini, section, "AllowedSettleCodes", t.AllowedSettleCodes);
         WriteJoinedIfAny(ini, section, "BrokerQuoteBoard", t.Lists().BrokerQuoteBoard);
         WriteJoinedIfAny(ini, section, "CheckCFIBoard", t.Lists().CheckCFIBoard);

@@ -253,7 +253,7 @@ public:
         TPartnersList* list = nullptr;
         if (client != nullptr)
             list = prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0)
-                               : &client->AllowedPartnersAndSettleCodes_;
+                               : &client->MutableDealLists().AllowedPartnersAndSettleCodes_;
         frame_.FillClassAndSettleCodes(list);
     }
 
@@ -264,7 +264,8 @@ protected:
         TDEClient* client = page_.EditableClient();
         if (client == nullptr)
             return nullptr;
-        return prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0) : &client->AllowedPartnersAndSettleCodes_;
+        return prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0)
+                           : &client->MutableDealLists().AllowedPartnersAndSettleCodes_;
     }
     bool& Changed() override { return page_.securityChanged_[5]; }
     int Node() const override { return kNode; }

@@ -356,7 +356,8 @@ protected:
 private:
     TPartnersList* ListOf(TDEClient& general) const
     {
-        return index_ < 0 ? &general.AllowedPartnersAndSettleCodes_ : general.GetProhibitedPartnersAndSettleCodes_(index_);
+        return index_ < 0 ? &general.MutableDealLists().AllowedPartnersAndSettleCodes_
+                          : general.GetProhibitedPartnersAndSettleCodes_(index_);
     }
 
     TTemplatesPage& page_;

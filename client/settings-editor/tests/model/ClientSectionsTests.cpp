@@ -125,8 +125,8 @@ TEST_F(ClientSectionsTest, KeyFamiliesGoToTheirReaders)
     EXPECT_EQ(client->Currencies.size(), 1u);
     EXPECT_EQ(client->AddMultiCurrency.size(), 1u);
     EXPECT_EQ(client->CommissionWriteOffCurrency.items.size(), 1u);
-    EXPECT_EQ(client->RepoPerDayCommission.size(), 1u);
-    EXPECT_EQ(client->AllowedPartnersAndSettleCodes_.size(), 1u);
+    EXPECT_EQ(client->DealLists().RepoPerDayCommission.size(), 1u);
+    EXPECT_EQ(client->DealLists().AllowedPartnersAndSettleCodes_.size(), 1u);
     EXPECT_EQ(client->GetProhibitedPartnersAndSettleCodes_(1)->size(), 1u);
     EXPECT_TRUE(client->GetProhibitedPartnersAndSettleCodes_(0)->empty());
     EXPECT_EQ(Reports(), "");
@@ -297,6 +297,37 @@ TEST_F(ClientSectionsTest, ARecordMakesItsListsOnlyForAKeyThatFillsOne)
     EXPECT_EQ(fresh.Lists().TransferBoard.Count(), 0);
     EXPECT_TRUE(fresh.Lists().ProhibitStopOrders.Sorted());
     EXPECT_FALSE(fresh.Lists().TransferBoard.Sorted());
+}
+
+// And for the partners and settle codes and the repo commissions.
+TEST_F(ClientSectionsTest, ARecordMakesItsDealListsOnlyForALineThatFillsOne)
+{
+    struct Case
+    {
+        const char* line;
+        bool made;
+    };
+    const Case cases[] = {
+        {"BrokerCommission=0.1", false},
+        {"AllowedPartnersAndSettleCodes_TQBR=P1", true},
+        {"Soft_ProhibitedPartnersAndSettleCodes_TQBR=P2", true},
+        {"RepoPerDayCommission_Classes_TQBR_RateType_REPOFIXED=0,1.5", true},
+        {"RepoScale_Classes_TQBR_RepoTerm_30_RateType_REPOTRADE=1,", true},
+    };
+    for (const Case& c : cases)
+    {
+        index.Clear();
+        const TDEClient* client = Read({"CommissionType=1", c.line});
+        ASSERT_NE(client, nullptr) << c.line;
+        EXPECT_EQ(client->DealListsMade(), c.made) << c.line;
+        const TClientDealLists& lists = client->DealLists();
+        const std::size_t rows = lists.AllowedPartnersAndSettleCodes_.size() +
+                                 client->GetProhibitedPartnersAndSettleCodes_(0)->size() +
+                                 client->GetProhibitedPartnersAndSettleCodes_(1)->size() +
+                                 lists.RepoPerDayCommission.size() + lists.RepoScale.size();
+        EXPECT_EQ(rows, c.made ? 1u : 0u) << c.line;
+        EXPECT_EQ(client->GetProhibitedPartnersAndSettleCodes_(2), nullptr);
+    }
 }
 
 } // namespace

@@ -132,8 +132,8 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatesFrameSubPages)
                     tag->list.Add("SPBFUT");
                     t->AddMultiCurrency.push_back(std::move(tag));
                     for (scrivel::TPartnersList* list :
-                         {&t->AllowedPartnersAndSettleCodes_, t->GetProhibitedPartnersAndSettleCodes_(0),
-                          t->GetProhibitedPartnersAndSettleCodes_(1)})
+                         {&t->MutableDealLists().AllowedPartnersAndSettleCodes_,
+                          t->GetProhibitedPartnersAndSettleCodes_(0), t->GetProhibitedPartnersAndSettleCodes_(1)})
                     {
                         auto partners = std::make_unique<scrivel::TPartnersAndSettleCodes>();
                         partners->classCode = "TQBR";

@@ -243,7 +243,9 @@ void DumpClient(TOut& out, const TDEClient& c, const TDEClient& d)
 #undef P
     F(Security) F(RestSecurity) F(RestrictOpen) F(TrdAcc)
     F(ClassCommissions) F(Currencies) F(AddMultiCurrency) F(MinOrderQuantity) F(OrderMinValue) F(FuturesComission)
-    F(AllowedPartnersAndSettleCodes_) F(ProhibitedPartnersAndSettleCodes_) F(RepoPerDayCommission) F(RepoScale)
+#define D(field) out.Field(#field, c.DealLists().field, d.DealLists().field);
+    D(AllowedPartnersAndSettleCodes_) D(ProhibitedPartnersAndSettleCodes_) D(RepoPerDayCommission) D(RepoScale)
+#undef D
 #undef F
 }
 

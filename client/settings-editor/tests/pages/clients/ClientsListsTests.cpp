@@ -288,19 +288,19 @@ TEST_F(ClientsListsTest, CounterpartiesByClassAreTheSelectedClientsOwn)
     auto record = std::make_unique<TPartnersAndSettleCodes>();
     record->classCode = "TQBR";
     record->partners.Add("MC1");
-    Client().AllowedPartnersAndSettleCodes_.push_back(std::move(record));
+    Client().MutableDealLists().AllowedPartnersAndSettleCodes_.push_back(std::move(record));
     AddClient("XYZ");
     Mount();
     Select("ABC");
     page->pcClientSomeSecurities->SetActivePage(page->tsClientAllowedPartnersByClass);
     win32ui::testing::PumpMessages();
     TfrmPartnersAndSettleCodes& frame = *page->frmClientAllowedPartnersAndSettleCodes;
-    EXPECT_EQ(frame.BoundList(), &Client().AllowedPartnersAndSettleCodes_);
+    EXPECT_EQ(frame.BoundList(), &Client().MutableDealLists().AllowedPartnersAndSettleCodes_);
     EXPECT_EQ(frame.strGrdClasses->Cells(0, 1), "TQBR");
     frame.memSecurs->SetFocus();
     frame.memSecurs->SetText("MC2, MC1");
     Leave(*frame.memSecurs);
-    EXPECT_EQ(Joined(Client().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC2");
+    EXPECT_EQ(Joined(Client().DealLists().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC2");
     // No ";" reaches the file: typed, it is refused; pasted, it separates.
     win32ui::ClearBeepLog();
     char semicolon = ';';
@@ -310,11 +310,11 @@ TEST_F(ClientsListsTest, CounterpartiesByClassAreTheSelectedClientsOwn)
     frame.memSecurs->SetFocus();
     frame.memSecurs->SetText("MC1;MC3");
     Leave(*frame.memSecurs);
-    EXPECT_EQ(Joined(Client().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC3");
+    EXPECT_EQ(Joined(Client().DealLists().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC3");
     EXPECT_EQ(Section("clABC").find(';'), std::string::npos) << Section("clABC");
     EXPECT_NE(Section("clABC").find("AllowedPartnersAndSettleCodes_"), std::string::npos) << Section("clABC");
     Select("XYZ");
-    EXPECT_EQ(frame.BoundList(), &Client("XYZ").AllowedPartnersAndSettleCodes_);
+    EXPECT_EQ(frame.BoundList(), &Client("XYZ").MutableDealLists().AllowedPartnersAndSettleCodes_);
     EXPECT_EQ(page->frmClientProhibitedPartnersAndSettleCodes->BoundList(),
               Client("XYZ").GetProhibitedPartnersAndSettleCodes_(0));
 }
