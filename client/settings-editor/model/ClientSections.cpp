@@ -51,7 +51,8 @@ const TClientKeyRules& ClientKeyRules()
 #define CLIENT_TARGET(field, key) made[UpperCase(key)] = [](TDEClient& client) -> TRuleTarget { return &client.field; };
 #define CLIENT_TEXT(field, key) CLIENT_TARGET(field, key)
 #define CLIENT_STRINGS(field, key, rule)                                                                               \
-    made[UpperCase(key)] = [](TDEClient& client) -> TRuleTarget { return static_cast<TStrings*>(&client.field); };
+    made[UpperCase(key)] = [](TDEClient& client) -> TRuleTarget                                                        \
+    { return static_cast<TStrings*>(&client.MutableLists().field); };
 #define CLIENT_FLAG(field, key) CLIENT_TARGET(field, key)
 #define CLIENT_NUMBER(field, key) CLIENT_TARGET(field, key)
 #define CLIENT_INTEGER(field, key) CLIENT_TARGET(field, key)
@@ -91,12 +92,13 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     {
         preParser.AddRule(prefix, pmPrefix, [](TStrings&, TStrings&, const AnsiString&) {});
     }
-    preParser.AddRule("REPOPERDAYCOMMISSION_", pmPrefix,
-                      [&](TStrings& rests, TStrings& values, const AnsiString& name)
-                      { ParseRepoPerDayCommissions(client->RepoPerDayCommission, rests, values, name); });
+    preParser.AddRule(
+        "REPOPERDAYCOMMISSION_", pmPrefix,
+        [&](TStrings& rests, TStrings& values, const AnsiString& name)
+        { ParseRepoPerDayCommissions(client->MutableDealLists().RepoPerDayCommission, rests, values, name); });
     preParser.AddRule("REPOSCALE_", pmPrefix,
                       [&](TStrings& rests, TStrings& values, const AnsiString& name)
-                      { ParseRepoScaleCommissions(client->RepoScale, rests, values, name); });
+                      { ParseRepoScaleCommissions(client->MutableDealLists().RepoScale, rests, values, name); });
 
     TCollected security, restSecurity, restrictOpen, trdAcc;
     TCollected allowedPartners, prohibitedPartners, softProhibitedPartners;
@@ -180,7 +182,7 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
         AnsiString rest;
         if (MatchKeyPrefix(upperKey, key, "PROHIBITSTOPORDERS_", rest))
         {
-            client->ProhibitStopOrders.Add(rest.substr(0, 12));
+            client->MutableLists().ProhibitStopOrders.Add(rest.substr(0, 12));
             return;
         }
         bool taken = false;
@@ -238,25 +240,36 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     BuildClassCommissionRates(client->ClassCommissions, commissionClasses, commissionTypes, commissionValues);
     ParseAddMultiCurrency(client->AddMultiCurrency, multiCurrency.lines);
     ParseClientCurrencyKeys(section, client->Currencies, currencyKeys, currencyValues);
-    ParsePriceLimitSection(section, client->PriceLimit_MIDDLE.Ref(0, nullptr), *client->GetPriceLimit(0), nullptr,
-                           priceLimit.lines);
-    ParsePriceLimitSection(section, client->PriceLimit_MIDDLE.Ref(1, nullptr), *client->GetPriceLimit(1), nullptr,
-                           softPriceLimit.lines);
-    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(0, nullptr), *client->GetSecPriceLimit(0), nullptr,
-                           secPriceLimit.lines);
-    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(1, nullptr), *client->GetSecPriceLimit(1), nullptr,
-                           softSecPriceLimit.lines);
-    ParsePriceLimitSection(section, &client->CreditPriceLimit_MIDDLE, client->CreditPriceLimit, nullptr,
-                           creditPriceLimit.lines);
-    ParsePriceLimitSection(section, &client->CreditSecPriceLimit_MIDDLE, client->CreditSecPriceLimit, nullptr,
-                           creditSecPriceLimit.lines);
+    // A record makes its price limits only for a line that fills them.
+    const bool anyPriceLimit = priceLimit.lines.Count() || softPriceLimit.lines.Count() ||
+                               secPriceLimit.lines.Count() || softSecPriceLimit.lines.Count() ||
+                               creditPriceLimit.lines.Count() || creditSecPriceLimit.lines.Count();
+    if (anyPriceLimit)
+    {
+        TClientPriceLimits& limits = client->MutablePriceLimits();
+        ParsePriceLimitSection(section, limits.PriceLimit_MIDDLE.Ref(0, nullptr), *client->GetPriceLimit(0), nullptr,
+                               priceLimit.lines);
+        ParsePriceLimitSection(section, limits.PriceLimit_MIDDLE.Ref(1, nullptr), *client->GetPriceLimit(1), nullptr,
+                               softPriceLimit.lines);
+        ParsePriceLimitSection(section, limits.SecPriceLimit_MIDDLE.Ref(0, nullptr), *client->GetSecPriceLimit(0),
+                               nullptr, secPriceLimit.lines);
+        ParsePriceLimitSection(section, limits.SecPriceLimit_MIDDLE.Ref(1, nullptr), *client->GetSecPriceLimit(1),
+                               nullptr, softSecPriceLimit.lines);
+        ParsePriceLimitSection(section, &limits.CreditPriceLimit_MIDDLE, limits.CreditPriceLimit, nullptr,
+                               creditPriceLimit.lines);
+        ParsePriceLimitSection(section, &limits.CreditSecPriceLimit_MIDDLE, limits.CreditSecPriceLimit, nullptr,
+                               creditSecPriceLimit.lines);
+    }
     ReadAllowedSecurityLines(&client->Security, nullptr, security.lines, false, false, true, section);
     ReadAllowedSecurityLines(&client->RestSecurity, nullptr, restSecurity.lines, false, false, true, section);
     ReadAllowedSecurityLines(&client->RestrictOpen, nullptr, restrictOpen.lines, false, false, false, section);
     ReadAllowedSecurityLines(&client->TrdAcc, nullptr, trdAcc.lines, false, false, false, section);
-    ReadPartnersAndSettleCodes(client->AllowedPartnersAndSettleCodes_, allowedPartners.lines);
-    ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(0), prohibitedPartners.lines);
-    ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(1), softProhibitedPartners.lines);
+    if (allowedPartners.lines.Count() || prohibitedPartners.lines.Count() || softProhibitedPartners.lines.Count())
+    {
+        ReadPartnersAndSettleCodes(client->MutableDealLists().AllowedPartnersAndSettleCodes_, allowedPartners.lines);
+        ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(0), prohibitedPartners.lines);
+        ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(1), softProhibitedPartners.lines);
+    }
     ReadClassValueLines(client->MinOrderQuantity, section, minOrderQuantity.lines, true);
     ReadClassValueLines(client->OrderMinValue, section, orderMinValue.lines, false);
     ReadClassValueLines(client->FuturesComission, section, futuresCommission.lines, false);

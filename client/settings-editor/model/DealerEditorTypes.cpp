@@ -52,12 +52,14 @@ TClientCommissionScale::TClientCommissionScale()
     SetupStrings(clients, TStringsRule::Sorted);
 }
 
-TDEClient::TDEClient()
+TClientLists::TClientLists()
 {
     SetupStrings(ProhibitStopOrders, TStringsRule::Sorted);
 #define CLIENT_STRINGS(field, key, rule) SetupStrings(field, TStringsRule::rule);
 #include "model/ClientKeys.def"
 }
+
+TDEClient::TDEClient() = default;
 
 TDEClient::~TDEClient() = default;
 

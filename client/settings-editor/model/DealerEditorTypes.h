@@ -29,14 +29,15 @@ namespace scrivel
 using vcl::AnsiString;
 using vcl::ShortString;
 
-// A hard/soft pair. Get answers the fallback and Ref the fallback's address
-// for an index other than 0 and 1; Set ignores such an index.
+// A hard/soft pair. Get answers the fallback, Ref the fallback's address and
+// At null for an index other than 0 and 1; Set ignores such an index.
 template <typename T>
 class THardSoft
 {
 public:
     T Get(int index, T fallback) const { return Valid(index) ? values_[static_cast<std::size_t>(index)] : fallback; }
     T* Ref(int index, T* fallback) { return Valid(index) ? &values_[static_cast<std::size_t>(index)] : fallback; }
+    const T* At(int index) const { return Valid(index) ? &values_[static_cast<std::size_t>(index)] : nullptr; }
     void Set(int index, T value)
     {
         if (Valid(index))
@@ -45,8 +46,9 @@ public:
         }
     }
 
-private:
     static bool Valid(int index) { return index == 0 || index == 1; }
+
+private:
     std::array<T, 2> values_{};
 };
 
@@ -277,45 +279,10 @@ struct TTranoutTag
 
 struct TFutFirmEntry;
 
-class TDEClient : public vcl::TObject
+// A client's or template's price limits: hard and soft by class and by
+// security, the middle-price types, the credit ones. Few records set any.
+struct TClientPriceLimits
 {
-public:
-    TDEClient();
-    ~TDEClient() override;
-    TDEClient(const TDEClient&) = delete;
-    TDEClient& operator=(const TDEClient&) = delete;
-
-    int GetPriceLimit_MIDDLE(int index, int fallback) const { return PriceLimit_MIDDLE.Get(index, fallback); }
-    void SetPriceLimit_MIDDLE(int index, int value) { PriceLimit_MIDDLE.Set(index, value); }
-    int GetSecPriceLimit_MIDDLE(int index, int fallback) const { return SecPriceLimit_MIDDLE.Get(index, fallback); }
-    void SetSecPriceLimit_MIDDLE(int index, int value)
-    {
-        SecPriceLimit_MIDDLE.Set(index, SecPriceLimitMiddleToStored(value));
-    }
-    TPriceLimitList* GetPriceLimit(int index) { return PriceLimit.Ref(index, nullptr); }
-    TPriceLimitList* GetSecPriceLimit(int index) { return SecPriceLimit.Ref(index, nullptr); }
-    TOwnedList<TPartnersAndSettleCodes>* GetProhibitedPartnersAndSettleCodes_(int index)
-    {
-        return ProhibitedPartnersAndSettleCodes_.Ref(index, nullptr);
-    }
-
-    ShortString<12> Code;
-    // Sorted, each once; absent until the reader sets it.
-    std::unique_ptr<vcl::TStringList> Clients;
-    int CommissionType = 1;
-    ShortString<12> OrderMaxValueCurrency;
-    double OrderMaxValue = -1;
-#define CLIENT_TEXT(field, key) TRecordText field;
-#define CLIENT_STRINGS(field, key, rule) vcl::TStringList field;
-#define CLIENT_NUMBER(field, key) double field = -1;
-#include "model/ClientKeys.def"
-#define CLIENT_INTEGER(field, key) std::int32_t field = -1;
-#include "model/ClientKeys.def"
-#define CLIENT_FLAG(field, key) bool field = false;
-#include "model/ClientKeys.def"
-    bool HasIncludeClientsWithLeverage = false;
-    vcl::TStringList ProhibitStopOrders; // sorted, at most 12 characters each
-    TCommissionWriteOffRecord CommissionWriteOffCurrency;
     THardSoft<int> PriceLimit_MIDDLE;
     THardSoft<int> SecPriceLimit_MIDDLE;
     THardSoft<TPriceLimitList> PriceLimit;
@@ -324,6 +291,106 @@ public:
     int CreditSecPriceLimit_MIDDLE = 0;
     TPriceLimitList CreditPriceLimit;
     TPriceLimitList CreditSecPriceLimit;
+};
+
+// A client's or template's lists of boards and classes, and the classes
+// whose stop orders it prohibits. Few records set any.
+struct TClientLists
+{
+    TClientLists();
+#define CLIENT_STRINGS(field, key, rule) vcl::TStringList field;
+#include "model/ClientKeys.def"
+    vcl::TStringList ProhibitStopOrders; // sorted, at most 12 characters each
+};
+
+// A client's or template's partners and settle codes, allowed and
+// prohibited (hard and soft), and its repo commissions. Few records set any.
+struct TClientDealLists
+{
+    TOwnedList<TPartnersAndSettleCodes> AllowedPartnersAndSettleCodes_;
+    THardSoft<TOwnedList<TPartnersAndSettleCodes>> ProhibitedPartnersAndSettleCodes_;
+    TOwnedList<TRepoPerDayRate> RepoPerDayCommission;
+    TOwnedList<TRepoScaleGroup> RepoScale;
+};
+
+class TDEClient : public vcl::TObject
+{
+public:
+    TDEClient();
+    ~TDEClient() override;
+    TDEClient(const TDEClient&) = delete;
+    TDEClient& operator=(const TDEClient&) = delete;
+
+    int GetPriceLimit_MIDDLE(int index, int fallback) const
+    {
+        return PriceLimits().PriceLimit_MIDDLE.Get(index, fallback);
+    }
+    void SetPriceLimit_MIDDLE(int index, int value)
+    {
+        if (THardSoft<int>::Valid(index))
+        {
+            MutablePriceLimits().PriceLimit_MIDDLE.Set(index, value);
+        }
+    }
+    int GetSecPriceLimit_MIDDLE(int index, int fallback) const
+    {
+        return PriceLimits().SecPriceLimit_MIDDLE.Get(index, fallback);
+    }
+    void SetSecPriceLimit_MIDDLE(int index, int value)
+    {
+        if (THardSoft<int>::Valid(index))
+        {
+            MutablePriceLimits().SecPriceLimit_MIDDLE.Set(index, SecPriceLimitMiddleToStored(value));
+        }
+    }
+    // The lists themselves, to be filled: the record's own part is made.
+    TPriceLimitList* GetPriceLimit(int index)
+    {
+        return THardSoft<int>::Valid(index) ? MutablePriceLimits().PriceLimit.Ref(index, nullptr) : nullptr;
+    }
+    TPriceLimitList* GetSecPriceLimit(int index)
+    {
+        return THardSoft<int>::Valid(index) ? MutablePriceLimits().SecPriceLimit.Ref(index, nullptr) : nullptr;
+    }
+    const TClientPriceLimits& PriceLimits() const { return priceLimits_.Get(); }
+    TClientPriceLimits& MutablePriceLimits() { return priceLimits_.Mutable(); }
+    // Whether a write has made the record's own price limits.
+    bool PriceLimitsMade() const { return priceLimits_.Made(); }
+    const TClientLists& Lists() const { return lists_.Get(); }
+    TClientLists& MutableLists() { return lists_.Mutable(); }
+    // Whether a write has made the record's own lists.
+    bool ListsMade() const { return lists_.Made(); }
+    const TClientDealLists& DealLists() const { return dealLists_.Get(); }
+    TClientDealLists& MutableDealLists() { return dealLists_.Mutable(); }
+    // Whether a write has made the record's own deal lists.
+    bool DealListsMade() const { return dealLists_.Made(); }
+    // To be filled: the record's own deal lists are made.
+    TOwnedList<TPartnersAndSettleCodes>* GetProhibitedPartnersAndSettleCodes_(int index)
+    {
+        return THardSoft<int>::Valid(index) ? MutableDealLists().ProhibitedPartnersAndSettleCodes_.Ref(index, nullptr)
+                                            : nullptr;
+    }
+    const TOwnedList<TPartnersAndSettleCodes>* GetProhibitedPartnersAndSettleCodes_(int index) const
+    {
+        return DealLists().ProhibitedPartnersAndSettleCodes_.At(index);
+    }
+
+    ShortString<12> Code;
+    // The flags beside the code, where its alignment leaves room.
+#define CLIENT_FLAG(field, key) bool field = false;
+#include "model/ClientKeys.def"
+    bool HasIncludeClientsWithLeverage = false;
+    // Sorted, each once; absent until the reader sets it.
+    std::unique_ptr<vcl::TStringList> Clients;
+    int CommissionType = 1;
+    ShortString<12> OrderMaxValueCurrency;
+    double OrderMaxValue = -1;
+#define CLIENT_TEXT(field, key) TRecordText field;
+#define CLIENT_NUMBER(field, key) double field = -1;
+#include "model/ClientKeys.def"
+#define CLIENT_INTEGER(field, key) std::int32_t field = -1;
+#include "model/ClientKeys.def"
+    TCommissionWriteOffRecord CommissionWriteOffCurrency;
     // Securities by class: allowed, restricted, restricted opening and
     // trading accounts.
     TOwnedList<TAllowedSecurity> Security;
@@ -336,10 +403,11 @@ public:
     TOwnedList<TClassValueLine> MinOrderQuantity;
     TOwnedList<TClassValueLine> OrderMinValue;
     TOwnedList<TClassValueLine> FuturesComission;
-    TOwnedList<TPartnersAndSettleCodes> AllowedPartnersAndSettleCodes_;
-    THardSoft<TOwnedList<TPartnersAndSettleCodes>> ProhibitedPartnersAndSettleCodes_;
-    TOwnedList<TRepoPerDayRate> RepoPerDayCommission;
-    TOwnedList<TRepoScaleGroup> RepoScale;
+
+private:
+    TPartOnWrite<TClientPriceLimits> priceLimits_;
+    TPartOnWrite<TClientLists> lists_;
+    TPartOnWrite<TClientDealLists> dealLists_;
 };
 
 // A new client or template entry: the code empty, Clients unset.

@@ -76,7 +76,7 @@ void FillCommissionFrameSet(const TCommissionFrameSet& set, TDEClient* record, b
     }
     if (TFrameClassesTableWithAllRadioButton* frame = set.withoutTSCommission)
     {
-        frame->FillClassTable(record != nullptr ? &record->ClassesWithoutTSCommission : nullptr, false);
+        frame->FillClassTable(record != nullptr ? &record->MutableLists().ClassesWithoutTSCommission : nullptr, false);
         Enable(*frame, enabled);
     }
     if (TfrmTableSecurityAndValue* frame = set.baseAsset)
@@ -95,14 +95,14 @@ void FillCommissionFrameSet(const TCommissionFrameSet& set, TDEClient* record, b
     if (TfrmRepoPerDayCommission* frame = set.repoPerDay)
     {
         if (record != nullptr)
-            frame->SetDataAndRefill(&record->RepoPerDayCommission, !editable, node);
+            frame->SetDataAndRefill(&record->MutableDealLists().RepoPerDayCommission, !editable, node);
         else
             frame->ClearForm(false);
     }
     if (TfrmRepoCommissionScaleByClasses* frame = set.repoScale)
     {
         if (record != nullptr)
-            frame->SetDataAndRefill(&record->RepoScale, !editable, node);
+            frame->SetDataAndRefill(&record->MutableDealLists().RepoScale, !editable, node);
         else
             frame->ClearForm(false);
     }

@@ -210,9 +210,29 @@ TPriceLimitList* RecordPriceLimitList(TDEClient* record, int kind)
     case 5:
         return record->GetSecPriceLimit(kind == 5 ? 1 : 0);
     case 2:
-        return &record->CreditPriceLimit;
+        return &record->MutablePriceLimits().CreditPriceLimit;
     default:
-        return &record->CreditSecPriceLimit;
+        return &record->MutablePriceLimits().CreditSecPriceLimit;
+    }
+}
+
+const TPriceLimitList* RecordPriceLimitList(const TDEClient* record, int kind)
+{
+    if (record == nullptr)
+        return nullptr;
+    const TClientPriceLimits& limits = record->PriceLimits();
+    switch (kind)
+    {
+    case 0:
+    case 4:
+        return limits.PriceLimit.At(kind == 4 ? 1 : 0);
+    case 1:
+    case 5:
+        return limits.SecPriceLimit.At(kind == 5 ? 1 : 0);
+    case 2:
+        return &limits.CreditPriceLimit;
+    default:
+        return &limits.CreditSecPriceLimit;
     }
 }
 
@@ -234,9 +254,9 @@ void ShowRecordMiddlePrice(TComboBox& combo, const TDEClient* record, int kind)
     else if (kind == 1 || kind == 5)
         SetPriceTypeComboIndex(combo, record->GetSecPriceLimit_MIDDLE(kind == 5 ? 1 : 0, 0));
     else if (kind == 2)
-        combo.SetItemIndex(record->CreditPriceLimit_MIDDLE);
+        combo.SetItemIndex(record->PriceLimits().CreditPriceLimit_MIDDLE);
     else
-        SetPriceTypeComboIndex(combo, record->CreditSecPriceLimit_MIDDLE);
+        SetPriceTypeComboIndex(combo, record->PriceLimits().CreditSecPriceLimit_MIDDLE);
 }
 
 void StoreRecordMiddlePrice(TDEClient& record, int kind, int item)
@@ -246,9 +266,9 @@ void StoreRecordMiddlePrice(TDEClient& record, int kind, int item)
     else if (kind == 1 || kind == 5)
         record.SetSecPriceLimit_MIDDLE(kind == 5 ? 1 : 0, item);
     else if (kind == 2)
-        record.CreditPriceLimit_MIDDLE = item;
+        record.MutablePriceLimits().CreditPriceLimit_MIDDLE = item;
     else
-        record.CreditSecPriceLimit_MIDDLE = ComboIndexToPriceType(item);
+        record.MutablePriceLimits().CreditSecPriceLimit_MIDDLE = ComboIndexToPriceType(item);
 }
 
 } // namespace scrivel

@@ -60,6 +60,8 @@ void AddPriceLimitRow(TfrmMiddlePrice& frame, bool classRows, vcl::TObject* send
 // instrument, 2 and 3 the same for clients using credit, 4 and 5 the soft
 // ones by class and by instrument (templates only); null without a record.
 TPriceLimitList* RecordPriceLimitList(TDEClient* record, int kind);
+// The same list to be shown: a record that has none reads an empty one.
+const TPriceLimitList* RecordPriceLimitList(const TDEClient* record, int kind);
 // The centre-price choices of a kind's combo: the theoretical price only
 // for class rows.
 void FillMiddlePriceChoices(vcl::TComboBox& combo, bool classRows);

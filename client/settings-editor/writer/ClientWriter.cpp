@@ -124,8 +124,8 @@ void WriteCommissionLines(TMemIniFile& ini, const AnsiString& section, const TDE
         ini.WriteString(section, "RoundScaleCommissionOnDayValue", Int(c.RoundScaleCommissionOnDayValue));
     }
     WriteClassCommissions(c.ClassCommissions, section, "", ini);
-    WriteRepoPerDayCommissions(c.RepoPerDayCommission, section, "RepoPerDayCommission_", ini);
-    WriteRepoScaleCommissions(c.RepoScale, section, "RepoScale_", ini);
+    WriteRepoPerDayCommissions(c.DealLists().RepoPerDayCommission, section, "RepoPerDayCommission_", ini);
+    WriteRepoScaleCommissions(c.DealLists().RepoScale, section, "RepoScale_", ini);
     // 0 is a REPO commission of its own, not the library's: only the
     // not-set value is left out.
     if (!Near(c.RepoBroker, -1))
@@ -162,11 +162,10 @@ void WriteOrderLines(TMemIniFile& ini, const AnsiString& section, const TDEClien
 
 void WriteProhibitedPartners(TMemIniFile& ini, const AnsiString& section, const TDEClient& c)
 {
-    TDEClient& client = const_cast<TDEClient&>(c);
     WritePartnersAndSettleCodes(section, "ProhibitedPartnersAndSettleCodes_",
-                                *client.GetProhibitedPartnersAndSettleCodes_(0), ini);
+                                *c.GetProhibitedPartnersAndSettleCodes_(0), ini);
     WritePartnersAndSettleCodes(section, "Soft_ProhibitedPartnersAndSettleCodes_",
-                                *client.GetProhibitedPartnersAndSettleCodes_(1), ini);
+                                *c.GetProhibitedPartnersAndSettleCodes_(1), ini);
 }
 
 void WriteClientSection(TMemIniFile& ini, const TOptDealer& d, const TDEClient& c)
@@ -190,20 +189,21 @@ void WriteClientSection(TMemIniFile& ini, const TOptDealer& d, const TDEClient& 
     WriteIfNotBlank(ini, section, "AllowedPartners", c.AllowedPartners);
     WriteIfNotBlank(ini, section, "ProhibitedPartners", c.ProhibitedPartners);
     WriteOrderMaxValue(ini, section, c.OrderMaxValue, c.OrderMaxValueCurrency);
-    WriteJoinedIfAny(ini, section, "TransferBoard", c.TransferBoard);
-    WriteJoinedIfAny(ini, section, "TransferMoneyBoard", c.TransferMoneyBoard);
-    WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", c.ClassesWithoutTSCommission);
-    WriteJoinedIfAny(ini, section, "BrokerQuoteBoard", c.BrokerQuoteBoard);
-    WriteJoinedIfAny(ini, section, "CheckCFIBoard", c.CheckCFIBoard);
-    WriteJoinedIfAny(ini, section, "IgnoreCheckLimits", c.IgnoreCheckLimits);
-    WriteJoinedIfAny(ini, section, "CurrBoards", c.CurrBoards);
+    WriteJoinedIfAny(ini, section, "TransferBoard", c.Lists().TransferBoard);
+    WriteJoinedIfAny(ini, section, "TransferMoneyBoard", c.Lists().TransferMoneyBoard);
+    WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", c.Lists().ClassesWithoutTSCommission);
+    WriteJoinedIfAny(ini, section, "BrokerQuoteBoard", c.Lists().BrokerQuoteBoard);
+    WriteJoinedIfAny(ini, section, "CheckCFIBoard", c.Lists().CheckCFIBoard);
+    WriteJoinedIfAny(ini, section, "IgnoreCheckLimits", c.Lists().IgnoreCheckLimits);
+    WriteJoinedIfAny(ini, section, "CurrBoards", c.Lists().CurrBoards);
     WriteClientPriceLimits(ini, section, c, false);
     WriteClientCurrencyRates(section, c.Currencies, ini);
     WritePrefixedCodeLists(section, c.AddMultiCurrency, "AddMultiCurrency_", ini);
     WriteOrderLines(ini, section, c);
     WriteClassValueLines(c.FuturesComission, section, "", false, false, ini, "_FuturesComission");
-    WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", c.ProhibitStopOrders);
-    WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_", c.AllowedPartnersAndSettleCodes_, ini);
+    WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", c.Lists().ProhibitStopOrders);
+    WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_", c.DealLists().AllowedPartnersAndSettleCodes_,
+                                ini);
     WriteProhibitedPartners(ini, section, c);
     // A client of nothing but defaults still is a client: an empty section
     // is not one, so its commission type is written even at its default.
@@ -235,12 +235,13 @@ void WriteTemplateSection(TMemIniFile& ini, const TDEClient& t, const TStringLis
         }
         WritePrefixedCodeLists(section, t.AddMultiCurrency, "AddMultiCurrency_", ini);
         WriteIfNotBlank(ini, section, "AllowedPartners", t.AllowedPartners);
-        WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_", t.AllowedPartnersAndSettleCodes_, ini);
+        WritePartnersAndSettleCodes(section, "AllowedPartnersAndSettleCodes_",
+                                    t.DealLists().AllowedPartnersAndSettleCodes_, ini);
         WriteIfNotBlank(ini, section, "AllowedSettleCodes", t.AllowedSettleCodes);
-        WriteJoinedIfAny(ini, section, "BrokerQuoteBoard", t.BrokerQuoteBoard);
-        WriteJoinedIfAny(ini, section, "CheckCFIBoard", t.CheckCFIBoard);
+        WriteJoinedIfAny(ini, section, "BrokerQuoteBoard", t.Lists().BrokerQuoteBoard);
+        WriteJoinedIfAny(ini, section, "CheckCFIBoard", t.Lists().CheckCFIBoard);
         WriteClientPriceLimits(ini, section, t, true);
-        WriteJoinedIfAny(ini, section, "CurrBoards", t.CurrBoards);
+        WriteJoinedIfAny(ini, section, "CurrBoards", t.Lists().CurrBoards);
         if (t.IgnoreUserCommission)
         {
             ini.WriteString(section, "IgnoreUserCommission", "1");
@@ -250,12 +251,12 @@ void WriteTemplateSection(TMemIniFile& ini, const TDEClient& t, const TStringLis
         WriteIfNotBlank(ini, section, "ProhibitedPartners", t.ProhibitedPartners);
         WriteSecurityLists(ini, section, t, false, true);
         WriteOrderMaxValue(ini, section, t.OrderMaxValue, t.OrderMaxValueCurrency);
-        WriteJoinedIfAny(ini, section, "TransferBoard", t.TransferBoard);
-        WriteJoinedIfAny(ini, section, "TransferMoneyBoard", t.TransferMoneyBoard);
-        WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", t.ClassesWithoutTSCommission);
-        WriteJoinedIfAny(ini, section, "IgnoreCheckLimits", t.IgnoreCheckLimits);
+        WriteJoinedIfAny(ini, section, "TransferBoard", t.Lists().TransferBoard);
+        WriteJoinedIfAny(ini, section, "TransferMoneyBoard", t.Lists().TransferMoneyBoard);
+        WriteJoinedIfAny(ini, section, "ClassesWithoutTSCommission", t.Lists().ClassesWithoutTSCommission);
+        WriteJoinedIfAny(ini, section, "IgnoreCheckLimits", t.Lists().IgnoreCheckLimits);
         WriteOrderLines(ini, section, t);
-        WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", t.ProhibitStopOrders);
+        WriteLinesAsKeys(ini, section, "ProhibitStopOrders_", t.Lists().ProhibitStopOrders);
         WriteProhibitedPartners(ini, section, t);
         WriteClientCurrencyRates(section, t.Currencies, ini);
     }
@@ -507,16 +508,17 @@ void WriteUserSection(TMemIniFile& ini, const AnsiString& section, const TUserDE
 
 void WriteClientPriceLimits(TMemIniFile& ini, const AnsiString& section, const TDEClient& c, bool creditFirst)
 {
+    const TClientPriceLimits& p = c.PriceLimits();
     const auto credit = [&]
     {
-        const bool due = !c.CreditPriceLimit.empty() || !c.CreditSecPriceLimit.empty();
+        const bool due = !p.CreditPriceLimit.empty() || !p.CreditSecPriceLimit.empty();
         if (due)
         {
-            ini.WriteString(section, "CreditPriceLimit_MIDDLE", MiddlePriceTypeText(c.CreditPriceLimit_MIDDLE));
-            ini.WriteString(section, "CreditSecPriceLimit_MIDDLE", MiddlePriceTypeText(c.CreditSecPriceLimit_MIDDLE));
+            ini.WriteString(section, "CreditPriceLimit_MIDDLE", MiddlePriceTypeText(p.CreditPriceLimit_MIDDLE));
+            ini.WriteString(section, "CreditSecPriceLimit_MIDDLE", MiddlePriceTypeText(p.CreditSecPriceLimit_MIDDLE));
         }
-        WritePriceLimits(ini, section, "CreditPriceLimit_", c.CreditPriceLimit);
-        WritePriceLimits(ini, section, "CreditSecPriceLimit_", c.CreditSecPriceLimit);
+        WritePriceLimits(ini, section, "CreditPriceLimit_", p.CreditPriceLimit);
+        WritePriceLimits(ini, section, "CreditSecPriceLimit_", p.CreditSecPriceLimit);
     };
     if (creditFirst)
     {
@@ -527,13 +529,13 @@ void WriteClientPriceLimits(TMemIniFile& ini, const AnsiString& section, const T
     {
         for (const int index : {0, 1})
         {
-            const TPriceLimitList limits = c.PriceLimit.Get(index, none);
-            const TPriceLimitList securityLimits = c.SecPriceLimit.Get(index, none);
+            const TPriceLimitList limits = p.PriceLimit.Get(index, none);
+            const TPriceLimitList securityLimits = p.SecPriceLimit.Get(index, none);
             const AnsiString name = AnsiString(index ? "Soft_" : "") + (perSecurity ? "SecPriceLimit_" : "PriceLimit_");
             if (!limits.empty() || !securityLimits.empty())
             {
                 const int middle =
-                    perSecurity ? c.SecPriceLimit_MIDDLE.Get(index, 0) : c.PriceLimit_MIDDLE.Get(index, 0);
+                    perSecurity ? p.SecPriceLimit_MIDDLE.Get(index, 0) : p.PriceLimit_MIDDLE.Get(index, 0);
                 ini.WriteString(section, name + "MIDDLE", MiddlePriceTypeText(middle));
             }
             WritePriceLimits(ini, section, name, perSecurity ? securityLimits : limits);

@@ -210,25 +210,24 @@ struct TClassListPlace
     TPanel* TClientsPage::*panel;
     TLabel* TClientsPage::*label;
     TfrmTableClassesOneColumn* TClientsPage::*frame;
-    TStringList TDEClient::*field;
+    TStringList TClientLists::*field;
 };
 
 const TClassListPlace kClassListFrames[] = {
     {"frmClientTransferBoard", &TClientsPage::pnlClientTransferBoard, &TClientsPage::lblClientTransferBoard,
-     &TClientsPage::frmClientTransferBoard, &TDEClient::TransferBoard},
+     &TClientsPage::frmClientTransferBoard, &TClientLists::TransferBoard},
     {"frmClientTransferMoneyBoard", &TClientsPage::pnlClientTransferMoneyBoard,
      &TClientsPage::lblClientTransferMoneyBoard, &TClientsPage::frmClientTransferMoneyBoard,
-     &TDEClient::TransferMoneyBoard},
+     &TClientLists::TransferMoneyBoard},
     {"frmClientBrokerQuoteBoard", &TClientsPage::pnlClientBrokerQuoteBoard, &TClientsPage::lblClientBrokerQuoteBoard,
-     &TClientsPage::frmClientBrokerQuoteBoard, &TDEClient::BrokerQuoteBoard},
+     &TClientsPage::frmClientBrokerQuoteBoard, &TClientLists::BrokerQuoteBoard},
     {"frmClientCheckCFIBoard", &TClientsPage::pnlClientCheckCFIBoard, &TClientsPage::lblClientCheckCFIBoard,
-     &TClientsPage::frmClientCheckCFIBoard, &TDEClient::CheckCFIBoard},
-    {"frmClientIgnoreCheckLimits", &TClientsPage::pnlClientIgnoreCheckLimits,
-     &TClientsPage::lblClientIgnoreCheckLimits, &TClientsPage::frmClientIgnoreCheckLimits,
-     &TDEClient::IgnoreCheckLimits},
+     &TClientsPage::frmClientCheckCFIBoard, &TClientLists::CheckCFIBoard},
+    {"frmClientIgnoreCheckLimits", &TClientsPage::pnlClientIgnoreCheckLimits, &TClientsPage::lblClientIgnoreCheckLimits,
+     &TClientsPage::frmClientIgnoreCheckLimits, &TClientLists::IgnoreCheckLimits},
     {"frmClientProhibitStopOrders", &TClientsPage::pnlClientProhibitStopOrders,
      &TClientsPage::lblClientProhibitStopOrders, &TClientsPage::frmClientProhibitStopOrders,
-     &TDEClient::ProhibitStopOrders},
+     &TClientLists::ProhibitStopOrders},
 };
 
 TTreeView* WindowTree()
@@ -254,7 +253,7 @@ public:
         TPartnersList* list = nullptr;
         if (client != nullptr)
             list = prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0)
-                               : &client->AllowedPartnersAndSettleCodes_;
+                               : &client->MutableDealLists().AllowedPartnersAndSettleCodes_;
         frame_.FillClassAndSettleCodes(list);
     }
 
@@ -265,7 +264,8 @@ protected:
         TDEClient* client = page_.EditableClient();
         if (client == nullptr)
             return nullptr;
-        return prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0) : &client->AllowedPartnersAndSettleCodes_;
+        return prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0)
+                           : &client->MutableDealLists().AllowedPartnersAndSettleCodes_;
     }
     bool& Changed() override { return page_.securityChanged_[5]; }
     int Node() const override { return kNode; }
@@ -1512,12 +1512,13 @@ void TClientsPage::bBtnClientComisTypeOnClassDelClick(TObject*)
 void TClientsPage::FillPriceLimits(TDEClientCompositeItem* entry, bool linked)
 {
     TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    const TDEClient* shown = client;
     const bool enabled = client != nullptr && !linked;
     for (const TRecordPriceSheet<TClientsPage>& p : kPriceLimitPages)
     {
         ShowRecordMiddlePrice(*(this->*p.combo), client, p.kind);
         if (TfrmMiddlePrice* frame = this->*p.frame)
-            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(client, p.kind), p.classRows);
+            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(shown, p.kind), p.classRows);
     }
     SetControlEnabled(*pcClientPriceLimits, enabled, true);
     pcClientPriceLimits->SetEnabled(enabled);
@@ -1597,7 +1598,7 @@ void TClientsPage::FillRepoAndClassLists(TDEClientCompositeItem* entry, bool lin
         SetControlEnabled(panel, enabled, true);
         panel.SetEnabled(enabled);
         if (TfrmTableClassesOneColumn* frame = this->*f.frame)
-            FillStringsGrid(*frame->strGrdClasses, client != nullptr ? &(client->*f.field) : nullptr,
+            FillStringsGrid(*frame->strGrdClasses, client != nullptr ? &(client->Lists().*f.field) : nullptr,
                             Text(TextId::FramesTitleClasses));
     }
     for (TPartnersBinding* binding : {allowedPartners_.get(), prohibitedPartners_.get()})
@@ -1613,7 +1614,7 @@ void TClientsPage::FillRepoAndClassLists(TDEClientCompositeItem* entry, bool lin
     FillLeastOrderFrames(frmClientMinOrderQuantity, frmClientMinOrderVolume, client, !linked);
     SetControlEnabled(*pnlClientCurrBoards, enabled, true);
     pnlClientCurrBoards->SetEnabled(enabled);
-    ShowCurrBoards(*memClientCurrBoards, client != nullptr ? &client->CurrBoards : nullptr);
+    ShowCurrBoards(*memClientCurrBoards, client != nullptr ? &client->Lists().CurrBoards : nullptr);
 }
 
 void TClientsPage::FillCommissionFrames(TDEClientCompositeItem* entry, bool linked)
@@ -1679,7 +1680,7 @@ void TClientsPage::ClassListPanelExit(TObject* sender)
             }
             codes.push_back(code);
         }
-        TStringList& list = client->*f.field;
+        TStringList& list = client->MutableLists().*f.field;
         list.Clear();
         for (const AnsiString& code : codes)
             list.Add(code);
@@ -1696,7 +1697,7 @@ void TClientsPage::MinOrderFrameExit(TObject* sender)
 void TClientsPage::memClientCurrBoardsExit(TObject*)
 {
     if (TDEClient* client = EditableClient())
-        StoreCurrBoards(*memClientCurrBoards, client->CurrBoards);
+        StoreCurrBoards(*memClientCurrBoards, client->MutableLists().CurrBoards);
 }
 
 // ------------------------------------------- commission tags by class

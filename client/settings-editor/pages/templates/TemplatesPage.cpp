@@ -304,13 +304,13 @@ struct TTemplateClassList
     TPanel* TTemplatesPage::*panel;
     TLabel* TTemplatesPage::*label;
     TfrmTableClassesOneColumn* TTemplatesPage::*frame;
-    TStringList TDEClient::*field;
+    TStringList TClientLists::*field;
     const char* instance;
 };
 
 const TTemplateClassList kTemplateClassLists[] = {
-#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside)                                          \
-    {&TTemplatesPage::panel, &TTemplatesPage::label, &TTemplatesPage::frame, &TDEClient::field, #frame},
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside)                                           \
+    {&TTemplatesPage::panel, &TTemplatesPage::label, &TTemplatesPage::frame, &TClientLists::field, #frame},
 #include "pages/templates/TemplatesPageClassLists.def"
 };
 
@@ -356,7 +356,8 @@ protected:
 private:
     TPartnersList* ListOf(TDEClient& general) const
     {
-        return index_ < 0 ? &general.AllowedPartnersAndSettleCodes_ : general.GetProhibitedPartnersAndSettleCodes_(index_);
+        return index_ < 0 ? &general.MutableDealLists().AllowedPartnersAndSettleCodes_
+                          : general.GetProhibitedPartnersAndSettleCodes_(index_);
     }
 
     TTemplatesPage& page_;
@@ -1898,11 +1899,12 @@ void TTemplatesPage::pnlTemplateCTAExit(TObject*)
 
 void TTemplatesPage::FillPriceLimits(TDEClient* general)
 {
+    const TDEClient* shown = general;
     for (const TRecordPriceSheet<TTemplatesPage>& p : kTemplatePriceLimitPages)
     {
         ShowRecordMiddlePrice(*(this->*p.combo), general, p.kind);
         if (TfrmMiddlePrice* frame = this->*p.frame)
-            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(general, p.kind), p.classRows);
+            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(shown, p.kind), p.classRows);
     }
 }
 
@@ -1957,7 +1959,7 @@ void TTemplatesPage::FillClassLists(const TDEClient* general)
 {
     for (const TTemplateClassList& l : kTemplateClassLists)
         if (TfrmTableClassesOneColumn* frame = this->*l.frame)
-            FillStringsGrid(*frame->strGrdClasses, general != nullptr ? &(general->*l.field) : nullptr,
+            FillStringsGrid(*frame->strGrdClasses, general != nullptr ? &(general->Lists().*l.field) : nullptr,
                             Text(TextId::FramesTitleClasses));
 }
 
@@ -1972,7 +1974,7 @@ void TTemplatesPage::TemplateClassListExit(TObject* sender)
         if (this->*l.panel != sender || frame == nullptr)
             continue;
         // A repeated class is shown in its cell and nothing is stored.
-        if (!TakeClassGrid(*frame->strGrdClasses, g->*l.field, TClassGridRule::C2))
+        if (!TakeClassGrid(*frame->strGrdClasses, g->MutableLists().*l.field, TClassGridRule::C2))
             SelectWindowNode(TemplateNode());
         return;
     }
@@ -2108,7 +2110,7 @@ void TTemplatesPage::FillCommissionFrames(TDEClient* general)
     set.repoScale = frmRepoCommissionScaleByClassesTemplate;
     FillCommissionFrameSet(set, general, true, TemplateTreeNode(), model_ != nullptr && model_->SupportMultiCurrency);
     FillLeastOrderFrames(frmTemplateMinOrderQuantity, frmTemplateMinOrderVolume, general, own);
-    ShowCurrBoards(*memTemplateCurrBoards, general != nullptr ? &general->CurrBoards : nullptr);
+    ShowCurrBoards(*memTemplateCurrBoards, general != nullptr ? &general->Lists().CurrBoards : nullptr);
     if (frmTemplateAddMultiCurrencyTags != nullptr)
         FillTagFrame(TagContext());
     tagsChanged_ = false;
@@ -2137,7 +2139,7 @@ void TTemplatesPage::TemplateLeastOrderFrameExit(TObject* sender)
 void TTemplatesPage::memTemplateCurrBoardsExit(TObject*)
 {
     if (TDEClient* g = General(); g != nullptr && !filling_)
-        StoreCurrBoards(*memTemplateCurrBoards, g->CurrBoards);
+        StoreCurrBoards(*memTemplateCurrBoards, g->MutableLists().CurrBoards);
 }
 
 TTagFrameContext TTemplatesPage::TagContext()

@@ -384,8 +384,8 @@ TEST_F(ClientIndexTest, NewRecordsStartAtEveryDefault)
     }
     EXPECT_EQ(plain->CommissionScaleJump, -1);
     EXPECT_EQ(plain->RoundScaleCommissionOnDayValue, -1);
-    EXPECT_TRUE(plain->ProhibitStopOrders.Sorted());
-    EXPECT_TRUE(plain->ClassesWithoutTSCommission.Sorted());
+    EXPECT_TRUE(plain->Lists().ProhibitStopOrders.Sorted());
+    EXPECT_TRUE(plain->Lists().ClassesWithoutTSCommission.Sorted());
     EXPECT_EQ(plain->GetPriceLimit(1)->size(), 0u);
     EXPECT_TRUE(plain->GetProhibitedPartnersAndSettleCodes_(1)->empty());
 

@@ -1,5 +1,6 @@
 #include "SectionFixture.h"
 #include "model/ClientSections.h"
+#include "writer/WriterSteps.h"
 
 using namespace vcl;
 
@@ -61,11 +62,11 @@ TEST_F(ClientSectionsTest, KeysOfTheSectionAsATable)
     EXPECT_DOUBLE_EQ(client->BrokerCommission, 0.5);
     EXPECT_DOUBLE_EQ(client->OneSecCommission, 2);
     EXPECT_EQ(client->RoundScaleCommissionOnDayValue, 1);
-    EXPECT_EQ(Lines(client->ProhibitStopOrders), "ABCDEFGHIJKL");
+    EXPECT_EQ(Lines(client->Lists().ProhibitStopOrders), "ABCDEFGHIJKL");
     EXPECT_EQ(Lines(*client->Clients), "c1|C2");
     EXPECT_TRUE(client->UserTemplate);
     EXPECT_FALSE(client->IgnoreUserCommission);
-    EXPECT_EQ(Lines(client->TransferBoard), "B|A");
+    EXPECT_EQ(Lines(client->Lists().TransferBoard), "B|A");
     EXPECT_DOUBLE_EQ(client->OrderMaxValue, 1000);
     EXPECT_EQ(client->OrderMaxValueCurrency, "USD");
     EXPECT_TRUE(client->HasIncludeClientsWithLeverage);
@@ -120,12 +121,12 @@ TEST_F(ClientSectionsTest, KeyFamiliesGoToTheirReaders)
     EXPECT_EQ(client->GetPriceLimit(0)->at(0).code, "TQBR");
     ASSERT_EQ(client->GetPriceLimit(1)->size(), 1u);
     EXPECT_EQ(client->GetSecPriceLimit(0)->size(), 1u);
-    EXPECT_EQ(client->CreditPriceLimit.size(), 1u);
+    EXPECT_EQ(client->PriceLimits().CreditPriceLimit.size(), 1u);
     EXPECT_EQ(client->Currencies.size(), 1u);
     EXPECT_EQ(client->AddMultiCurrency.size(), 1u);
     EXPECT_EQ(client->CommissionWriteOffCurrency.items.size(), 1u);
-    EXPECT_EQ(client->RepoPerDayCommission.size(), 1u);
-    EXPECT_EQ(client->AllowedPartnersAndSettleCodes_.size(), 1u);
+    EXPECT_EQ(client->DealLists().RepoPerDayCommission.size(), 1u);
+    EXPECT_EQ(client->DealLists().AllowedPartnersAndSettleCodes_.size(), 1u);
     EXPECT_EQ(client->GetProhibitedPartnersAndSettleCodes_(1)->size(), 1u);
     EXPECT_TRUE(client->GetProhibitedPartnersAndSettleCodes_(0)->empty());
     EXPECT_EQ(Reports(), "");
@@ -224,6 +225,109 @@ TEST_F(ClientSectionsTest, ClientValuesByCode)
     EXPECT_DOUBLE_EQ(list[1]->value, 1);
     EXPECT_DOUBLE_EQ(list[3]->value, 1);
     EXPECT_EQ(Reports(), LineReport("ClientLag", "C1=x"));
+}
+
+// Most clients set no price limit: a record makes its own only for a line
+// that fills one, and what it read is written back.
+TEST_F(ClientSectionsTest, ARecordMakesItsPriceLimitsOnlyForALineThatFillsOne)
+{
+    struct Case
+    {
+        const char* line;
+        bool made;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"TQBR_SECURITY=SBER, GAZP", false, ""},
+        {"PriceLimit_TQBR=10", true, "PriceLimit_MIDDLE=WAPRICE|PriceLimit_TQBR=10|SecPriceLimit_MIDDLE=WAPRICE"},
+        {"Soft_SecPriceLimit_SBER=1", true,
+         "Soft_PriceLimit_MIDDLE=WAPRICE|Soft_SecPriceLimit_MIDDLE=WAPRICE|Soft_SecPriceLimit_SBER=1"},
+        {"CreditSecPriceLimit_SBER=2", true,
+         "CreditPriceLimit_MIDDLE=WAPRICE|CreditSecPriceLimit_MIDDLE=WAPRICE|CreditSecPriceLimit_SBER=2"},
+        {"PriceLimit_MIDDLE=LAST", true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        index.Clear();
+        TDEClient* client = Read({"CommissionType=1", c.line});
+        ASSERT_NE(client, nullptr) << c.line;
+        EXPECT_EQ(client->PriceLimitsMade(), c.made) << c.line;
+        TMemIniFileEx out("");
+        writer::WriteClientPriceLimits(out, "cl123", *client, false);
+        EXPECT_EQ(SectionText(out, "cl123"), c.written) << c.line;
+    }
+    // What one record read into its own limits no other record reads.
+    const TDEClient fresh;
+    EXPECT_FALSE(fresh.PriceLimitsMade());
+    EXPECT_TRUE(fresh.PriceLimits().PriceLimit.At(0)->empty());
+    EXPECT_TRUE(fresh.PriceLimits().CreditSecPriceLimit.empty());
+    EXPECT_EQ(fresh.GetPriceLimit_MIDDLE(0, -1), 0);
+}
+
+// The same for the lists of boards and classes: only a key that fills one
+// makes the record's own, and a record without reads empty lists kept by
+// their rules.
+TEST_F(ClientSectionsTest, ARecordMakesItsListsOnlyForAKeyThatFillsOne)
+{
+    struct Case
+    {
+        const char* line;
+        bool made;
+        vcl::TStringList TClientLists::*list;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"BrokerCommission=0.1", false, &TClientLists::TransferBoard, ""},
+        {"TransferBoard=B, A", true, &TClientLists::TransferBoard, "B|A"},
+        {"ClassesWithoutTSCommission=B, A", true, &TClientLists::ClassesWithoutTSCommission, "A|B"},
+        {"ProhibitStopOrders_TQBR=1", true, &TClientLists::ProhibitStopOrders, "TQBR"},
+        {"CurrBoards=TQBR", true, &TClientLists::CurrBoards, "TQBR"},
+    };
+    for (const Case& c : cases)
+    {
+        index.Clear();
+        TDEClient* client = Read({"CommissionType=1", c.line});
+        ASSERT_NE(client, nullptr) << c.line;
+        EXPECT_EQ(client->ListsMade(), c.made) << c.line;
+        EXPECT_FALSE(client->PriceLimitsMade()) << c.line;
+        EXPECT_EQ(Lines(client->Lists().*c.list), c.read) << c.line;
+    }
+    const TDEClient fresh;
+    EXPECT_FALSE(fresh.ListsMade());
+    EXPECT_EQ(fresh.Lists().TransferBoard.Count(), 0);
+    EXPECT_TRUE(fresh.Lists().ProhibitStopOrders.Sorted());
+    EXPECT_FALSE(fresh.Lists().TransferBoard.Sorted());
+}
+
+// And for the partners and settle codes and the repo commissions.
+TEST_F(ClientSectionsTest, ARecordMakesItsDealListsOnlyForALineThatFillsOne)
+{
+    struct Case
+    {
+        const char* line;
+        bool made;
+    };
+    const Case cases[] = {
+        {"BrokerCommission=0.1", false},
+        {"AllowedPartnersAndSettleCodes_TQBR=P1", true},
+        {"Soft_ProhibitedPartnersAndSettleCodes_TQBR=P2", true},
+        {"RepoPerDayCommission_Classes_TQBR_RateType_REPOFIXED=0,1.5", true},
+        {"RepoScale_Classes_TQBR_RepoTerm_30_RateType_REPOTRADE=1,", true},
+    };
+    for (const Case& c : cases)
+    {
+        index.Clear();
+        const TDEClient* client = Read({"CommissionType=1", c.line});
+        ASSERT_NE(client, nullptr) << c.line;
+        EXPECT_EQ(client->DealListsMade(), c.made) << c.line;
+        const TClientDealLists& lists = client->DealLists();
+        const std::size_t rows = lists.AllowedPartnersAndSettleCodes_.size() +
+                                 client->GetProhibitedPartnersAndSettleCodes_(0)->size() +
+                                 client->GetProhibitedPartnersAndSettleCodes_(1)->size() +
+                                 lists.RepoPerDayCommission.size() + lists.RepoScale.size();
+        EXPECT_EQ(rows, c.made ? 1u : 0u) << c.line;
+        EXPECT_EQ(client->GetProhibitedPartnersAndSettleCodes_(2), nullptr);
+    }
 }
 
 } // namespace

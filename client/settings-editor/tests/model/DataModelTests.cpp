@@ -172,8 +172,8 @@ TEST_F(DataModelTest, ListsKeepTheirItemsByTheirRule)
           Case{"section keys", &options.ClientsPifProhibited, "A|b"},
           Case{"section lines", &options.CheckPriceBoard, "b|A|a|b"}, Case{"group classes", &group.classes, "A|b"},
           Case{"group instruments", &group.instruments, "a|A|b"},
-          Case{"client sorted", &client.ClassesWithoutTSCommission, "A|b"},
-          Case{"client plain", &client.TransferBoard, "b|A|a|b"},
+          Case{"client sorted", &client.MutableLists().ClassesWithoutTSCommission, "A|b"},
+          Case{"client plain", &client.MutableLists().TransferBoard, "b|A|a|b"},
           Case{"margin clients", &margin.MutableClients(), "A|b"}})
     {
         for (const char* item : {"b", "A", "a", "b"})

@@ -123,8 +123,8 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatesFrameSubPages)
                     t->FuturesComission.push_back(valueLine("BR", 2, ""));
                     t->FuturesComission.push_back(valueLine("SI", 1.5, ""));
                     for (const char* code : {"CETS", "TQBR"})
-                        t->CurrBoards.Add(code);
-                    t->ClassesWithoutTSCommission.Add("TQBR");
+                        t->MutableLists().CurrBoards.Add(code);
+                    t->MutableLists().ClassesWithoutTSCommission.Add("TQBR");
                     t->CommissionWriteOffCurrency.WithinAvailableCurrencyBalance = true;
                     auto tag = std::make_unique<scrivel::TCodeList>();
                     tag->code = "TAG1";
@@ -132,8 +132,8 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatesFrameSubPages)
                     tag->list.Add("SPBFUT");
                     t->AddMultiCurrency.push_back(std::move(tag));
                     for (scrivel::TPartnersList* list :
-                         {&t->AllowedPartnersAndSettleCodes_, t->GetProhibitedPartnersAndSettleCodes_(0),
-                          t->GetProhibitedPartnersAndSettleCodes_(1)})
+                         {&t->MutableDealLists().AllowedPartnersAndSettleCodes_,
+                          t->GetProhibitedPartnersAndSettleCodes_(0), t->GetProhibitedPartnersAndSettleCodes_(1)})
                     {
                         auto partners = std::make_unique<scrivel::TPartnersAndSettleCodes>();
                         partners->classCode = "TQBR";

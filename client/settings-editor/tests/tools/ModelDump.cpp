@@ -228,17 +228,24 @@ void DumpClient(TOut& out, const TDEClient& c, const TDEClient& d)
 {
 #define F(field) out.Field(#field, c.field, d.field);
     F(Clients) F(CommissionType) F(OrderMaxValueCurrency) F(OrderMaxValue)
+#define L(field) out.Field(#field, c.Lists().field, d.Lists().field);
 #define CLIENT_TEXT(field, key) F(field)
-#define CLIENT_STRINGS(field, key, rule) F(field)
+#define CLIENT_STRINGS(field, key, rule) L(field)
 #define CLIENT_FLAG(field, key) F(field)
 #define CLIENT_NUMBER(field, key) F(field)
 #define CLIENT_INTEGER(field, key) F(field)
 #include "model/ClientKeys.def"
-    F(HasIncludeClientsWithLeverage) F(ProhibitStopOrders) F(CommissionWriteOffCurrency) F(PriceLimit_MIDDLE)
-    F(SecPriceLimit_MIDDLE) F(PriceLimit) F(SecPriceLimit) F(CreditPriceLimit_MIDDLE) F(CreditPriceLimit)
-    F(CreditSecPriceLimit_MIDDLE) F(CreditSecPriceLimit) F(Security) F(RestSecurity) F(RestrictOpen) F(TrdAcc)
+    F(HasIncludeClientsWithLeverage) L(ProhibitStopOrders) F(CommissionWriteOffCurrency)
+#undef L
+#define P(field) out.Field(#field, c.PriceLimits().field, d.PriceLimits().field);
+    P(PriceLimit_MIDDLE) P(SecPriceLimit_MIDDLE) P(PriceLimit) P(SecPriceLimit) P(CreditPriceLimit_MIDDLE)
+    P(CreditPriceLimit) P(CreditSecPriceLimit_MIDDLE) P(CreditSecPriceLimit)
+#undef P
+    F(Security) F(RestSecurity) F(RestrictOpen) F(TrdAcc)
     F(ClassCommissions) F(Currencies) F(AddMultiCurrency) F(MinOrderQuantity) F(OrderMinValue) F(FuturesComission)
-    F(AllowedPartnersAndSettleCodes_) F(ProhibitedPartnersAndSettleCodes_) F(RepoPerDayCommission) F(RepoScale)
+#define D(field) out.Field(#field, c.DealLists().field, d.DealLists().field);
+    D(AllowedPartnersAndSettleCodes_) D(ProhibitedPartnersAndSettleCodes_) D(RepoPerDayCommission) D(RepoScale)
+#undef D
 #undef F
 }
 

@@ -499,7 +499,7 @@ TEST_F(WriterTableTest, ClientUserAndTemplateSectionsWriteALineOrNoneByTheirRule
          {
              TDEClient& c = client(d);
              c.OrderMaxValue = -1;
-             c.TransferBoard.SetText("TQBR\nEQOB");
+             c.MutableLists().TransferBoard.SetText("TQBR\nEQOB");
          },
          "clC1", "TransferBoard=TQBR, EQOB"},
         {"a user template",

@@ -102,8 +102,8 @@ TEST_F(ClientsListsTest, RepoCodesShowAllOrTheListAndStoreWhatThePanelHolds)
 
 TEST_F(ClientsListsTest, APlainClassListRefusesARepeatedClassAndKeepsTheStoredOne)
 {
-    AddClient("ABC").TransferBoard.Add("TQBR");
-    Client().ProhibitStopOrders.Add("SPBFUT");
+    AddClient("ABC").MutableLists().TransferBoard.Add("TQBR");
+    Client().MutableLists().ProhibitStopOrders.Add("SPBFUT");
     Mount();
     Select("ABC");
     struct Case
@@ -111,25 +111,61 @@ TEST_F(ClientsListsTest, APlainClassListRefusesARepeatedClassAndKeepsTheStoredOn
         const char* name;
         vcl::TTabSheet* TClientsPage::*sheet;
         TfrmTableClassesOneColumn* TClientsPage::*frame;
-        vcl::TStringList TDEClient::*field;
+        vcl::TStringList TClientLists::*field;
         std::initializer_list<const char*> rows;
         const char* message; // empty: stored
         const char* stored;
         int selected;
     };
     const Case cases[] = {
-        {"transfer: a repeated class", &TClientsPage::tsClientTransferBoards, &TClientsPage::frmClientTransferBoard,
-         &TDEClient::TransferBoard, {"SPBFUT", "TQBR", "SPBFUT"}, "Повторение значения: SPBFUT", "TQBR", 3},
-        {"transfer: two classes", &TClientsPage::tsClientTransferBoards, &TClientsPage::frmClientTransferBoard,
-         &TDEClient::TransferBoard, {"SPBFUT", "TQBR"}, "", "SPBFUT,TQBR", 0},
-        {"transfer: an unknown class", &TClientsPage::tsClientTransferBoards, &TClientsPage::frmClientTransferBoard,
-         &TDEClient::TransferBoard, {"SPBFUT", "XXXX"}, "Недопустимый код класса XXXX", "SPBFUT,TQBR", 2},
-        {"transfer: back to two classes", &TClientsPage::tsClientTransferBoards, &TClientsPage::frmClientTransferBoard,
-         &TDEClient::TransferBoard, {"SPBFUT", "TQBR"}, "", "SPBFUT,TQBR", 0},
-        {"stop orders: emptied", &TClientsPage::tsClientSpecialBoards, &TClientsPage::frmClientProhibitStopOrders,
-         &TDEClient::ProhibitStopOrders, {}, "", "", 0},
-        {"quote board: one class", &TClientsPage::tsClientSpecialBoards, &TClientsPage::frmClientBrokerQuoteBoard,
-         &TDEClient::BrokerQuoteBoard, {"TQBR"}, "", "TQBR", 0},
+        {"transfer: a repeated class",
+         &TClientsPage::tsClientTransferBoards,
+         &TClientsPage::frmClientTransferBoard,
+         &TClientLists::TransferBoard,
+         {"SPBFUT", "TQBR", "SPBFUT"},
+         "Повторение значения: SPBFUT",
+         "TQBR",
+         3},
+        {"transfer: two classes",
+         &TClientsPage::tsClientTransferBoards,
+         &TClientsPage::frmClientTransferBoard,
+         &TClientLists::TransferBoard,
+         {"SPBFUT", "TQBR"},
+         "",
+         "SPBFUT,TQBR",
+         0},
+        {"transfer: an unknown class",
+         &TClientsPage::tsClientTransferBoards,
+         &TClientsPage::frmClientTransferBoard,
+         &TClientLists::TransferBoard,
+         {"SPBFUT", "XXXX"},
+         "Недопустимый код класса XXXX",
+         "SPBFUT,TQBR",
+         2},
+        {"transfer: back to two classes",
+         &TClientsPage::tsClientTransferBoards,
+         &TClientsPage::frmClientTransferBoard,
+         &TClientLists::TransferBoard,
+         {"SPBFUT", "TQBR"},
+         "",
+         "SPBFUT,TQBR",
+         0},
+        {"stop orders: emptied",
+         &TClientsPage::tsClientSpecialBoards,
+         &TClientsPage::frmClientProhibitStopOrders,
+         &TClientLists::ProhibitStopOrders,
+         {},
+         "",
+         "",
+         0},
+        {"quote board: one class",
+         &TClientsPage::tsClientSpecialBoards,
+         &TClientsPage::frmClientBrokerQuoteBoard,
+         &TClientLists::BrokerQuoteBoard,
+         {"TQBR"},
+         "",
+         "TQBR",
+         0},
     };
     for (const Case& c : cases)
     {
@@ -142,7 +178,7 @@ TEST_F(ClientsListsTest, APlainClassListRefusesARepeatedClassAndKeepsTheStoredOn
         SelectedNodes().clear();
         ExpectRefusal(c.message);
         Leave(grid);
-        EXPECT_EQ(Joined(Client().*c.field), c.stored);
+        EXPECT_EQ(Joined(Client().Lists().*c.field), c.stored);
         if (*c.message != 0)
         {
             EXPECT_EQ(grid.Row(), c.selected);
@@ -213,7 +249,7 @@ TEST_F(ClientsListsTest, CurrencyPositionClassesShowSortedOnceAndStoreAsTyped)
 {
     AddClient("ABC");
     for (const char* code : {"TQBR", "SPBFUT", "TQBR"})
-        Client().CurrBoards.Add(code);
+        Client().MutableLists().CurrBoards.Add(code);
     Mount();
     Select("ABC");
     page->pcClientSomeSecurities->SetActivePage(page->tsClientCurrBoards);
@@ -223,14 +259,14 @@ TEST_F(ClientsListsTest, CurrencyPositionClassesShowSortedOnceAndStoreAsTyped)
     memo.SetFocus();
     memo.SetText("CETS  TQBR,\r\nSPBFUT");
     Leave(memo);
-    EXPECT_EQ(Joined(Client().CurrBoards), "CETS,TQBR,SPBFUT");
+    EXPECT_EQ(Joined(Client().Lists().CurrBoards), "CETS,TQBR,SPBFUT");
     EXPECT_TRUE(Written("CurrBoards=CETS, TQBR, SPBFUT")) << Section("clABC");
 }
 
 TEST_F(ClientsListsTest, ALinkedClientShowsTheListsOfItsTemplateDisabled)
 {
     AddClient("ABC");
-    AddTemplate("T1", {"B1"}).TransferBoard.Add("TQBR");
+    AddTemplate("T1", {"B1"}).MutableLists().TransferBoard.Add("TQBR");
     model->FastTemplateGeneral->FindByCode("T1")->AllowedPartners = "<ALL>";
     Mount();
     Select("B1");
@@ -252,19 +288,19 @@ TEST_F(ClientsListsTest, CounterpartiesByClassAreTheSelectedClientsOwn)
     auto record = std::make_unique<TPartnersAndSettleCodes>();
     record->classCode = "TQBR";
     record->partners.Add("MC1");
-    Client().AllowedPartnersAndSettleCodes_.push_back(std::move(record));
+    Client().MutableDealLists().AllowedPartnersAndSettleCodes_.push_back(std::move(record));
     AddClient("XYZ");
     Mount();
     Select("ABC");
     page->pcClientSomeSecurities->SetActivePage(page->tsClientAllowedPartnersByClass);
     win32ui::testing::PumpMessages();
     TfrmPartnersAndSettleCodes& frame = *page->frmClientAllowedPartnersAndSettleCodes;
-    EXPECT_EQ(frame.BoundList(), &Client().AllowedPartnersAndSettleCodes_);
+    EXPECT_EQ(frame.BoundList(), &Client().MutableDealLists().AllowedPartnersAndSettleCodes_);
     EXPECT_EQ(frame.strGrdClasses->Cells(0, 1), "TQBR");
     frame.memSecurs->SetFocus();
     frame.memSecurs->SetText("MC2, MC1");
     Leave(*frame.memSecurs);
-    EXPECT_EQ(Joined(Client().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC2");
+    EXPECT_EQ(Joined(Client().DealLists().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC2");
     // No ";" reaches the file: typed, it is refused; pasted, it separates.
     win32ui::ClearBeepLog();
     char semicolon = ';';
@@ -274,11 +310,11 @@ TEST_F(ClientsListsTest, CounterpartiesByClassAreTheSelectedClientsOwn)
     frame.memSecurs->SetFocus();
     frame.memSecurs->SetText("MC1;MC3");
     Leave(*frame.memSecurs);
-    EXPECT_EQ(Joined(Client().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC3");
+    EXPECT_EQ(Joined(Client().DealLists().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC3");
     EXPECT_EQ(Section("clABC").find(';'), std::string::npos) << Section("clABC");
     EXPECT_NE(Section("clABC").find("AllowedPartnersAndSettleCodes_"), std::string::npos) << Section("clABC");
     Select("XYZ");
-    EXPECT_EQ(frame.BoundList(), &Client("XYZ").AllowedPartnersAndSettleCodes_);
+    EXPECT_EQ(frame.BoundList(), &Client("XYZ").MutableDealLists().AllowedPartnersAndSettleCodes_);
     EXPECT_EQ(page->frmClientProhibitedPartnersAndSettleCodes->BoundList(),
               Client("XYZ").GetProhibitedPartnersAndSettleCodes_(0));
 }

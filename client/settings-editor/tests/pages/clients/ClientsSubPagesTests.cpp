@@ -148,8 +148,9 @@ TEST_F(ClientsSubPagesTest, MiddlePriceCombosStoreTheirKindsAndTheGridsTheirRows
         TDEClient& client = Client();
         const int stored = c.combo == &TClientsPage::rGrpClientMiddle      ? client.GetPriceLimit_MIDDLE(0, -1)
                            : c.combo == &TClientsPage::rGrpClientSecMiddle ? client.GetSecPriceLimit_MIDDLE(0, -1)
-                           : c.combo == &TClientsPage::rGrpClientCreditMiddle ? client.CreditPriceLimit_MIDDLE
-                                                                               : client.CreditSecPriceLimit_MIDDLE;
+                           : c.combo == &TClientsPage::rGrpClientCreditMiddle
+                               ? client.PriceLimits().CreditPriceLimit_MIDDLE
+                               : client.PriceLimits().CreditSecPriceLimit_MIDDLE;
         EXPECT_EQ(stored, c.stored);
         Select("B");
         Select("ABC");

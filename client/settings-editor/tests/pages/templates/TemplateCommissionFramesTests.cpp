@@ -167,7 +167,8 @@ TEST_F(TemplateCommissionFramesTest, EachFrameShowsTheSelectedTemplatesListsAndF
             EXPECT_EQ(c.shown(*page), std::string(code) == "T1" ? c.ofT1 : c.ofT2);
         }
         TDEClient& t = General(code);
-        EXPECT_EQ(page->frmTemplateAllowedPartnersAndSettleCodes->BoundList(), &t.AllowedPartnersAndSettleCodes_);
+        EXPECT_EQ(page->frmTemplateAllowedPartnersAndSettleCodes->BoundList(),
+                  &t.MutableDealLists().AllowedPartnersAndSettleCodes_);
         EXPECT_EQ(page->frmTemplateProhibitedPartnersAndSettleCodes->BoundList(),
                   t.GetProhibitedPartnersAndSettleCodes_(0));
         EXPECT_EQ(page->frmTemplateAddProhibitedPartnersAndSettleCodes->BoundList(),
@@ -239,7 +240,7 @@ TEST_F(TemplateCommissionFramesTest, CurrencyPositionClassesAreStoredAsTyped)
     memo.SetFocus();
     memo.SetText("CETS  TQBR,\r\nSPBFUT");
     Leave(memo);
-    EXPECT_EQ(Joined(TemplateOf(*ReadBack(), "T1")->CurrBoards), "CETS,TQBR,SPBFUT");
+    EXPECT_EQ(Joined(TemplateOf(*ReadBack(), "T1")->Lists().CurrBoards), "CETS,TQBR,SPBFUT");
     // A ";" would cut the saved line: it is refused as typed.
     win32ui::ClearBeepLog();
     char semicolon = ';';
@@ -374,7 +375,7 @@ TEST_F(TemplateCommissionFramesTest, CounterpartiesByClassAreTheSelectedTemplate
     };
     const Case cases[] = {
         {"allowed", &TTemplatesPage::frmTemplateAllowedPartnersAndSettleCodes,
-         [](TDEClient& t) { return &t.AllowedPartnersAndSettleCodes_; }},
+         [](TDEClient& t) { return &t.MutableDealLists().AllowedPartnersAndSettleCodes_; }},
         {"prohibited", &TTemplatesPage::frmTemplateProhibitedPartnersAndSettleCodes,
          [](TDEClient& t) { return t.GetProhibitedPartnersAndSettleCodes_(0); }},
         {"soft prohibited", &TTemplatesPage::frmTemplateAddProhibitedPartnersAndSettleCodes,

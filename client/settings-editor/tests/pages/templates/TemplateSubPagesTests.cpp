@@ -51,12 +51,13 @@ TEST_F(TemplateSubPagesTest, MiddlePriceCombosStoreTheirKindsAndShowThemAgain)
         combo.SetItemIndex(c.item);
         page->TemplateMiddleComboChange(&combo);
         TDEClient& t = General("T1");
-        const int stored = c.combo == &TTemplatesPage::rGrpTemplateMiddle         ? t.GetPriceLimit_MIDDLE(0, -1)
-                           : c.combo == &TTemplatesPage::rGrpTemplateSecMiddle    ? t.GetSecPriceLimit_MIDDLE(0, -1)
-                           : c.combo == &TTemplatesPage::rGrpTemplateCreditMiddle ? t.CreditPriceLimit_MIDDLE
-                           : c.combo == &TTemplatesPage::rGrpTemplateCreditSecMiddle ? t.CreditSecPriceLimit_MIDDLE
-                           : c.combo == &TTemplatesPage::rGrpTemplateAddMiddle ? t.GetPriceLimit_MIDDLE(1, -1)
-                                                                               : t.GetSecPriceLimit_MIDDLE(1, -1);
+        const int stored =
+            c.combo == &TTemplatesPage::rGrpTemplateMiddle            ? t.GetPriceLimit_MIDDLE(0, -1)
+            : c.combo == &TTemplatesPage::rGrpTemplateSecMiddle       ? t.GetSecPriceLimit_MIDDLE(0, -1)
+            : c.combo == &TTemplatesPage::rGrpTemplateCreditMiddle    ? t.PriceLimits().CreditPriceLimit_MIDDLE
+            : c.combo == &TTemplatesPage::rGrpTemplateCreditSecMiddle ? t.PriceLimits().CreditSecPriceLimit_MIDDLE
+            : c.combo == &TTemplatesPage::rGrpTemplateAddMiddle       ? t.GetPriceLimit_MIDDLE(1, -1)
+                                                                      : t.GetSecPriceLimit_MIDDLE(1, -1);
         EXPECT_EQ(stored, c.stored);
         Select("T2");
         Select("T1");
@@ -180,18 +181,33 @@ TEST_F(TemplateSubPagesTest, AClassListIsTakenOverUnlessAClassRepeats)
         const char* name;
         vcl::TPanel* TTemplatesPage::*panel;
         TfrmTableClassesOneColumn* TTemplatesPage::*frame;
-        vcl::TStringList TDEClient::*field;
+        vcl::TStringList TClientLists::*field;
         std::vector<std::vector<const char*>> rows;
         const char* message; // empty: stored
         const char* stored;
     };
     const Case cases[] = {
-        {"withdrawal", &TTemplatesPage::pnlTemplateTransferBoard, &TTemplatesPage::frmTemplateTransferBoard,
-         &TDEClient::TransferBoard, {{"TQBR", ""}, {"", ""}, {"SPBFUT", ""}}, "", "TQBR,SPBFUT"},
-        {"stop orders", &TTemplatesPage::pnlTemplateProhibitStopOrders, &TTemplatesPage::frmTemplateProhibitStopOrders,
-         &TDEClient::ProhibitStopOrders, {{"TQBR", ""}}, "", "TQBR"},
-        {"a repeat", &TTemplatesPage::pnlTemplateTransferBoard, &TTemplatesPage::frmTemplateTransferBoard,
-         &TDEClient::TransferBoard, {{"SPBFUT", ""}, {"SPBFUT", ""}}, "Повторение значения: SPBFUT", "TQBR,SPBFUT"},
+        {"withdrawal",
+         &TTemplatesPage::pnlTemplateTransferBoard,
+         &TTemplatesPage::frmTemplateTransferBoard,
+         &TClientLists::TransferBoard,
+         {{"TQBR", ""}, {"", ""}, {"SPBFUT", ""}},
+         "",
+         "TQBR,SPBFUT"},
+        {"stop orders",
+         &TTemplatesPage::pnlTemplateProhibitStopOrders,
+         &TTemplatesPage::frmTemplateProhibitStopOrders,
+         &TClientLists::ProhibitStopOrders,
+         {{"TQBR", ""}},
+         "",
+         "TQBR"},
+        {"a repeat",
+         &TTemplatesPage::pnlTemplateTransferBoard,
+         &TTemplatesPage::frmTemplateTransferBoard,
+         &TClientLists::TransferBoard,
+         {{"SPBFUT", ""}, {"SPBFUT", ""}},
+         "Повторение значения: SPBFUT",
+         "TQBR,SPBFUT"},
     };
     for (const Case& c : cases)
     {
@@ -200,7 +216,7 @@ TEST_F(TemplateSubPagesTest, AClassListIsTakenOverUnlessAClassRepeats)
         SetRows(grid, c.rows);
         ExpectRefusal(c.message);
         page->TemplateClassListExit(page->*c.panel);
-        EXPECT_EQ((General("T1").*c.field).CommaText(), c.stored);
+        EXPECT_EQ((General("T1").Lists().*c.field).CommaText(), c.stored);
     }
     // Another template shows its own lists.
     Select("T2");
