@@ -250,8 +250,10 @@ private:
 
     // Socket and unsent bytes.
     std::mutex m_writeMutex;
-    // Signalled when the writer stops and when the queue has drained.
+    // Signalled when the writer stops and when the queue has drained, to
+    // the threads counted waiting for it (write lock): nobody else is.
     std::condition_variable m_writeDone;
+    int m_writeDoneWaiters = 0;
     int m_socket = -1;
     // Frames queued by senders, not yet taken by a writer.
     Library::TBuffer m_writeBuffer;
@@ -304,7 +306,10 @@ private:
         Closed  // the connection is closing: nobody reads any more
     };
     std::mutex m_readMutex;
+    // Signalled when the role is let go, to the closers counted waiting for
+    // it (read lock): a reader alone signals nobody.
     std::condition_variable m_readFree;
+    int m_readFreeWaiters = 0; // read lock
     Reader m_readRole = Reader::None; // read lock
     int m_callers = 0;                // read lock: callers waiting for replies
     unsigned m_callerCalls = 0;       // read lock: callers counted so far
