@@ -309,7 +309,7 @@ private:
     // Signalled when the role is let go, to the closers counted waiting for
     // it (read lock): a reader alone signals nobody.
     std::condition_variable m_readFree;
-    int m_readFreeWaiters = 0; // read lock
+    int m_readFreeWaiters = 0;        // read lock
     Reader m_readRole = Reader::None; // read lock
     int m_callers = 0;                // read lock: callers waiting for replies
     unsigned m_callerCalls = 0;       // read lock: callers counted so far
