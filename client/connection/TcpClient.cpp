@@ -819,14 +819,18 @@ void TcpClient::DrainDeferred()
         eventfd_write(m_callerWakeFd, 1);
 }
 
-void TcpClient::LeaveReadRole(bool handOn)
+void TcpClient::LeaveReadRole(bool handOn, bool caller)
 {
     bool closing = false;
+    bool alone = false;
     {
         std::lock_guard<std::mutex> lock(m_readMutex);
         if (m_readRole != Reader::Closed)
             m_readRole = Reader::None;
         closing = m_readFreeWaiters != 0;
+        // A caller counted alone has nobody to hand the role to: one counted
+        // after this takes the role itself, since it finds it free.
+        alone = caller && m_callers <= 1;
     }
     if (closing)
         m_readFree.notify_all();
@@ -834,7 +838,7 @@ void TcpClient::LeaveReadRole(bool handOn)
     // role meanwhile (one of them with its next request, as often as not)
     // makes waking another to read needless.
     WakeHeld();
-    if (!handOn)
+    if (!handOn || alone)
         return;
     bool free = false;
     bool serve = false;
@@ -981,7 +985,7 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done,
         m_stop = 1;
         WakeConnectionThread();
     }
-    LeaveReadRole();
+    LeaveReadRole(true, true);
     return true;
 }
 

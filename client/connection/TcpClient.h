@@ -211,8 +211,9 @@ private:
     // Hands on what callers deferred, in order (connection thread).
     void DrainDeferred();
     // Gives the read role up and, with handOn, lets a waiter take it (or
-    // wakes the connection thread to read for several).
-    void LeaveReadRole(bool handOn = true);
+    // wakes the connection thread to read for several); caller: a waiting
+    // caller gives it up (see ReadAsCaller).
+    void LeaveReadRole(bool handOn = true, bool caller = false);
     void CloseConnection();
     // Encrypts and queues one alert (compressed already when it is large)
     // under the send lock; false with nothing queued when it cannot be
