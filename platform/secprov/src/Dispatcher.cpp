@@ -68,14 +68,14 @@ std::unordered_set<cpd_context*>& Contexts()
 // lock): an encryption or decryption finds its context there with one read
 // of memory no call writes, and takes no lock and no thread-local place (a
 // context that found no room there is looked up in the registry).
-constexpr std::size_t kLiveSlots = 256;
+constexpr std::size_t kLiveSlots = 1024;
 constexpr std::size_t kLiveProbes = 4;
 std::atomic<const cpd_context*> g_live[kLiveSlots];
 
 std::size_t LiveSlot(const cpd_context* context)
 {
     const auto bits = reinterpret_cast<std::uintptr_t>(context) / alignof(cpd_context);
-    return std::size_t((std::uint64_t(bits) * 0x9E3779B97F4A7C15ull) >> 56) % kLiveSlots;
+    return std::size_t((std::uint64_t(bits) * 0x9E3779B97F4A7C15ull) >> 54) % kLiveSlots;
 }
 
 // Caller holds the registry's lock exclusively.
