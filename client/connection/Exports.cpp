@@ -6,6 +6,7 @@
 
 #include "PrivateProfile.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -32,6 +33,9 @@ std::shared_ptr<_TcpClient> g_client;
 std::shared_mutex g_waitMutex;
 MA_WAIT_CALLBACK g_waitCallback = nullptr;
 void* g_waitArgument = nullptr;
+// Whether a callback is set, read without the lock: a process that never
+// sets one takes no lock for it after every reply.
+std::atomic<bool> g_waitSet{false};
 
 // The current object; calls keep it alive for as long as they use it.
 std::shared_ptr<_TcpClient> Current()
@@ -115,6 +119,12 @@ struct UnloadGuard
 
 void GetWaitCallback(MA_WAIT_CALLBACK& callback, void*& argument)
 {
+    if (!g_waitSet.load(std::memory_order_acquire))
+    {
+        callback = nullptr;
+        argument = nullptr;
+        return;
+    }
     std::shared_lock<std::shared_mutex> lock(g_waitMutex);
     callback = g_waitCallback;
     argument = g_waitArgument;
@@ -278,6 +288,7 @@ extern "C"
         std::unique_lock<std::shared_mutex> lock(g_waitMutex);
         g_waitCallback = callback;
         g_waitArgument = argument;
+        g_waitSet.store(callback != nullptr, std::memory_order_release);
         return reinterpret_cast<std::intptr_t>(callback);
     }
 

@@ -819,19 +819,26 @@ void TcpClient::DrainDeferred()
         eventfd_write(m_callerWakeFd, 1);
 }
 
-void TcpClient::LeaveReadRole(bool handOn)
+void TcpClient::LeaveReadRole(bool handOn, bool caller)
 {
+    bool closing = false;
+    bool alone = false;
     {
         std::lock_guard<std::mutex> lock(m_readMutex);
         if (m_readRole != Reader::Closed)
             m_readRole = Reader::None;
+        closing = m_readFreeWaiters != 0;
+        // A caller counted alone has nobody to hand the role to: one counted
+        // after this takes the role itself, since it finds it free.
+        alone = caller && m_callers <= 1;
     }
-    m_readFree.notify_all();
+    if (closing)
+        m_readFree.notify_all();
     // The waiters of the replies read go first; a caller that takes the
     // role meanwhile (one of them with its next request, as often as not)
     // makes waking another to read needless.
     WakeHeld();
-    if (!handOn)
+    if (!handOn || alone)
         return;
     bool free = false;
     bool serve = false;
@@ -958,12 +965,15 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done,
         // role let go: a reader the scheduler sets aside for a woken thread
         // holds up no reads. It is taken back unless another has it (who
         // then hands it on in turn).
+        bool closing = false;
         {
             std::lock_guard<std::mutex> lock(m_readMutex);
             if (m_readRole == Reader::Caller)
                 m_readRole = Reader::None;
+            closing = m_readFreeWaiters != 0;
         }
-        m_readFree.notify_all();
+        if (closing)
+            m_readFree.notify_all();
         WakeHeld();
         if (!take())
             return true;
@@ -975,7 +985,7 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done,
         m_stop = 1;
         WakeConnectionThread();
     }
-    LeaveReadRole();
+    LeaveReadRole(true, true);
     return true;
 }
 
@@ -993,7 +1003,9 @@ void TcpClient::CloseConnection()
                 shutdown(m_socket, SHUT_RDWR);
         }
         std::unique_lock<std::mutex> lock(m_readMutex);
+        ++m_readFreeWaiters;
         m_readFree.wait(lock, [this] { return m_readRole == Reader::None || m_readRole == Reader::Closed; });
+        --m_readFreeWaiters;
         m_readRole = Reader::Closed;
     }
     DrainDeferred();
@@ -1013,13 +1025,16 @@ void TcpClient::CloseConnection()
             // back only once it has stopped, so it never writes to a file
             // opened later under the same number.
             shutdown(m_socket, SHUT_RDWR);
+            ++m_writeDoneWaiters;
             m_writeDone.wait(lock, [this] { return !m_writing; });
+            --m_writeDoneWaiters;
             close(m_socket);
             m_socket = -1;
         }
         m_writeBuffer.clear();
         m_sending.clear();
-        m_writeDone.notify_all();
+        if (m_writeDoneWaiters != 0)
+            m_writeDone.notify_all();
     }
     m_reader.Clear();
     WipeCredentials();
@@ -1273,7 +1288,8 @@ bool TcpClient::Flush(bool mayWait)
     m_writing = false;
     if (m_sending.size() == 0 && m_writeBuffer.size() == 0)
         m_sending.shrink();
-    m_writeDone.notify_all();
+    if (m_writeDoneWaiters != 0)
+        m_writeDone.notify_all();
     if (!stalled)
         return true;
     // The socket is full. The connection thread never waits for room (its
@@ -1286,6 +1302,7 @@ bool TcpClient::Flush(bool mayWait)
     WakeConnectionThread();
     if (!mayWait)
         return true;
+    ++m_writeDoneWaiters;
     m_writeDone.wait(lock,
                      [this]
                      {
@@ -1293,6 +1310,7 @@ bool TcpClient::Flush(bool mayWait)
                          return (!m_writing && m_sending.size() == 0 && m_writeBuffer.size() == 0) || m_socket < 0 ||
                                 m_stop.load() != 0 || m_closed.load() != 0;
                      });
+    --m_writeDoneWaiters;
     return true;
 }
 

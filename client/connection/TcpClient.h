@@ -211,8 +211,9 @@ private:
     // Hands on what callers deferred, in order (connection thread).
     void DrainDeferred();
     // Gives the read role up and, with handOn, lets a waiter take it (or
-    // wakes the connection thread to read for several).
-    void LeaveReadRole(bool handOn = true);
+    // wakes the connection thread to read for several); caller: a waiting
+    // caller gives it up (see ReadAsCaller).
+    void LeaveReadRole(bool handOn = true, bool caller = false);
     void CloseConnection();
     // Encrypts and queues one alert (compressed already when it is large)
     // under the send lock; false with nothing queued when it cannot be
@@ -250,8 +251,10 @@ private:
 
     // Socket and unsent bytes.
     std::mutex m_writeMutex;
-    // Signalled when the writer stops and when the queue has drained.
+    // Signalled when the writer stops and when the queue has drained, to
+    // the threads counted waiting for it (write lock): nobody else is.
     std::condition_variable m_writeDone;
+    int m_writeDoneWaiters = 0;
     int m_socket = -1;
     // Frames queued by senders, not yet taken by a writer.
     Library::TBuffer m_writeBuffer;
@@ -304,7 +307,10 @@ private:
         Closed  // the connection is closing: nobody reads any more
     };
     std::mutex m_readMutex;
+    // Signalled when the role is let go, to the closers counted waiting for
+    // it (read lock): a reader alone signals nobody.
     std::condition_variable m_readFree;
+    int m_readFreeWaiters = 0;        // read lock
     Reader m_readRole = Reader::None; // read lock
     int m_callers = 0;                // read lock: callers waiting for replies
     unsigned m_callerCalls = 0;       // read lock: callers counted so far

@@ -239,7 +239,9 @@ bool _TcpClient::TakeReply(CAlert& alert, unsigned char flags)
     // thread's.
     if (flags == 0 || serverCommand)
         return false;
-    if (std::shared_ptr<Waiter> waiter = StoreReply(requestNumber, alert, true))
+    // The reading caller's own reply wakes nobody: it sees it stored.
+    std::shared_ptr<Waiter> waiter = StoreReply(requestNumber, alert, true);
+    if (waiter && !(t_waiting && requestNumber == t_waitingFor))
         t_toWake.push_back(std::move(waiter));
     return true;
 }

@@ -214,11 +214,56 @@ SecureBytes PublicKeyDer(EVP_PKEY* key)
 namespace
 {
 
+uint32_t CounterOf(const unsigned char block[16])
+{
+    return uint32_t(block[12]) << 24 | uint32_t(block[13]) << 16 | uint32_t(block[14]) << 8 | block[15];
+}
+
+void PutCounter(unsigned char block[16], uint32_t counter)
+{
+    block[12] = uint8_t(counter >> 24);
+    block[13] = uint8_t(counter >> 16);
+    block[14] = uint8_t(counter >> 8);
+    block[15] = uint8_t(counter);
+}
+
+// The place in the prepared key stream of count counter blocks from the
+// one given, or null when they were not all prepared.
+const unsigned char* Prepared(const AeadCipher::Blocks& keyed, const unsigned char first[16], std::size_t count)
+{
+    const uint32_t counter = CounterOf(first);
+    if (counter == 0 || std::size_t(counter) - 1 + count > keyed.made || std::memcmp(first, keyed.prefix, 12) != 0)
+    {
+        return nullptr;
+    }
+    return keyed.stream + 16 * (std::size_t(counter) - 1);
+}
+
+// out = in ^ stream over whole blocks; in and out may be the same bytes.
+void XorBlocks(const unsigned char* in, const unsigned char* stream, unsigned char* out, std::size_t blocks)
+{
+    for (std::size_t i = 0; i < blocks; ++i, in += 16, stream += 16, out += 16)
+    {
+        uint64_t a[2], b[2];
+        std::memcpy(a, in, 16);
+        std::memcpy(b, stream, 16);
+        a[0] ^= b[0];
+        a[1] ^= b[1];
+        std::memcpy(out, a, 16);
+    }
+}
+
 // One AES block under the session key, for the mode's own use (the hash
-// key when keyed, the tag's mask per message, a short last block).
+// key when keyed, the tag's mask per message, a short last block): taken
+// from the message's prepared key stream when it is there.
 void EncryptBlock(const unsigned char in[16], unsigned char out[16], const void* key)
 {
     auto* blocks = static_cast<AeadCipher::Blocks*>(const_cast<void*>(key));
+    if (const unsigned char* made = Prepared(*blocks, in, 1))
+    {
+        std::memcpy(out, made, 16);
+        return;
+    }
     int n = 0;
     if (EVP_EncryptUpdate(blocks->ctx.get(), out, &n, in, 16) != 1 || n != 16)
     {
@@ -228,15 +273,21 @@ void EncryptBlock(const unsigned char in[16], unsigned char out[16], const void*
 
 // Counter mode over whole blocks: the counter blocks (the last 32 bits of
 // ivec counting up big-endian, wrapping in those bits as GCM's counter
-// does) are encrypted in one call per batch, then laid over the input.
-// ivec itself is left alone: the mode moves its counter on.
+// does) come from the prepared key stream, or are encrypted in one call
+// per batch, then laid over the input. ivec itself is left alone: the
+// mode moves its counter on.
 void EncryptCounters(const unsigned char* in, unsigned char* out, size_t blocks, const void* key,
                      const unsigned char ivec[16])
 {
-    constexpr std::size_t kBatch = 64;
     auto* keyed = static_cast<AeadCipher::Blocks*>(const_cast<void*>(key));
+    if (const unsigned char* made = Prepared(*keyed, ivec, blocks))
+    {
+        XorBlocks(in, made, out, blocks);
+        return;
+    }
+    constexpr std::size_t kBatch = 64;
     unsigned char stream[kBatch * 16];
-    uint32_t counter = uint32_t(ivec[12]) << 24 | uint32_t(ivec[13]) << 16 | uint32_t(ivec[14]) << 8 | ivec[15];
+    uint32_t counter = CounterOf(ivec);
     std::size_t used = 0;
     while (blocks > 0)
     {
@@ -245,10 +296,7 @@ void EncryptCounters(const unsigned char* in, unsigned char* out, size_t blocks,
         {
             unsigned char* block = stream + 16 * i;
             std::memcpy(block, ivec, 12);
-            block[12] = uint8_t(counter >> 24);
-            block[13] = uint8_t(counter >> 16);
-            block[14] = uint8_t(counter >> 8);
-            block[15] = uint8_t(counter);
+            PutCounter(block, counter);
         }
         const int bytes = int(batch * 16);
         int n = 0;
@@ -256,10 +304,7 @@ void EncryptCounters(const unsigned char* in, unsigned char* out, size_t blocks,
         {
             keyed->failed = true;
         }
-        for (int i = 0; i < bytes; ++i)
-        {
-            out[i] = uint8_t(in[i] ^ stream[i]);
-        }
+        XorBlocks(in, stream, out, batch);
         in += bytes;
         out += bytes;
         blocks -= batch;
@@ -267,6 +312,42 @@ void EncryptCounters(const unsigned char* in, unsigned char* out, size_t blocks,
     }
     // The key stream over a known ciphertext is the plaintext.
     OPENSSL_cleanse(stream, used);
+}
+
+// Encrypts, in one call, the counter blocks a message of size bytes under
+// a 12-byte nonce takes: the first (the tag's mask) and one for each block
+// of the message. Without them (the call failed) the mode's callbacks make
+// each on their own.
+void PrepareStream(AeadCipher::Blocks& keyed, const uint8_t* nonce, std::size_t size)
+{
+    const std::size_t count = 1 + (size + 15) / 16;
+    if (count > AeadCipher::Blocks::kStreamBlocks)
+    {
+        return;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        unsigned char* block = keyed.stream + 16 * k;
+        std::memcpy(block, nonce, 12);
+        PutCounter(block, uint32_t(k + 1));
+    }
+    const int bytes = int(count * 16);
+    int n = 0;
+    if (EVP_EncryptUpdate(keyed.ctx.get(), keyed.stream, &n, keyed.stream, bytes) != 1 || n != bytes)
+    {
+        ERR_clear_error();
+        OPENSSL_cleanse(keyed.stream, std::size_t(bytes));
+        return;
+    }
+    std::memcpy(keyed.prefix, nonce, 12);
+    keyed.made = count;
+}
+
+// What the message's key stream was, gone.
+void WipeStream(AeadCipher::Blocks& keyed)
+{
+    OPENSSL_cleanse(keyed.stream, 16 * keyed.made);
+    keyed.made = 0;
 }
 
 } // namespace
@@ -321,9 +402,12 @@ bool AeadCipher::ShortSeal(const uint8_t* nonce, const uint8_t* aad, std::size_t
 {
     GCM128_CONTEXT* gcm = gcm_.get();
     blocks_->failed = false;
+    PrepareStream(*blocks_, nonce, size);
     CRYPTO_gcm128_setiv(gcm, nonce, kAeadIvSize);
-    if (CRYPTO_gcm128_aad(gcm, aad, aadSize) != 0 ||
-        CRYPTO_gcm128_encrypt_ctr32(gcm, plain, out, size, EncryptCounters) != 0)
+    const bool sealed = CRYPTO_gcm128_aad(gcm, aad, aadSize) == 0 &&
+                        CRYPTO_gcm128_encrypt_ctr32(gcm, plain, out, size, EncryptCounters) == 0;
+    WipeStream(*blocks_);
+    if (!sealed)
     {
         OPENSSL_cleanse(out, size);
         return false;
@@ -344,10 +428,12 @@ bool AeadCipher::ShortOpen(const uint8_t* nonce, const uint8_t* aad, std::size_t
     uint8_t tag[kAeadTagSize];
     std::memcpy(tag, cipher + size, kAeadTagSize);
     blocks_->failed = false;
+    PrepareStream(*blocks_, nonce, size);
     CRYPTO_gcm128_setiv(gcm, nonce, kAeadIvSize);
-    if (CRYPTO_gcm128_aad(gcm, aad, aadSize) != 0 ||
-        CRYPTO_gcm128_decrypt_ctr32(gcm, cipher, out, size, EncryptCounters) != 0 ||
-        CRYPTO_gcm128_finish(gcm, tag, kAeadTagSize) != 0 || blocks_->failed)
+    const bool opened = CRYPTO_gcm128_aad(gcm, aad, aadSize) == 0 &&
+                        CRYPTO_gcm128_decrypt_ctr32(gcm, cipher, out, size, EncryptCounters) == 0;
+    WipeStream(*blocks_);
+    if (!opened || CRYPTO_gcm128_finish(gcm, tag, kAeadTagSize) != 0 || blocks_->failed)
     {
         OPENSSL_cleanse(out, size);
         return false;

@@ -88,10 +88,22 @@ public:
     // The AES block context under the short road's mode, and whether one
     // of its calls failed during the current message (the mode's callbacks
     // cannot say so themselves).
+    // The key stream of the current short message is made in one call
+    // before the mode runs (the tag's mask and every counter block it will
+    // ask for); the mode's callbacks hand it out in order and fall back to
+    // the block context for anything else. Wiped after each message.
     struct Blocks
     {
+        static constexpr std::size_t kStreamBlocks = kShortAtMost / 16 + 1;
         CipherCtx ctx;
         bool failed = false;
+        // The first 12 bytes of every counter block of the message.
+        uint8_t prefix[12] = {};
+        // Blocks made, and the next one to hand out: block k is the
+        // encryption of the counter block whose last 32 bits are k + 1.
+        std::size_t made = 0;
+        std::size_t next = 0;
+        uint8_t stream[kStreamBlocks * 16] = {};
     };
 
 private:

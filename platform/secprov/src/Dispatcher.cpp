@@ -63,26 +63,49 @@ std::unordered_set<cpd_context*>& Contexts()
     static auto* contexts = new std::unordered_set<cpd_context*>();
     return *contexts;
 }
-// How many contexts were freed so far (raised under the registry's lock).
-// While it stands where it stood when a thread last found a context in the
-// registry, the context is there still.
-std::atomic<std::uint64_t> g_contextsFreed{0};
+// The live contexts again, by address in a small table of their own that
+// only the making and freeing of contexts write (under the registry's
+// lock): an encryption or decryption finds its context there with one read
+// of memory no call writes, and takes no lock and no thread-local place (a
+// context that found no room there is looked up in the registry).
+constexpr std::size_t kLiveSlots = 1024;
+constexpr std::size_t kLiveProbes = 4;
+std::atomic<const cpd_context*> g_live[kLiveSlots];
 
-// The contexts this thread found live last, one place per address: an
-// encryption or decryption of one of them then reads no word that every
-// thread's calls write (the registry lock's reader count moves between the
-// processors on every call otherwise).
-struct SeenContext
+std::size_t LiveSlot(const cpd_context* context)
 {
-    const cpd_context* context = nullptr;
-    std::uint64_t freed = 0;
-};
-constexpr std::size_t kSeenContexts = 16;
-thread_local SeenContext t_seenContexts[kSeenContexts];
+    const auto bits = reinterpret_cast<std::uintptr_t>(context) / alignof(cpd_context);
+    return std::size_t((std::uint64_t(bits) * 0x9E3779B97F4A7C15ull) >> 54) % kLiveSlots;
+}
 
-SeenContext& SeenPlace(const cpd_context* context)
+// Caller holds the registry's lock exclusively.
+void MarkLive(const cpd_context* context)
 {
-    return t_seenContexts[(reinterpret_cast<std::uintptr_t>(context) / alignof(cpd_context)) % kSeenContexts];
+    const std::size_t first = LiveSlot(context);
+    for (std::size_t probe = 0; probe < kLiveProbes; ++probe)
+    {
+        std::atomic<const cpd_context*>& slot = g_live[(first + probe) % kLiveSlots];
+        if (slot.load(std::memory_order_relaxed) == nullptr)
+        {
+            slot.store(context, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+// Caller holds the registry's lock exclusively.
+void MarkFreed(const cpd_context* context)
+{
+    const std::size_t first = LiveSlot(context);
+    for (std::size_t probe = 0; probe < kLiveProbes; ++probe)
+    {
+        std::atomic<const cpd_context*>& slot = g_live[(first + probe) % kLiveSlots];
+        if (slot.load(std::memory_order_relaxed) == context)
+        {
+            slot.store(nullptr, std::memory_order_release);
+            return;
+        }
+    }
 }
 
 bool InRegistry(CPD_CONTEXT context)
@@ -91,19 +114,16 @@ bool InRegistry(CPD_CONTEXT context)
     {
         return false;
     }
-    SeenContext& seen = SeenPlace(context);
-    if (seen.context == context && seen.freed == g_contextsFreed.load(std::memory_order_acquire))
+    const std::size_t first = LiveSlot(context);
+    for (std::size_t probe = 0; probe < kLiveProbes; ++probe)
     {
-        return true;
+        if (g_live[(first + probe) % kLiveSlots].load(std::memory_order_acquire) == context)
+        {
+            return true;
+        }
     }
     std::shared_lock<std::shared_mutex> lock(g_contextsMutex);
-    if (Contexts().count(context) == 0)
-    {
-        return false;
-    }
-    seen.context = context;
-    seen.freed = g_contextsFreed.load(std::memory_order_relaxed);
-    return true;
+    return Contexts().count(context) != 0;
 }
 
 cpd_provider* FindProvider(int id)
@@ -520,6 +540,7 @@ extern "C"
                            }
                            std::unique_lock<std::shared_mutex> lock(g_contextsMutex);
                            Contexts().insert(context.get());
+                           MarkLive(context.get());
                            return context.release();
                        });
     }
@@ -542,7 +563,7 @@ extern "C"
                                    return 0;
                                }
                                Contexts().erase(context);
-                               g_contextsFreed.fetch_add(1, std::memory_order_release);
+                               MarkFreed(context);
                            }
                            std::unique_ptr<cpd_context> owned(context);
                            {
