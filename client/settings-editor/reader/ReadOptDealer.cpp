@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -1163,40 +1164,65 @@ void SortMarginsByCode(TOwnedList<TDEClientMargin>& margins, int threads)
 // A section of the walk: its name, its key of the reading order and its
 // index in the file. record tells a section of client records (read on
 // the threads), and stray one whose code is not its key's, which the
-// ranges of a read on threads could not keep to one range.
+// ranges of a read on threads could not keep to one range. The name is the
+// file's own (it holds until the file's sections are dropped, after the
+// walk); the key's code is the part of it from its third byte on, codeSize
+// bytes, as ParseClientSectionName cuts it.
 struct TNamed
 {
-    TSectionReadingKey key;
-    AnsiString name;
+    std::string_view name;
     int index = 0;
+    int limitKind = 0;
+    std::uint32_t codeSize = 0;
     bool record = false;
     bool stray = false;
+
+    std::string_view Code() const { return codeSize == 0 ? std::string_view() : name.substr(2, codeSize); }
 };
 
 TNamed NamedSection(std::string_view text, int index)
 {
     TNamed named;
-    named.name = AnsiString(text);
-    named.key = SectionReadingKey(named.name);
+    named.name = text;
     named.index = index;
-    const AnsiString lower = LowerCase(named.name);
-    if (!lower.empty() && lower[0] == 'c' && IsClientSectionName(named.name, lower))
+    const AnsiString name(text);
+    const TSectionReadingKey key = SectionReadingKey(name);
+    named.limitKind = key.limitKind;
+    named.codeSize = static_cast<std::uint32_t>(key.code.size());
+    const AnsiString lower = LowerCase(name);
+    if (!lower.empty() && lower[0] == 'c' && IsClientSectionName(name, lower))
     {
         const TClientName form = ClientNameOf(lower);
         named.record = form.form < TClientForm::RestrictionTemplate;
         if (named.record)
         {
-            const AnsiString code = RecordCodeOf(named.name, form.codeEnd);
-            named.stray = !code.empty() && code != named.key.code;
+            const AnsiString code = RecordCodeOf(name, form.codeEnd);
+            named.stray = !code.empty() && std::string_view(code) != named.Code();
         }
     }
     return named;
 }
 
+// The reading order of two sections: by code, limit kind, then the whole
+// name, all in byte order (CompareSectionReadingKeys of their keys).
+bool ReadsBefore(const TNamed& a, const TNamed& b)
+{
+    // char_traits<char> compares as unsigned char: the code page's byte order.
+    if (const int code = a.Code().compare(b.Code()))
+    {
+        return code < 0;
+    }
+    if (a.limitKind != b.limitKind)
+    {
+        return a.limitKind < b.limitKind;
+    }
+    return a.name.compare(b.name) < 0;
+}
+
 // What the sort compares first: the first eight bytes of the code, the
 // first byte highest (shorter codes padded with zeros), so that two
 // entries of unequal prefixes compare as their codes do.
-std::uint64_t CodePrefix(const AnsiString& code)
+std::uint64_t CodePrefix(std::string_view code)
 {
     std::uint64_t prefix = 0;
     for (std::size_t i = 0; i < 8; ++i)
@@ -1221,7 +1247,7 @@ std::vector<std::uint32_t> ReadingOrder(const std::vector<TNamed>& named, int th
     std::vector<TSortEntry> entries(named.size());
     for (std::size_t i = 0; i < named.size(); ++i)
     {
-        entries[i] = {CodePrefix(named[i].key.code), static_cast<std::uint32_t>(i)};
+        entries[i] = {CodePrefix(named[i].Code()), static_cast<std::uint32_t>(i)};
     }
     const auto less = [&named](const TSortEntry& a, const TSortEntry& b)
     {
@@ -1229,9 +1255,7 @@ std::vector<std::uint32_t> ReadingOrder(const std::vector<TNamed>& named, int th
         {
             return a.prefix < b.prefix;
         }
-        const TNamed& x = named[a.at];
-        const TNamed& y = named[b.at];
-        return CompareSectionReadingKeys(x.key, x.name, y.key, y.name) < 0;
+        return ReadsBefore(named[a.at], named[b.at]);
     };
     const int parts = std::clamp(static_cast<int>(std::min<std::size_t>(entries.size(), 64)), 1, threads);
     std::vector<std::size_t> bounds;
@@ -1394,7 +1418,7 @@ std::vector<std::pair<std::size_t, std::size_t>> CutRanges(const std::vector<TNa
     while (start < to)
     {
         std::size_t end = std::min(to, start + size);
-        while (end < to && named[order[end]].key.code == named[order[end - 1]].key.code)
+        while (end < to && named[order[end]].Code() == named[order[end - 1]].Code())
         {
             ++end;
         }
@@ -1452,12 +1476,16 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     {
         const TNamed& section = named[order[at]];
         file.RememberSection(section.index);
-        Step(section.name, [&] { by.Read(section.name); });
+        // The readers take the name as a string: one of each thread's,
+        // reused, not one made for every section.
+        thread_local AnsiString name;
+        name.assign(section.name);
+        Step(name, [&] { by.Read(name); });
     };
     // The sections of no code come first in the order, then those of the
     // codes; the records of the codes' sections may be read on threads.
     const std::size_t coded = static_cast<std::size_t>(
-        std::find_if(order.begin(), order.end(), [&](std::uint32_t at) { return !named[at].key.code.empty(); }) -
+        std::find_if(order.begin(), order.end(), [&](std::uint32_t at) { return named[at].codeSize != 0; }) -
         order.begin());
     const std::size_t records = static_cast<std::size_t>(
         std::count_if(order.begin() + static_cast<std::ptrdiff_t>(coded), order.end(),

@@ -55,7 +55,8 @@ public:
     void ReadSection(const AnsiString& section, vcl::TStrings& strings) override;
     void ReadSections(vcl::TStrings& strings) override;
     // The sections' names as they were added, not sorted: views that hold
-    // until a section is added or erased.
+    // while sections are added, changed or erased, until the file is
+    // cleared, parsed anew or has sections dropped (DropSections).
     std::vector<std::string_view> SectionNamesAsAdded() const;
     // The same sections' indexes, in the same order, for RememberSection.
     std::vector<int> SectionIndexesAsAdded() const;

@@ -83,6 +83,26 @@ TEST_F(MemIniFileTest, ARememberedSectionAnswersItsNameOnly)
     }
 }
 
+// The names handed out stay whole while sections come and go (the walk of
+// a read keeps them through its steps): those read from the text and those
+// added later, across the growth and rehash of the file's tables.
+TEST_F(MemIniFileTest, SectionNamesHoldWhileSectionsComeAndGo)
+{
+    TMemIniFileEx ini("");
+    ini.ParseText("[Parsed_Section_Name_Longer]\nk=1\n[short]\nk=2\n");
+    ini.WriteString("Added_Section_Name_Longer", "k", "3");
+    const std::vector<std::string_view> names = ini.SectionNamesAsAdded();
+    ASSERT_EQ(names, (std::vector<std::string_view>{"Parsed_Section_Name_Longer", "short", "Added_Section_Name_Longer"}));
+    ini.EraseSection("SHORT");
+    for (int i = 0; i < 5000; ++i)
+    {
+        ini.WriteString("grown_" + IntToStr(i), "k", "v");
+    }
+    ini.EraseSection("added_section_name_longer");
+    EXPECT_EQ(names, (std::vector<std::string_view>{"Parsed_Section_Name_Longer", "short", "Added_Section_Name_Longer"}));
+    EXPECT_EQ(ini.ReadString(AnsiString(names[0]), "k", "-"), "1");
+}
+
 TEST_F(MemIniFileTest, SortedSectionsKeepEachLineOnceAndAnswerTheFirstInOrder)
 {
     const AnsiString path = Path("lines.ini");
