@@ -1161,13 +1161,13 @@ void SortMarginsByCode(TOwnedList<TDEClientMargin>& margins, int threads)
     }
 }
 
-// A section of the walk: its name, its key of the reading order and its
-// index in the file. record tells a section of client records (read on
-// the threads), and stray one whose code is not its key's, which the
-// ranges of a read on threads could not keep to one range. The name is the
-// file's own (it holds until the file's sections are dropped, after the
-// walk); the key's code is the part of it from its third byte on, codeSize
-// bytes, as ParseClientSectionName cuts it.
+// A section as the walk's order is made: its name, its key of the reading
+// order and its index in the file. record tells a section of client records
+// (read on the threads), and stray one whose code is not its key's, which
+// the ranges of a read on threads could not keep to one range. The name is
+// the file's own (it holds until the file's sections are dropped); the
+// key's code is the part of it from its third byte on, codeSize bytes, as
+// ParseClientSectionName cuts it.
 struct TNamed
 {
     std::string_view name;
@@ -1218,6 +1218,14 @@ bool ReadsBefore(const TNamed& a, const TNamed& b)
     }
     return a.name.compare(b.name) < 0;
 }
+
+// A section as the walk reads it: its index in the file and whether it
+// holds client records.
+struct TWalkPlace
+{
+    std::uint32_t index : 31;
+    std::uint32_t record : 1;
+};
 
 // What the sort compares first: the first eight bytes of the code, the
 // first byte highest (shorter codes padded with zeros), so that two
@@ -1467,23 +1475,11 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
                       }
                   });
     }
-    const std::vector<std::uint32_t> order =
+    std::vector<std::uint32_t> order =
         ReadingOrder(named, automatic && named.size() < 2 * kSectionsForThreads ? 1 : workers);
-
-    const TClientTargets model = TargetsOf(dealer);
-    TSectionWalk walk(file, dealer, model);
-    const auto readAt = [&](TSectionWalk& by, std::size_t at)
-    {
-        const TNamed& section = named[order[at]];
-        file.RememberSection(section.index);
-        // The readers take the name as a string: one of each thread's,
-        // reused, not one made for every section.
-        thread_local AnsiString name;
-        name.assign(section.name);
-        Step(name, [&] { by.Read(name); });
-    };
     // The sections of no code come first in the order, then those of the
-    // codes; the records of the codes' sections may be read on threads.
+    // codes; the records of the codes' sections may be read on threads, in
+    // ranges cut between codes.
     const std::size_t coded = static_cast<std::size_t>(
         std::find_if(order.begin(), order.end(), [&](std::uint32_t at) { return named[at].codeSize != 0; }) -
         order.begin());
@@ -1491,24 +1487,51 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
         std::count_if(order.begin() + static_cast<std::ptrdiff_t>(coded), order.end(),
                       [&](std::uint32_t at) { return named[at].record; }));
     const bool stray = std::any_of(named.begin(), named.end(), [](const TNamed& section) { return section.stray; });
+    const bool onThreads = !(workers <= 1 || stray || records < 2 || (automatic && records < kSectionsForThreads));
+    const std::vector<std::pair<std::size_t, std::size_t>> cuts =
+        onThreads ? CutRanges(named, order, coded, order.size(), workers * kRangesPerThread)
+                  : std::vector<std::pair<std::size_t, std::size_t>>();
+    // What the walk keeps of each section, in the reading order; the keys
+    // and the order go before it, whose records need the room.
+    std::vector<TWalkPlace> places(order.size());
+    for (std::size_t at = 0; at < order.size(); ++at)
+    {
+        const TNamed& section = named[order[at]];
+        places[at] = {static_cast<std::uint32_t>(section.index), section.record};
+    }
+    std::vector<TNamed>().swap(named);
+    std::vector<std::uint32_t>().swap(order);
+
+    const TClientTargets model = TargetsOf(dealer);
+    TSectionWalk walk(file, dealer, model);
+    const auto readAt = [&](TSectionWalk& by, std::size_t at)
+    {
+        const int index = static_cast<int>(places[at].index);
+        file.RememberSection(index);
+        // The readers take the name as a string: one of each thread's,
+        // reused, not one made for every section.
+        thread_local AnsiString name;
+        name.assign(file.SectionNameAt(index));
+        Step(name, [&] { by.Read(name); });
+    };
     // No later step reads the sections of client records: they leave the
     // file once read, before the records are joined and the limit kinds
     // made.
     const auto dropRecordSections = [&]
     {
         std::vector<int> read;
-        for (const TNamed& section : named)
+        for (const TWalkPlace& place : places)
         {
-            if (section.record)
+            if (place.record)
             {
-                read.push_back(section.index);
+                read.push_back(static_cast<int>(place.index));
             }
         }
         file.DropSections(read);
     };
-    if (workers <= 1 || stray || records < 2 || (automatic && records < kSectionsForThreads))
+    if (!onThreads)
     {
-        for (std::size_t at = 0; at < order.size(); ++at)
+        for (std::size_t at = 0; at < places.size(); ++at)
         {
             readAt(walk, at);
         }
@@ -1525,8 +1548,6 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
         // messages then go on in the reading order, the ranges' records
         // after the model's in the ranges' order: as one walk would leave
         // them.
-        const std::vector<std::pair<std::size_t, std::size_t>> cuts =
-            CutRanges(named, order, coded, order.size(), workers * kRangesPerThread);
         std::vector<std::unique_ptr<TRangeRecords>> ranges(cuts.size());
         std::atomic<std::size_t> next{0};
         OnThreads(std::min<int>(workers, static_cast<int>(cuts.size())), [&](int)
@@ -1542,7 +1563,7 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
                           TSectionWalk rangeWalk(file, dealer, range.Targets());
                           for (std::size_t at = from; at < to; ++at)
                           {
-                              if (named[order[at]].record)
+                              if (places[at].record)
                               {
                                   range.messages.at = at;
                                   readAt(rangeWalk, at);
@@ -1553,9 +1574,9 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
         TPlacedMessages others;
         {
             TThreadMessageSinkScope sink(others);
-            for (std::size_t at = coded; at < order.size(); ++at)
+            for (std::size_t at = coded; at < places.size(); ++at)
             {
-                if (!named[order[at]].record)
+                if (!places[at].record)
                 {
                     others.at = at;
                     readAt(walk, at);

@@ -1170,6 +1170,16 @@ void TMemIniFile::RememberSection(int index)
     cache.index = index;
 }
 
+std::string_view TMemIniFile::SectionNameAt(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= sections_.size() ||
+        sections_[static_cast<std::size_t>(index)].erased)
+    {
+        return {};
+    }
+    return sections_[static_cast<std::size_t>(index)].name;
+}
+
 void TMemIniFile::ReadSectionsStartingWith(const AnsiString& prefix, TStrings& strings)
 {
     strings.Clear();

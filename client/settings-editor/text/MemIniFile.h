@@ -63,6 +63,9 @@ public:
     // The one-entry cache set to the section of that index: a walk over the
     // sections in an order of its own finds each without a search.
     void RememberSection(int index);
+    // The name of the section of that index, as SectionNamesAsAdded gives
+    // it; empty for an erased section or a bad index.
+    std::string_view SectionNameAt(int index) const;
     // The sections whose names begin with the prefix, letter case ignored
     // in both alphabets (so every name a narrower case rule takes is among
     // them), in ReadSections' order; found through an index of the names,
