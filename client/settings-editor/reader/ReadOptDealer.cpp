@@ -1414,13 +1414,20 @@ void JoinRanges(std::vector<std::unique_ptr<TRangeRecords>>& ranges, const TClie
               });
 }
 
+// A range of the reading order's places (from..to) and the codes in it.
+struct TRangeCut
+{
+    std::size_t from;
+    std::size_t to;
+    std::size_t codes;
+};
+
 // The reading order's places from..to cut into ranges of about even size,
 // each cut between two codes: every section of a code is in one range.
-std::vector<std::pair<std::size_t, std::size_t>> CutRanges(const std::vector<TNamed>& named,
-                                                          const std::vector<std::uint32_t>& order, std::size_t from,
-                                                          std::size_t to, int count)
+std::vector<TRangeCut> CutRanges(const std::vector<TNamed>& named, const std::vector<std::uint32_t>& order,
+                                 std::size_t from, std::size_t to, int count)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::vector<TRangeCut> ranges;
     const std::size_t size = std::max<std::size_t>(1, (to - from) / static_cast<std::size_t>(count));
     std::size_t start = from;
     while (start < to)
@@ -1430,7 +1437,12 @@ std::vector<std::pair<std::size_t, std::size_t>> CutRanges(const std::vector<TNa
         {
             ++end;
         }
-        ranges.emplace_back(start, end);
+        std::size_t codes = 1;
+        for (std::size_t at = start + 1; at < end; ++at)
+        {
+            codes += named[order[at]].Code() != named[order[at - 1]].Code() ? 1 : 0;
+        }
+        ranges.push_back({start, end, codes});
         start = end;
     }
     return ranges;
@@ -1488,9 +1500,9 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
                       [&](std::uint32_t at) { return named[at].record; }));
     const bool stray = std::any_of(named.begin(), named.end(), [](const TNamed& section) { return section.stray; });
     const bool onThreads = !(workers <= 1 || stray || records < 2 || (automatic && records < kSectionsForThreads));
-    const std::vector<std::pair<std::size_t, std::size_t>> cuts =
-        onThreads ? CutRanges(named, order, coded, order.size(), workers * kRangesPerThread)
-                  : std::vector<std::pair<std::size_t, std::size_t>>();
+    const std::vector<TRangeCut> cuts = onThreads
+                                            ? CutRanges(named, order, coded, order.size(), workers * kRangesPerThread)
+                                            : std::vector<TRangeCut>();
     // What the walk keeps of each section, in the reading order; the keys
     // and the order go before it, whose records need the room.
     std::vector<TWalkPlace> places(order.size());
@@ -1555,9 +1567,11 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
                       TMemIniFile::TThreadLookups lookups(file);
                       for (std::size_t r = next++; r < cuts.size(); r = next++)
                       {
-                          const auto [from, to] = cuts[r];
+                          const auto [from, to, codes] = cuts[r];
+                          // Each index of a range holds a record or a few of
+                          // each code.
                           ranges[r] = std::make_unique<TRangeRecords>(
-                              static_cast<std::uint32_t>(std::max<std::size_t>(64, to - from)));
+                              static_cast<std::uint32_t>(std::max<std::size_t>(64, codes)));
                           TRangeRecords& range = *ranges[r];
                           TThreadMessageSinkScope sink(range.messages);
                           TSectionWalk rangeWalk(file, dealer, range.Targets());

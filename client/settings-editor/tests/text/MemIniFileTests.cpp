@@ -65,6 +65,14 @@ TEST_F(MemIniFileTest, ARememberedSectionAnswersItsNameOnly)
     const std::vector<int> indexes = ini.SectionIndexesAsAdded();
     ASSERT_EQ(names, (std::vector<std::string_view>{"a", "c"}));
     ASSERT_EQ(indexes.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ(ini.SectionNameAt(indexes[i]), names[i]);
+    }
+    for (const int none : {-1, 1, 3})
+    {
+        EXPECT_EQ(ini.SectionNameAt(none), "") << none;
+    }
     const char* const values[] = {"1", "3"};
     for (std::size_t i = names.size(); i-- > 0;)
     {
