@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
@@ -463,6 +464,40 @@ TEST_F(MemIniFileTest, DroppedSectionsLeaveTheOthersWhole)
                                 "[new]\r\nk=1\r\n\r\n"
                                 "[PreFix_1]\r\nv=1\r\n\r\n[prefix_2]\r\nv=2\r\n\r\n")
             << threads;
+    }
+}
+
+// Lines of every length about the largest a line entry holds read back
+// whole and in their place among short ones: read in place from the text or
+// copied (blanks around "="), written, added, kept after other sections are
+// dropped, and written out.
+TEST_F(MemIniFileTest, LongLinesReadWholeWhereverTheyAre)
+{
+    for (const std::size_t size : {65533u, 65534u, 65535u, 65536u, 300000u})
+    {
+        const std::string parsed(size, 'p');
+        const std::string spaced(size, 's');
+        for (const int threads : {1, 3})
+        {
+            const std::string name = "long" + std::to_string(size) + "_" + std::to_string(threads) + ".ini";
+            TMemIniFileEx ini(Path(name.c_str()));
+            ini.ParseText("[gone]\nx=1\n[S]\nb=" + parsed + "\nc = " + spaced + "\na=1\nd=2\n", threads);
+            ini.WriteString("S", "bb", AnsiString(size, 'w'));
+            ini.AddValue("S", "b", AnsiString(size, 'v'));
+            ini.DropSections({ini.SectionIndexesAsAdded()[0]});
+            TStringList lines;
+            ini.ReadSectionValues("s", lines);
+            const std::string expected = "a=1,b=" + parsed + ",b=" + std::string(size, 'v') + ",bb=" +
+                                         std::string(size, 'w') + ",c=" + spaced + ",d=2";
+            EXPECT_EQ(lines.CommaText(), expected) << size << " " << threads;
+            EXPECT_EQ(ini.ReadString("S", "b", "-"), parsed) << size;
+            EXPECT_EQ(ini.ReadString("S", "c", "-"), spaced) << size;
+            ini.UpdateFile();
+            EXPECT_EQ(Read(ini.FileName()), "[S]\r\na=1\r\nb=" + parsed + "\r\nb=" + std::string(size, 'v') +
+                                                "\r\nbb=" + std::string(size, 'w') + "\r\nc=" + spaced +
+                                                "\r\nd=2\r\n\r\n")
+                << size;
+        }
     }
 }
 
