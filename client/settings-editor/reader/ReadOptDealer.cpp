@@ -1500,9 +1500,8 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
                       [&](std::uint32_t at) { return named[at].record; }));
     const bool stray = std::any_of(named.begin(), named.end(), [](const TNamed& section) { return section.stray; });
     const bool onThreads = !(workers <= 1 || stray || records < 2 || (automatic && records < kSectionsForThreads));
-    const std::vector<TRangeCut> cuts = onThreads
-                                            ? CutRanges(named, order, coded, order.size(), workers * kRangesPerThread)
-                                            : std::vector<TRangeCut>();
+    const std::vector<TRangeCut> cuts =
+        onThreads ? CutRanges(named, order, coded, order.size(), workers * kRangesPerThread) : std::vector<TRangeCut>();
     // What the walk keeps of each section, in the reading order; the keys
     // and the order go before it, whose records need the room.
     std::vector<TWalkPlace> places(order.size());

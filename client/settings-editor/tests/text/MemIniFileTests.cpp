@@ -101,14 +101,16 @@ TEST_F(MemIniFileTest, SectionNamesHoldWhileSectionsComeAndGo)
     ini.ParseText("[Parsed_Section_Name_Longer]\nk=1\n[short]\nk=2\n");
     ini.WriteString("Added_Section_Name_Longer", "k", "3");
     const std::vector<std::string_view> names = ini.SectionNamesAsAdded();
-    ASSERT_EQ(names, (std::vector<std::string_view>{"Parsed_Section_Name_Longer", "short", "Added_Section_Name_Longer"}));
+    ASSERT_EQ(names,
+              (std::vector<std::string_view>{"Parsed_Section_Name_Longer", "short", "Added_Section_Name_Longer"}));
     ini.EraseSection("SHORT");
     for (int i = 0; i < 5000; ++i)
     {
         ini.WriteString("grown_" + IntToStr(i), "k", "v");
     }
     ini.EraseSection("added_section_name_longer");
-    EXPECT_EQ(names, (std::vector<std::string_view>{"Parsed_Section_Name_Longer", "short", "Added_Section_Name_Longer"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string_view>{"Parsed_Section_Name_Longer", "short", "Added_Section_Name_Longer"}));
     EXPECT_EQ(ini.ReadString(AnsiString(names[0]), "k", "-"), "1");
 }
 
@@ -487,8 +489,8 @@ TEST_F(MemIniFileTest, LongLinesReadWholeWhereverTheyAre)
             ini.DropSections({ini.SectionIndexesAsAdded()[0]});
             TStringList lines;
             ini.ReadSectionValues("s", lines);
-            const std::string expected = "a=1,b=" + parsed + ",b=" + std::string(size, 'v') + ",bb=" +
-                                         std::string(size, 'w') + ",c=" + spaced + ",d=2";
+            const std::string expected = "a=1,b=" + parsed + ",b=" + std::string(size, 'v') +
+                                         ",bb=" + std::string(size, 'w') + ",c=" + spaced + ",d=2";
             EXPECT_EQ(lines.CommaText(), expected) << size << " " << threads;
             EXPECT_EQ(ini.ReadString("S", "b", "-"), parsed) << size;
             EXPECT_EQ(ini.ReadString("S", "c", "-"), spaced) << size;
