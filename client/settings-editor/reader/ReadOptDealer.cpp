@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -1160,43 +1161,76 @@ void SortMarginsByCode(TOwnedList<TDEClientMargin>& margins, int threads)
     }
 }
 
-// A section of the walk: its name, its key of the reading order and its
-// index in the file. record tells a section of client records (read on
-// the threads), and stray one whose code is not its key's, which the
-// ranges of a read on threads could not keep to one range.
+// A section as the walk's order is made: its name, its key of the reading
+// order and its index in the file. record tells a section of client records
+// (read on the threads), and stray one whose code is not its key's, which
+// the ranges of a read on threads could not keep to one range. The name is
+// the file's own (it holds until the file's sections are dropped); the
+// key's code is the part of it from its third byte on, codeSize bytes, as
+// ParseClientSectionName cuts it.
 struct TNamed
 {
-    TSectionReadingKey key;
-    AnsiString name;
+    std::string_view name;
     int index = 0;
+    int limitKind = 0;
+    std::uint32_t codeSize = 0;
     bool record = false;
     bool stray = false;
+
+    std::string_view Code() const { return codeSize == 0 ? std::string_view() : name.substr(2, codeSize); }
 };
 
 TNamed NamedSection(std::string_view text, int index)
 {
     TNamed named;
-    named.name = AnsiString(text);
-    named.key = SectionReadingKey(named.name);
+    named.name = text;
     named.index = index;
-    const AnsiString lower = LowerCase(named.name);
-    if (!lower.empty() && lower[0] == 'c' && IsClientSectionName(named.name, lower))
+    const AnsiString name(text);
+    const TSectionReadingKey key = SectionReadingKey(name);
+    named.limitKind = key.limitKind;
+    named.codeSize = static_cast<std::uint32_t>(key.code.size());
+    const AnsiString lower = LowerCase(name);
+    if (!lower.empty() && lower[0] == 'c' && IsClientSectionName(name, lower))
     {
         const TClientName form = ClientNameOf(lower);
         named.record = form.form < TClientForm::RestrictionTemplate;
         if (named.record)
         {
-            const AnsiString code = RecordCodeOf(named.name, form.codeEnd);
-            named.stray = !code.empty() && code != named.key.code;
+            const AnsiString code = RecordCodeOf(name, form.codeEnd);
+            named.stray = !code.empty() && std::string_view(code) != named.Code();
         }
     }
     return named;
 }
 
+// The reading order of two sections: by code, limit kind, then the whole
+// name, all in byte order (CompareSectionReadingKeys of their keys).
+bool ReadsBefore(const TNamed& a, const TNamed& b)
+{
+    // char_traits<char> compares as unsigned char: the code page's byte order.
+    if (const int code = a.Code().compare(b.Code()))
+    {
+        return code < 0;
+    }
+    if (a.limitKind != b.limitKind)
+    {
+        return a.limitKind < b.limitKind;
+    }
+    return a.name.compare(b.name) < 0;
+}
+
+// A section as the walk reads it: its index in the file and whether it
+// holds client records.
+struct TWalkPlace
+{
+    std::uint32_t index : 31;
+    std::uint32_t record : 1;
+};
+
 // What the sort compares first: the first eight bytes of the code, the
 // first byte highest (shorter codes padded with zeros), so that two
 // entries of unequal prefixes compare as their codes do.
-std::uint64_t CodePrefix(const AnsiString& code)
+std::uint64_t CodePrefix(std::string_view code)
 {
     std::uint64_t prefix = 0;
     for (std::size_t i = 0; i < 8; ++i)
@@ -1221,7 +1255,7 @@ std::vector<std::uint32_t> ReadingOrder(const std::vector<TNamed>& named, int th
     std::vector<TSortEntry> entries(named.size());
     for (std::size_t i = 0; i < named.size(); ++i)
     {
-        entries[i] = {CodePrefix(named[i].key.code), static_cast<std::uint32_t>(i)};
+        entries[i] = {CodePrefix(named[i].Code()), static_cast<std::uint32_t>(i)};
     }
     const auto less = [&named](const TSortEntry& a, const TSortEntry& b)
     {
@@ -1229,9 +1263,7 @@ std::vector<std::uint32_t> ReadingOrder(const std::vector<TNamed>& named, int th
         {
             return a.prefix < b.prefix;
         }
-        const TNamed& x = named[a.at];
-        const TNamed& y = named[b.at];
-        return CompareSectionReadingKeys(x.key, x.name, y.key, y.name) < 0;
+        return ReadsBefore(named[a.at], named[b.at]);
     };
     const int parts = std::clamp(static_cast<int>(std::min<std::size_t>(entries.size(), 64)), 1, threads);
     std::vector<std::size_t> bounds;
@@ -1382,23 +1414,35 @@ void JoinRanges(std::vector<std::unique_ptr<TRangeRecords>>& ranges, const TClie
               });
 }
 
+// A range of the reading order's places (from..to) and the codes in it.
+struct TRangeCut
+{
+    std::size_t from;
+    std::size_t to;
+    std::size_t codes;
+};
+
 // The reading order's places from..to cut into ranges of about even size,
 // each cut between two codes: every section of a code is in one range.
-std::vector<std::pair<std::size_t, std::size_t>> CutRanges(const std::vector<TNamed>& named,
-                                                          const std::vector<std::uint32_t>& order, std::size_t from,
-                                                          std::size_t to, int count)
+std::vector<TRangeCut> CutRanges(const std::vector<TNamed>& named, const std::vector<std::uint32_t>& order,
+                                 std::size_t from, std::size_t to, int count)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::vector<TRangeCut> ranges;
     const std::size_t size = std::max<std::size_t>(1, (to - from) / static_cast<std::size_t>(count));
     std::size_t start = from;
     while (start < to)
     {
         std::size_t end = std::min(to, start + size);
-        while (end < to && named[order[end]].key.code == named[order[end - 1]].key.code)
+        while (end < to && named[order[end]].Code() == named[order[end - 1]].Code())
         {
             ++end;
         }
-        ranges.emplace_back(start, end);
+        std::size_t codes = 1;
+        for (std::size_t at = start + 1; at < end; ++at)
+        {
+            codes += named[order[at]].Code() != named[order[at - 1]].Code() ? 1 : 0;
+        }
+        ranges.push_back({start, end, codes});
         start = end;
     }
     return ranges;
@@ -1443,44 +1487,62 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
                       }
                   });
     }
-    const std::vector<std::uint32_t> order =
+    std::vector<std::uint32_t> order =
         ReadingOrder(named, automatic && named.size() < 2 * kSectionsForThreads ? 1 : workers);
-
-    const TClientTargets model = TargetsOf(dealer);
-    TSectionWalk walk(file, dealer, model);
-    const auto readAt = [&](TSectionWalk& by, std::size_t at)
-    {
-        const TNamed& section = named[order[at]];
-        file.RememberSection(section.index);
-        Step(section.name, [&] { by.Read(section.name); });
-    };
     // The sections of no code come first in the order, then those of the
-    // codes; the records of the codes' sections may be read on threads.
+    // codes; the records of the codes' sections may be read on threads, in
+    // ranges cut between codes.
     const std::size_t coded = static_cast<std::size_t>(
-        std::find_if(order.begin(), order.end(), [&](std::uint32_t at) { return !named[at].key.code.empty(); }) -
+        std::find_if(order.begin(), order.end(), [&](std::uint32_t at) { return named[at].codeSize != 0; }) -
         order.begin());
     const std::size_t records = static_cast<std::size_t>(
         std::count_if(order.begin() + static_cast<std::ptrdiff_t>(coded), order.end(),
                       [&](std::uint32_t at) { return named[at].record; }));
     const bool stray = std::any_of(named.begin(), named.end(), [](const TNamed& section) { return section.stray; });
+    const bool onThreads = !(workers <= 1 || stray || records < 2 || (automatic && records < kSectionsForThreads));
+    const std::vector<TRangeCut> cuts =
+        onThreads ? CutRanges(named, order, coded, order.size(), workers * kRangesPerThread) : std::vector<TRangeCut>();
+    // What the walk keeps of each section, in the reading order; the keys
+    // and the order go before it, whose records need the room.
+    std::vector<TWalkPlace> places(order.size());
+    for (std::size_t at = 0; at < order.size(); ++at)
+    {
+        const TNamed& section = named[order[at]];
+        places[at] = {static_cast<std::uint32_t>(section.index), section.record};
+    }
+    std::vector<TNamed>().swap(named);
+    std::vector<std::uint32_t>().swap(order);
+
+    const TClientTargets model = TargetsOf(dealer);
+    TSectionWalk walk(file, dealer, model);
+    const auto readAt = [&](TSectionWalk& by, std::size_t at)
+    {
+        const int index = static_cast<int>(places[at].index);
+        file.RememberSection(index);
+        // The readers take the name as a string: one of each thread's,
+        // reused, not one made for every section.
+        thread_local AnsiString name;
+        name.assign(file.SectionNameAt(index));
+        Step(name, [&] { by.Read(name); });
+    };
     // No later step reads the sections of client records: they leave the
     // file once read, before the records are joined and the limit kinds
     // made.
     const auto dropRecordSections = [&]
     {
         std::vector<int> read;
-        for (const TNamed& section : named)
+        for (const TWalkPlace& place : places)
         {
-            if (section.record)
+            if (place.record)
             {
-                read.push_back(section.index);
+                read.push_back(static_cast<int>(place.index));
             }
         }
         file.DropSections(read);
     };
-    if (workers <= 1 || stray || records < 2 || (automatic && records < kSectionsForThreads))
+    if (!onThreads)
     {
-        for (std::size_t at = 0; at < order.size(); ++at)
+        for (std::size_t at = 0; at < places.size(); ++at)
         {
             readAt(walk, at);
         }
@@ -1497,8 +1559,6 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
         // messages then go on in the reading order, the ranges' records
         // after the model's in the ranges' order: as one walk would leave
         // them.
-        const std::vector<std::pair<std::size_t, std::size_t>> cuts =
-            CutRanges(named, order, coded, order.size(), workers * kRangesPerThread);
         std::vector<std::unique_ptr<TRangeRecords>> ranges(cuts.size());
         std::atomic<std::size_t> next{0};
         OnThreads(std::min<int>(workers, static_cast<int>(cuts.size())), [&](int)
@@ -1506,15 +1566,17 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
                       TMemIniFile::TThreadLookups lookups(file);
                       for (std::size_t r = next++; r < cuts.size(); r = next++)
                       {
-                          const auto [from, to] = cuts[r];
+                          const auto [from, to, codes] = cuts[r];
+                          // Each index of a range holds a record or a few of
+                          // each code.
                           ranges[r] = std::make_unique<TRangeRecords>(
-                              static_cast<std::uint32_t>(std::max<std::size_t>(64, to - from)));
+                              static_cast<std::uint32_t>(std::max<std::size_t>(64, codes)));
                           TRangeRecords& range = *ranges[r];
                           TThreadMessageSinkScope sink(range.messages);
                           TSectionWalk rangeWalk(file, dealer, range.Targets());
                           for (std::size_t at = from; at < to; ++at)
                           {
-                              if (named[order[at]].record)
+                              if (places[at].record)
                               {
                                   range.messages.at = at;
                                   readAt(rangeWalk, at);
@@ -1525,9 +1587,9 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
         TPlacedMessages others;
         {
             TThreadMessageSinkScope sink(others);
-            for (std::size_t at = coded; at < order.size(); ++at)
+            for (std::size_t at = coded; at < places.size(); ++at)
             {
-                if (!named[order[at]].record)
+                if (!places[at].record)
                 {
                     others.at = at;
                     readAt(walk, at);

@@ -551,9 +551,25 @@ int TMemIniFile::FindOrAddSection(std::string_view name, bool stable)
     return added;
 }
 
+TMemIniFile::TLineRef TMemIniFile::TLineRef::Make(std::string_view line, std::vector<std::string_view>& wide)
+{
+    TLineRef ref;
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(line.data()));
+    if (line.size() < kWide && (address >> (64 - kSizeBits)) == 0)
+    {
+        ref.bits_ = (address << kSizeBits) | line.size();
+    }
+    else
+    {
+        ref.bits_ = (static_cast<std::uint64_t>(wide.size()) << kSizeBits) | kWide;
+        wide.push_back(line);
+    }
+    return ref;
+}
+
 TMemIniFile::TLines TMemIniFile::LinesOf(const TLineStore& store, const TSection& section)
 {
-    return {store.lines.data() + section.first, section.count};
+    return {store.lines.data() + section.first, section.count, &store.wide};
 }
 
 int TMemIniFile::FindKeyLine(TLines lines, std::string_view key)
@@ -587,7 +603,7 @@ void TMemIniFile::AddLine(TLineStore& store, std::vector<TSection>& sections, st
             at = static_cast<std::size_t>(found - held.begin());
         }
     }
-    std::vector<std::string_view>& lines = store.lines;
+    std::vector<TLineRef>& lines = store.lines;
     if (section.count == section.capacity)
     {
         // The block at the end grows in place; any other moves there with
@@ -616,7 +632,7 @@ void TMemIniFile::AddLine(TLineStore& store, std::vector<TSection>& sections, st
     }
     const auto begin = lines.begin() + section.first;
     std::copy_backward(begin + static_cast<std::ptrdiff_t>(at), begin + section.count, begin + section.count + 1);
-    begin[static_cast<std::ptrdiff_t>(at)] = line;
+    begin[static_cast<std::ptrdiff_t>(at)] = store.Ref(line);
     ++section.count;
     if (store.dead > 4096 && 2 * store.dead > lines.size())
     {
@@ -638,14 +654,14 @@ void TMemIniFile::PackLines(TLineStore& store, std::vector<TSection>& sections)
     {
         live += section.count;
     }
-    std::vector<std::string_view> packed;
+    std::vector<TLineRef> packed;
     packed.reserve(live);
     for (TSection& section : sections)
     {
-        const TLines held = LinesOf(store, section);
+        const auto held = store.lines.begin() + section.first;
         section.first = static_cast<std::uint32_t>(packed.size());
         section.capacity = section.count;
-        packed.insert(packed.end(), held.begin(), held.end());
+        packed.insert(packed.end(), held, held + section.count);
     }
     store.lines = std::move(packed);
     store.dead = 0;
@@ -892,7 +908,10 @@ void TMemIniFile::JoinPieces(std::vector<TPiece>& pieces, std::string_view kept)
             const TLines held = LinesOf(piece.lines, own);
             joined.first = static_cast<std::uint32_t>(lines_.lines.size());
             joined.capacity = joined.count;
-            lines_.lines.insert(lines_.lines.end(), held.begin(), held.end());
+            for (const std::string_view line : held)
+            {
+                lines_.lines.push_back(lines_.Ref(line));
+            }
             sections_.push_back(joined);
             ++live_;
             piece.joined[i] = static_cast<int>(sections_.size() - 1);
@@ -1170,6 +1189,16 @@ void TMemIniFile::RememberSection(int index)
     cache.index = index;
 }
 
+std::string_view TMemIniFile::SectionNameAt(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= sections_.size() ||
+        sections_[static_cast<std::size_t>(index)].erased)
+    {
+        return {};
+    }
+    return sections_[static_cast<std::size_t>(index)].name;
+}
+
 void TMemIniFile::ReadSectionsStartingWith(const AnsiString& prefix, TStrings& strings)
 {
     strings.Clear();
@@ -1319,7 +1348,7 @@ void TMemIniFile::DropSections(const std::vector<int>& indexes)
         kept.capacity = kept.count;
         for (const std::string_view line : LinesOf(old))
         {
-            lines.lines.push_back(text.Keep(line));
+            lines.lines.push_back(lines.Ref(text.Keep(line)));
         }
         sections.push_back(kept);
     }

@@ -6,9 +6,10 @@
 // trimmed at the first "=".
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <iterator>
 #include <memory>
-#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -29,8 +30,111 @@ public:
     TMemIniFile(const TMemIniFile&) = delete;
     TMemIniFile& operator=(const TMemIniFile&) = delete;
 
-    // A section's lines, each a view into the file's text.
-    using TLines = std::span<const std::string_view>;
+    // A section's line in 8 bytes: the address of its text and its length.
+    // A line whose length or address does not fit them is kept whole in a
+    // list beside the lines (wide), and the entry holds its place there.
+    class TLineRef
+    {
+    public:
+        static TLineRef Make(std::string_view line, std::vector<std::string_view>& wide);
+        std::string_view View(const std::vector<std::string_view>& wide) const
+        {
+            const std::uint64_t size = bits_ & kWide;
+            if (size != kWide)
+            {
+                return {reinterpret_cast<const char*>(static_cast<std::uintptr_t>(bits_ >> kSizeBits)),
+                        static_cast<std::size_t>(size)};
+            }
+            return wide[static_cast<std::size_t>(bits_ >> kSizeBits)];
+        }
+
+    private:
+        static constexpr unsigned kSizeBits = 16;
+        static constexpr std::uint64_t kWide = (std::uint64_t{1} << kSizeBits) - 1;
+        std::uint64_t bits_ = 0;
+    };
+
+    // A section's lines, each a view into the file's text, made from its
+    // entry as it is read.
+    class TLines
+    {
+    public:
+        class iterator
+        {
+        public:
+            using iterator_category = std::random_access_iterator_tag;
+            using value_type = std::string_view;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = std::string_view;
+
+            iterator() = default;
+            iterator(const TLineRef* at, const std::vector<std::string_view>* wide) : at_(at), wide_(wide) {}
+            std::string_view operator*() const { return at_->View(*wide_); }
+            std::string_view operator[](difference_type n) const { return at_[n].View(*wide_); }
+            iterator& operator++()
+            {
+                ++at_;
+                return *this;
+            }
+            iterator operator++(int)
+            {
+                const iterator was = *this;
+                ++at_;
+                return was;
+            }
+            iterator& operator--()
+            {
+                --at_;
+                return *this;
+            }
+            iterator operator--(int)
+            {
+                const iterator was = *this;
+                --at_;
+                return was;
+            }
+            iterator& operator+=(difference_type n)
+            {
+                at_ += n;
+                return *this;
+            }
+            iterator& operator-=(difference_type n)
+            {
+                at_ -= n;
+                return *this;
+            }
+            friend iterator operator+(iterator it, difference_type n) { return it += n; }
+            friend iterator operator+(difference_type n, iterator it) { return it += n; }
+            friend iterator operator-(iterator it, difference_type n) { return it -= n; }
+            friend difference_type operator-(const iterator& a, const iterator& b) { return a.at_ - b.at_; }
+            friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+            friend std::strong_ordering operator<=>(const iterator& a, const iterator& b) { return a.at_ <=> b.at_; }
+
+        private:
+            const TLineRef* at_ = nullptr;
+            const std::vector<std::string_view>* wide_ = nullptr;
+        };
+        using const_iterator = iterator;
+
+        TLines() = default;
+        TLines(const TLineRef* first, std::size_t count, const std::vector<std::string_view>* wide)
+            : first_(first), count_(count), wide_(wide)
+        {
+        }
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        std::string_view operator[](std::size_t at) const { return first_[at].View(*wide_); }
+        std::string_view front() const { return (*this)[0]; }
+        std::string_view back() const { return (*this)[count_ - 1]; }
+        iterator begin() const { return {first_, wide_}; }
+        iterator end() const { return {first_ + count_, wide_}; }
+
+    private:
+        const TLineRef* first_ = nullptr;
+        std::size_t count_ = 0;
+        const std::vector<std::string_view>* wide_ = nullptr;
+    };
     // A section's lines, or none for a missing section. The lines are the
     // file's: they do not end with this object.
     class TFoundLines
@@ -55,13 +159,17 @@ public:
     void ReadSection(const AnsiString& section, vcl::TStrings& strings) override;
     void ReadSections(vcl::TStrings& strings) override;
     // The sections' names as they were added, not sorted: views that hold
-    // until a section is added or erased.
+    // while sections are added, changed or erased, until the file is
+    // cleared, parsed anew or has sections dropped (DropSections).
     std::vector<std::string_view> SectionNamesAsAdded() const;
     // The same sections' indexes, in the same order, for RememberSection.
     std::vector<int> SectionIndexesAsAdded() const;
     // The one-entry cache set to the section of that index: a walk over the
     // sections in an order of its own finds each without a search.
     void RememberSection(int index);
+    // The name of the section of that index, as SectionNamesAsAdded gives
+    // it; empty for an erased section or a bad index.
+    std::string_view SectionNameAt(int index) const;
     // The sections whose names begin with the prefix, letter case ignored
     // in both alphabets (so every name a narrower case rule takes is among
     // them), in ReadSections' order; found through an index of the names,
@@ -155,8 +263,13 @@ private:
     // packed again.
     struct TLineStore
     {
-        std::vector<std::string_view> lines;
+        std::vector<TLineRef> lines;
+        // The lines too long for an entry of their own, or at addresses too
+        // high for one.
+        std::vector<std::string_view> wide;
         std::size_t dead = 0;
+
+        TLineRef Ref(std::string_view line) { return TLineRef::Make(line, wide); }
     };
 
     // Text kept for the life of the content: blocks that never move.

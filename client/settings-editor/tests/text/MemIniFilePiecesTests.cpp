@@ -45,8 +45,8 @@ std::string Parsed(std::string_view text, int threads)
 // pass: sections met again in later pieces (in another case, their lines
 // out of order and repeated), the derivatives section that keeps its
 // lines' order, blanks around "=", comments, lines without "=", lines
-// before the first header, NUL bytes in lines and in a header, and every
-// line break.
+// before the first header, NUL bytes in lines and in a header, lines of
+// more than 64 KiB, and every line break.
 std::string Library(int sections)
 {
     std::string text = "early=1\r\n";
@@ -67,6 +67,13 @@ std::string Library(int sections)
         if (i % 11 == 0)
         {
             text += std::string("[ChangeFutClientCodes_") + (i % 22 ? "x" : "X") + "]" + br + "B=" + n + br + "A=1" + br;
+        }
+        if (i % 150 == 7)
+        {
+            // Lines longer than a line entry holds, one read in place, one
+            // copied (blanks around "=").
+            text += "Long" + n + "=" + std::string(65535 + i % 3, 'w') + br;
+            text += "Long" + n + "b = " + std::string(70000, 'c') + br;
         }
         if (i % 37 == 0)
         {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
@@ -65,6 +66,14 @@ TEST_F(MemIniFileTest, ARememberedSectionAnswersItsNameOnly)
     const std::vector<int> indexes = ini.SectionIndexesAsAdded();
     ASSERT_EQ(names, (std::vector<std::string_view>{"a", "c"}));
     ASSERT_EQ(indexes.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ(ini.SectionNameAt(indexes[i]), names[i]);
+    }
+    for (const int none : {-1, 1, 3})
+    {
+        EXPECT_EQ(ini.SectionNameAt(none), "") << none;
+    }
     const char* const values[] = {"1", "3"};
     for (std::size_t i = names.size(); i-- > 0;)
     {
@@ -81,6 +90,28 @@ TEST_F(MemIniFileTest, ARememberedSectionAnswersItsNameOnly)
         EXPECT_FALSE(ini.SectionExists("b")) << bad;
         EXPECT_EQ(ini.ReadString("c", "k", "-"), "3") << bad;
     }
+}
+
+// The names handed out stay whole while sections come and go (the walk of
+// a read keeps them through its steps): those read from the text and those
+// added later, across the growth and rehash of the file's tables.
+TEST_F(MemIniFileTest, SectionNamesHoldWhileSectionsComeAndGo)
+{
+    TMemIniFileEx ini("");
+    ini.ParseText("[Parsed_Section_Name_Longer]\nk=1\n[short]\nk=2\n");
+    ini.WriteString("Added_Section_Name_Longer", "k", "3");
+    const std::vector<std::string_view> names = ini.SectionNamesAsAdded();
+    ASSERT_EQ(names,
+              (std::vector<std::string_view>{"Parsed_Section_Name_Longer", "short", "Added_Section_Name_Longer"}));
+    ini.EraseSection("SHORT");
+    for (int i = 0; i < 5000; ++i)
+    {
+        ini.WriteString("grown_" + IntToStr(i), "k", "v");
+    }
+    ini.EraseSection("added_section_name_longer");
+    EXPECT_EQ(names,
+              (std::vector<std::string_view>{"Parsed_Section_Name_Longer", "short", "Added_Section_Name_Longer"}));
+    EXPECT_EQ(ini.ReadString(AnsiString(names[0]), "k", "-"), "1");
 }
 
 TEST_F(MemIniFileTest, SortedSectionsKeepEachLineOnceAndAnswerTheFirstInOrder)
@@ -435,6 +466,40 @@ TEST_F(MemIniFileTest, DroppedSectionsLeaveTheOthersWhole)
                                 "[new]\r\nk=1\r\n\r\n"
                                 "[PreFix_1]\r\nv=1\r\n\r\n[prefix_2]\r\nv=2\r\n\r\n")
             << threads;
+    }
+}
+
+// Lines of every length about the largest a line entry holds read back
+// whole and in their place among short ones: read in place from the text or
+// copied (blanks around "="), written, added, kept after other sections are
+// dropped, and written out.
+TEST_F(MemIniFileTest, LongLinesReadWholeWhereverTheyAre)
+{
+    for (const std::size_t size : {65533u, 65534u, 65535u, 65536u, 300000u})
+    {
+        const std::string parsed(size, 'p');
+        const std::string spaced(size, 's');
+        for (const int threads : {1, 3})
+        {
+            const std::string name = "long" + std::to_string(size) + "_" + std::to_string(threads) + ".ini";
+            TMemIniFileEx ini(Path(name.c_str()));
+            ini.ParseText("[gone]\nx=1\n[S]\nb=" + parsed + "\nc = " + spaced + "\na=1\nd=2\n", threads);
+            ini.WriteString("S", "bb", AnsiString(size, 'w'));
+            ini.AddValue("S", "b", AnsiString(size, 'v'));
+            ini.DropSections({ini.SectionIndexesAsAdded()[0]});
+            TStringList lines;
+            ini.ReadSectionValues("s", lines);
+            const std::string expected = "a=1,b=" + parsed + ",b=" + std::string(size, 'v') +
+                                         ",bb=" + std::string(size, 'w') + ",c=" + spaced + ",d=2";
+            EXPECT_EQ(lines.CommaText(), expected) << size << " " << threads;
+            EXPECT_EQ(ini.ReadString("S", "b", "-"), parsed) << size;
+            EXPECT_EQ(ini.ReadString("S", "c", "-"), spaced) << size;
+            ini.UpdateFile();
+            EXPECT_EQ(Read(ini.FileName()), "[S]\r\na=1\r\nb=" + parsed + "\r\nb=" + std::string(size, 'v') +
+                                                "\r\nbb=" + std::string(size, 'w') + "\r\nc=" + spaced +
+                                                "\r\nd=2\r\n\r\n")
+                << size;
+        }
     }
 }
 
