@@ -1240,10 +1240,37 @@ std::uint64_t CodePrefix(std::string_view code)
     return prefix;
 }
 
-// One section in the sort: its code's prefix and its place in the names.
+// What the sort compares of the rest of the name when the codes and the
+// limit kinds are equal: its first two bytes and the first six after the
+// code, packed as CodePrefix packs, so that unequal ones compare as the
+// whole names do.
+std::uint64_t NamePrefix(const TNamed& section)
+{
+    const std::string_view name = section.name;
+    const std::string_view head = name.substr(0, std::min<std::size_t>(2, name.size()));
+    const std::size_t restAt = std::min(name.size(), head.size() + section.codeSize);
+    const std::string_view rest = name.substr(restAt);
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+    {
+        const std::size_t inRest = i - 2;
+        const unsigned char byte = i < 2 ? (i < head.size() ? static_cast<unsigned char>(head[i]) : 0U)
+                                         : (inRest < rest.size() ? static_cast<unsigned char>(rest[inRest]) : 0U);
+        prefix = (prefix << 8) | byte;
+    }
+    return prefix;
+}
+
+// One section in the sort: what it compares first, then its place in the
+// names. Entries that tie on all of it compare by their names in the file:
+// the sort then reads the file only for those, not for every section of
+// one code (in a shuffled file, its names lie all over the text).
 struct TSortEntry
 {
     std::uint64_t prefix;
+    std::uint64_t namePrefix;
+    std::int32_t limitKind;
+    std::uint32_t codeSize;
     std::uint32_t at;
 };
 
@@ -1255,13 +1282,33 @@ std::vector<std::uint32_t> ReadingOrder(const std::vector<TNamed>& named, int th
     std::vector<TSortEntry> entries(named.size());
     for (std::size_t i = 0; i < named.size(); ++i)
     {
-        entries[i] = {CodePrefix(named[i].Code()), static_cast<std::uint32_t>(i)};
+        const TNamed& section = named[i];
+        entries[i] = {CodePrefix(section.Code()), NamePrefix(section), section.limitKind, section.codeSize,
+                      static_cast<std::uint32_t>(i)};
     }
     const auto less = [&named](const TSortEntry& a, const TSortEntry& b)
     {
         if (a.prefix != b.prefix)
         {
             return a.prefix < b.prefix;
+        }
+        // Codes of at most eight bytes with one prefix are equal or the
+        // shorter one is the start of the other: by size, then as
+        // ReadsBefore goes on.
+        if (a.codeSize <= 8 && b.codeSize <= 8)
+        {
+            if (a.codeSize != b.codeSize)
+            {
+                return a.codeSize < b.codeSize;
+            }
+            if (a.limitKind != b.limitKind)
+            {
+                return a.limitKind < b.limitKind;
+            }
+            if (a.namePrefix != b.namePrefix)
+            {
+                return a.namePrefix < b.namePrefix;
+            }
         }
         return ReadsBefore(named[a.at], named[b.at]);
     };
@@ -1518,6 +1565,16 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     const auto readAt = [&](TSectionWalk& by, std::size_t at)
     {
         const int index = static_cast<int>(places[at].index);
+        constexpr std::size_t kEntryAhead = 16;
+        constexpr std::size_t kLinesAhead = 8;
+        if (at + kEntryAhead < places.size())
+        {
+            file.PrefetchSection(static_cast<int>(places[at + kEntryAhead].index), false);
+        }
+        if (at + kLinesAhead < places.size())
+        {
+            file.PrefetchSection(static_cast<int>(places[at + kLinesAhead].index), true);
+        }
         file.RememberSection(index);
         // The readers take the name as a string: one of each thread's,
         // reused, not one made for every section.

@@ -1189,6 +1189,25 @@ void TMemIniFile::RememberSection(int index)
     cache.index = index;
 }
 
+void TMemIniFile::PrefetchSection(int index, bool entryNear) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= sections_.size())
+    {
+        return;
+    }
+    const TSection& section = sections_[static_cast<std::size_t>(index)];
+    if (!entryNear)
+    {
+        __builtin_prefetch(&section);
+        return;
+    }
+    __builtin_prefetch(section.name.data());
+    if (section.count != 0 && section.first < lines_.lines.size())
+    {
+        __builtin_prefetch(&lines_.lines[section.first]);
+    }
+}
+
 std::string_view TMemIniFile::SectionNameAt(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= sections_.size() ||

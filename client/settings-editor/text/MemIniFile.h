@@ -170,6 +170,10 @@ public:
     // The name of the section of that index, as SectionNamesAsAdded gives
     // it; empty for an erased section or a bad index.
     std::string_view SectionNameAt(int index) const;
+    // A walk in an order of its own touches sections all over the file:
+    // the one it reads a few steps on is asked into the cache now (its
+    // entry first, then, once that is near, its name and lines).
+    void PrefetchSection(int index, bool entryNear) const;
     // The sections whose names begin with the prefix, letter case ignored
     // in both alphabets (so every name a narrower case rule takes is among
     // them), in ReadSections' order; found through an index of the names,

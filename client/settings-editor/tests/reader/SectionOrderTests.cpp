@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ModelDump.h"
 #include "ReaderFixture.h"
+#include "model/ListOrderings.h"
 
 namespace scrivel::testing
 {
@@ -36,16 +39,69 @@ TEST_F(SectionOrderTest, SectionsOutOfOrderAndMetAgainJoinTheirFirstSpelling)
 // A shuffled library reads into the same model as the sorted one.
 TEST_F(SectionOrderTest, AShuffledLibraryReadsAsTheSortedOne)
 {
-    const std::vector<std::string> sorted = {"[clC1]", "CommissionType=1", "[clC1_Margin]", "RstrNMBuy=1",
-                                             "[clC1_Margin_LimitKind_3]", "RstrNMBuy=0", "[clC2]", "BrokerCommission=1",
-                                             "[clC2_Margin]", "MinMargin=5"};
-    const std::vector<std::string> shuffled = {"[clC2_Margin]", "MinMargin=5", "[clC1_Margin_LimitKind_3]",
-                                               "RstrNMBuy=0", "[clC2]", "BrokerCommission=1", "[clC1]",
-                                               "CommissionType=1", "[clC1_Margin]", "RstrNMBuy=1"};
+    const std::vector<std::string> sorted = {
+        "[clC1]",      "CommissionType=1", "[clC1_Margin]",      "RstrNMBuy=1",   "[clC1_Margin_LimitKind_3]",
+        "RstrNMBuy=0", "[clC2]",           "BrokerCommission=1", "[clC2_Margin]", "MinMargin=5"};
+    const std::vector<std::string> shuffled = {
+        "[clC2_Margin]",      "MinMargin=5", "[clC1_Margin_LimitKind_3]", "RstrNMBuy=0",   "[clC2]",
+        "BrokerCommission=1", "[clC1]",      "CommissionType=1",          "[clC1_Margin]", "RstrNMBuy=1"};
     const std::string sortedDump = DumpModel(Read(sorted), LimitKinds());
     EXPECT_NE(sortedDump.find("[client margin limit kinds C1 owner 1"), std::string::npos) << sortedDump;
     EXPECT_EQ(DumpModel(Read(shuffled), LimitKinds()), sortedDump);
     EXPECT_EQ(Rows(), "");
+}
+
+// The walk reads the sections in the order of their names for reading, in
+// a file of any order: codes that share their first eight bytes or are the
+// start of one another, one code's sections by the rest of their names, and
+// bytes beyond ASCII. Each section tells a row naming it, in that order.
+TEST_F(SectionOrderTest, SectionsAreReadInTheOrderOfTheirNamesForReading)
+{
+    const std::vector<std::string> names = {
+        "clC10",       "clC1_MarginX", "clABCDEFGH12", "CLC2",       "clC1_CommissionScale",
+        "clABCDEFGH1", "clABCDEFGH",   "clC1",         "clABCDEFGI", "clABCDEFG",
+        "clЖЖ1",       "clC",          "clB1",         "clЖ1",       "clABCDEFGH1_CommissionScale"};
+    std::vector<std::string> lines;
+    for (const std::string& name : names)
+    {
+        lines.push_back("[" + name + "]");
+        lines.push_back("CommissionType=x");
+    }
+    // The file holds the names in the one-byte code page.
+    std::vector<std::string> expected;
+    for (const std::string& name : names)
+    {
+        expected.push_back(Cp1251(name.c_str()));
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b)
+              { return CompareSectionNamesForReading(AnsiString(a), AnsiString(b)) < 0; });
+    std::string want;
+    for (const std::string& name : expected)
+    {
+        want += (want.empty() ? "" : " | ") + LineRow(name, "CommissionType=x");
+    }
+    const std::string namingRow = Cp1251("Ошибка при чтении секции ");
+    for (const int threads : {1, 3})
+    {
+        SCOPED_TRACE(threads);
+        auto file = FileOf(lines);
+        TOptDealer dealer;
+        AnsiString limitKinds;
+        std::string told;
+        for (const AnsiString& row : ReadOptDealer(*file, dealer, limitKinds, threads))
+        {
+            std::string text(row);
+            if (text.rfind(namingRow, 0) == 0)
+            {
+                // The row's two lines as the window shows them on one.
+                std::erase(text, '\n');
+                std::replace(text.begin(), text.end(), '\r', ' ');
+                told += (told.empty() ? "" : " | ") + text;
+            }
+        }
+        EXPECT_EQ(told, want);
+    }
 }
 
 } // namespace
