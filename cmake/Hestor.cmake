@@ -43,21 +43,31 @@ function(hestor_warnings target)
         $<$<COMPILE_LANGUAGE:C>:${HESTOR_WARNINGS}>)
 endfunction()
 
-# hestor_add_gtest(name SOURCES ... LIBS ... [LABELS ...] [PROPERTIES ...])
+# hestor_add_gtest(name SOURCES ... LIBS ... [LABELS ...] [PROPERTIES ...]
+#                  [OPTIMISED])
 # One GoogleTest program; every TEST becomes its own CTest case so ctest
-# can run them in parallel.
+# can run them in parallel. OPTIMISED: the program's own sources keep the
+# build's flags (see below).
 function(hestor_add_gtest name)
     if(HESTOR_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(T "OPTIMISED" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     hestor_warnings(${name})
-    # In the release build a test program's own sources (tables, fixtures
-    # and expectations) are optimised less and carry line tables only, as in
-    # the checking builds: they compile in about half the time, and the code
-    # under test keeps the release flags in its own libraries.
-    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+    # A test program's own sources (tables, fixtures and expectations) are
+    # not optimised, and carry line tables only in the release build: they
+    # compile in a third to a half of the time (the checking builds'
+    # instrumentation of the large test bodies costs most when optimised),
+    # and the code under test keeps its build's flags in its own libraries.
+    # Scopes of the test bodies' own locals are not checked, for the same
+    # reason: the faults the sanitizers are there for are the code's.
+    if(NOT T_OPTIMISED)
+        target_compile_options(${name} PRIVATE -O0 $<$<CONFIG:RelWithDebInfo>:-g1>)
+        if(HESTOR_SANITIZE)
+            target_compile_options(${name} PRIVATE -fno-sanitize-address-use-after-scope)
+        endif()
+    endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     if(NOT T_WORKING_DIRECTORY)

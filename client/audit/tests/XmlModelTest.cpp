@@ -79,7 +79,9 @@ struct LayoutCase
 
 TEST(XmlModel, SaverLayout)
 {
-    const LayoutCase cases[] = {
+    // Static: unoptimised, this compiler leaves the texts of an automatic
+    // array of these rows undestroyed, which the leak checker reports.
+    static const LayoutCase cases[] = {
         {"empty element self-closes at its depth",
          [](DocumentNode& d) { d.AddChildElement("A")->AddChildElement("B")->AddChildElement("C"); }, true, true, true,
          DECLARATION + "<A>\r\n\t<B>\r\n\t\t<C/>\r\n\t</B>\r\n</A>\r\n"},
