@@ -7,6 +7,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     list(APPEND HESTOR_WARNINGS -Wthread-safety)
 endif()
 
+# The release build carries line tables and the functions (-g1): what a
+# crash report, a dump's backtrace and a profile read, in about a quarter
+# less compile time than full debug information.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 if(HESTOR_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
@@ -56,14 +61,14 @@ function(hestor_add_gtest name)
     add_executable(${name} ${T_SOURCES})
     hestor_warnings(${name})
     # A test program's own sources (tables, fixtures and expectations) are
-    # not optimised, and carry line tables only in the release build: they
-    # compile in a third to a half of the time (the checking builds'
-    # instrumentation of the large test bodies costs most when optimised),
-    # and the code under test keeps its build's flags in its own libraries.
-    # Scopes of the test bodies' own locals are not checked, for the same
-    # reason: the faults the sanitizers are there for are the code's.
+    # not optimised: they compile in a third to a half of the time (the
+    # checking builds' instrumentation of the large test bodies costs most
+    # when optimised), and the code under test keeps its build's flags in its
+    # own libraries. Scopes of the test bodies' own locals are not checked,
+    # for the same reason: the faults the sanitizers are there for are the
+    # code's.
     if(NOT T_OPTIMISED)
-        target_compile_options(${name} PRIVATE -O0 $<$<CONFIG:RelWithDebInfo>:-g1>)
+        target_compile_options(${name} PRIVATE -O0)
         if(HESTOR_SANITIZE)
             target_compile_options(${name} PRIVATE -fno-sanitize-address-use-after-scope)
         endif()

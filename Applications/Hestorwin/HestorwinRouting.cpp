@@ -166,7 +166,7 @@ bool CHestorwin::Process(CAlert& request, hestor::RequestConnection& connection,
 
     // The reply names the target in upper case, however far the request
     // could be read.
-    envelope.target = Library::Utils::UppercaseConvert(envelope.target);
+    MakeTargetUpper(envelope.target);
     // The main database module's "Init" reply decides whether the
     // connection may go on.
     if (target == ModuleKeys::MIVO && Library::Utils::UppercaseConvert(function) == kInitFunction &&

@@ -1861,7 +1861,9 @@ TEST(HestorNetwork, AnObserverThatStopsReadingCostsNoWriteForEachChange)
     auto observer = server.Connect(1);
     ExpectServedInTurn(*observer, 1, 1);
 
-    const std::string traceFile = ::testing::TempDir() + "hestor-observer-trace.txt";
+    // Of this run alone: another run of the tests on the machine traces too.
+    const std::string traceFile =
+        ::testing::TempDir() + "hestor-observer-trace-" + std::to_string(::getpid()) + ".txt";
     const auto stop = TraceCalls(server.Pid(), "sendto,epoll_ctl", traceFile);
     ASSERT_TRUE(requester->Request("MIVO", "Notify", kNumber, IntData(kRows))) << requester->Error();
     std::optional<TestClient::Received> received = requester->ReadAlert();

@@ -150,15 +150,22 @@ TSectionReadingKey SectionReadingKey(const AnsiString& name)
 int CompareSectionReadingKeys(const TSectionReadingKey& keyA, const AnsiString& a, const TSectionReadingKey& keyB,
                               const AnsiString& b)
 {
-    if (const int code = CompareBytes(keyA.code, keyB.code))
+    return CompareSectionReadingKeys(keyA.code, keyA.limitKind, a, keyB.code, keyB.limitKind, b);
+}
+
+int CompareSectionReadingKeys(std::string_view codeA, int limitKindA, std::string_view a, std::string_view codeB,
+                              int limitKindB, std::string_view b)
+{
+    // char_traits<char> compares as unsigned char: the code page's byte order.
+    if (const int code = CompareNumbers(codeA.compare(codeB), 0))
     {
         return code;
     }
-    if (const int kind = CompareNumbers(keyA.limitKind, keyB.limitKind))
+    if (const int kind = CompareNumbers(limitKindA, limitKindB))
     {
         return kind;
     }
-    return CompareBytes(a, b);
+    return CompareNumbers(a.compare(b), 0);
 }
 
 int CompareSectionNamesForReading(const AnsiString& a, const AnsiString& b)

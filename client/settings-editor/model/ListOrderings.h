@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
@@ -85,6 +86,9 @@ TSectionReadingKey SectionReadingKey(const AnsiString& name);
 // CompareSectionNamesForReading of two names given with their keys.
 int CompareSectionReadingKeys(const TSectionReadingKey& keyA, const AnsiString& a, const TSectionReadingKey& keyB,
                               const AnsiString& b);
+// The same of names and codes the caller holds as views.
+int CompareSectionReadingKeys(std::string_view codeA, int limitKindA, std::string_view a, std::string_view codeB,
+                              int limitKindB, std::string_view b);
 
 // ------------------------------------------------------- other orders
 

@@ -1204,19 +1204,10 @@ TNamed NamedSection(std::string_view text, int index)
 }
 
 // The reading order of two sections: by code, limit kind, then the whole
-// name, all in byte order (CompareSectionReadingKeys of their keys).
+// name, all in byte order.
 bool ReadsBefore(const TNamed& a, const TNamed& b)
 {
-    // char_traits<char> compares as unsigned char: the code page's byte order.
-    if (const int code = a.Code().compare(b.Code()))
-    {
-        return code < 0;
-    }
-    if (a.limitKind != b.limitKind)
-    {
-        return a.limitKind < b.limitKind;
-    }
-    return a.name.compare(b.name) < 0;
+    return CompareSectionReadingKeys(a.Code(), a.limitKind, a.name, b.Code(), b.limitKind, b.name) < 0;
 }
 
 // A section as the walk reads it: its index in the file and whether it
@@ -1227,38 +1218,39 @@ struct TWalkPlace
     std::uint32_t record : 1;
 };
 
-// What the sort compares first: the first eight bytes of the code, the
-// first byte highest (shorter codes padded with zeros), so that two
-// entries of unequal prefixes compare as their codes do.
-std::uint64_t CodePrefix(std::string_view code)
+// The first eight bytes of `first` and then `then`, the first byte highest,
+// zeros past their end: two unequal packs compare as the bytes they are
+// made of do.
+std::uint64_t PackBytes(std::string_view first, std::string_view then = {})
 {
-    std::uint64_t prefix = 0;
+    std::uint64_t packed = 0;
     for (std::size_t i = 0; i < 8; ++i)
     {
-        prefix = (prefix << 8) | (i < code.size() ? static_cast<unsigned char>(code[i]) : 0U);
+        const std::size_t inThen = i - first.size();
+        const unsigned char byte = i < first.size()
+                                       ? static_cast<unsigned char>(first[i])
+                                       : (inThen < then.size() ? static_cast<unsigned char>(then[inThen]) : 0U);
+        packed = (packed << 8) | byte;
     }
-    return prefix;
+    return packed;
+}
+
+// What the sort compares first: the first eight bytes of the code, so that
+// two entries of unequal prefixes compare as their codes do.
+std::uint64_t CodePrefix(std::string_view code)
+{
+    return PackBytes(code);
 }
 
 // What the sort compares of the rest of the name when the codes and the
 // limit kinds are equal: its first two bytes and the first six after the
-// code, packed as CodePrefix packs, so that unequal ones compare as the
-// whole names do.
+// code, so that unequal ones compare as the whole names do.
 std::uint64_t NamePrefix(const TNamed& section)
 {
     const std::string_view name = section.name;
     const std::string_view head = name.substr(0, std::min<std::size_t>(2, name.size()));
     const std::size_t restAt = std::min(name.size(), head.size() + section.codeSize);
-    const std::string_view rest = name.substr(restAt);
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-    {
-        const std::size_t inRest = i - 2;
-        const unsigned char byte = i < 2 ? (i < head.size() ? static_cast<unsigned char>(head[i]) : 0U)
-                                         : (inRest < rest.size() ? static_cast<unsigned char>(rest[inRest]) : 0U);
-        prefix = (prefix << 8) | byte;
-    }
-    return prefix;
+    return PackBytes(head, name.substr(restAt));
 }
 
 // One section in the sort: what it compares first, then its place in the

@@ -885,6 +885,12 @@ void TMemIniFile::JoinPieces(std::vector<TPiece>& pieces, std::string_view kept)
         total += piece.sections.size();
         totalLines += piece.lines.lines.size() - piece.lines.dead;
     }
+    // Each piece kept within the lines' 32-bit places on its own; joined,
+    // they must still fit.
+    if (totalLines > UINT32_MAX)
+    {
+        throw std::length_error("The settings file has too many lines");
+    }
     sections_.reserve(total);
     lines_.lines.reserve(totalLines);
     slots_.assign(SlotsFor(total), TSlot{});

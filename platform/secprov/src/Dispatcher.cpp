@@ -12,6 +12,7 @@
 #include <openssl/ssl.h>
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -72,39 +73,44 @@ constexpr std::size_t kLiveSlots = 1024;
 constexpr std::size_t kLiveProbes = 4;
 std::atomic<const cpd_context*> g_live[kLiveSlots];
 
+static_assert(std::has_single_bit(kLiveSlots), "the slot is the top bits of a multiplicative hash");
+
 std::size_t LiveSlot(const cpd_context* context)
 {
     const auto bits = reinterpret_cast<std::uintptr_t>(context) / alignof(cpd_context);
-    return std::size_t((std::uint64_t(bits) * 0x9E3779B97F4A7C15ull) >> 54) % kLiveSlots;
+    return std::size_t((std::uint64_t(bits) * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(kLiveSlots)));
 }
 
-// Caller holds the registry's lock exclusively.
-void MarkLive(const cpd_context* context)
+// The first of the context's probe slots that holds `held`, or nullptr.
+std::atomic<const cpd_context*>* LiveProbe(const cpd_context* context, const cpd_context* held, std::memory_order order)
 {
     const std::size_t first = LiveSlot(context);
     for (std::size_t probe = 0; probe < kLiveProbes; ++probe)
     {
         std::atomic<const cpd_context*>& slot = g_live[(first + probe) % kLiveSlots];
-        if (slot.load(std::memory_order_relaxed) == nullptr)
+        if (slot.load(order) == held)
         {
-            slot.store(context, std::memory_order_release);
-            return;
+            return &slot;
         }
+    }
+    return nullptr;
+}
+
+// Caller holds the registry's lock exclusively.
+void MarkLive(const cpd_context* context)
+{
+    if (std::atomic<const cpd_context*>* slot = LiveProbe(context, nullptr, std::memory_order_relaxed))
+    {
+        slot->store(context, std::memory_order_release);
     }
 }
 
 // Caller holds the registry's lock exclusively.
 void MarkFreed(const cpd_context* context)
 {
-    const std::size_t first = LiveSlot(context);
-    for (std::size_t probe = 0; probe < kLiveProbes; ++probe)
+    if (std::atomic<const cpd_context*>* slot = LiveProbe(context, context, std::memory_order_relaxed))
     {
-        std::atomic<const cpd_context*>& slot = g_live[(first + probe) % kLiveSlots];
-        if (slot.load(std::memory_order_relaxed) == context)
-        {
-            slot.store(nullptr, std::memory_order_release);
-            return;
-        }
+        slot->store(nullptr, std::memory_order_release);
     }
 }
 
@@ -114,13 +120,9 @@ bool InRegistry(CPD_CONTEXT context)
     {
         return false;
     }
-    const std::size_t first = LiveSlot(context);
-    for (std::size_t probe = 0; probe < kLiveProbes; ++probe)
+    if (LiveProbe(context, context, std::memory_order_acquire) != nullptr)
     {
-        if (g_live[(first + probe) % kLiveSlots].load(std::memory_order_acquire) == context)
-        {
-            return true;
-        }
+        return true;
     }
     std::shared_lock<std::shared_mutex> lock(g_contextsMutex);
     return Contexts().count(context) != 0;

@@ -540,14 +540,14 @@ Mryptovala::Into Mryptovala::encryptInto(const void* data, std::uint32_t length,
                                          std::uint32_t& written, std::string* error)
 {
     Library::Thread::Lock lock(m_impl->lock);
-    return TransformInto(g_dispatcher.EnCryptDataTo, "encryption failed", data, length, out, capacity, written, error);
+    return encryptIntoOwned(data, length, out, capacity, written, error);
 }
 
 Mryptovala::Into Mryptovala::decryptInto(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
                                          std::uint32_t& written, std::string* error)
 {
     Library::Thread::Lock lock(m_impl->lock);
-    return TransformInto(g_dispatcher.DeCryptDataTo, "decryption failed", data, length, out, capacity, written, error);
+    return decryptIntoOwned(data, length, out, capacity, written, error);
 }
 
 Mryptovala::Into Mryptovala::encryptIntoOwned(const void* data, std::uint32_t length, void* out, std::uint32_t capacity,
