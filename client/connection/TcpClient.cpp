@@ -28,6 +28,16 @@
 namespace
 {
 
+// Waits on `done` counted among its waiters: who ends the wait notifies
+// only while somebody is counted.
+template <class Ready>
+void WaitCounted(std::condition_variable& done, std::unique_lock<std::mutex>& lock, int& waiters, Ready ready)
+{
+    ++waiters;
+    done.wait(lock, ready);
+    --waiters;
+}
+
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kPollTimeoutMs = 100;
 // A caller that reads its own reply waits in recv for at most this long at
@@ -1003,9 +1013,8 @@ void TcpClient::CloseConnection()
                 shutdown(m_socket, SHUT_RDWR);
         }
         std::unique_lock<std::mutex> lock(m_readMutex);
-        ++m_readFreeWaiters;
-        m_readFree.wait(lock, [this] { return m_readRole == Reader::None || m_readRole == Reader::Closed; });
-        --m_readFreeWaiters;
+        WaitCounted(m_readFree, lock, m_readFreeWaiters,
+                    [this] { return m_readRole == Reader::None || m_readRole == Reader::Closed; });
         m_readRole = Reader::Closed;
     }
     DrainDeferred();
@@ -1025,9 +1034,7 @@ void TcpClient::CloseConnection()
             // back only once it has stopped, so it never writes to a file
             // opened later under the same number.
             shutdown(m_socket, SHUT_RDWR);
-            ++m_writeDoneWaiters;
-            m_writeDone.wait(lock, [this] { return !m_writing; });
-            --m_writeDoneWaiters;
+            WaitCounted(m_writeDone, lock, m_writeDoneWaiters, [this] { return !m_writing; });
             close(m_socket);
             m_socket = -1;
         }
@@ -1302,15 +1309,13 @@ bool TcpClient::Flush(bool mayWait)
     WakeConnectionThread();
     if (!mayWait)
         return true;
-    ++m_writeDoneWaiters;
-    m_writeDone.wait(lock,
-                     [this]
-                     {
-                         // The writer's bytes are read only once nobody writes.
-                         return (!m_writing && m_sending.size() == 0 && m_writeBuffer.size() == 0) || m_socket < 0 ||
-                                m_stop.load() != 0 || m_closed.load() != 0;
-                     });
-    --m_writeDoneWaiters;
+    WaitCounted(m_writeDone, lock, m_writeDoneWaiters,
+                [this]
+                {
+                    // The writer's bytes are read only once nobody writes.
+                    return (!m_writing && m_sending.size() == 0 && m_writeBuffer.size() == 0) || m_socket < 0 ||
+                           m_stop.load() != 0 || m_closed.load() != 0;
+                });
     return true;
 }
 
