@@ -90,8 +90,9 @@ public:
     // cannot say so themselves).
     // The key stream of the current short message is made in one call
     // before the mode runs (the tag's mask and every counter block it will
-    // ask for); the mode's callbacks hand it out in order and fall back to
-    // the block context for anything else. Wiped after each message.
+    // ask for); the mode's callbacks find their blocks in it by counter and
+    // fall back to the block context for anything else. Wiped after each
+    // message.
     struct Blocks
     {
         static constexpr std::size_t kStreamBlocks = kShortAtMost / 16 + 1;
@@ -99,10 +100,9 @@ public:
         bool failed = false;
         // The first 12 bytes of every counter block of the message.
         uint8_t prefix[12] = {};
-        // Blocks made, and the next one to hand out: block k is the
-        // encryption of the counter block whose last 32 bits are k + 1.
+        // Blocks made: block k is the encryption of the counter block whose
+        // last 32 bits are k + 1.
         std::size_t made = 0;
-        std::size_t next = 0;
         uint8_t stream[kStreamBlocks * 16] = {};
     };
 
