@@ -60,7 +60,7 @@ void FillTemplate(scrivel::TOptDealer& model)
     margin->MutableLists().ClassesWithT0WritingOff.Add("TQBR");
     margin->MutableLists().NegRepoSecPartAccountClasses.Add("EQRP");
     margin->MutableLists().AddLockedBoardsClasses.Add("SPBFUT");
-    margin->MainMarginClasses = "TQBR,SPBFUT";
+    margin->MutableBaseSettings().MainMarginClasses = "TQBR,SPBFUT";
     model.TemplateMargins.emplace_back(margin);
     model.FastTemplateSetsOfInstruments = std::make_unique<scrivel::TFastDEClientSetsOfInstruments>(101);
     auto* set = new scrivel::TSetsOfInstruments;
