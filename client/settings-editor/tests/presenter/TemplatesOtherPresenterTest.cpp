@@ -24,7 +24,7 @@ class TemplatesOtherPresenterTest : public scrivel::testing::FramePresenterTest
 void FillTemplate(scrivel::TOptDealer& model)
 {
     scrivel::TDEClientMargin* margin = scrivel::NewClientMargin("M1", 0);
-    margin->TemplateDescription = "Qualified";
+    margin->MutableBaseSettings().TemplateDescription = "Qualified";
     margin->UseCorrelation = 1;
     margin->UseCommonTrdAcc = 1;
     margin->MutableClients().Add("C1");
