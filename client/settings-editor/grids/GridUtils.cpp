@@ -335,7 +335,7 @@ void FillTemplatesGrid(const TFastDEClientComposite& index, const TOwnedList<TDE
         {
             code = entry.margin->Code.str();
             const TDEClientMargin* described = margins && i < margins->size() ? (*margins)[i].get() : entry.margin;
-            description = described->TemplateDescription;
+            description = described->BaseSettings().TemplateDescription;
         }
         else if (kind == 2 && entry.restriction)
         {

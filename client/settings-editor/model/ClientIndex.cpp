@@ -264,7 +264,7 @@ void CopyMarginKindSettings(const TDEClientMargin& base, TDEClientMargin& record
         record.key = base.key;
 #define MARGIN_INTEGER(key, baseOnly, shared, rule)                                                                    \
     if (shared)                                                                                                        \
-        record.key = base.key;
+        MARGIN_SET_##baseOnly(record, key, MARGIN_VALUES_OF_##baseOnly(base).key);
 #include "model/margin/MarginReadKeys.def"
     record.UseSecurityDiscounts = base.UseSecurityDiscounts;
     record.NegativeMoneyToShort = base.NegativeMoneyToShort;

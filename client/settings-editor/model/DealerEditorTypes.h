@@ -415,17 +415,34 @@ TDEClient* NewGeneralClient();
 
 // ---------------------------------------------------------- TDEClientMargin
 
-// A margin record's lists as the model makes them: the classes written off
-// on T0 sorted, each once.
-struct TDEMarginLists : TMarginRecordLists
-{
-    TDEMarginLists();
-};
-
 // A margin template's clients, sorted, each once, case ignored.
 struct TDEMarginClients : vcl::TStringList
 {
     TDEMarginClients();
+};
+
+// A margin record's lists as the model makes them: the classes written off
+// on T0 sorted, each once; and a template's clients.
+struct TDEMarginLists : TMarginRecordLists
+{
+    TDEMarginLists();
+
+    TDEMarginClients clients;
+};
+
+// The single settings that only a base section (limit kind 0) reads, one
+// per row of MarginReadKeys.def whose base column is true, at their "not
+// set" values.
+struct TDEMarginBaseSettings
+{
+#define MARGIN_TEXT(key, base) MARGIN_IN_BASE_PART_##base(TRecordText key;)
+#include "model/margin/MarginReadKeys.def"
+#define MARGIN_NUMBER(key, fallback, base, rule) MARGIN_IN_BASE_PART_##base(double key = (fallback);)
+#include "model/margin/MarginReadKeys.def"
+#define MARGIN_INTEGER(key, base, shared, rule) MARGIN_IN_BASE_PART_##base(std::int32_t key = -1;)
+#include "model/margin/MarginReadKeys.def"
+#define MARGIN_FLAG(key, base) MARGIN_IN_BASE_PART_##base(bool key = false;)
+#include "model/margin/MarginReadKeys.def"
 };
 
 // The margin settings of a client or margin template for one limit kind:
@@ -444,42 +461,82 @@ public:
     const TMarginRecordLists& Lists() const { return lists_.Get(); }
     TMarginRecordLists& MutableLists() { return lists_.Mutable(); }
     bool ListsMade() const { return lists_.Made(); }
-    // A template's clients (a client's own record has none), made on the
-    // first write as the lists are.
-    const vcl::TStringList& Clients() const { return clients_.Get(); }
-    vcl::TStringList& MutableClients() { return clients_.Mutable(); }
+    // A template's clients (a client's own record has none), made with the
+    // lists on the first write.
+    const vcl::TStringList& Clients() const { return lists_.Get().clients; }
+    vcl::TStringList& MutableClients() { return lists_.Mutable().clients; }
+    // The settings only a base section reads, which a limit-kind record (most
+    // of a library's) never sets: made on the first write as the lists are.
+    const TDEMarginBaseSettings& BaseSettings() const { return baseSettings_.Get(); }
+    TDEMarginBaseSettings& MutableBaseSettings() { return baseSettings_.Mutable(); }
+    bool BaseSettingsMade() const { return baseSettings_.Made(); }
 
     ShortString<12> Code;
     int LimitKind = 0;
-    // The single settings by kind, the widest first, so that none is padded:
-    // a library holds a record per client and limit kind.
-#define MARGIN_TEXT(key, base) TRecordText key;
-#include "model/margin/MarginReadKeys.def"
-    TRecordText NegativeMoneyToShortClasses;
-    TRecordText IncludeClientsWithLeverage;
-    TRecordText LossLimitUnit;
-#define MARGIN_NUMBER(key, fallback, base, rule) double key = (fallback);
-#include "model/margin/MarginReadKeys.def"
-    double BaseDiscCoeff1 = -1;
-    double BaseDiscCoeff2 = -1;
-    double BaseDiscCoeff3 = -1;
-    double LossLimit = -1;
-#define MARGIN_INTEGER(key, base, shared, rule) std::int32_t key = -1;
+    // The single settings by kind, the integers first (beside LimitKind),
+    // then the widest, so that none is padded: a library holds a record per
+    // client and limit kind, and this keeps one to 256 bytes.
+#define MARGIN_INTEGER(key, base, shared, rule) MARGIN_IN_RECORD_##base(std::int32_t key = -1;)
 #include "model/margin/MarginReadKeys.def"
     // Not set below -1: a written -1 is a value of its own (the firm's rule
     // in a limit-kind section, the rule off in a base one), so an absent key
     // must stay absent.
     int NegativeMoneyToShort = -2;
-#define MARGIN_FLAG(key, base) bool key = false;
+#define MARGIN_TEXT(key, base) MARGIN_IN_RECORD_##base(TRecordText key;)
+#include "model/margin/MarginReadKeys.def"
+    TRecordText NegativeMoneyToShortClasses;
+    TRecordText IncludeClientsWithLeverage;
+    TRecordText LossLimitUnit;
+#define MARGIN_NUMBER(key, fallback, base, rule) MARGIN_IN_RECORD_##base(double key = (fallback);)
+#include "model/margin/MarginReadKeys.def"
+    double BaseDiscCoeff1 = -1;
+    double BaseDiscCoeff2 = -1;
+    double BaseDiscCoeff3 = -1;
+    double LossLimit = -1;
+#define MARGIN_FLAG(key, base) MARGIN_IN_RECORD_##base(bool key = false;)
 #define MARGIN_THREE_STATE(key, shared) std::uint8_t key = 2;
 #include "model/margin/MarginReadKeys.def"
     std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
     bool HasIncludeClientsWithLeverage = false;
 
 private:
-    TPartOnWrite<TDEMarginClients> clients_;
     TPartOnWrite<TDEMarginLists> lists_;
+    TPartOnWrite<TDEMarginBaseSettings> baseSettings_;
 };
+
+// A single setting of a margin record wherever the record keeps it, for
+// tables of settings: Of reads it (making no part), Mutable gives it to be
+// written.
+template <class T>
+struct TMarginField
+{
+    T TDEClientMargin::*own;
+    T TDEMarginBaseSettings::*base;
+
+    const T& Of(const TDEClientMargin& record) const { return own ? record.*own : record.BaseSettings().*base; }
+    T& Mutable(TDEClientMargin& record) const { return own ? record.*own : record.MutableBaseSettings().*base; }
+};
+
+// The flags, three-state and integer settings of a margin record by key.
+namespace margin_field
+{
+#define MARGIN_FIELD_AT_false(key)                                                                                     \
+    {                                                                                                                  \
+        &TDEClientMargin::key, nullptr                                                                                 \
+    }
+#define MARGIN_FIELD_AT_true(key)                                                                                      \
+    {                                                                                                                  \
+        nullptr, &TDEMarginBaseSettings::key                                                                           \
+    }
+#define MARGIN_FLAG(key, base) inline constexpr TMarginField<bool> key MARGIN_FIELD_AT_##base(key);
+#define MARGIN_THREE_STATE(key, shared) inline constexpr TMarginField<std::uint8_t> key MARGIN_FIELD_AT_false(key);
+#define MARGIN_INTEGER(key, base, shared, rule)                                                                        \
+    inline constexpr TMarginField<std::int32_t> key MARGIN_FIELD_AT_##base(key);
+#include "model/margin/MarginReadKeys.def"
+inline constexpr TMarginField<std::uint8_t> UseSecurityDiscounts MARGIN_FIELD_AT_false(UseSecurityDiscounts);
+#undef MARGIN_FIELD_AT_false
+#undef MARGIN_FIELD_AT_true
+} // namespace margin_field
 
 // ----------------------------------------------------- TDEClientRestriction
 

@@ -380,7 +380,7 @@ void TMarginListSheets::Show(TDEClientMargin* m)
     if (c_.settleCodeToLimitKind != nullptr)
         FillLimitKindClassesGrid(shown.Lists().settleCodeToLimitKind, *c_.settleCodeToLimitKind->strGrid);
     if (c_.mainMarginClasses != nullptr)
-        c_.mainMarginClasses->SetText(shown.MainMarginClasses);
+        c_.mainMarginClasses->SetText(shown.BaseSettings().MainMarginClasses);
     t0Classes_.Clear();
     for (int i = 0; i < shown.Lists().ClassesWithT0WritingOff.Count(); ++i)
         t0Classes_.Add(shown.Lists().ClassesWithT0WritingOff.Strings(i));

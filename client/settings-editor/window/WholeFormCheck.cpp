@@ -98,6 +98,13 @@ TTemplateView ViewOf(const Record& record)
             record.IncludeClientsWithLeverage};
 }
 
+// A margin template keeps its description in its base settings.
+TTemplateView ViewOf(const TDEClientMargin& record)
+{
+    return {record.Code, record.BaseSettings().TemplateDescription, record.HasIncludeClientsWithLeverage,
+            record.IncludeClientsWithLeverage};
+}
+
 std::vector<TTemplateKind> TemplateKinds(const TOptDealer& dealer)
 {
     std::vector<TTemplateKind> kinds{{check_nodes::kCommissionTemplates, "strGrdTemplates", {}},

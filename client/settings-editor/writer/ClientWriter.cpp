@@ -605,7 +605,7 @@ void WriteClientAndTemplateSections(TMemIniFile& ini, const TOptDealer& d)
     {
         const AnsiString section = "cl" + SectionCode(margin->Code) + "_Margin_Template";
         WriteTemplateHeader(ini, section, *margin);
-        WriteIfNotBlank(ini, section, "TemplateDescription", margin->TemplateDescription);
+        WriteIfNotBlank(ini, section, "TemplateDescription", margin->BaseSettings().TemplateDescription);
         WriteMarginSection(ini, section, true, *margin, *margin);
     }
     WriteMarginLimitKinds(ini, d.FastTemplateMarginLimitKind, d.TemplateMargins, true);

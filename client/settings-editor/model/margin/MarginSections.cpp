@@ -124,19 +124,24 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
     {
         ReadCommaItems(record.MutableClients(), values.Read(kMarginClients, ""));
     }
+    // Each value is set where the record keeps it (MARGIN_SET): a base-only
+    // key that is absent makes no base part.
 #define MARGIN_FLAG(key, baseOnly)                                                                                     \
     if ((base || !(baseOnly)) && values.Has(kMargin##key))                                                             \
     {                                                                                                                  \
-        record.key = StrToIntDef(values.Read(kMargin##key, ""), record.key ? 1 : 0) != 0;                              \
+        const bool was = MARGIN_VALUES_OF_##baseOnly(record).key;                                                      \
+        MARGIN_SET_##baseOnly(record, key, StrToIntDef(values.Read(kMargin##key, ""), was ? 1 : 0) != 0);              \
     }
 #define MARGIN_NUMBER(key, fallback, baseOnly, rule)                                                                   \
     if (base || !(baseOnly))                                                                                           \
     {                                                                                                                  \
+        double value = MARGIN_VALUES_OF_##baseOnly(record).key;                                                        \
         double number = 0;                                                                                             \
         if (values.Has(kMargin##key) && TryReadNumber(values.Read(kMargin##key, ""), number))                          \
-            record.key = number;                                                                                       \
+            value = number;                                                                                            \
         if ((rule) == PricePercent)                                                                                    \
-            record.key = NormalizePricePercent(false, record.key);                                                     \
+            value = NormalizePricePercent(false, value);                                                               \
+        MARGIN_SET_##baseOnly(record, key, value);                                                                     \
     }
 #define MARGIN_THREE_STATE(key, shared)                                                                                \
     {                                                                                                                  \
@@ -150,16 +155,18 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
         int number = 0;                                                                                                \
         if (ReadInteger(values, kMargin##key, number))                                                                 \
         {                                                                                                              \
+            int value = MARGIN_VALUES_OF_##baseOnly(record).key;                                                       \
             if ((rule) == AsRead)                                                                                      \
-                record.key = number;                                                                                   \
+                value = number;                                                                                        \
             else                                                                                                       \
-                SetIfNotBelowMinusOne(record.key, number);                                                             \
+                SetIfNotBelowMinusOne(value, number);                                                                  \
+            MARGIN_SET_##baseOnly(record, key, value);                                                                 \
         }                                                                                                              \
     }
 #define MARGIN_TEXT(key, baseOnly)                                                                                     \
-    if (base || !(baseOnly))                                                                                           \
+    if ((base || !(baseOnly)) && values.Has(kMargin##key))                                                             \
     {                                                                                                                  \
-        record.key = values.Read(kMargin##key, record.key);                                                            \
+        MARGIN_SET_##baseOnly(record, key, values.Read(kMargin##key, ""));                                             \
     }
 #define MARGIN_STRINGS(key, baseOnly)                                                                                  \
     if ((base || !(baseOnly)) && values.Has(kMargin##key))                                                             \

@@ -5,7 +5,8 @@
 //
 // The writer reads a record's single values by their names (the fields of
 // TMarginSettings, one per row of MarginKeys.def, which the model's margin
-// record has too) and its lists through its Lists().
+// record has too), in the record or in its BaseSettings() as the row's base
+// column says, and its lists through its Lists().
 #pragma once
 
 #include <cmath>
@@ -77,26 +78,29 @@ void WriteMarginSection(TMemIniFile& ini, const AnsiString& section, bool full, 
 {
     using namespace margin_writer;
     const TMargin& b = full ? record : base;
-#define MARGIN_WRITE_TEXT(key) WriteText(ini, section, #key, record.key, false);
-#define MARGIN_WRITE_TRIMTEXT(key) WriteText(ini, section, #key, record.key, true);
+#define MARGIN_WRITE_TEXT(key) WriteText(ini, section, #key, v.key, false);
+#define MARGIN_WRITE_TRIMTEXT(key) WriteText(ini, section, #key, v.key, true);
 #define MARGIN_WRITE_BOOL(key)                                                                                         \
-    if (record.key)                                                                                                    \
+    if (v.key)                                                                                                         \
         ini.WriteString(section, #key, "1");
-#define MARGIN_WRITE_TRI(key) WriteTri(ini, section, #key, record.key, full);
-#define MARGIN_WRITE_INT(key) WriteInteger(ini, section, #key, record.key, full);
+#define MARGIN_WRITE_TRI(key) WriteTri(ini, section, #key, v.key, full);
+#define MARGIN_WRITE_INT(key) WriteInteger(ini, section, #key, v.key, full);
 #define MARGIN_WRITE_NONNEG(key)                                                                                       \
-    if (record.key >= 0)                                                                                               \
-        ini.WriteString(section, #key, vcl::IntToStr(record.key));
-#define MARGIN_WRITE_ABOVE(key) WriteDouble(ini, section, #key, record.key, record.key > -1e-13);
+    if (v.key >= 0)                                                                                                    \
+        ini.WriteString(section, #key, vcl::IntToStr(v.key));
+#define MARGIN_WRITE_ABOVE(key) WriteDouble(ini, section, #key, v.key, v.key > -1e-13);
 // Both forms keep -200 and -1, which the reader holds as values of their own.
 #define MARGIN_WRITE_PRICEPCT(key)                                                                                     \
-    WriteDouble(ini, section, #key, record.key, full ? PricePercentSet(record.key) : record.key > -200 - 1e-13);
-#define MARGIN_WRITE_NOTUNSET(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key + 1) >= 1e-13);
-#define MARGIN_WRITE_GIVEN(key) WriteDouble(ini, section, #key, record.key, RateGiven(record.key));
-#define MARGIN_KEY(kind, key, considered)                                                                              \
-    if (Considered(considered, full, Differs(record.key, b.key)))                                                      \
+    WriteDouble(ini, section, #key, v.key, full ? PricePercentSet(v.key) : v.key > -200 - 1e-13);
+#define MARGIN_WRITE_NOTUNSET(key) WriteDouble(ini, section, #key, v.key, std::fabs(v.key + 1) >= 1e-13);
+#define MARGIN_WRITE_GIVEN(key) WriteDouble(ini, section, #key, v.key, RateGiven(v.key));
+#define MARGIN_KEY(kind, key, considered, base)                                                                        \
     {                                                                                                                  \
-        MARGIN_WRITE_##kind(key)                                                                                       \
+        const auto& v = MARGIN_VALUES_OF_##base(record);                                                               \
+        if (Considered(considered, full, Differs(v.key, MARGIN_VALUES_OF_##base(b).key)))                              \
+        {                                                                                                              \
+            MARGIN_WRITE_##kind(key)                                                                                   \
+        }                                                                                                              \
     }
 #include "model/margin/MarginKeys.def"
 #undef MARGIN_WRITE_TEXT

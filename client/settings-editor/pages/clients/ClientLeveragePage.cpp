@@ -69,13 +69,15 @@ const char* const kGlobalCode = "<GENERAL>";
 struct TMarginSwitch
 {
     TComboBox* TClientLeveragePage::*combo;
-    std::uint8_t TDEClientMargin::*byteField;
-    std::int32_t TDEClientMargin::*intField;
+    const TMarginField<std::uint8_t>* byteField;
+    const TMarginField<std::int32_t>* intField;
     bool baseOnly;
 };
 
-#define MARGIN_SWITCH_Byte(combo, field, baseOnly) {&TClientLeveragePage::combo, &TDEClientMargin::field, nullptr, baseOnly},
-#define MARGIN_SWITCH_Integer(combo, field, baseOnly) {&TClientLeveragePage::combo, nullptr, &TDEClientMargin::field, baseOnly},
+#define MARGIN_SWITCH_Byte(combo, field, baseOnly)                                                                     \
+    {&TClientLeveragePage::combo, &margin_field::field, nullptr, baseOnly},
+#define MARGIN_SWITCH_Integer(combo, field, baseOnly)                                                                  \
+    {&TClientLeveragePage::combo, nullptr, &margin_field::field, baseOnly},
 const TMarginSwitch kMarginSwitches[] = {
 #define MARGIN_SWITCH(label, combo, field, form, baseOnly) MARGIN_SWITCH_##form(combo, field, baseOnly)
 #include "pages/clients/ClientLeverageSwitches.def"
@@ -486,9 +488,9 @@ void TClientLeveragePage::ShowMargin(TDEClientMargin* m)
         if (m == nullptr)
             combo.SetItemIndex(-1);
         else if (s.byteField != nullptr)
-            TriStateToComboItem(combo, m->*s.byteField);
+            TriStateToComboItem(combo, s.byteField->Of(*m));
         else
-            TriStateToCombo(combo, m->*s.intField);
+            TriStateToCombo(combo, s.intField->Of(*m));
     }
     for (TEdit* e : {edtClientNegativeMoneyToShortTags, edtClientUseDiscountsTypeValue, edtClientLASMinMargin,
                      edtClientLASMDPlusMinMarginCalcRate, edtClientMinDiscRateLong, edtClientMinDiscRateShort,
@@ -521,7 +523,7 @@ void TClientLeveragePage::ShowMargin(TDEClientMargin* m)
     edtClientMinDiscRateLong->SetText(RateGiven(m->MinDiscRateLong) ? NumberText(m->MinDiscRateLong) : AnsiString());
     edtClientMinDiscRateShort->SetText(RateGiven(m->MinDiscRateShort) ? NumberText(m->MinDiscRateShort) : AnsiString());
     edtClientClassesWithIgnoreRstrTransfer->SetText(m->ClassesWithIgnoreRstrTransfer);
-    edtClientRestrNMBuy->SetText(m->ClassesWithIgnoreRstrNMBuy);
+    edtClientRestrNMBuy->SetText(m->BaseSettings().ClassesWithIgnoreRstrNMBuy);
     cBoxClientNegDealClasses->SetItemIndex(m->Lists().NegDealClassesAbsent ? 0 : 1);
     if (!m->Lists().NegDealClassesAbsent)
         memClientNegDealClasses->SetText(JoinedList(m->Lists().NegDealClasses, ","));
@@ -860,9 +862,9 @@ void TClientLeveragePage::ClientMarginSwitchChange(TObject* sender)
         if (sender == this->*s.combo)
         {
             if (s.byteField != nullptr)
-                m->*s.byteField = static_cast<std::uint8_t>(ComboItemToTriState(*(this->*s.combo)));
+                s.byteField->Mutable(*m) = static_cast<std::uint8_t>(ComboItemToTriState(*(this->*s.combo)));
             else
-                m->*s.intField = ComboToTriState(*(this->*s.combo));
+                s.intField->Mutable(*m) = ComboToTriState(*(this->*s.combo));
         }
     // The correlation panel and the common accounts follow their switch.
     if (sender == cBoxClientUseCorrelation || sender == cBoxClientUseCommonTrdAcc)
@@ -999,7 +1001,7 @@ void TClientLeveragePage::ClientClassListChange(TObject* sender)
                                                                   ->Text(),
                                                               ";", ",", rfReplaceAll),
                                                 false);
-    (transfer ? m->ClassesWithIgnoreRstrTransfer : m->ClassesWithIgnoreRstrNMBuy) = text;
+    (transfer ? m->ClassesWithIgnoreRstrTransfer : m->MutableBaseSettings().ClassesWithIgnoreRstrNMBuy) = text;
 }
 
 void TClientLeveragePage::cBoxClientNegDealClassesChange(TObject*)
@@ -1115,7 +1117,7 @@ void TClientLeveragePage::memMainMarginClassesClientExit(TObject*)
     TDEClientCompositeItem* entry = CurrentEntry();
     if (entry == nullptr || entry->margin == nullptr || Linked())
         return;
-    entry->margin->MainMarginClasses =
+    entry->margin->MutableBaseSettings().MainMarginClasses =
         NormalizeList(StringReplace(memMainMarginClassesClient->Text(), ";", ",", rfReplaceAll), false);
 }
 

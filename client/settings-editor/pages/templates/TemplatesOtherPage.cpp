@@ -227,7 +227,7 @@ void TTemplatesOtherPage::WriteSetsBack()
 void TTemplatesOtherPage::memMainMarginClassesTemplateExit(TObject*)
 {
     if (TDEClientMargin* m = EditedMargin())
-        m->MainMarginClasses =
+        m->MutableBaseSettings().MainMarginClasses =
             NormalizeList(StringReplace(memMainMarginClassesTemplate->Text(), ";", ",", rfReplaceAll), false);
 }
 

@@ -634,7 +634,7 @@ void TTemplatesPage::FillTemplatesList(const AnsiString& code)
         else if (kind_ == 1 && entry->margin != nullptr)
         {
             TDEClientMargin* base = FindMarginIn(model_->TemplateMargins, entry->code, 0);
-            description = (base != nullptr ? base : entry->margin)->TemplateDescription;
+            description = (base != nullptr ? base : entry->margin)->BaseSettings().TemplateDescription;
         }
         grid.SetCells(0, i + 1, entry->code);
         grid.SetCells(1, i + 1, description);
@@ -883,7 +883,7 @@ void TTemplatesPage::strGrdTemplatesSetEditText(TObject*, int col, int row, cons
     else if (kind_ == 1 && entry->margin != nullptr)
     {
         TDEClientMargin* base = FindMarginIn(model_->TemplateMargins, entry->code, 0);
-        (base != nullptr ? base : entry->margin)->TemplateDescription = value;
+        (base != nullptr ? base : entry->margin)->MutableBaseSettings().TemplateDescription = value;
     }
 }
 
@@ -954,7 +954,7 @@ void TTemplatesPage::bBtnTemplateAddClick(TObject*)
     else
     {
         TDEClientMargin* margin = NewClientMargin(code, 0);
-        margin->TemplateDescription = description;
+        margin->MutableBaseSettings().TemplateDescription = description;
         model_->TemplateMargins.emplace_back(margin);
         std::stable_sort(model_->TemplateMargins.begin(), model_->TemplateMargins.end(),
                          [](const auto& a, const auto& b) { return CompareEntryCodes(a->Code.str(), b->Code.str()) < 0; });
@@ -1422,7 +1422,7 @@ void TTemplatesPage::FillMargin(const TDEClientMargin& m)
     // while another kind is shown.
     const bool other = limitKindNumber_ != 0;
 #define TEMPLATE_SWITCH(label, combo, field, form, base)                                                               \
-    Show##form(*combo, m.field);                                                                                       \
+    Show##form(*combo, margin_field::field.Of(m));                                                                     \
     SetControlEnabled(*label, !(kBaseOnly_##base && other), true);                                                     \
     SetControlEnabled(*combo, !(kBaseOnly_##base && other), true);
 #include "pages/templates/TemplatesPageSwitches.def"
@@ -1441,7 +1441,7 @@ void TTemplatesPage::FillMargin(const TDEClientMargin& m)
     ShowValueWithUnit(m.LossLimitUnit, *edtTemplateLossLimitValue, *edtTemplateLossLimitCurrency,
                       *cBoxTemplateLossLimitStyle, m.LossLimit);
     EnableLossLimitEdit(*lblTemplateLossLimitCurrency, *edtTemplateLossLimitCurrency, *cBoxTemplateLossLimitStyle);
-    edtTemplatesRestrNMBuy->SetText(m.ClassesWithIgnoreRstrNMBuy);
+    edtTemplatesRestrNMBuy->SetText(m.BaseSettings().ClassesWithIgnoreRstrNMBuy);
     edtTemplateClassesWithIgnoreRstrTransfer->SetText(m.ClassesWithIgnoreRstrTransfer);
     // The choices stored as the item index - 1, the tags edit only for a
     // choice above "off".
@@ -1466,7 +1466,7 @@ void TTemplatesPage::FillMargin(const TDEClientMargin& m)
     }
     SetControlEnabled(*edtTemplateLimitKinds, cBoxTemplateLimitKinds->ItemIndex() == 1, true);
     cBoxTemplateHighRiskLevelClients->SetChecked(m.HighRiskLevelClients);
-    cbTemplateUseGlobalSetsInMarginCalculation->SetChecked(m.UseGlobalSets);
+    cbTemplateUseGlobalSetsInMarginCalculation->SetChecked(m.BaseSettings().UseGlobalSets);
     cBoxTemplateIgnoreLimitSecurity->SetChecked(m.IgnoreLimitSecurity);
     cBoxTemplateIgnoreAssetSecurity->SetChecked(m.IgnoreAssetSecurity);
     cBoxTemplateIgnoreRestShortSecurity->SetChecked(m.IgnoreRestShortSecurity);
@@ -1520,17 +1520,17 @@ void TTemplatesPage::TemplateMarginBoxClick(TObject* sender)
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
-    const std::pair<TCheckBox*, bool TDEClientMargin::*> boxes[] = {
-        {cBoxTemplateHighRiskLevelClients, &TDEClientMargin::HighRiskLevelClients},
-        {cbTemplateUseGlobalSetsInMarginCalculation, &TDEClientMargin::UseGlobalSets},
-        {cBoxTemplateIgnoreLimitSecurity, &TDEClientMargin::IgnoreLimitSecurity},
-        {cBoxTemplateIgnoreAssetSecurity, &TDEClientMargin::IgnoreAssetSecurity},
-        {cBoxTemplateIgnoreRestShortSecurity, &TDEClientMargin::IgnoreRestShortSecurity},
-        {cBoxTemplateIgnoreGlobalDiscounts, &TDEClientMargin::DoNotUseGlobalDiscounts},
+    const std::pair<TCheckBox*, const TMarginField<bool>*> boxes[] = {
+        {cBoxTemplateHighRiskLevelClients, &margin_field::HighRiskLevelClients},
+        {cbTemplateUseGlobalSetsInMarginCalculation, &margin_field::UseGlobalSets},
+        {cBoxTemplateIgnoreLimitSecurity, &margin_field::IgnoreLimitSecurity},
+        {cBoxTemplateIgnoreAssetSecurity, &margin_field::IgnoreAssetSecurity},
+        {cBoxTemplateIgnoreRestShortSecurity, &margin_field::IgnoreRestShortSecurity},
+        {cBoxTemplateIgnoreGlobalDiscounts, &margin_field::DoNotUseGlobalDiscounts},
     };
     for (const auto& [box, field] : boxes)
         if (box == sender)
-            m->*field = box->Checked();
+            field->Mutable(*m) = box->Checked();
 }
 
 void TTemplatesPage::btnTemplateMarginSecuritiesClick(TObject*)
@@ -1564,7 +1564,7 @@ void TTemplatesPage::edtTemplatesNegativeMoneyToShortTagsChange(TObject*)
 void TTemplatesPage::edtTemplatesRestrNMBuyChange(TObject*)
 {
     if (TDEClientMargin* m = Margin(); m != nullptr && !filling_)
-        m->ClassesWithIgnoreRstrNMBuy = Trim(edtTemplatesRestrNMBuy->Text());
+        m->MutableBaseSettings().ClassesWithIgnoreRstrNMBuy = Trim(edtTemplatesRestrNMBuy->Text());
 }
 
 void TTemplatesPage::edtTemplateClassesWithIgnoreRstrTransferChange(TObject*)
@@ -1728,7 +1728,7 @@ void TTemplatesPage::TemplateSwitchChange(TObject* sender)
         return;
 #define TEMPLATE_SWITCH(label, combo, field, form, base)                                                               \
     if (sender == combo)                                                                                               \
-        Store##form(*combo, m->field);
+        Store##form(*combo, margin_field::field.Mutable(*m));
 #include "pages/templates/TemplatesPageSwitches.def"
     // The correlation panel and the common accounts follow their switch.
     if (sender == cBoxTemplatesUseCorrelation || sender == cBoxTemplatesUseCommonTrdAcc)

@@ -344,11 +344,11 @@ TEST_F(ClientIndexTest, ALimitKindRecordTakesItsBasesSharedSettings)
     base->RstrNMBuy = 1;
     base->GrossLimit = 5;
     base->UsePgo = 0;
-    base->RstrCashDebtForComplexReport = 1;
+    base->MutableBaseSettings().RstrCashDebtForComplexReport = 1;
     base->NegativeMoneyToShort = 2;
     base->NegativeMoneyToShortClasses = "TQBR";
     base->UseSecurityDiscounts = 0;
-    base->CalcNegDeal = 1;
+    base->MutableBaseSettings().CalcNegDeal = 1;
     base->CheckNMSellAsOutTransfer = 1;
     base->MinMargin = 7;
     TDEClientMargin* kind = FindOrAddMargin(clientMargins, "C1", 2, base);
@@ -356,11 +356,11 @@ TEST_F(ClientIndexTest, ALimitKindRecordTakesItsBasesSharedSettings)
     EXPECT_EQ(kind->RstrNMBuy, 1);
     EXPECT_EQ(kind->GrossLimit, 5);
     EXPECT_EQ(kind->UsePgo, 0);
-    EXPECT_EQ(kind->RstrCashDebtForComplexReport, 1);
+    EXPECT_EQ(kind->BaseSettings().RstrCashDebtForComplexReport, 1);
     EXPECT_EQ(kind->NegativeMoneyToShort, 2);
     EXPECT_EQ(kind->NegativeMoneyToShortClasses, "TQBR");
     EXPECT_EQ(kind->UseSecurityDiscounts, 0);
-    EXPECT_EQ(kind->CalcNegDeal, -1);
+    EXPECT_EQ(kind->BaseSettings().CalcNegDeal, -1);
     EXPECT_EQ(kind->CheckNMSellAsOutTransfer, -1);
     EXPECT_DOUBLE_EQ(kind->MinMargin, -1);
     EXPECT_EQ(FindOrAddMargin(clientMargins, "C1", 2, base), kind);

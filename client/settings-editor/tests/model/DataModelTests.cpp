@@ -190,13 +190,13 @@ TEST_F(DataModelTest, MarginAndRecordDefaultsAreTheirNotSetMarkers)
     EXPECT_EQ(margin.RstrNMBuy, 2);
     EXPECT_EQ(margin.UseSecurityDiscounts, 2);
     EXPECT_EQ(margin.GrossLimit, -1);
-    EXPECT_EQ(margin.MDPlusDefaultNettingType, -1);
+    EXPECT_EQ(margin.BaseSettings().MDPlusDefaultNettingType, -1);
     EXPECT_DOUBLE_EQ(margin.CurrPricePercent, -500);
     EXPECT_DOUBLE_EQ(margin.PrevPricePercent, -1);
     EXPECT_DOUBLE_EQ(margin.MinDiscRateShort, kRateNotGiven);
     EXPECT_EQ(margin.NegativeMoneyToShort, -2);
     EXPECT_TRUE(margin.Lists().NegDealClassesAbsent);
-    EXPECT_FALSE(margin.UseGlobalSets);
+    EXPECT_FALSE(margin.BaseSettings().UseGlobalSets);
     EXPECT_DOUBLE_EQ(margin.BaseDiscCoeff3, -1);
     TSecurityWeight weight;
     EXPECT_DOUBLE_EQ(weight.longWeight, 1);

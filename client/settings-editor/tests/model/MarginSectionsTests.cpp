@@ -5,6 +5,7 @@
 #include "model/ClassDirectory.h"
 #include "model/CodeLists.h"
 #include "model/LimitKinds.h"
+#include "model/margin/MarginLimitKinds.h"
 #include "model/margin/MarginLists.h"
 
 #include "SectionFixture.h"
@@ -37,7 +38,7 @@ TEST_F(MarginSectionsTest, SettingsByKeyAsATable)
     const auto gross = [](const TDEClientMargin& m) { return m.GrossLimit; };
     const auto curr = [](const TDEClientMargin& m) { return m.CurrPricePercent; };
     const auto discounts = [](const TDEClientMargin& m) { return m.UseSecurityDiscounts; };
-    const auto netting = [](const TDEClientMargin& m) { return m.MDPlusDefaultNettingType; };
+    const auto netting = [](const TDEClientMargin& m) { return m.BaseSettings().MDPlusDefaultNettingType; };
     for (const KeyCase& c :
          {KeyCase{"RstrNMBuy=-1", rstr, 2}, KeyCase{"RstrNMBuy=0", rstr, 0}, KeyCase{"RstrNMBuy=5", rstr, 2},
           KeyCase{"RstrNMBuy=x", rstr, 2}, KeyCase{"GrossLimit=-2", gross, -1}, KeyCase{"GrossLimit=0", gross, 0},
@@ -64,8 +65,8 @@ TEST_F(MarginSectionsTest, ALimitKindRecordKeepsItsBasesValuesAndSkipsBaseKeys)
     CopyMarginKindSettings(base, *kind);
     ReadMarginSettingsByKey(*kind, "clC1_margin_limitkind_3", *ini, false);
     EXPECT_EQ(kind->RstrNMBuy, 1);
-    EXPECT_EQ(kind->CalcNegDeal, -1);
-    EXPECT_FALSE(kind->UseGlobalSets);
+    EXPECT_EQ(kind->BaseSettings().CalcNegDeal, -1);
+    EXPECT_FALSE(kind->BaseSettings().UseGlobalSets);
     EXPECT_TRUE(kind->Lists().NegDealClassesAbsent);
     EXPECT_DOUBLE_EQ(kind->PrevPricePercent, 2.5);
     EXPECT_EQ(Lines(kind->Lists().ClassesWithT0WritingOff), "A|b");
@@ -136,7 +137,7 @@ TEST_F(MarginSectionsTest, AssetLinesAndTheKeyedListsOfASection)
     const TDEClientMargin& kind = *list[1];
     EXPECT_EQ(kind.LimitKind, 3);
     EXPECT_EQ(kind.RstrNMBuy, 1);
-    EXPECT_EQ(kind.CalcNegDeal, -1);
+    EXPECT_EQ(kind.BaseSettings().CalcNegDeal, -1);
     ASSERT_EQ(kind.Lists().classValues.size(), 1u);
     EXPECT_EQ(kind.Lists().classValues[0]->list, "X");
     ReadMarginSection(list, "C9", "clC9_margin", *ini, nullptr, 0);
@@ -286,6 +287,73 @@ TEST_F(MarginSectionsTest, ARecordMakesItsListsOnlyForALineThatFillsOne)
         WriteMarginSection(empty, "m", true, fresh, fresh);
         EXPECT_EQ(SectionText(empty, "m"), "") << c.lines.back();
     }
+}
+
+// The keys only a base section reads are kept in a part of the record that
+// a limit-kind record (most of a library's) never makes: a record makes it
+// only for such a key that sets a value, and a limit-kind record makes its
+// own only for a shared value its base holds.
+TEST_F(MarginSectionsTest, ARecordMakesItsBaseSettingsOnlyForABaseKeyThatSetsOne)
+{
+    struct Case
+    {
+        std::vector<const char*> baseLines; // as the full form writes them
+        std::vector<const char*> kindLines;
+        bool baseMade;
+        bool kindMade;
+    };
+    const Case cases[] = {
+        {{"LimitKinds=1", "RstrNMBuy=0", "GrossLimit=3", "MinMargin=0.5"},
+         {"CalcNegDeal=1", "UseGlobalSets=1", "MainMarginClasses=TQBR", "TemplateDescription=T"},
+         false,
+         false},
+        {{"CalcNegDeal=1"}, {"RstrNMBuy=1"}, true, false},
+        {{"UseGlobalSets=1", "ClassesWithIgnoreRstrNMBuy=TQBR"}, {}, true, false},
+        {{"MDPlusDefaultNettingType=0", "MainMarginClasses=TQBR,SPBFUT"}, {}, true, false},
+        {{"RstrCashDebtForComplexReport=1"}, {"GrossLimit=2"}, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<const char*> lines = {"[clC1_margin]"};
+        lines.insert(lines.end(), c.baseLines.begin(), c.baseLines.end());
+        lines.push_back("[clC1_margin_limitkind_1]");
+        lines.insert(lines.end(), c.kindLines.begin(), c.kindLines.end());
+        lines.push_back("MinMargin=0.25");
+        auto ini = std::make_unique<TMemIniFileEx>("");
+        {
+            TStringList text;
+            for (const char* line : lines)
+                text.Add(line);
+            ini->ParseLines(text);
+        }
+        TOwnedList<TDEClientMargin> list;
+        ReadMarginSection(list, "C1", "clC1_margin", *ini, nullptr, 0);
+        ASSERT_EQ(list.size(), 1u) << c.baseLines.back();
+        ReadMarginSection(list, "C1", "clC1_margin_limitkind_1", *ini, list[0].get(), 1);
+        ASSERT_EQ(list.size(), 2u) << c.baseLines.back();
+        const TDEClientMargin& base = *FindMarginIn(list, "C1", 0);
+        const TDEClientMargin& kind = *FindMarginIn(list, "C1", 1);
+        EXPECT_EQ(base.BaseSettingsMade(), c.baseMade) << c.baseLines.back();
+        EXPECT_EQ(kind.BaseSettingsMade(), c.kindMade) << c.baseLines.back();
+        // The limit-kind record reads no base key and takes its base's shared
+        // value; the base record writes back what it read.
+        EXPECT_EQ(kind.BaseSettings().CalcNegDeal, -1) << c.baseLines.back();
+        EXPECT_FALSE(kind.BaseSettings().UseGlobalSets) << c.baseLines.back();
+        EXPECT_EQ(kind.BaseSettings().MainMarginClasses, "") << c.baseLines.back();
+        EXPECT_EQ(kind.BaseSettings().RstrCashDebtForComplexReport, base.BaseSettings().RstrCashDebtForComplexReport)
+            << c.baseLines.back();
+        EXPECT_DOUBLE_EQ(kind.MinMargin, 0.25) << c.baseLines.back();
+        TMemIniFileEx out("");
+        WriteMarginSection(out, "clC1_margin", true, base, base);
+        EXPECT_EQ(SectionText(out, "clC1_margin"), SectionText(*ini, "clC1_margin")) << c.baseLines.back();
+    }
+    // A fresh record reads the shared unset values and writes none of them.
+    const TDEClientMargin fresh;
+    EXPECT_FALSE(fresh.BaseSettingsMade());
+    EXPECT_EQ(fresh.BaseSettings().MDPlusDefaultNettingType, -1);
+    TMemIniFileEx empty("");
+    WriteMarginSection(empty, "m", true, fresh, fresh);
+    EXPECT_EQ(SectionText(empty, "m"), "");
 }
 
 } // namespace

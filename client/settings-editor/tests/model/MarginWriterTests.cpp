@@ -33,7 +33,7 @@ TEST_F(MarginWriterTest, TheDifferenceFormWritesWhatDiffersAndTheAlwaysKeys)
         m.RstrNMBuy = 1;
         m.MinDiscRateLong = 0.5;
         m.CurrPricePercent = -150;
-        m.CheckNegDealOnReport = 1;
+        m.MutableBaseSettings().CheckNegDealOnReport = 1;
         m.ClassesWithT0WritingOff.Add("TQBR");
     };
     TTestMargin base;
@@ -54,7 +54,7 @@ TEST_F(MarginWriterTest, TheDifferenceFormWritesWhatDiffersAndTheAlwaysKeys)
         {[](TTestMargin& m) { m.GrossLimit = 7; }, "GrossLimit=7"},
         {[](TTestMargin& m) { m.CurrPricePercent = -300; }, ""}, // not above -200
         {[](TTestMargin& m) { m.CurrPricePercent = -100; }, "CurrPricePercent=-100"},
-        {[](TTestMargin& m) { m.CheckNegDealOnReport = 0; }, ""}, // a full-form key
+        {[](TTestMargin& m) { m.MutableBaseSettings().CheckNegDealOnReport = 0; }, ""}, // a full-form key
         {[](TTestMargin& m) { m.LimitKinds = "0,1"; }, "LimitKinds=0,1"},
         {[](TTestMargin& m) { m.NegativeMoneyToShort = 1; }, "NegativeMoneyToShort=1"},
     };
@@ -137,8 +137,8 @@ TEST_F(MarginWriterTest, TheFullFormWritesEverySetValueAndNoUnsetOne)
     record.HighRiskLevelClients = true;
     record.CurrPricePercent = -150; // not above -1e-13 in full form
     record.MinMargin = 0;
-    record.ClassesWithIgnoreRstrNMBuy = " TQBR ";
-    record.MDPlusDefaultNettingType = 0;
+    record.MutableBaseSettings().ClassesWithIgnoreRstrNMBuy = " TQBR ";
+    record.MutableBaseSettings().MDPlusDefaultNettingType = 0;
     record.LossLimit = 3;
     record.LossLimitUnit = "USD";
     record.BaseDiscCoeff2 = 0.5;

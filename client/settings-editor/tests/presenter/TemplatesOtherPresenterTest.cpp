@@ -24,7 +24,7 @@ class TemplatesOtherPresenterTest : public scrivel::testing::FramePresenterTest
 void FillTemplate(scrivel::TOptDealer& model)
 {
     scrivel::TDEClientMargin* margin = scrivel::NewClientMargin("M1", 0);
-    margin->TemplateDescription = "Qualified";
+    margin->MutableBaseSettings().TemplateDescription = "Qualified";
     margin->UseCorrelation = 1;
     margin->UseCommonTrdAcc = 1;
     margin->MutableClients().Add("C1");
@@ -60,7 +60,7 @@ void FillTemplate(scrivel::TOptDealer& model)
     margin->MutableLists().ClassesWithT0WritingOff.Add("TQBR");
     margin->MutableLists().NegRepoSecPartAccountClasses.Add("EQRP");
     margin->MutableLists().AddLockedBoardsClasses.Add("SPBFUT");
-    margin->MainMarginClasses = "TQBR,SPBFUT";
+    margin->MutableBaseSettings().MainMarginClasses = "TQBR,SPBFUT";
     model.TemplateMargins.emplace_back(margin);
     model.FastTemplateSetsOfInstruments = std::make_unique<scrivel::TFastDEClientSetsOfInstruments>(101);
     auto* set = new scrivel::TSetsOfInstruments;

@@ -187,7 +187,7 @@ TEST_F(TemplatesPagePresenterTest, TheLeverageTemplatePage)
                 {
                     scrivel::TOptDealer model;
                     scrivel::TDEClientMargin* margin = scrivel::NewClientMargin("M1", 0);
-                    margin->TemplateDescription = "Qualified";
+                    margin->MutableBaseSettings().TemplateDescription = "Qualified";
                     margin->MinMargin = 0.25;
                     margin->PrevPricePercent = 20;
                     margin->UseCorrelation = 1;

@@ -253,12 +253,14 @@ void DumpMargin(TOut& out, const TDEClientMargin& m, const TDEClientMargin& d)
 {
     out.Field("Clients", m.Clients(), d.Clients());
 #define F(field) out.Field(#field, m.field, d.field);
-#define MARGIN_FLAG(key, base) F(key)
-#define MARGIN_NUMBER(key, fallback, base, rule) F(key)
+#define B(base, field) out.Field(#field, MARGIN_VALUES_OF_##base(m).field, MARGIN_VALUES_OF_##base(d).field);
+#define MARGIN_FLAG(key, base) B(base, key)
+#define MARGIN_NUMBER(key, fallback, base, rule) B(base, key)
 #define MARGIN_THREE_STATE(key, shared) F(key)
-#define MARGIN_INTEGER(key, base, shared, rule) F(key)
-#define MARGIN_TEXT(key, base) F(key)
+#define MARGIN_INTEGER(key, base, shared, rule) B(base, key)
+#define MARGIN_TEXT(key, base) B(base, key)
 #include "model/margin/MarginReadKeys.def"
+#undef B
     F(UseSecurityDiscounts)
     F(NegativeMoneyToShort)
     F(NegativeMoneyToShortClasses)

@@ -356,7 +356,7 @@ TEST_F(ClientLeveragePageTest, TheThreeWayCombosStoreTheirEncodingAndShowItAgain
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->RstrNMBuy, 2);
     EXPECT_EQ(m->RstrTransfer, -1);
-    EXPECT_EQ(m->CalcNegDeal, -1);
+    EXPECT_EQ(m->BaseSettings().CalcNegDeal, -1);
     EXPECT_EQ(m->UseOrdersCorrelation, 0);
     EXPECT_EQ(m->UsePgo, 1);
 }

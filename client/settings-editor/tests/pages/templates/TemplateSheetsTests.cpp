@@ -338,7 +338,7 @@ TEST_F(TemplateSheetsTest, ClassListsAreStoredAndReadBack)
     ASSERT_EQ(read->Lists().NegRepoSecPartAccountClasses.Count(), 2);
     EXPECT_EQ(read->Lists().NegRepoSecPartAccountClasses.Strings(0), "SPBFUT");
     EXPECT_EQ(read->Lists().NegRepoSecPartAccountClasses.Strings(1), "TQBR");
-    EXPECT_EQ(read->MainMarginClasses, "TQBR,SPBFUT");
+    EXPECT_EQ(read->BaseSettings().MainMarginClasses, "TQBR,SPBFUT");
 }
 
 TEST_F(TemplateSheetsTest, AnotherLimitKindGreysTheBaseOnlySheetsButShowsItsRecord)
