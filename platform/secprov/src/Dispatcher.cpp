@@ -73,7 +73,7 @@ constexpr std::size_t kLiveSlots = 1024;
 constexpr std::size_t kLiveProbes = 4;
 std::atomic<const cpd_context*> g_live[kLiveSlots];
 
-static_assert(std::has_single_bit(kLiveSlots), "the slot is the top bits of a multiplicative hash");
+static_assert(kLiveSlots > 1 && std::has_single_bit(kLiveSlots), "the slot is the top bits of a multiplicative hash");
 
 std::size_t LiveSlot(const cpd_context* context)
 {
