@@ -102,7 +102,9 @@ public:
                 c.setPosition(toShown(end), QTextCursor::KeepAnchor);
             box->setTextCursor(c);
         }
-        ApplyColors(widget_, AskColors(hwnd_, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT), QPalette::Base);
+        // An edit turned off asks for its colours as a read-only one does.
+        const bool grey = readOnly || !IsWindowEnabled(hwnd_);
+        ApplyColors(widget_, AskColors(hwnd_, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT), QPalette::Base);
     }
 
 private:

@@ -140,10 +140,16 @@ void ApplyColors(QWidget* w, const CtlColors& c, QPalette::ColorRole backRole)
 {
     QPalette p = w->palette();
     const QPalette base = QApplication::palette(w);
-    p.setColor(QPalette::WindowText, c.text.isValid() ? c.text : base.color(QPalette::WindowText));
-    p.setColor(QPalette::Text, c.text.isValid() ? c.text : base.color(QPalette::Text));
-    p.setColor(QPalette::ButtonText, c.text.isValid() ? c.text : base.color(QPalette::ButtonText));
-    p.setColor(backRole, c.back.isValid() ? c.back : base.color(backRole));
+    // The platform's colours are kept group by group, so that a control
+    // turned off still shows its text greyed; so is an answered text colour
+    // for a control turned off, as the system draws it.
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    {
+        const bool own = c.text.isValid() && group != QPalette::Disabled;
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(group, role, own ? c.text : base.color(group, role));
+        p.setColor(group, backRole, c.back.isValid() ? c.back : base.color(group, backRole));
+    }
     w->setPalette(p);
     w->setAutoFillBackground(c.back.isValid() || backRole == QPalette::Base);
 }

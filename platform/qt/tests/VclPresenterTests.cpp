@@ -126,6 +126,67 @@ TEST_F(VclPresenterTest, APanelShowsItsOwnColour)
               QApplication::palette().color(QPalette::Window));
 }
 
+// An edit turned off looks off: on the platform's colours for a control
+// turned off, its text greyed, whether its form leaves it the window colour
+// or gives it the face colour as the settings pages do for a field that
+// does not apply. One turned on keeps the platform's look.
+TEST_F(VclPresenterTest, AnEditTurnedOffLooksOff)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, 260, 150);
+    auto make = [&form](int top, bool enabled, vcl::TColor color, vcl::TColor fontColor)
+    {
+        auto* edit = new vcl::TEdit(form.get());
+        edit->SetParent(form.get());
+        edit->SetBounds(8, top, 200, 24);
+        edit->SetText("TAG1");
+        edit->SetColor(color);
+        edit->Font().SetColor(fontColor);
+        edit->SetEnabled(enabled);
+        return edit;
+    };
+    auto* on = make(8, true, vcl::clWindow, vcl::clWindowText);
+    auto* off = make(40, false, vcl::clWindow, vcl::clWindowText);
+    auto* offOnFace = make(72, false, vcl::clBtnFace, vcl::clGrayText);
+    form->Show();
+    Pump();
+    const QPalette platform = QApplication::palette();
+    // The platform draws a field turned off apart from one turned on, so
+    // the rows below tell them apart.
+    ASSERT_NE(platform.color(QPalette::Disabled, QPalette::Base), platform.color(QPalette::Active, QPalette::Base));
+    ASSERT_NE(platform.color(QPalette::Disabled, QPalette::Text), platform.color(QPalette::Active, QPalette::Text));
+    struct Row
+    {
+        const char* name;
+        vcl::TEdit* edit;
+        bool enabled;
+    };
+    const Row rows[] = {{"on", on, true}, {"off", off, false}, {"off on the face colour", offOnFace, false}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        QWidget* peer = PeerOf(row.edit->Handle());
+        ASSERT_NE(peer, nullptr);
+        EXPECT_EQ(peer->isEnabled(), row.enabled);
+        const QPalette::ColorGroup group = row.enabled ? QPalette::Active : QPalette::Disabled;
+        EXPECT_EQ(peer->palette().color(group, QPalette::Base), platform.color(group, QPalette::Base));
+        EXPECT_EQ(peer->palette().color(group, QPalette::Text), platform.color(group, QPalette::Text));
+        // What is drawn: the field's background just inside its frame.
+        const QImage picture = peer->grab().toImage();
+        EXPECT_EQ(QColor(picture.pixel(picture.width() - 6, picture.height() / 2)),
+                  platform.color(group, QPalette::Base));
+    }
+
+    // Turned on again, the field is white again.
+    offOnFace->SetEnabled(true);
+    offOnFace->SetColor(vcl::clWindow);
+    offOnFace->Font().SetColor(vcl::clWindowText);
+    Pump();
+    EXPECT_EQ(PeerOf(offOnFace->Handle())->palette().color(QPalette::Active, QPalette::Base),
+              platform.color(QPalette::Active, QPalette::Base));
+    Shot(form->Handle(), "edits-turned-off");
+}
+
 // A grid scrolled down and across with its editor open on its last whole
 // row and column: the editor lies inside the grid's client area, which is
 // all the layout check asks of a child of a window that scrolls in rows
