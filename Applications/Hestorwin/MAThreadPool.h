@@ -28,8 +28,10 @@
 // free, or for CallBackForQueued (the owner's call once a thread has been
 // busy for long), which hands them to the idle-wake hook: that asks as many
 // threads inside the idle work to come back for them, so they run at once.
-// The outside thread's turn counts as one of the runners and is granted
-// only while no pool thread runs the idle work or waits.
+// The outside thread's turn is granted only while no pool thread runs the
+// idle work or waits, and it takes none of the runners' places: a pool
+// thread back from its item takes a free place at once, never waiting
+// (asleep, to be woken again) for the outside thread's pass to end.
 // A runner whose idle work queued one item while nothing else is queued,
 // no pool thread waits and none is called back runs it without the pool lock
 // and goes back to the idle work the same way: every request would take
@@ -97,6 +99,7 @@ public:
             m_idleEnabled = false;
             m_idleLimit = std::max(idleRunners, 1u);
             m_idleRunning = 0;
+            m_outsideRunning = false;
             m_waiting = 0;
             m_busy = 0;
             m_calledBack = 0;
@@ -158,7 +161,10 @@ public:
                                {
                                    if (!m_running.load())
                                        return true;
-                                   took = OutsideMayTake() && TakePlace(1);
+                                   // Shared idle work: a turn of its own beside
+                                   // the runners' places; else the one turn.
+                                   took = OutsideMayTake() &&
+                                          (m_idleLimit > 1 ? !m_outsideRunning.exchange(true) : TakePlace(1));
                                    return took;
                                });
         --m_outsideWaiting;
@@ -171,7 +177,8 @@ public:
         Wakes wakes;
         {
             std::lock_guard<std::mutex> guard(m_queueLock);
-            --m_idleRunning;
+            if (!m_outsideRunning.exchange(false))
+                --m_idleRunning;
             wakes = WakesNeeded(false);
         }
         Notify(wakes);
@@ -280,7 +287,10 @@ private:
         return false;
     }
     bool IdleTurnFree() const { return m_idleEnabled && m_idleRunning.load() < m_idleLimit; }
-    bool OutsideMayTake() const { return m_idleRunning.load() == 0 && (m_waiting.load() == 0 || !m_idleEnabled); }
+    bool OutsideMayTake() const
+    {
+        return !m_outsideRunning.load() && m_idleRunning.load() == 0 && (m_waiting.load() == 0 || !m_idleEnabled);
+    }
 
     // What became of a runner's pass of the idle work without the pool lock.
     enum class OwnRun
@@ -457,7 +467,8 @@ private:
     // without it and gives its turn up and takes it back without it.
     std::atomic<bool> m_idleEnabled{false};
     unsigned m_idleLimit = 1;                     // threads that may run the idle work at once
-    std::atomic<std::size_t> m_idleRunning{0};    // threads running it (the outside one included)
+    std::atomic<std::size_t> m_idleRunning{0};    // threads running it (the outside one included where it is one turn)
+    std::atomic<bool> m_outsideRunning{false};    // the outside thread's turn of shared idle work
     std::atomic<std::size_t> m_waiting{0};        // pool threads waiting for work
     std::size_t m_busy = 0;                       // pool threads running an item taken from the queue
     std::atomic<std::size_t> m_calledBack{0};     // threads asked back from the idle work, not come yet

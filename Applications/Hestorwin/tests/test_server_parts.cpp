@@ -291,9 +291,10 @@ TEST(HestorRequestPool, SharedIdleWorkRunsOnEveryIdleThreadAtOnce)
 
 // Each runner of shared idle work reads one item and runs it itself while
 // nothing else is queued: meanwhile it holds no turn, so with every pool
-// thread at an item the outside thread is granted one at once. Back from
-// their items the threads take the turns that are free; the one that finds
-// none waits and is woken when the outside thread gives its turn back.
+// thread at an item the outside thread is granted one at once. That turn is
+// its own: back from their items both threads take their places again
+// while the outside thread still holds it, none of them waiting (asleep)
+// for it to be given back.
 TEST(HestorRequestPool, RunnersAtTheirOwnItemsHoldNoTurnAndTakeOneBackAfter)
 {
     CMAThreadPool<Item> pool;
@@ -356,16 +357,11 @@ TEST(HestorRequestPool, RunnersAtTheirOwnItemsHoldNoTurnAndTakeOneBackAfter)
     }
     log.changed.notify_all();
     {
-        // One free turn beside the outside thread's: one thread takes it.
-        std::unique_lock<std::mutex> guard(log.lock);
-        ASSERT_TRUE(log.WaitFor(guard, [&] { return runs[0] + runs[1] >= 3; }));
-    }
-    pool.ReleaseIdleTurn();
-    {
         std::unique_lock<std::mutex> guard(log.lock);
         EXPECT_TRUE(log.WaitFor(guard, [&] { return runs[0] >= 2 && runs[1] >= 2; }))
-            << "the thread that found no turn free was not woken for the one given back";
+            << "a thread back from its item waited for the outside thread's turn";
     }
+    pool.ReleaseIdleTurn();
     EXPECT_EQ(log.handled.size(), 2u);
 }
 
@@ -491,16 +487,17 @@ TEST(HestorRequestPool, ItemsOneRunnerQueuedRunOnItUnlessTheOwnerCallsBack)
 // Runners of shared idle work that each read one item and run it
 // themselves give their turns up and take them back without the pool lock,
 // while the outside thread asks for a turn over and over. However their
-// steps interleave, never more threads run the idle work at once than it
-// has places, the outside thread's turn counted: that one is granted only
-// while no pool thread holds a place, and a runner back from its item takes
-// one only while one is free.
+// steps interleave, never more pool threads run the idle work at once than
+// it has places (here fewer than the threads): a runner back from its item
+// takes one only while one is free. The outside thread's turn, granted only
+// while no pool thread holds a place, is its own and takes none of them.
 TEST(HestorRequestPool, TurnsTakenBackWithoutTheLockNeverPassTheLimitBesideTheOutsideTurn)
 {
-    constexpr unsigned kThreads = 2;
+    constexpr unsigned kThreads = 3;
+    constexpr unsigned kPlaces = 2;
     constexpr int kOutsideTries = 20000;
     CMAThreadPool<Item> pool;
-    std::atomic<int> inside{0}; // threads inside the idle work now
+    std::atomic<int> inside{0}; // pool threads inside the idle work now
     std::atomic<int> mostInside{0};
     std::atomic<bool> end{false};
     const auto atTheIdleWork = [&]
@@ -521,7 +518,7 @@ TEST(HestorRequestPool, TurnsTakenBackWithoutTheLockNeverPassTheLimitBesideTheOu
             if (!end.load())
                 pool.Queue(std::make_unique<Item>());
         },
-        kThreads);
+        kPlaces);
     pool.EnableIdleWork(true);
     int granted = 0;
     for (int n = 0; n < kOutsideTries; ++n)
@@ -529,12 +526,12 @@ TEST(HestorRequestPool, TurnsTakenBackWithoutTheLockNeverPassTheLimitBesideTheOu
         if (!pool.TakeIdleTurn(0ms))
             continue;
         ++granted;
-        atTheIdleWork();
+        std::this_thread::yield();
         pool.ReleaseIdleTurn();
     }
     end.store(true);
     pool.EnableIdleWork(false);
     pool.Stop();
-    EXPECT_LE(mostInside.load(), static_cast<int>(kThreads)) << "more threads at the idle work than its places";
+    EXPECT_LE(mostInside.load(), static_cast<int>(kPlaces)) << "more pool threads at the idle work than its places";
     EXPECT_GT(granted, 0) << "the outside thread never had a turn: the case is not made";
 }
