@@ -145,4 +145,33 @@ TEST_F(TabOrderTest, TabInACellBeingEditedMovesToTheNextCellOnlyInAGridThatTakes
     }
 }
 
+// Tab into a one-line edit selects its text, as the system's dialogs do, so
+// that what a person types replaces the value instead of going before it;
+// a memo keeps its lines and the caret where they were.
+TEST_F(TabOrderTest, TabIntoAnEditSelectsItsTextSoTypingReplacesIt)
+{
+    auto form = std::make_unique<TTabForm>(vcl::Application);
+    auto* memo = new vcl::TMemo(form.get());
+    memo->SetName("Notes");
+    memo->SetParent(form.get());
+    memo->SetBounds(8, 170, 200, 60);
+    form->Show();
+    win32ui::testing::PumpMessages();
+    form->First->SetText("12");
+    memo->SetText("A1, B2");
+    form->Leading->SetFocus();
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(Walk(1, false), std::vector<std::string>{"First"});
+    win32ui::input::Type(GetFocus(), "7");
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(form->First->Text(), "7");
+    // The memo is the last control made.
+    form->Next->SetFocus();
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(Walk(1, false), std::vector<std::string>{"Notes"});
+    win32ui::input::Type(GetFocus(), "C3");
+    win32ui::testing::PumpMessages();
+    EXPECT_NE(memo->Text().find("A1, B2"), std::string::npos) << memo->Text();
+}
+
 } // namespace
