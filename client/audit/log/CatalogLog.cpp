@@ -453,10 +453,13 @@ bool CCatalogLog::OnGetTableReply(const IRequestInfo* request, CAlert& rows, int
     {
         InvalidateRect(list, nullptr, FALSE);
         UpdateWindow(list);
+        // The first row is selected quietly; the panel beside it shows the
+        // selected event all the same, or a person would see a row selected
+        // and an empty panel, and a click on that row changes nothing.
+        if (SelectedObject() == nullptr)
+            SelectRow(1);
         if (SelectedObject() != nullptr)
             OnRowEdit(false);
-        else
-            SelectRow(1);
     }
     return true;
 }

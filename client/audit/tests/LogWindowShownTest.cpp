@@ -70,9 +70,10 @@ TEST_F(ShownLog, ListRowsDetailsAndFilterPane)
     ReplyPage({ClassEvent(1, 11), PlainEvent(2, 12), PlainEvent(3, 13)});
     EXPECT_EQ(log->RecordCount(), 3u);
 
-    // The first row is selected and the panel shows it.
-    log->OnRowEdit(false);
+    // The first row is selected and the panel shows it: a person sees the
+    // row selected and its event beside it without a click.
     CDlgLogDetails* details = log->Details();
+    ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->Shown().GetID(), 11);
     EXPECT_EQ(LastWindowTitle(), "View (Log)");
     HWND panel = details->GetHwnd();

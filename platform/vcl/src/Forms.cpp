@@ -425,7 +425,17 @@ bool TCustomForm::DialogKey(const MSG& msg)
         for (HWND h = focus; h != nullptr && h != Handle() && from == nullptr; h = GetParent(h))
             from = dynamic_cast<TWinControl*>(TControl::FromHandle(h));
         if (TWinControl* next = FindNextControl(from, backward); next != nullptr)
+        {
+            auto alive = next->AliveToken();
             next->SetFocus();
+            // A one-line edit Tab lands in has its text selected, as in the
+            // system's dialogs, so what is typed replaces the value; a
+            // memo's lines are left as they are.
+            auto* edit = dynamic_cast<TCustomEdit*>(next);
+            if (*alive && edit != nullptr && edit->Focused() &&
+                (GetWindowLongA(edit->Handle(), GWL_STYLE) & ES_MULTILINE) == 0)
+                SendMessageA(edit->Handle(), EM_SETSEL, 0, -1);
+        }
         else if (HWND other = tabList_.empty() ? GetNextDlgTabItem(Handle(), focus, backward) : nullptr)
             ::SetFocus(other);
         return true;

@@ -392,7 +392,18 @@ bool TStringGrid::EditorKeyDown(WORD& key, TShiftState shift)
             MoveBy((shift & ssShift) ? -1 : 1, 0);
             return false;
         }
-        return true;
+        {
+            // Without goTabs Tab is the form's, as on the grid itself: the
+            // editor closes on the text typed (the cell has it already) and
+            // the focus goes on to the next control. The editor wants every
+            // key, so the grid passes it once the editor has given the focus
+            // back.
+            auto alive = AliveToken();
+            HideEditor();
+            if (*alive)
+                PassDialogKey(key, 0);
+            return false;
+        }
     default:
         return true;
     }
