@@ -24,16 +24,49 @@ RecordLayout::RecordLayout(std::span<const FieldSlot> slots) : fields(slots), by
 namespace
 {
 
-// Appends what is packed to a vector reserved for all of it.
+// The window a large fresh payload is packed through: small enough to stay
+// in the first-level cache, so that packing and appending alternate finely.
+// Packed through a large window, the texts of the record are read from
+// memory while the window fills, and then the block's lines are asked for
+// all at once while it is appended, each kind of miss waiting on its own;
+// in small windows the two overlap, as they do when a payload is refilled
+// in place.
+constexpr std::size_t kFreshWindow = 4u << 10;
+
+// Appends what is packed to a vector reserved for all of it, and asks for
+// the block's next window of bytes to be written, so that they come from
+// memory while that window is packed rather than when it is appended.
 class AppendSink final : public PayloadSink
 {
 public:
     explicit AppendSink(std::vector<unsigned char>& out) noexcept : out(out) {}
-    void Take(const unsigned char* bytes, std::size_t length) override { out.insert(out.end(), bytes, bytes + length); }
+    void Take(const unsigned char* bytes, std::size_t length) override
+    {
+        out.insert(out.end(), bytes, bytes + length);
+        // Within the reserve only; an address is only a hint, never read.
+        const std::size_t ahead = std::min(kFreshWindow, out.capacity() - out.size());
+        const unsigned char* const next = out.data() + out.size();
+        for (std::size_t at = 0; at < ahead; at += kLine)
+        {
+            __builtin_prefetch(next + at, 1);
+        }
+    }
 
 private:
+    static constexpr std::size_t kLine = 64;
     std::vector<unsigned char>& out;
 };
+
+void PackThrough(const void* record, const RecordLayout& layout, PayloadSink& sink, std::size_t window)
+{
+    namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
+    std::vector<unsigned char> bytes(window);
+    Packed::Appender cursor(bytes, sink);
+    cursor.write(fmt::kMagic, sizeof fmt::kMagic);
+    cursor.write(&fmt::kVersion, 1);
+    Packed::PutSection(cursor, record, layout);
+    cursor.Flush();
+}
 
 void* FieldAt(void* record, const FieldSlot& slot) noexcept
 {
@@ -139,13 +172,7 @@ std::size_t PayloadSize(const void* record, const RecordLayout& layout)
 
 void PackPayload(const void* record, const RecordLayout& layout, PayloadSink& sink)
 {
-    namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
-    std::vector<unsigned char> window(Packed::Appender::kSlice);
-    Packed::Appender cursor(window, sink);
-    cursor.write(fmt::kMagic, sizeof fmt::kMagic);
-    cursor.write(&fmt::kVersion, 1);
-    Packed::PutSection(cursor, record, layout);
-    cursor.Flush();
+    PackThrough(record, layout, sink, Packed::Appender::kSlice);
 }
 
 std::size_t PackPayload(const void* record, const RecordLayout& layout, unsigned char* out, std::size_t size)
@@ -222,13 +249,13 @@ void WritePayload(const void* record, const RecordLayout& layout, std::vector<un
         }
         else
         {
-            // A large payload is packed through a window in cache and
-            // appended from there, so the new block's bytes are written
+            // A large payload is packed through a small window in cache
+            // and appended from there, so the new block's bytes are written
             // once, never filled first; a block taken from the system gets
             // its pages large.
             StorageNamed::InMemStorageSpace::AdviseLargePages(fresh.data(), size);
             AppendSink sink(fresh);
-            PackPayload(record, layout, sink);
+            PackThrough(record, layout, sink, kFreshWindow);
         }
         fresh.swap(payload);
     };

@@ -145,8 +145,9 @@ TEST(Records, TextListsOfEveryLengthWriteAsTheStoragePacksThem)
 // bytes and the same list: whether it fits one slice of the writer, takes
 // many, or takes a block the allocator gets straight from the system (8 MiB
 // and more), and whether its codes are short, two characters, or longer than
-// a string keeps in itself (all of them, or one in a hundred), so that the
-// size the writer counts on before writing is too large or too small.
+// a string keeps in itself (all of them, or one in a hundred), or some of
+// them kilobytes long, so that the size the writer counts on before writing
+// is too large or too small.
 TEST(Records, ListsOfEverySizeWriteAndReadAlikeFreshAndOverTheCommandBefore)
 {
     struct Case
@@ -167,6 +168,15 @@ TEST(Records, ListsOfEverySizeWriteAndReadAlikeFreshAndOverTheCommandBefore)
         {5000, "long", longCode},
         {200000, "long", longCode},
         {200000, "one in a hundred long", [&](int i) { return i % 100 == 99 ? longCode(i) : shortCode(i); }},
+        // Texts of about the size of the windows a fresh payload is packed
+        // through, and beyond, among short codes.
+        {20000, "one in a thousand of kilobytes",
+         [&](int i)
+         {
+             constexpr std::size_t kLengths[] = {4095, 4096, 4097, 9000, 65535, 65536, 70000};
+             return i % 1000 == 999 ? std::string(kLengths[i / 1000 % std::size(kLengths)], char('a' + i % 26))
+                                    : shortCode(i);
+         }},
     };
     for (const Case& c : cases)
     {
