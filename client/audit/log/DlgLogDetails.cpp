@@ -9,6 +9,7 @@
 
 #include "kit/RowvaneControl.h"
 
+#include "velcore/CatalogLayout.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/PluginDescriptors.h"
 #include "velcore/PluginTables.h"
@@ -18,6 +19,7 @@
 
 #include <rowvane.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -361,9 +363,64 @@ int CDlgLogDetails::OnInitDialog(WPARAM wparam, LPARAM lparam)
     }
     CheckDlgButton(m_hWnd, ID_ONLY_DIFFERING, BST_CHECKED);
     EnableDlgItem(m_hWnd, ID_ONLY_DIFFERING, FALSE);
+    RememberTemplateLayout();
     ClearFields();
     // The dialog font, the labels and everything disabled until an entry.
     return Base::OnInitDialog(wparam, lparam);
+}
+
+void CDlgLogDetails::RememberTemplateLayout()
+{
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    m_templateHeight = static_cast<int>(client.bottom);
+    m_footTops.clear();
+    if (m_list == nullptr || m_templateHeight <= 0)
+        return;
+    RECT list{};
+    GetWindowRect(m_list, &list);
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&list), 2);
+    m_templateListHeight = static_cast<int>(list.bottom - list.top);
+    for (const int id : {ID_ONLY_DIFFERING, ID_BLOB_NAME, ID_LOADING, ID_COMPARE, ID_VIEW})
+        if (HWND control = GetDlgItem(id))
+        {
+            RECT at{};
+            GetWindowRect(control, &at);
+            MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&at), 2);
+            m_footTops.emplace_back(id, static_cast<int>(at.top));
+        }
+    // What the controls need: all of them, the list with room for its
+    // captions and a few parameters.
+    RECT fewRows{0, 0, 0, kLeastListUnits};
+    MapDialogRect(m_hWnd, &fewRows);
+    const int least = m_templateHeight - m_templateListHeight + std::min<int>(fewRows.bottom, m_templateListHeight);
+    velcore::SetFormLeastHeight(m_hWnd, least);
+}
+
+int CDlgLogDetails::OnSize(unsigned type, int width, int height)
+{
+    if (m_hWnd != nullptr && m_templateHeight > 0 && height > 0)
+    {
+        const int change = height - m_templateHeight;
+        if (HWND list = GetDlgItem(ID_LIST))
+        {
+            RECT at{};
+            GetWindowRect(list, &at);
+            MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&at), 2);
+            SetWindowPos(list, nullptr, 0, 0, at.right - at.left, std::max(0, m_templateListHeight + change),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        for (const auto& [id, top] : m_footTops)
+            if (HWND control = GetDlgItem(id))
+            {
+                RECT at{};
+                GetWindowRect(control, &at);
+                MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&at), 2);
+                SetWindowPos(control, nullptr, at.left, top + change, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+    }
+    return Base::OnSize(type, width, height);
 }
 
 void CDlgLogDetails::LoadTexts()

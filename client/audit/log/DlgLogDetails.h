@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Maudit
@@ -70,6 +71,9 @@ public:
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnCancel() override { return 0; }
+    // The parameter list takes the panel's height beyond what the other
+    // controls need; the controls under it keep to the foot.
+    int OnSize(unsigned type, int width, int height) override;
     // SetInfo is the template's record switch: the panel never edits, so
     // its save question never arises.
     // Takes over the selected entry (an IDomain pointer, as the template
@@ -111,6 +115,13 @@ protected:
     // The definition of the action; false when there is none.
     virtual bool FindDefinition(int actionId, CInfoAuditActionDef& out);
 
+    // The least height of the parameter list, in dialog units: its captions
+    // and a few rows.
+    static constexpr int kLeastListUnits = 52;
+
+    // Keeps where the template placed the list and the controls under it,
+    // and tells the host the least height the panel's controls need.
+    void RememberTemplateLayout();
     void RequestFullEntry();
     bool UpdateBlobControls();
     void CompareDealerLibrary();
@@ -126,6 +137,12 @@ protected:
     std::unique_ptr<CInfoAuditLog> m_full;
     bool m_requestPending = false;
     int m_columns = 2;
+    // The panel's height and the list's as the template made them: the
+    // list grows and shrinks by the panel's change from it.
+    int m_templateHeight = 0;
+    int m_templateListHeight = 0;
+    // The tops of the controls under the list, as the template placed them.
+    std::vector<std::pair<int, int>> m_footTops;
     // The list's styles as the template made it, for the list made again.
     LONG m_listStyle = 0;
     LONG m_listExStyle = 0;

@@ -7,6 +7,7 @@
 #include "LogTextIds.h"
 
 #include <rowvane.h>
+#include <rowvane/ListView.h>
 #include <win32ui/Input.h>
 #include <win32ui/SystemSettings.h>
 #include <win32ui/SystemState.h>
@@ -576,4 +577,66 @@ TEST_F(ShownLogInRegion, TheDatePickersShowTheRegionalFormat)
     ASSERT_EQ(log->reads.size(), 1u);
     EXPECT_EQ(log->GetFilter().BeginTime.ToInt64(), Start().BeginTime.ToInt64());
     EXPECT_EQ(log->GetFilter().EndTime.ToInt64(), Start().EndTime.ToInt64());
+}
+
+// The client program's tab at the sizes a person runs it: the list has room
+// for a good number of rows, and the details panel under it keeps every one
+// of its controls inside it, its parameter list with room for rows too.
+TEST_F(ShownLog, AtThePersonsScreenSizesTheListHasRoomAndTheDetailsAreWhole)
+{
+    std::vector<Maudit::CInfoAuditLogShort> events;
+    for (int row = 1; row <= 58; ++row)
+        events.push_back(PlainEvent(row, row));
+    ReplyCount(58);
+    ReplyPage(events);
+    HWND details = log->Details()->GetHwnd();
+    HWND listWindow = log->GetTable()->GetListWnd();
+    // The main window's size, and what its menu, tab strip, status line and
+    // frame leave the tab (121 pixels down, 4 across).
+    for (const SIZE screen : {SIZE{1024, 768}, SIZE{1366, 768}, SIZE{1920, 1080}})
+    {
+        const std::string name = std::to_string(screen.cx) + "x" + std::to_string(screen.cy);
+        SCOPED_TRACE(name);
+        RECT frame{0, 0, screen.cx - 4, screen.cy - 121};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        MoveWindow(host, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
+        Layout();
+        PumpMessages();
+        EXPECT_GE(rowvane::ListReader(listWindow).PageRows(), velcore::kCatalogRoomyRows);
+
+        // The panel stands in the tab, under the list, without a pane to
+        // scroll it, and each of its controls lies inside it.
+        EXPECT_EQ(GetParent(details), host);
+        RECT tab{};
+        GetClientRect(host, &tab);
+        RECT panel{};
+        GetWindowRect(details, &panel);
+        MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&panel), 2);
+        EXPECT_GE(panel.top, 0);
+        EXPECT_LE(panel.bottom, tab.bottom);
+        RECT table{};
+        GetWindowRect(log->GetTable()->GetHwnd(), &table);
+        MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&table), 2);
+        EXPECT_LE(table.bottom, panel.top) << "the list and the panel do not overlap";
+        RECT inside{};
+        GetClientRect(details, &inside);
+        for (HWND child = GetWindow(details, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            RECT at{};
+            GetWindowRect(child, &at);
+            MapWindowPoints(nullptr, details, reinterpret_cast<POINT*>(&at), 2);
+            EXPECT_GE(at.top, 0) << GetDlgCtrlID(child);
+            EXPECT_LE(at.bottom, inside.bottom) << GetDlgCtrlID(child);
+            EXPECT_LE(at.right, inside.right) << GetDlgCtrlID(child);
+        }
+        // Controls keep their order: the parameter list ends above the check
+        // box under it, and shows rows.
+        HWND parameters = GetDlgItem(details, CDlgLogDetails::ID_LIST);
+        RECT list{};
+        GetWindowRect(parameters, &list);
+        RECT check{};
+        GetWindowRect(GetDlgItem(details, CDlgLogDetails::ID_ONLY_DIFFERING), &check);
+        EXPECT_LT(list.bottom, check.top);
+        EXPECT_GE(rowvane::ListReader(parameters).PageRows(), 3);
+    }
 }

@@ -21,6 +21,8 @@ constexpr int kWheelLines = 3;
 // The room kept between a control brought into view and the pane's edge.
 constexpr int kFocusMargin = 4;
 constexpr const char* kOwnWidthProperty = "VelcoreOwnWidth";
+constexpr const char* kLeastHeightProperty = "VelcoreLeastHeight";
+constexpr const char* kOwnHeightProperty = "VelcoreOwnHeight";
 
 // The focus hook of the thread, set while the thread has a pane.
 thread_local HHOOK t_focusHook = nullptr;
@@ -300,6 +302,29 @@ int OwnWidth(HWND window)
     return width;
 }
 
+int IntProperty(HWND window, const char* name)
+{
+    return IsWindow(window) ? static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, name))) : 0;
+}
+
+// The height the table needs for its list to show rows whole rows.
+int TableHeightFor(HWND table, int rows)
+{
+    HWND list = ListOf(table);
+    if (list == nullptr)
+        return 0;
+    rowvane::ListReader reader(list);
+    if (!reader.Valid())
+        return 0;
+    RECT listClient{};
+    GetClientRect(list, &listClient);
+    // What the table and the list keep around the rows: borders, captions,
+    // and a horizontal scroll bar for columns wider than the list.
+    const int around = HeightOf(table) - static_cast<int>(listClient.bottom - listClient.top);
+    return around + reader.FixedRows() * reader.TitleHeight() + rows * reader.RowHeight() +
+           GetSystemMetrics(SM_CYHSCROLL);
+}
+
 LRESULT CALLBACK WatchProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR host)
 {
     const LRESULT result = DefSubclassProc(window, msg, wParam, lParam);
@@ -331,21 +356,19 @@ void Watch(HWND host, HWND window)
 
 } // namespace
 
+void SetFormLeastHeight(HWND form, int height)
+{
+    if (!IsWindow(form))
+        return;
+    const int own = HeightOf(form);
+    SetPropA(form, kOwnHeightProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(own)));
+    SetPropA(form, kLeastHeightProperty,
+             reinterpret_cast<HANDLE>(static_cast<INT_PTR>(std::clamp(height, 1, std::max(1, own)))));
+}
+
 int CatalogTableMinHeight(HWND table)
 {
-    HWND list = ListOf(table);
-    if (list == nullptr)
-        return 0;
-    rowvane::ListReader reader(list);
-    if (!reader.Valid())
-        return 0;
-    RECT listClient{};
-    GetClientRect(list, &listClient);
-    // What the table and the list keep around the rows: borders, captions,
-    // and a horizontal scroll bar for columns wider than the list.
-    const int around = HeightOf(table) - static_cast<int>(listClient.bottom - listClient.top);
-    return around + reader.FixedRows() * reader.TitleHeight() + kCatalogListRows * reader.RowHeight() +
-           GetSystemMetrics(SM_CYHSCROLL);
+    return TableHeightFor(table, kCatalogListRows);
 }
 
 void LayOutCatalog(HWND host, const CatalogWindows& windows)
@@ -363,7 +386,12 @@ void LayOutCatalog(HWND host, const CatalogWindows& windows)
     const int filtersHeight = hasFilters ? HeightOf(windows.filters) : 0;
     const int filtersWidth = hasFilters ? OwnWidth(windows.filters) : 0;
     const bool formShown = Shown(windows.form);
-    const int formHeight = formShown ? HeightOf(windows.form) : 0;
+    // A form with a least height is given between that and its own; any
+    // other keeps the height it has.
+    const int formLeast = formShown ? IntProperty(windows.form, kLeastHeightProperty) : 0;
+    const int formHeight =
+        formShown ? (formLeast > 0 ? IntProperty(windows.form, kOwnHeightProperty) : HeightOf(windows.form)) : 0;
+    const int formNeed = formLeast > 0 ? formLeast : formHeight;
     const int tableMin = std::min(IsWindow(windows.table) ? CatalogTableMinHeight(windows.table) : 0, height);
 
     // A filter bar shaped as a column (taller than wide) stands beside the
@@ -389,16 +417,29 @@ void LayOutCatalog(HWND host, const CatalogWindows& windows)
         // is too little for both, the bar keeps at least half of it, so
         // that each can still be scrolled through.
         const int spare = std::max(0, height - tableMin);
-        top = std::min(filtersHeight, std::max(spare / 2, spare - formHeight));
+        top = std::min(filtersHeight, std::max(spare / 2, spare - formNeed));
         Place(host, windows.filters, RECT{0, 0, width, top}, filtersHeight, true);
     }
     const int room = height - top;
 
     // The form at its own height where the list keeps its rows; else what
     // is left, and it scrolls.
-    const int formRoom = std::max(0, std::min(formHeight, room - tableMin));
+    int formGiven = formHeight;
+    if (formLeast > 0)
+    {
+        // The list keeps its roomy rows where the host has room for them
+        // and the form's least; the form has the rest up to its own height.
+        const int roomy = IsWindow(windows.table) ? TableHeightFor(windows.table, kCatalogRoomyRows) : 0;
+        formGiven = std::clamp(room - roomy, formLeast, std::max(formLeast, formHeight));
+        RECT at{};
+        GetWindowRect(windows.form, &at);
+        if (at.bottom - at.top != formGiven)
+            SetWindowPos(windows.form, nullptr, 0, 0, at.right - at.left, formGiven,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const int formRoom = std::max(0, std::min(formGiven, room - tableMin));
     if (IsWindow(windows.form))
-        Place(host, windows.form, RECT{left, height - formRoom, width, height}, formHeight, formShown);
+        Place(host, windows.form, RECT{left, height - formRoom, width, height}, formGiven, formShown);
     if (IsWindow(windows.table))
         MoveWindow(windows.table, left, top, width - left, std::max(0, room - formRoom), TRUE);
     t_layingOut = false;

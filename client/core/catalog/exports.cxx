@@ -19,6 +19,7 @@
             CWndTable::*;
             velcore::LayOutCatalog*;
             velcore::CatalogTableMinHeight*;
+            velcore::SetFormLeastHeight*;
             velcore::TrackMenuAtCursor*;
             CRowTracker::*;
             MivoListState::*;

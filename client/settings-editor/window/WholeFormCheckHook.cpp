@@ -68,6 +68,14 @@ void ShowWholeFormFailure(TformDealerEditor& window, const TWholeFormFailure& fa
     {
         ShowMessage(failure.message);
     }
+    // Showing the node goes through the tree, which takes the focus so that
+    // the control being left runs its exit checks; in a window scrolled away
+    // from the tree that focus would scroll the tree into view and move
+    // every control from under the person's pointer. The view is kept as
+    // the person left it; the control the failure points at is then brought
+    // into it only as far as it needs.
+    const int left = window.HorzScrollBar().Position();
+    const int top = window.VertScrollBar().Position();
     if (failure.showNode && failure.node >= 0)
     {
         window.SelectNode(failure.node);
@@ -87,6 +95,8 @@ void ShowWholeFormFailure(TformDealerEditor& window, const TWholeFormFailure& fa
     {
         SelectRowReading(FindNamed(window, failure.rowGrid), failure.leverageValue);
     }
+    window.HorzScrollBar().SetPosition(left);
+    window.VertScrollBar().SetPosition(top);
     auto* control = dynamic_cast<vcl::TWinControl*>(FindNamed(window, failure.control));
     if (control == nullptr)
     {
@@ -95,6 +105,9 @@ void ShowWholeFormFailure(TformDealerEditor& window, const TWholeFormFailure& fa
     if (control->CanFocus())
     {
         control->SetFocus();
+        // Already focused before, it was not brought into view by taking
+        // the focus.
+        window.ScrollInView(control);
     }
     if (auto* grid = dynamic_cast<vcl::TStringGrid*>(control))
     {

@@ -102,6 +102,31 @@ TEST_F(LogWindowPresenter, AtTheProgramsSmallSizesTheRowsShowAndEveryButtonIsRea
     }
 }
 
+TEST_F(LogWindowPresenter, OnAPersonsScreenTheListHasRoomForRowsAboveTheDetails)
+{
+    std::vector<CInfoAuditLogShort> events;
+    for (int row = 1; row <= 58; ++row)
+        events.push_back(row == 1 ? ClassEvent(row, row) : PlainEvent(row, row));
+    ReplyCount(58);
+    ReplyPage(events);
+    log->OnRowEdit(false);
+    // The tab of the program maximised on a screen of 1366x768.
+    RECT frame{0, 0, 1362, 647};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    MoveWindow(host, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
+    Layout();
+    Pump();
+    HWND list = log->GetTable()->GetListWnd();
+    EXPECT_GE(rowvane::ListReader(list).PageRows(), velcore::kCatalogRoomyRows);
+    // The rows the peer shows are the model's: the list is as tall there.
+    auto* view = PeerAs<QTableView>(list);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(view->rowAt(view->viewport()->height() - 1), velcore::kCatalogRoomyRows - 1);
+    HWND details = log->Details()->GetHwnd();
+    EXPECT_EQ(GetParent(details), host) << "the panel fits under the list without a pane to scroll it";
+    Shot(host, "audit-log-window-1366x768");
+}
+
 TEST_F(LogWindowPresenter, AClickOnSelectVisibleTicksEveryListedType)
 {
     HWND pane = log->FilterPane()->GetHwnd();

@@ -11,7 +11,11 @@
 // the keyboard focus, bringing a control that takes it into view. Laid out
 // anew on every show and resize of the host, by the host's owner, and by
 // itself whenever the filter bar or the form changes its height or the form
-// is shown or hidden. User-interface thread only.
+// is shown or hidden. A form that declares the least height its controls
+// need (SetFormLeastHeight) gives up height for the list instead: the list
+// first keeps room for kCatalogRoomyRows rows, the form takes what is left
+// between its least and its own height, and lays its controls out on the
+// height it is given. User-interface thread only.
 #pragma once
 
 #include "velcore/RecordShape.h"
@@ -23,6 +27,9 @@ namespace velcore
 
 // The fewest whole rows a catalog's list shows.
 inline constexpr int kCatalogListRows = 5;
+// The rows a list keeps before a form that can give up height (one with a
+// least height) is given more than its least.
+inline constexpr int kCatalogRoomyRows = 15;
 // The class of the pane a form or filter bar too tall for its room scrolls
 // in.
 inline constexpr const char* kFormPaneClass = "VelcoreFormPane";
@@ -39,6 +46,11 @@ struct CatalogWindows
 // lays its controls out on its size); only their widths follow the host's,
 // the filter bar's but over the top.
 VELCORE_API void LayOutCatalog(HWND host, const CatalogWindows& windows);
+
+// Declares that the form lays its controls out on its height and needs at
+// least height pixels for them; its height now is its own, the most it is
+// given. Call before the form is first laid out.
+VELCORE_API void SetFormLeastHeight(HWND form, int height);
 
 // The height the table needs for its list to show kCatalogListRows whole
 // rows below its captions; 0 for a table without a list.

@@ -313,3 +313,58 @@ TEST_F(CatalogLayoutTest, FocusGivenToThePaneGoesToTheHost)
 }
 
 } // namespace
+
+// A form that declares the least height its controls need gives the list
+// room for its roomy rows first: at its own height where the host is tall,
+// between its least and its own where the host has room for both, at its
+// least (the list down to its five rows) where not, and scrolling in a pane
+// at its least where even that is too much.
+TEST_F(CatalogLayoutTest, AFormWithALeastHeightGivesUpHeightForTheListsRows)
+{
+    // The form of 600 px needs 300 of them; no filter bar.
+    MoveWindow(form, 0, 0, 690, 600, TRUE);
+    velcore::SetFormLeastHeight(form, 300);
+    DestroyWindow(filters);
+    filters = nullptr;
+    struct Case
+    {
+        int hostHeight;
+        const char* expect; // "own", "between", "least", "scrolls"
+    };
+    // A form once in a pane stays in it: the pane's case comes last.
+    for (const Case& c : {Case{1000, "own"}, Case{750, "between"}, Case{560, "least"}, Case{380, "scrolls"}})
+    {
+        SCOPED_TRACE(c.hostHeight);
+        Resize(1200, c.hostHeight);
+        RECT area{};
+        GetClientRect(host, &area);
+        RECT formRect{};
+        GetWindowRect(form, &formRect);
+        const int given = formRect.bottom - formRect.top;
+        const RECT tableAt = RectIn(table, host);
+        const std::string expect = c.expect;
+        if (expect == "own")
+        {
+            EXPECT_EQ(given, 600);
+            EXPECT_GT(Rows(), velcore::kCatalogRoomyRows) << "the list takes the rest";
+        }
+        else if (expect == "between")
+        {
+            EXPECT_GT(given, 300);
+            EXPECT_LT(given, 600);
+            EXPECT_GE(Rows(), velcore::kCatalogRoomyRows);
+            EXPECT_LE(Rows(), velcore::kCatalogRoomyRows + 1) << "the form has what the roomy rows leave";
+        }
+        else
+        {
+            EXPECT_EQ(given, 300) << "never under its least";
+            EXPECT_GE(Rows(), velcore::kCatalogListRows);
+            EXPECT_LT(Rows(), velcore::kCatalogRoomyRows);
+        }
+        const bool scrolls = GetParent(form) != host;
+        EXPECT_EQ(scrolls, expect == "scrolls");
+        const RECT room = RectIn(scrolls ? GetParent(form) : form, host);
+        EXPECT_EQ(room.top, tableAt.bottom);
+        EXPECT_EQ(room.bottom, area.bottom);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "VolumePagesFixture.h"
 #include "model/CommissionScales.h"
+#include "pages/general/GeneralPage.h"
 #include "pages/limits/BrokerCommissionPage.h"
 
 namespace scrivel::testing
@@ -88,6 +89,44 @@ TEST_F(BrokerCommissionWindow, AGroupWhoseScaleLacksItsZeroStepIsShownWhenTheWho
             EXPECT_EQ(page.CurrentGroup()->classes.Strings(0), "TQBR");
             EXPECT_EQ(page.strGrdClassComisDetail->Cells(0, 1), "1000");
             EXPECT_TRUE(page.pnlClassComisListDetail->Enabled());
+        },
+        false));
+    EXPECT_TRUE(looked);
+}
+
+// The window wider than a screen of 1366, scrolled to its right edge where
+// OK is: the check that refuses the library's scale shows the scale's grid,
+// in view there, and leaves the view where the person had it, so that the
+// next click lands where it was aimed.
+TEST_F(BrokerCommissionWindow, ARefusedScaleLeavesTheScrolledViewWhereThePersonHadIt)
+{
+    win32ui::SetScreen(RECT{0, 0, 1366, 768}, RECT{0, 0, 1366, 740});
+    Library({"[GENERAL]", "UseCommissionScale=1", "[CommissionScale]", "97=0"});
+    ExpectMessageBox(IDOK, "", Cp1251("отсутствует начальное значение"));
+    bool looked = false;
+    EXPECT_FALSE(Session(
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(0);
+            vcl::TControlScrollBar& bar = w.HorzScrollBar();
+            ASSERT_TRUE(bar.IsScrollBarVisible()) << "the window is cut down to the screen";
+            bar.SetPosition(bar.Range());
+            const int scrolled = bar.Position();
+            ASSERT_GT(scrolled, 0);
+            Focus(*w.bBtnOK);
+            EXPECT_FALSE(RunWholeFormCheck(w));
+            looked = true;
+            EXPECT_EQ(bar.Position(), scrolled);
+            vcl::TStringGrid& scale = *PageOn<TGeneralPage>(w.pageOptions->ActivePage()).strGrdComisScale;
+            EXPECT_TRUE(scale.Focused());
+            // The grid the focus went to is in the view left.
+            RECT grid{};
+            GetWindowRect(scale.Handle(), &grid);
+            MapWindowPoints(HWND_DESKTOP, w.Handle(), reinterpret_cast<POINT*>(&grid), 2);
+            RECT view{};
+            GetClientRect(w.Handle(), &view);
+            EXPECT_GE(grid.left, 0);
+            EXPECT_LE(grid.right, view.right);
         },
         false));
     EXPECT_TRUE(looked);
