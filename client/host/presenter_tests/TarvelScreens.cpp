@@ -155,6 +155,71 @@ TEST_F(TarvelScreens, TheMainWindowShowsThePluginsMenuAndItsCatalogTab)
     Shot(program.Frame(), "tarvel-main");
 }
 
+// More catalog tabs than a 1366 by 768 main window's strip holds: the strip
+// shows arrows, the current tab (the last opened) is in view, a click on a
+// tab where the peer draws it chooses that tab, and the arrows scroll the
+// tabs the peer draws.
+TEST_F(TarvelScreens, TabsWiderThanTheMainWindowScrollIntoReach)
+{
+    Settings settings;
+    Program program(settings);
+    ASSERT_TRUE(program.CreateFrame());
+    program.Show();
+    SetWindowPos(program.Frame(), nullptr, 0, 0, 1366, 768, SWP_NOMOVE | SWP_NOZORDER);
+    const char* names[] = {"Trade roles", "Sending messages", "Server management", "Active users", "Security classes",
+                           "Markets",     "Organizations",    "News agencies",     "Audit log",    "Dealers",
+                           "Users"};
+    for (const char* name : names)
+    {
+        HWND window =
+            CreateWindowExA(0, "Static", name, WS_CHILD, 0, 0, 10, 10, program.View(), nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        program.AddTab(window, std::string("[MIVO server] ") + name, nullptr);
+    }
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+    HWND tabs = program.Tabs();
+    HWND arrows = FindWindowExA(tabs, nullptr, UPDOWN_CLASSA, nullptr);
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_TRUE(IsWindowVisible(arrows));
+    QWidget* arrowsPeer = qtpresenter::PeerOf(arrows);
+    ASSERT_NE(arrowsPeer, nullptr);
+    EXPECT_TRUE(arrowsPeer->isVisible());
+    RECT at{};
+    GetWindowRect(arrows, &at);
+    MapWindowPoints(nullptr, tabs, reinterpret_cast<POINT*>(&at), 2);
+    auto rectOf = [tabs](int i)
+    {
+        RECT r{};
+        TabCtrl_GetItemRect(tabs, i, &r);
+        return r;
+    };
+    const int last = program.TabCount() - 1;
+    EXPECT_EQ(program.ActiveTab(), last);
+    EXPECT_GE(rectOf(last).left, 0);
+    EXPECT_LE(rectOf(last).right, at.left);
+    Shot(program.Frame(), "tarvel-many-tabs");
+
+    // The tab before the current one, clicked where the peer draws it.
+    const RECT before = rectOf(last - 1);
+    QTest::mouseClick(qtpresenter::PeerOf(tabs), Qt::LeftButton, {},
+                      QPoint((before.left + before.right) / 2, (before.top + before.bottom) / 2));
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+    EXPECT_EQ(program.ActiveTab(), last - 1);
+    EXPECT_EQ(program.ActiveWindow(), program.TabAt(last - 1)->window);
+
+    // The left arrow on its peer brings the tab before the first shown in.
+    int firstShown = 0;
+    while (rectOf(firstShown).left < 0)
+        ++firstShown;
+    ASSERT_GT(firstShown, 0);
+    QTest::mouseClick(arrowsPeer, Qt::LeftButton, {}, QPoint(arrowsPeer->width() / 4, arrowsPeer->height() / 2));
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+    EXPECT_EQ(rectOf(firstShown - 1).left, 2);
+}
+
 TEST_F(TarvelScreens, TheOptionsWindowShowsAPluginsPageChosenInItsList)
 {
     Settings settings;

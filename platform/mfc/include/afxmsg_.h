@@ -228,11 +228,15 @@ BOOL Wm_v_ip(CCmdTarget* t, const AFX_MSGCALL& c, LRESULT& r)
     r = TRUE;
     return TRUE;
 }
+// The control a scroll message comes from need not be a scroll bar (an
+// up-down control sends these too, a tab strip's arrows among them): its
+// object goes to the handler's CScrollBar* by address only, not by a
+// downcast that would claim it is one.
 template <auto f>
 BOOL Wm_v_uuS(CCmdTarget* t, const AFX_MSGCALL& c, LRESULT&)
 {
     Call<f>(t, static_cast<UINT>(LOWORD(c.wParam)), static_cast<UINT>(static_cast<short>(HIWORD(c.wParam))),
-            static_cast<CScrollBar*>(WndOf(c.lParam)));
+            static_cast<CScrollBar*>(static_cast<void*>(WndOf(c.lParam))));
     return TRUE;
 }
 template <auto f>

@@ -909,9 +909,22 @@ void CWnd::OnMeasureItem(int idCtl, LPMEASUREITEMSTRUCT measureItem)
     Default();
 }
 
+namespace
+{
+
+// The window of the control a scroll message came from, handed on as a
+// CScrollBar* whatever control it is (see Wm_v_uuS): read as the CWnd it
+// surely is.
+HWND ScrollControl(CScrollBar* control)
+{
+    return control != nullptr ? static_cast<CWnd*>(static_cast<void*>(control))->m_hWnd : nullptr;
+}
+
+} // namespace
+
 void CWnd::OnHScroll(UINT, UINT, CScrollBar* scrollBar)
 {
-    if (scrollBar != nullptr && ReflectLastMsg(scrollBar->m_hWnd))
+    if (scrollBar != nullptr && ReflectLastMsg(ScrollControl(scrollBar)))
     {
         return;
     }
@@ -920,7 +933,7 @@ void CWnd::OnHScroll(UINT, UINT, CScrollBar* scrollBar)
 
 void CWnd::OnVScroll(UINT, UINT, CScrollBar* scrollBar)
 {
-    if (scrollBar != nullptr && ReflectLastMsg(scrollBar->m_hWnd))
+    if (scrollBar != nullptr && ReflectLastMsg(ScrollControl(scrollBar)))
     {
         return;
     }

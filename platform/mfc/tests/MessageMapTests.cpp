@@ -1,6 +1,8 @@
 // Message maps: dispatch by entry kind, a derived map falling through to its
-// base, reflection to the child control, and the binding of an object to
-// its window before the window's first message.
+// base, reflection to the child control, the binding of an object to its
+// window before the window's first message, and scroll messages from
+// controls that are no scroll bars.
+#include <afxcmn.h>
 #include <afxwin.h>
 #include <commctrl.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "win32ui/Input.h"
 #include "win32ui/testing/TestKit.h"
 
 namespace
@@ -445,6 +448,40 @@ TEST_F(MessageMapTest, HandlersGetTheirArgumentsCrackedFromTheMessage)
     }
     EXPECT_EQ(321, minMax.ptMinTrackSize.x);
     cracking.DestroyWindow();
+}
+
+} // namespace
+
+namespace
+{
+
+class ScrollMessageTest : public win32ui::testing::ModelTest
+{
+};
+
+// A tab control of the class library whose tabs overflow: its arrows (an
+// up-down control, no scroll bar) send WM_HSCROLL through its message map,
+// and the strip scrolls.
+TEST_F(ScrollMessageTest, AnOverflowingTabControlScrollsThroughItsMessageMap)
+{
+    HWND parent =
+        ::CreateWindowExA(0, "STATIC", "parent", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, parent);
+    CTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 190, 60), CWnd::FromHandle(parent), 100));
+    for (int i = 0; i < 8; ++i)
+        tabs.InsertItem(i, "Calendar");
+    HWND arrows = ::FindWindowExA(tabs.m_hWnd, nullptr, UPDOWN_CLASSA, nullptr);
+    ASSERT_NE(nullptr, arrows);
+    RECT size{};
+    ::GetClientRect(arrows, &size);
+    win32ui::input::ClickAt(arrows, POINT{size.right * 3 / 4, size.bottom / 2});
+    win32ui::testing::PumpMessages();
+    RECT second{};
+    tabs.GetItemRect(1, &second);
+    EXPECT_EQ(2, second.left);
+    tabs.DestroyWindow();
+    ::DestroyWindow(parent);
 }
 
 } // namespace

@@ -1,4 +1,7 @@
-// A tab control: the page frame and each tab at the model's rectangle.
+// A tab control: the page frame and each tab at the model's rectangle. A
+// one-line strip too wide for the control shows the model's up-down at its
+// right end (a child window with a peer of its own, over this one): the
+// tabs are drawn up to it and no further, as far as the model shows them.
 #include "PaintedPeer.h"
 
 #include <algorithm>
@@ -22,10 +25,20 @@ void TabPeer::Paint(QPainter& p, const RECT& client)
     }
     auto frame = Option<QStyleOptionTabWidgetFrame>(ToQt(client).adjusted(0, rowBottom, 0, 0));
     Style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, widget_);
+    QRect strip = ToQt(client);
+    for (HWND c = GetWindow(hwnd_, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+        if (IsWindowVisible(c) && ClassOf(c) == UPDOWN_CLASSA)
+        {
+            RECT arrows{};
+            GetWindowRect(c, &arrows);
+            POINT left{arrows.left, arrows.top};
+            ScreenToClient(hwnd_, &left);
+            strip.setRight(std::min(strip.right(), static_cast<int>(left.x) - 1));
+        }
     for (int i = 0; i < n; ++i)
     {
         RECT r{};
-        if (!TabCtrl_GetItemRect(hwnd_, i, &r))
+        if (!TabCtrl_GetItemRect(hwnd_, i, &r) || r.right <= strip.left() || r.left > strip.right())
             continue;
         const std::string text = TabItemText(hwnd_, i);
         // The current tab stands out over the frame, as at home.
@@ -42,13 +55,13 @@ void TabPeer::Paint(QPainter& p, const RECT& client)
         // Some styles draw a current tab's shape on down into the page;
         // here the page is the model's and a tab stays in its own room.
         p.save();
-        p.setClipRect(o.rect);
+        p.setClipRect(o.rect.intersected(strip));
         Style()->drawControl(QStyle::CE_TabBarTabShape, &o, &p, widget_);
-        p.restore();
         // The label in the model's own rectangle, whatever padding the
         // style would give it.
         p.setPen(widget_->palette().color(QPalette::WindowText));
         p.drawText(ToQt(r), Qt::AlignCenter | Qt::TextShowMnemonic, FromAnsi(text));
+        p.restore();
     }
 }
 

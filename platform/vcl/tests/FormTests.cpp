@@ -220,7 +220,7 @@ TEST_F(FormDataTest, AModalRunDrivenByComponentNames)
 }
 
 // A page control with more tabs than its width holds: in one row the last
-// tabs lie past its edge, where no one can reach them; multi-line, every
+// tabs lie past its edge (to be scrolled in, see below); multi-line, every
 // tab is inside it, in rows, and the pages start below the last row.
 TEST_F(FormDataTest, AMultiLinePageControlShowsEveryTabInsideItsWidth)
 {
@@ -264,6 +264,60 @@ TEST_F(FormDataTest, AMultiLinePageControlShowsEveryTabInsideItsWidth)
     pages->SetMultiLine(false);
     EXPECT_GT(tabRect(11).right, client.right);
     EXPECT_LT(sheets[0]->Top(), lastBottom);
+}
+
+// In one row, the tabs that overflow scroll as the system's do: arrows at
+// the strip's right end, the active page's tab brought into view and found
+// there by a click, and the pages below the strip as before.
+TEST_F(FormDataTest, AOneLinePageControlScrollsItsTabsIntoReach)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* pages = new vcl::TPageControl(form.get());
+    pages->SetParent(form.get());
+    pages->SetBounds(0, 0, 240, 200);
+    std::vector<vcl::TTabSheet*> sheets;
+    for (int i = 0; i < 12; ++i)
+    {
+        auto* sheet = new vcl::TTabSheet(form.get());
+        sheet->SetPageControl(pages);
+        sheet->SetText(vcl::AnsiString("Sheet number ") + std::to_string(i).c_str());
+        sheets.push_back(sheet);
+    }
+    HWND arrows = FindWindowExA(pages->Handle(), nullptr, UPDOWN_CLASSA, nullptr);
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_NE(GetWindowLongA(arrows, GWL_STYLE) & WS_VISIBLE, 0);
+    RECT at{};
+    GetWindowRect(arrows, &at);
+    MapWindowPoints(nullptr, pages->Handle(), reinterpret_cast<POINT*>(&at), 2);
+    auto tabRect = [&](int i)
+    {
+        RECT r{};
+        SendMessageA(pages->Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        return r;
+    };
+    const int pagesTop = sheets[0]->Top();
+
+    // The last page made active: its tab comes into view before the arrows.
+    pages->SetActivePage(sheets[11]);
+    const RECT last = tabRect(11);
+    EXPECT_GE(last.left, 0);
+    EXPECT_LE(last.right, at.left);
+    TCHITTESTINFO hit{{(last.left + last.right) / 2, (last.top + last.bottom) / 2}, 0};
+    EXPECT_EQ(SendMessageA(pages->Handle(), TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 11);
+
+    // The left arrow brings the tab before the first shown in; a click on it
+    // makes its page the active one.
+    const RECT before = tabRect(10);
+    win32ui::input::ClickAt(arrows, POINT{(at.right - at.left) / 4, (at.bottom - at.top) / 2});
+    win32ui::testing::PumpMessages();
+    const RECT moved = tabRect(10);
+    EXPECT_GT(moved.left, before.left);
+    const RECT shownNow = tabRect(9);
+    win32ui::input::ClickAt(pages->Handle(),
+                            POINT{(shownNow.left + shownNow.right) / 2, (shownNow.top + shownNow.bottom) / 2});
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(pages->ActivePage(), sheets[9]);
+    EXPECT_EQ(sheets[9]->Top(), pagesTop);
 }
 
 // A check box's caption wraps when its row asks for it: the window is a

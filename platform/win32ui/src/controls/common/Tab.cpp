@@ -3,11 +3,19 @@
 // parent first (TCN_SELCHANGING; a non-zero answer keeps the selection) and
 // then tells it (TCN_SELCHANGE); TCM_SETCURSEL from code tells nobody.
 // Tab rectangles are laid out on the fixed metrics.
+//
+// A one-line strip whose tabs are wider than the control scrolls, as at
+// home: a horizontal up-down (a child of the control) stands at the strip's
+// right end, its position is the first tab shown, its arrows move that tab
+// (WM_HSCROLL back to the control), and every rectangle is shifted by the
+// tabs before it; the selected tab, however chosen, is brought into view.
+// A multi-line strip wraps instead and never scrolls.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "controls/common/CommonSupport.h"
+#include "win32ui/winsys.h"
 
 namespace win32ui::comctl
 {
@@ -41,6 +49,8 @@ struct Tabs
     HWND tooltips = nullptr;
     DWORD exStyle = 0;
     FontSlot font;
+    int first = 0;         // the first tab shown on a one-line strip
+    HWND arrows = nullptr; // the strip's up-down, made when first needed
 };
 
 int TabHeight(const Tabs& t)
@@ -70,6 +80,55 @@ int TabWidth(HWND hwnd, const Tabs& t, const TabItem& item)
     return w;
 }
 
+bool OneLine(HWND hwnd)
+{
+    return (StyleOf(hwnd) & TCS_MULTILINE) == 0;
+}
+
+SIZE ArrowsSize(const Tabs& t)
+{
+    return SIZE{2 * GetSystemMetrics(SM_CXHSCROLL), std::min(GetSystemMetrics(SM_CYHSCROLL), TabHeight(t))};
+}
+
+// How a one-line strip fits: whether it needs the arrows, the right edge
+// its tabs are shown up to, and the last tab that may be the first shown
+// (the one from which the rest fit, so the arrows stop there).
+struct Strip
+{
+    bool arrows = false;
+    int room = 0;
+    int lastFirst = 0;
+};
+
+Strip StripOf(HWND hwnd, const Tabs& t)
+{
+    Strip s;
+    const SIZE client = ClientSize(hwnd);
+    s.room = client.cx - kTabsLeft;
+    if (!OneLine(hwnd) || t.items.empty())
+        return s;
+    std::vector<int> widths;
+    int total = 0;
+    for (const TabItem& item : t.items)
+    {
+        widths.push_back(TabWidth(hwnd, t, item));
+        total += widths.back();
+    }
+    if (kTabsLeft + total <= s.room)
+        return s;
+    s.arrows = true;
+    s.room = client.cx - ArrowsSize(t).cx;
+    const int n = static_cast<int>(widths.size());
+    s.lastFirst = n - 1;
+    int tail = widths.back();
+    for (int k = n - 2; k >= 0 && kTabsLeft + tail + widths[k] <= s.room; --k)
+    {
+        tail += widths[k];
+        s.lastFirst = k;
+    }
+    return s;
+}
+
 // Every tab's rectangle in client coordinates, and the number of rows.
 std::vector<RECT> Layout(HWND hwnd, const Tabs& t, int* rowsOut)
 {
@@ -77,7 +136,12 @@ std::vector<RECT> Layout(HWND hwnd, const Tabs& t, int* rowsOut)
     const SIZE client = ClientSize(hwnd);
     const int h = TabHeight(t);
     std::vector<RECT> rects;
+    // A scrolled strip starts its first shown tab where the first one would
+    // stand; the tabs before it lie off to the left.
     int x = kTabsLeft;
+    if ((style & TCS_MULTILINE) == 0)
+        for (int i = 0; i < t.first && i < static_cast<int>(t.items.size()); ++i)
+            x -= TabWidth(hwnd, t, t.items[i]);
     int row = 0;
     for (const TabItem& item : t.items)
     {
@@ -101,10 +165,92 @@ std::vector<RECT> Layout(HWND hwnd, const Tabs& t, int* rowsOut)
     return rects;
 }
 
+// Places the arrows for the strip as it now fits: shown at its right end
+// with the range of first tabs when it overflows, hidden when it does not;
+// the first tab shown stays inside that range.
+void SyncArrows(HWND hwnd)
+{
+    Tabs* t = StateOf<Tabs>(hwnd);
+    if (t == nullptr)
+        return;
+    const Strip s = StripOf(hwnd, *t);
+    const int first = s.arrows ? std::clamp(t->first, 0, s.lastFirst) : 0;
+    if (first != t->first)
+    {
+        t->first = first;
+        NotifyChange(hwnd, Change::State);
+    }
+    if (!s.arrows)
+    {
+        // By its own style: the control itself may be hidden yet.
+        if (t->arrows != nullptr && IsWindow(t->arrows) && (StyleOf(t->arrows) & WS_VISIBLE) != 0)
+            ShowWindow(t->arrows, SW_HIDE);
+        return;
+    }
+    if (t->arrows == nullptr || !IsWindow(t->arrows))
+    {
+        // No control id: the arrows are the control's own part, and an id
+        // (even IDOK's 1) would be found by whoever looks for a dialog's
+        // control among all its descendants.
+        HWND made = CreateWindowExA(WS_EX_NOPARENTNOTIFY, UPDOWN_CLASSA, "", WS_CHILD | UDS_HORZ, 0, 0, 0, 0, hwnd,
+                                    nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE)),
+                                    nullptr);
+        t = StateOf<Tabs>(hwnd);
+        if (t == nullptr || made == nullptr)
+            return;
+        t->arrows = made;
+    }
+    const SIZE client = ClientSize(hwnd);
+    const SIZE size = ArrowsSize(*t);
+    const int h = TabHeight(*t);
+    const int rowTop = (StyleOf(hwnd) & TCS_BOTTOM) != 0 ? client.cy - kTabsTop - h : kTabsTop;
+    HWND arrows = t->arrows;
+    SendMessageA(arrows, UDM_SETRANGE32, 0, s.lastFirst);
+    SendMessageA(arrows, UDM_SETPOS32, 0, first);
+    SetWindowPos(arrows, HWND_TOP, client.cx - size.cx, rowTop + (h - size.cy) / 2, size.cx, size.cy,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+// Scrolls a one-line strip so that tab i is shown whole (as much of it as
+// the room takes, when it is wider than the room).
+void BringIntoView(HWND hwnd, int i)
+{
+    Tabs* t = StateOf<Tabs>(hwnd);
+    if (t == nullptr || i < 0 || i >= static_cast<int>(t->items.size()))
+        return;
+    const Strip s = StripOf(hwnd, *t);
+    if (!s.arrows)
+        return;
+    int first = std::clamp(t->first, 0, s.lastFirst);
+    if (i < first)
+        first = i;
+    else
+    {
+        auto rightOf = [&](int from)
+        {
+            int x = kTabsLeft;
+            for (int k = from; k <= i; ++k)
+                x += TabWidth(hwnd, *t, t->items[k]);
+            return x;
+        };
+        while (first < i && first < s.lastFirst && rightOf(first) > s.room)
+            ++first;
+    }
+    if (first != t->first)
+    {
+        t->first = first;
+        NotifyChange(hwnd, Change::State);
+    }
+    SyncArrows(hwnd);
+}
+
 int HitTest(HWND hwnd, const Tabs& t, POINT pt, UINT* flags)
 {
     const std::vector<RECT> rects = Layout(hwnd, t, nullptr);
-    for (std::size_t i = 0; i < rects.size(); ++i)
+    // Under the arrows, and left of a scrolled strip, no tab is shown.
+    const Strip s = StripOf(hwnd, t);
+    const bool hidden = s.arrows && (pt.x < 0 || pt.x >= s.room);
+    for (std::size_t i = 0; i < rects.size() && !hidden; ++i)
         if (InRect(rects[i], pt))
         {
             if (flags != nullptr)
@@ -135,6 +281,7 @@ void UserSelect(HWND hwnd, int i)
     t->cur = i;
     t->focus = i;
     NotifyChange(hwnd, Change::State);
+    BringIntoView(hwnd, i);
     SendSimpleNotify(hwnd, TCN_SELCHANGE);
 }
 
@@ -152,6 +299,7 @@ void UserFocus(HWND hwnd, int i)
         return;
     t->focus = i;
     NotifyChange(hwnd, Change::State);
+    BringIntoView(hwnd, i);
     SendSimpleNotify(hwnd, TCN_FOCUSCHANGE);
 }
 
@@ -321,6 +469,7 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
             t.focus = i;
             NotifyChange(hwnd, Change::State);
         }
+        BringIntoView(hwnd, i);
         return old;
     }
     case TCM_GETCURFOCUS:
@@ -484,8 +633,45 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         NotifyChange(hwnd, Change::State);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_HSCROLL:
+        // The arrows moved: their position is the first tab shown.
+        if (reinterpret_cast<HWND>(lParam) == t.arrows && t.arrows != nullptr && LOWORD(wParam) == SB_THUMBPOSITION)
+        {
+            const int first = std::max(0, static_cast<int>(static_cast<short>(HIWORD(wParam))));
+            if (first != t.first)
+            {
+                t.first = first;
+                NotifyChange(hwnd, Change::State);
+            }
+        }
+        return 0;
     default:
         return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+// The messages after which the strip may fit otherwise: its arrows are
+// placed anew.
+bool ChangesTheStrip(UINT msg)
+{
+    switch (msg)
+    {
+    case TCM_INSERTITEMA:
+    case TCM_DELETEITEM:
+    case TCM_DELETEALLITEMS:
+    case TCM_SETITEMA:
+    case TCM_SETITEMSIZE:
+    case TCM_SETPADDING:
+    case TCM_SETMINTABWIDTH:
+    case TCM_SETIMAGELIST:
+    case TCM_REMOVEIMAGE:
+    case WM_SETFONT:
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+    case WM_HSCROLL:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -493,7 +679,11 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return RunProc<Tabs>(hwnd, msg, wParam, lParam, [&](Tabs& t) { return Handle(hwnd, t, msg, wParam, lParam); });
+    const LRESULT r =
+        RunProc<Tabs>(hwnd, msg, wParam, lParam, [&](Tabs& t) { return Handle(hwnd, t, msg, wParam, lParam); });
+    if (ChangesTheStrip(msg))
+        SyncArrows(hwnd);
+    return r;
 }
 
 } // namespace win32ui::comctl
