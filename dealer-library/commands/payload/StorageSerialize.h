@@ -29,6 +29,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // A text as a list of texts is built from, or compared with; the lists
 // themselves are TextLists.
 using STL_string = std::string;
@@ -368,8 +372,18 @@ __attribute__((always_inline)) inline void CStorageSerialize::PutText(TextList::
             // the bytes a run writes soon are asked for now.
             StorageNamed::InMemStorageSpace::AskAheadToWrite(at, kBytesAhead);
             StorageNamed::InMemStorageSpace::AskAheadToWrite(into.NextEnd(), kBytesAhead / sizeof(std::uint32_t));
+#if defined(__SSE2__)
+            // The text's bytes moved and looked at in one register: its
+            // first NUL, or its stated end when that comes first.
+            static_assert(kTextRoom == 16, "a short text fills one register");
+            const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), text);
+            const unsigned nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_setzero_si128())));
+            into.Appended(static_cast<std::size_t>(std::countr_zero(nuls | 1u << length)));
+#else
             std::memcpy(at, bytes, kTextRoom);
             into.Appended(ShortTextSize(bytes, length));
+#endif
             return;
         }
     }

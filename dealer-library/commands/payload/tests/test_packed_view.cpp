@@ -377,7 +377,7 @@ TEST(PackedView, TextRunsEndAtElementsOfOtherShapesAndAtTheNestingLimit)
 
 // The texts of a list are read up to their first zero byte, or whole when
 // they hold none, whatever their length and wherever the zero is: every
-// value of 1 to 18 bytes with its zero at every place and with none, in one
+// value of 0 to 18 bytes with its zero at every place and with none, in one
 // run, read fresh and over lists of the command before (shorter, as long,
 // longer, with long texts), as the storage reads them; and the same list
 // ending the payload, so that its last texts have fewer bytes after them.
@@ -389,7 +389,7 @@ TEST(PackedView, ShortTextsEndAtTheirFirstZeroWhereverItIs)
                     Bytes{static_cast<unsigned char>(value.size() << 2)}, value});
     };
     std::vector<Bytes> values;
-    for (std::size_t length = 1; length <= 18; ++length)
+    for (std::size_t length = 0; length <= 18; ++length)
     {
         Bytes value(length);
         for (std::size_t i = 0; i < length; ++i)
@@ -433,9 +433,10 @@ TEST(PackedView, ShortTextsEndAtTheirFirstZeroWhereverItIs)
         TextList expected;
         ASSERT_TRUE(CStorageSerialize::LoadTextList(expected, &storage, nullptr, "lsStrings"));
         ASSERT_EQ(expected.size(), count);
-        EXPECT_EQ(expected[2], "AB");
-        EXPECT_EQ(expected[4], "A");
-        EXPECT_EQ(expected[5], "ABC");
+        EXPECT_EQ(expected[0], "");
+        EXPECT_EQ(expected[3], "AB");
+        EXPECT_EQ(expected[5], "A");
+        EXPECT_EQ(expected[6], "ABC");
 
         const std::vector<std::vector<std::string>> kept = {
             {},
