@@ -235,6 +235,21 @@ start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log fi
     return 1
 }
 
+# The leak checker's options for the client program on an X server, in
+# the sanitized build (a release build ignores them), as one environment
+# word each in X_PROGRAM_LEAK_OPTIONS, for `env`. What the X, font and
+# message-bus libraries keep to the end is theirs, and so is what Qt's
+# message-bus thread, started beside the program's windows, still holds
+# when the program ends early in it; the driver's few bytes too. The
+# allocations' stacks are read whole (not only through the frames that keep
+# a frame pointer, which stop at the first frame in Qt), so that those
+# libraries' own blocks are told apart from the program's.
+x_program_leak_options() { # <suppressions file to write>
+    printf 'leak:psqlodbcw.so\nleak:libdbus-1.so\nleak:libQt6DBus.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
+        >"$1"
+    X_PROGRAM_LEAK_OPTIONS=("LSAN_OPTIONS=suppressions=$1" "ASAN_OPTIONS=${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0")
+}
+
 fixture_begin() {
     local name=$1
     [[ -n ${HESTOR_PG_INFO:-} && -f $HESTOR_PG_INFO ]] || { echo "FAIL: no cluster facts (HESTOR_PG_INFO)"; exit 1; }

@@ -94,11 +94,8 @@ xvfb_check() {
     fi
     local xvfb=$XVFB_PID
     export DISPLAY=$XVFB_DISPLAY
-    # In the sanitized build: what the X and font libraries keep to the end
-    # is theirs.
-    printf 'leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
-        >"$WORK/x-leaks.supp"
-    LSAN_OPTIONS=suppressions=$WORK/x-leaks.supp XDG_DATA_HOME=$WORK/xdg "$xclient/tarvel" >"$WORK/tarvel-x.log" 2>&1 &
+    x_program_leak_options "$WORK/x-leaks.supp"
+    env "${X_PROGRAM_LEAK_OPTIONS[@]}" XDG_DATA_HOME=$WORK/xdg "$xclient/tarvel" >"$WORK/tarvel-x.log" 2>&1 &
     local program=$!
     # Waits until a window with that title shows (at most about 30 s).
     wait_window() {

@@ -82,10 +82,7 @@ done
 ((${#displays[@]} == 2)) || { echo "FAIL: no two X displays could be started among :60-:99"; exit 1; }
 export DISPLAY=":${displays[0]}"
 mkdir -p "$SHOTS"
-# In the sanitized build: what the X and font libraries keep to the end is
-# theirs.
-printf 'leak:psqlodbcw.so\nleak:libdbus-1.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
-    >"$WORK/x-leaks.supp"
+x_program_leak_options "$WORK/x-leaks.supp"
 # The desktop's opener: a stand-in first on PATH that notes the file the
 # program handed it, as xdg-open would show it.
 mkdir -p "$WORK/opener"
@@ -117,7 +114,7 @@ for language in "${LANGUAGES[@]}"; do
     # Each language's desktop keeps its own saved settings (the audit
     # filter of one run is not the next's).
     mkdir -p "$WORK/xdg-$language"
-    LSAN_OPTIONS=suppressions=$WORK/x-leaks.supp XDG_DATA_HOME=$WORK/xdg-$language PATH="$WORK/opener:$PATH" \
+    env "${X_PROGRAM_LEAK_OPTIONS[@]}" XDG_DATA_HOME=$WORK/xdg-$language PATH="$WORK/opener:$PATH" \
         WALK_SECOND_PROGRAM=$WORK/second-$language WALK_SECOND_DISPLAY=":${displays[1]}" \
         WALK_SECOND_PASSWORD=$WORK/second-password \
         WALK_OPENED=$WORK/opened-$language WALK_ADMIN_ID=$admin_id WALK_TRADER_ID=8201 WALK_SCREEN=$SCREEN \
@@ -134,7 +131,7 @@ for language in "${LANGUAGES[@]}"; do
     sed -i 's/^Plugins=.*/Plugins=auditor/' "$alone/Tarvel.ini"
     mkdir -p "$WORK/xdg-alone-$language"
     alone_started=$SECONDS
-    LSAN_OPTIONS=suppressions=$WORK/x-leaks.supp XDG_DATA_HOME=$WORK/xdg-alone-$language WALK_ALONE=1 WALK_SCREEN=$SCREEN \
+    env "${X_PROGRAM_LEAK_OPTIONS[@]}" XDG_DATA_HOME=$WORK/xdg-alone-$language WALK_ALONE=1 WALK_SCREEN=$SCREEN \
         WALK_EXPORT=$WORK/alone-$language-log.xml \
         python3 "$HERE/menu_walk.py" "$alone" "$language" "$RUN/admin/password" "$SHOTS" \
         "$ROOT/client/audit/resources/auditor.rc.def" ||
