@@ -219,23 +219,31 @@ TEST_F(FormDataTest, AModalRunDrivenByComponentNames)
     EXPECT_EQ(boxes[0].buttons, (std::vector<std::string>{Cp1251("ОК")}));
 }
 
+// A page control of 240 by 200 on the form with twelve sheets, more tabs
+// than one row of its width holds.
+vcl::TPageControl* TwelveSheetsIn(vcl::TForm& form, std::vector<vcl::TTabSheet*>& sheets)
+{
+    auto* pages = new vcl::TPageControl(&form);
+    pages->SetParent(&form);
+    pages->SetBounds(0, 0, 240, 200);
+    for (int i = 0; i < 12; ++i)
+    {
+        auto* sheet = new vcl::TTabSheet(&form);
+        sheet->SetPageControl(pages);
+        sheet->SetText(vcl::AnsiString("Sheet number ") + std::to_string(i).c_str());
+        sheets.push_back(sheet);
+    }
+    return pages;
+}
+
 // A page control with more tabs than its width holds: in one row the last
 // tabs lie past its edge (to be scrolled in, see below); multi-line, every
 // tab is inside it, in rows, and the pages start below the last row.
 TEST_F(FormDataTest, AMultiLinePageControlShowsEveryTabInsideItsWidth)
 {
     auto form = std::make_unique<vcl::TForm>(vcl::Application);
-    auto* pages = new vcl::TPageControl(form.get());
-    pages->SetParent(form.get());
-    pages->SetBounds(0, 0, 240, 200);
     std::vector<vcl::TTabSheet*> sheets;
-    for (int i = 0; i < 12; ++i)
-    {
-        auto* sheet = new vcl::TTabSheet(form.get());
-        sheet->SetPageControl(pages);
-        sheet->SetText(vcl::AnsiString("Sheet number ") + std::to_string(i).c_str());
-        sheets.push_back(sheet);
-    }
+    vcl::TPageControl* pages = TwelveSheetsIn(*form, sheets);
     RECT client{};
     GetClientRect(pages->Handle(), &client);
     auto tabRect = [&](int i)
@@ -272,17 +280,8 @@ TEST_F(FormDataTest, AMultiLinePageControlShowsEveryTabInsideItsWidth)
 TEST_F(FormDataTest, AOneLinePageControlScrollsItsTabsIntoReach)
 {
     auto form = std::make_unique<vcl::TForm>(vcl::Application);
-    auto* pages = new vcl::TPageControl(form.get());
-    pages->SetParent(form.get());
-    pages->SetBounds(0, 0, 240, 200);
     std::vector<vcl::TTabSheet*> sheets;
-    for (int i = 0; i < 12; ++i)
-    {
-        auto* sheet = new vcl::TTabSheet(form.get());
-        sheet->SetPageControl(pages);
-        sheet->SetText(vcl::AnsiString("Sheet number ") + std::to_string(i).c_str());
-        sheets.push_back(sheet);
-    }
+    vcl::TPageControl* pages = TwelveSheetsIn(*form, sheets);
     HWND arrows = FindWindowExA(pages->Handle(), nullptr, UPDOWN_CLASSA, nullptr);
     ASSERT_NE(arrows, nullptr);
     EXPECT_NE(GetWindowLongA(arrows, GWL_STYLE) & WS_VISIBLE, 0);
