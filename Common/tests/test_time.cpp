@@ -189,10 +189,19 @@ TEST_F(RavekTime, TicksPastYear9999Fail)
 TEST_F(RavekTime, LocalOffsetAndLocalTime)
 {
     EXPECT_EQ(GetLocalTimeOffset(), 10'800);
-    const std::time_t before = std::time(nullptr);
+    // The wall clock's seconds as GetLocalTime reads them: time() may read
+    // the kernel's coarse clock, which lags a tick behind, so that a second
+    // just begun would seem to come after the reading taken before it.
+    const auto wallSeconds = []
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return static_cast<std::int64_t>(now.tv_sec);
+    };
+    const std::int64_t before = wallSeconds();
     SYSTEMTIME st{};
     GetLocalTime(&st);
-    const std::time_t after = std::time(nullptr);
+    const std::int64_t after = wallSeconds();
     FILETIME ft{};
     ASSERT_TRUE(SystemTimeToFileTime(&st, &ft));
     const std::int64_t seconds = static_cast<std::int64_t>(ToTicks(ft) / 10'000'000) - 11'644'473'600 - 10'800;
