@@ -115,26 +115,30 @@ xvfb_check() {
         # The windows of the back office's start, answered as a person does:
         # the box that its dealer-library editor is off (not in this build),
         # the notice of expiring authorizations and the box of changed
-        # administrators; each as it comes, for a few seconds.
-        local quiet=0 id name
-        for round in $(seq 1 120); do
-            id=""
-            for name in "^Error\$" "Expiring authorizations" "The list of administrators has been changed"; do
-                id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1)
-                [[ -n $id ]] && break
+        # administrators; each as it comes, until none came for a while
+        # (QUIET rounds of a quarter of a second).
+        answer_start_boxes() { # <quiet rounds>
+            local quiet=0 id name round
+            for round in $(seq 1 120); do
+                id=""
+                for name in "^Error\$" "Expiring authorizations" "The list of administrators has been changed"; do
+                    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1)
+                    [[ -n $id ]] && break
+                done
+                if [[ -n $id ]]; then
+                    quiet=0
+                    xdotool windowfocus --sync "$id" 2>/dev/null
+                    sleep 0.3
+                    if [[ $name == *Expiring* ]]; then xdotool key Escape; else xdotool key Return; fi
+                    sleep 0.5
+                else
+                    quiet=$((quiet + 1))
+                    ((quiet >= $1)) && break
+                    sleep 0.25
+                fi
             done
-            if [[ -n $id ]]; then
-                quiet=0
-                xdotool windowfocus --sync "$id" 2>/dev/null
-                sleep 0.3
-                if [[ $name == *Expiring* ]]; then xdotool key Escape; else xdotool key Return; fi
-                sleep 0.5
-            else
-                quiet=$((quiet + 1))
-                ((quiet >= 20)) && break
-                sleep 0.25
-            fi
-        done
+        }
+        answer_start_boxes 20
         xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Tarvel$' | head -1)" 2>/dev/null
         # The audit log from "&Audit", then the back office's first item,
         # Users, from the menu before it.
@@ -149,6 +153,11 @@ xvfb_check() {
         xdotool key Return
         sleep 4
         import -window root "$shots/tarvel-x-both-plugins.png" 2>/dev/null
+        # A box of the start that came late (on a loaded machine) would take
+        # the keys of File > Exit: it is answered first, and the keys go to
+        # the main window.
+        answer_start_boxes 4
+        xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Tarvel$' | head -1)" 2>/dev/null
         xdotool key alt+f
         sleep 0.5
         xdotool key x
