@@ -21,6 +21,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace StorageNamed::InMemStorageSpace::PackedWalk
 {
 
@@ -212,8 +216,44 @@ __attribute__((always_inline)) inline std::uint64_t TakeTextRunInto(running_ptr&
             break;
         }
         onText(at + kHead + 1, length, static_cast<std::size_t>(end - at) - (kHead + 1));
+        const unsigned char* const element = at;
         at += kHead + 1 + length;
         ++read;
+#if defined(__SSE2__)
+        // The elements after it, in a list of codes of one length, have the
+        // same head byte for byte: each is found at a fixed step from the
+        // one before, not after its length byte has been loaded, and taken
+        // with one compare of its head while it is the same and the taker
+        // has room for it.
+        if constexpr (requires { onText.Shorts(length); })
+        {
+            constexpr std::size_t kShort = 16;
+            constexpr std::size_t kBoth = kHead + 1 + kShort;
+            static_assert(kHead + 1 == 16, "an element's head fills one register");
+            if (length <= kShort && read < most && static_cast<std::size_t>(end - at) >= kBoth)
+            {
+                const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(element));
+                const std::size_t step = kHead + 1 + length;
+                const unsigned char* const last = end - kBoth;
+                const std::uint64_t before = most - read;
+                std::uint64_t left = before;
+                auto shorts = onText.Shorts(length);
+                while (left != 0 && at <= last)
+                {
+                    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi8(next, head)) != 0xFFFF || !shorts.Take(at + kHead + 1))
+                    {
+                        break;
+                    }
+                    at += step;
+                    --left;
+                }
+                read += before - left;
+            }
+        }
+#else
+        (void)element;
+#endif
     }
     cursor.skip(static_cast<std::size_t>(at - first));
     return read;

@@ -116,6 +116,11 @@ private:
     static void AssignText(std::string& to, std::string_view text);
     // A text of a list appended: the list's end held by into.
     static void PutText(TextList::Filler& into, const unsigned char* bytes, std::size_t length, std::size_t room);
+    // The same for a text of at most kTextRoom bytes, kTextRoom of them
+    // readable, into the room at of kTextRoom + 1 bytes the filler answered.
+    // With longest false the list's longest is left for the caller to raise.
+    template <bool longest = true>
+    static void PutShort(TextList::Filler& into, char* at, const unsigned char* bytes, std::size_t length);
     // How far ahead of the text it writes a run asks for the block's bytes.
     static constexpr std::size_t kBytesAhead = 512;
     static constexpr std::size_t kLine = 64;
@@ -132,6 +137,42 @@ private:
             {
                 PutText(into, bytes, length, room);
             }
+            // Texts of one stated length of at most kTextRoom bytes, each
+            // with kTextRoom bytes readable: Take appends one when the block
+            // has room for it, without growing, and says whether it did.
+            // The list's longest is raised to the stated length once when
+            // they are done, as none of them is longer.
+            class ShortRun
+            {
+            public:
+                ShortRun(TextList::Filler& into, std::size_t length) noexcept : into(into), length(length) {}
+                ShortRun(const ShortRun&) = delete;
+                ShortRun& operator=(const ShortRun&) = delete;
+                ~ShortRun()
+                {
+                    if (any)
+                    {
+                        into.Longer(length);
+                    }
+                }
+                __attribute__((always_inline)) bool Take(const unsigned char* bytes)
+                {
+                    char* const at = into.Room(kTextRoom + 1);
+                    if (at == nullptr)
+                    {
+                        return false;
+                    }
+                    PutShort<false>(into, at, bytes, length);
+                    any = true;
+                    return true;
+                }
+
+            private:
+                TextList::Filler& into;
+                const std::size_t length;
+                bool any = false;
+            };
+            ShortRun Shorts(std::size_t length) noexcept { return ShortRun(into, length); }
         };
         Texts Run() const noexcept { return Texts{TextList::Filler(list)}; }
         void operator()(const unsigned char* bytes, std::size_t length, std::size_t room) const
@@ -372,22 +413,29 @@ __attribute__((always_inline)) inline void CStorageSerialize::PutText(TextList::
             // the bytes a run writes soon are asked for now.
             StorageNamed::InMemStorageSpace::AskAheadToWrite(at, kBytesAhead);
             StorageNamed::InMemStorageSpace::AskAheadToWrite(into.NextEnd(), kBytesAhead / sizeof(std::uint32_t));
-#if defined(__SSE2__)
-            // The text's bytes moved and looked at in one register: its
-            // first NUL, or its stated end when that comes first.
-            static_assert(kTextRoom == 16, "a short text fills one register");
-            const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), text);
-            const unsigned nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_setzero_si128())));
-            into.Appended(static_cast<std::size_t>(std::countr_zero(nuls | 1u << length)));
-#else
-            std::memcpy(at, bytes, kTextRoom);
-            into.Appended(ShortTextSize(bytes, length));
-#endif
+            PutShort(into, at, bytes, length);
             return;
         }
     }
     into.Append(TextIn(bytes, length));
+}
+
+template <bool longest>
+__attribute__((always_inline)) inline void CStorageSerialize::PutShort(TextList::Filler& into, char* at,
+                                                                       const unsigned char* bytes, std::size_t length)
+{
+#if defined(__SSE2__)
+    // The text's bytes moved and looked at in one register: its first NUL,
+    // or its stated end when that comes first.
+    static_assert(kTextRoom == 16, "a short text fills one register");
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), text);
+    const unsigned nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_setzero_si128())));
+    into.template Appended<longest>(static_cast<std::size_t>(std::countr_zero(nuls | 1u << length)));
+#else
+    std::memcpy(at, bytes, kTextRoom);
+    into.template Appended<longest>(ShortTextSize(bytes, length));
+#endif
 }
 
 template <class Visit>

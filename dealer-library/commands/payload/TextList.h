@@ -322,14 +322,21 @@ public:
         {
             return count < countRoom && room <= byteRoom - used ? bytes + used : nullptr;
         }
+        // With raise false, the caller raises the list's longest itself
+        // (Longer) to at least size before the filler goes.
+        template <bool raise = true>
         void Appended(std::size_t size) noexcept
         {
             bytes[used + size] = '\0';
             used += size + 1;
-            longest = std::max(longest, size);
+            if constexpr (raise)
+            {
+                longest = std::max(longest, size);
+            }
             ends[count] = static_cast<Offset>(used);
             ++count;
         }
+        void Longer(std::size_t size) noexcept { longest = std::max(longest, size); }
         // Where the end of the next text goes, for asking ahead of it.
         const std::uint32_t* NextEnd() const noexcept { return ends + count; }
         // Any text, the block grown as the list grows it.

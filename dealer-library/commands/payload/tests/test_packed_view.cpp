@@ -455,3 +455,126 @@ TEST(PackedView, ShortTextsEndAtTheirFirstZeroWhereverItIs)
         }
     }
 }
+
+// A list of codes of one length is read a stretch at a time, each element
+// found a fixed step after the one before; the stretch ends at any element
+// unlike them (another length, another kind byte, a zero inside a text of
+// the same stated length, a text at or past the longest a register holds,
+// a length in two bytes, another shape) wherever it stands in the list, and
+// the list reads on after it as the storage reads it: first in the payload
+// and last, where the last codes have too few bytes after them for a
+// stretch, fresh and over a list of the command before.
+TEST(PackedView, AStretchOfCodesOfOneLengthEndsAtEveryElementUnlikeThem)
+{
+    auto element = [](const Bytes& value, unsigned char kind = 0x02)
+    {
+        const std::size_t length = value.size();
+        const Bytes stated = length <= 63 ? Bytes{static_cast<unsigned char>(length << 2)}
+                                          : Bytes{static_cast<unsigned char>(length << 2 | 1),
+                                                  static_cast<unsigned char>(length >> 6)};
+        return Cat({Hex("01 04"), Name("STL_string"), Bytes{0x02, kind}, stated, value});
+    };
+    auto code = [](std::size_t length, int i)
+    {
+        // length bytes with their NUL, each code its own.
+        Bytes value(length, 0);
+        for (std::size_t at = 0; at + 1 < length; ++at)
+        {
+            value[at] = static_cast<unsigned char>('A' + (i + static_cast<int>(at)) % 26);
+        }
+        return value;
+    };
+    struct Unlike
+    {
+        const char* what;
+        Bytes (*make)(std::size_t length);
+    };
+    const std::vector<Unlike> unlikes = {
+        {"none", nullptr},
+        {"longer", [](std::size_t length) { return Bytes(length + 1, 'L'); }},
+        {"shorter", [](std::size_t) { return Bytes{'S', 0}; }},
+        {"another kind", nullptr},
+        {"a zero inside",
+         [](std::size_t length)
+         {
+             Bytes value(length, 'Z');
+             value[length / 2] = 0;
+             return value;
+         }},
+        {"sixteen bytes", [](std::size_t) { return Bytes(16, 'X'); }},
+        {"seventeen bytes", [](std::size_t) { return Bytes(17, 'Y'); }},
+        {"a two-byte length", [](std::size_t) { return Bytes(70, 'W'); }},
+        {"another shape", nullptr},
+    };
+    constexpr int kCodes = 40;
+    for (std::size_t length : {std::size_t{1}, std::size_t{13}, std::size_t{16}})
+    {
+        for (const Unlike& unlike : unlikes)
+        {
+            for (int place : {0, 1, kCodes / 2, kCodes - 2, kCodes - 1})
+            {
+                std::vector<Bytes> elements;
+                for (int i = 0; i < kCodes; ++i)
+                {
+                    Bytes value = code(length, i);
+                    if (i != place || std::string(unlike.what) == "none")
+                    {
+                        elements.push_back(element(value));
+                    }
+                    else if (std::string(unlike.what) == "another kind")
+                    {
+                        elements.push_back(element(value, 0x01));
+                    }
+                    else if (std::string(unlike.what) == "another shape")
+                    {
+                        elements.push_back(Hex("01 00"));
+                    }
+                    else
+                    {
+                        Bytes other = unlike.make(length);
+                        if (other.back() != 0 && std::string(unlike.what) != "a zero inside")
+                        {
+                            other.push_back(0);
+                        }
+                        elements.push_back(element(other));
+                    }
+                }
+                Bytes list = Cat({Name("lsStrings"), Hex("03"), Bytes{static_cast<unsigned char>(kCodes << 2)}});
+                for (const Bytes& one : elements)
+                {
+                    list.insert(list.end(), one.begin(), one.end());
+                }
+                const Bytes first = Cat({Hex("01 08"), list, Name("t"), Hex("02 02 08 41 00")});
+                const Bytes last = Cat({Hex("01 08"), Name("t"), Hex("02 02 08 41 00"), list});
+                for (const Bytes& section : {first, last})
+                {
+                    const std::string what = std::to_string(length) + "-byte codes, " + unlike.what + " at " +
+                                             std::to_string(place) + (section == first ? ", list first" : ", list last");
+                    const Bytes payload = Cat({kHeader, section});
+                    ExpectSameReading(payload, what);
+
+                    CInMemStorage storage;
+                    Load(storage, payload);
+                    TextList expected;
+                    ASSERT_TRUE(CStorageSerialize::LoadTextList(expected, &storage, nullptr, "lsStrings")) << what;
+                    ASSERT_EQ(expected.size(), static_cast<std::size_t>(kCodes)) << what;
+                    for (const std::vector<std::string>& start :
+                         {std::vector<std::string>{}, std::vector<std::string>{"old"},
+                          std::vector<std::string>(kCodes, std::string(40, 'K'))})
+                    {
+                        const Bytes exact = payload;
+                        CPackedView view;
+                        view.Load(exact.data(), exact.size());
+                        TextList texts = start;
+                        EXPECT_TRUE(CStorageSerialize::LoadTextList(texts, &view, nullptr, "lsStrings")) << what;
+                        EXPECT_EQ(texts, expected) << what << ", over a list of " << start.size();
+                        for (std::size_t i = 0; i < texts.size(); ++i)
+                        {
+                            EXPECT_GE(texts.Longest(), texts[i].size()) << what;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
