@@ -9,7 +9,14 @@
 // freed together, merge into one run far larger than that, so the next
 // such command took new pages, each faulted in on its first write, while
 // the freed run waited to be purged: slower, and more memory held.
+//
+// muzzy_decay_ms:-1: freed pages the allocator has kept unused for a while
+// are given to the system lazily (the system takes them back when it needs
+// them) and never thrown away at once. Thrown away, a read of the next such
+// command faulted every page of its blocks in anew: the code lists of one
+// payload share blocks of 1 MiB, which the allocator kept or threw away by
+// what the process had done before, and a read then took twice its time.
 extern "C" {
 extern __attribute__((visibility("default"))) const char* malloc_conf;
-__attribute__((visibility("default"))) const char* malloc_conf = "lg_extent_max_active_fit:20";
+__attribute__((visibility("default"))) const char* malloc_conf = "lg_extent_max_active_fit:20,muzzy_decay_ms:-1";
 }

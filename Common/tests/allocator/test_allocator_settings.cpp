@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include <dlfcn.h>
+#include <sys/types.h>
 
 namespace
 {
@@ -29,6 +30,11 @@ TEST(AllocatorSettings, TheServersSettingsAreTheOnesInForce)
     std::size_t size = sizeof fit;
     ASSERT_EQ(mallctl("opt.lg_extent_max_active_fit", &fit, &size, nullptr, 0), 0);
     EXPECT_EQ(fit, 20u);
+    // Freed pages go back to the system lazily only, never thrown away.
+    ssize_t muzzy = 0;
+    size = sizeof muzzy;
+    ASSERT_EQ(mallctl("opt.muzzy_decay_ms", &muzzy, &size, nullptr, 0), 0);
+    EXPECT_EQ(muzzy, -1);
 }
 
 } // namespace

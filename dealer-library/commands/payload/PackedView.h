@@ -31,6 +31,7 @@
 #include "PackedWalk.h"
 #include "PayloadFormat.h"
 #include "RunningPtr.h"
+#include "TextList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +108,10 @@ public:
     bool VisitSectionsAt(running_ptr& cursor, OnCount&& onCount, OnElement&& onElement, EntryReader* reader = nullptr);
     template <class OnCount, class OnText, class OnElement>
     bool VisitTextElementsAt(running_ptr& cursor, OnCount&& onCount, OnText&& onText, OnElement&& onElement);
+
+    // Where the text lists read from this view that have no block yet take
+    // theirs: the lists of one payload share a few blocks.
+    TextList::Carver& ListBlocks() noexcept { return m_listBlocks; }
 
 private:
     struct IndexEntry
@@ -220,6 +225,7 @@ private:
     std::vector<Jump> m_jumps;
     Section m_root;
     const unsigned char* m_end = nullptr;
+    TextList::Carver m_listBlocks;
 };
 
 // Every field load looks its key up here, once per element of a list.

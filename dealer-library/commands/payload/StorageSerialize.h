@@ -448,13 +448,15 @@ bool CStorageSerialize::ReadTextList(TextList& list, StorageNamed::InMemStorageS
     // without its text repeats that.
     list.clear();
     const bool any = visit(
-        [&list](std::size_t count)
+        [&list, view](std::size_t count)
         {
             // Room for codes and names, the most of every list, as they
-            // come: a longer text grows the block. A large new block in
-            // large pages, as its texts are written into it from the first.
+            // come: a longer text grows the block. A list without a block
+            // takes one cut with the other lists of the payload. A large
+            // new block in large pages, as its texts are written into it
+            // from the first.
             const void* const before = list.Block();
-            list.reserve(count, count * kTextRoom + 1);
+            list.reserve(count, count * kTextRoom + 1, view->ListBlocks());
             if (list.Block() != before)
             {
                 StorageNamed::InMemStorageSpace::AdviseLargePages(list.Block(), list.BlockSize());

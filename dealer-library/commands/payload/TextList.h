@@ -10,9 +10,18 @@
 // for; appending at the end; clearing; comparing. Elements are views into
 // the block: appending may move it, so a view is good until the next change
 // of the list.
+//
+// The lists of one read (the code lists of 10,000 classes of a command) may
+// be cut one after another from larger blocks that they share (Carver):
+// each list keeps its own part, as long as it lives, and the shared block
+// goes when the last of them does. Reading them then takes a few
+// allocations instead of one per list, and its lists lie in the order they
+// were written.
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +29,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,7 +42,90 @@ class TextList
     static constexpr std::size_t kMaxBytes = UINT32_MAX;
     static constexpr std::size_t kShortText = 15;
 
+    // A block the blocks of many lists are cut from, with the count of
+    // those that hold it: the carver cutting it and every list cut from it
+    // that still lives. Lists of one read may go on other threads.
+    class Slab
+    {
+    public:
+        static Slab* Make(std::size_t bytes) { return new (::operator new(sizeof(Slab) + bytes)) Slab; }
+        static void Release(Slab* slab) noexcept
+        {
+            if (slab != nullptr && slab->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            {
+                slab->~Slab();
+                ::operator delete(slab);
+            }
+        }
+        char* Bytes() noexcept { return reinterpret_cast<char*>(this + 1); }
+        void Hold() noexcept { holders.fetch_add(1, std::memory_order_relaxed); }
+
+    private:
+        Slab() noexcept = default;
+        std::atomic<std::size_t> holders{1};
+    };
+
 public:
+    // Cuts the blocks of the lists of one read from shared blocks, each as
+    // large as all it cut before and at most kLargestSlab: the first list's
+    // block is about its own size, as it would be alone, and no more than
+    // one shared block is left partly unused. The shared blocks are powers
+    // of two of bytes, their count of holders included, which the
+    // allocator hands out again as they come back. A block larger than a
+    // shared one's room is never shared: its list is not bound to others.
+    // Threads: one reader's.
+    class Carver
+    {
+    public:
+        static constexpr std::size_t kLargestSlab = std::size_t{1} << 20;
+        static constexpr std::size_t kLargestPiece = kLargestSlab - sizeof(Slab);
+
+        Carver() noexcept = default;
+        Carver(const Carver&) = delete;
+        Carver& operator=(const Carver&) = delete;
+        ~Carver() { Slab::Release(slab); }
+
+    private:
+        friend class TextList;
+        // size bytes (a multiple of kPieceAlign) of the shared block, which
+        // *from then holds; null when size is larger than a piece.
+        char* Cut(std::size_t size, Slab*& from)
+        {
+            if (size > left && !Refill(size))
+            {
+                return nullptr;
+            }
+            slab->Hold();
+            from = slab;
+            char* const piece = next;
+            next += size;
+            left -= size;
+            carved += size;
+            return piece;
+        }
+        // A new shared block with room for size bytes at least.
+        [[gnu::noinline]] bool Refill(std::size_t size)
+        {
+            if (size > kLargestPiece)
+            {
+                return false;
+            }
+            const std::size_t want = std::max(size, carved) + sizeof(Slab);
+            const std::size_t made = std::min(std::bit_ceil(want), kLargestSlab) - sizeof(Slab);
+            Slab* const fresh = Slab::Make(made);
+            Slab::Release(slab);
+            slab = fresh;
+            next = fresh->Bytes();
+            left = made;
+            return true;
+        }
+
+        Slab* slab = nullptr;
+        char* next = nullptr;
+        std::size_t left = 0;
+        std::size_t carved = 0;
+    };
+
     // One element: a view of its text, whose byte past the end is a NUL.
     class Text : public std::string_view
     {
@@ -178,11 +271,12 @@ public:
         swap(gone);
         return *this;
     }
-    ~TextList() { delete[] block; }
+    ~TextList() { Free(); }
 
     void swap(TextList& other) noexcept
     {
         std::swap(block, other.block);
+        std::swap(slab, other.slab);
         std::swap(count, other.count);
         std::swap(countRoom, other.countRoom);
         std::swap(used, other.used);
@@ -243,6 +337,24 @@ public:
         {
             Grow(std::max(texts, countRoom), std::max(bytes, byteRoom));
         }
+    }
+    // The same for a list read with others: a list that has no block yet
+    // takes one cut by carver.
+    void reserve(std::size_t texts, std::size_t bytes, Carver& carver)
+    {
+        if (block == nullptr && texts != 0 && texts <= Carver::kLargestPiece && bytes <= Carver::kLargestPiece)
+        {
+            const std::size_t ends = texts * sizeof(Offset);
+            const std::size_t size = (ends + bytes + kPieceAlign - 1) & ~(kPieceAlign - 1);
+            if (char* const piece = carver.Cut(size, slab))
+            {
+                block = piece;
+                countRoom = texts;
+                byteRoom = size - ends;
+                return;
+            }
+        }
+        reserve(texts, bytes);
     }
     void clear() noexcept
     {
@@ -383,6 +495,11 @@ public:
     }
 
 private:
+    // Every piece a carver cuts starts at a multiple of this, as the ends
+    // at its start need.
+    static constexpr std::size_t kPieceAlign = 8;
+    static_assert(sizeof(Slab) % kPieceAlign == 0 && alignof(Offset) <= kPieceAlign);
+
     Offset* Ends() const noexcept { return reinterpret_cast<Offset*>(block); }
     bool Holds(const char* at) const noexcept
     {
@@ -416,13 +533,29 @@ private:
         {
             std::memcpy(made + texts * sizeof(Offset), Bytes(), used);
         }
-        delete[] block;
+        Free();
+        slab = nullptr;
         block = made;
         countRoom = texts;
         byteRoom = bytes;
     }
 
+    // The block goes back: its own, or its part of a shared one.
+    void Free() noexcept
+    {
+        if (slab != nullptr)
+        {
+            Slab::Release(slab);
+        }
+        else
+        {
+            delete[] block;
+        }
+    }
+
     char* block = nullptr;
+    // The shared block this list's was cut from, or null for its own.
+    Slab* slab = nullptr;
     std::size_t count = 0;
     std::size_t countRoom = 0;
     std::size_t used = 0;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -215,6 +218,140 @@ TEST(TextList, AListReservedForCodesTakesThemWithoutMovingItsBlock)
     const TextList made(texts);
     EXPECT_EQ(made.BlockSize(), texts.size() * sizeof(std::uint32_t) + made.TextBytes());
     ExpectHolds(made, texts, "made from a vector");
+}
+
+// Lists of one read cut from shared blocks, each then changed on its own
+// as a list of its own would be: the others keep their texts, whatever
+// order the lists and the carver go in and on whichever thread.
+TEST(TextList, ListsCutFromSharedBlocksKeepTheirTextsWhateverEachDoesAfter)
+{
+    struct Step
+    {
+        const char* what;
+        void (*change)(TextList& list, std::vector<std::string>& mirror, TextList& own);
+    };
+    const Step steps[] = {
+        {"left as read", [](TextList&, std::vector<std::string>&, TextList&) {}},
+        {"grown past its room",
+         [](TextList& list, std::vector<std::string>& mirror, TextList&)
+         {
+             for (int i = 0; i < 300; ++i)
+             {
+                 mirror.push_back(std::string(static_cast<std::size_t>(i % 40), 'g'));
+                 list.push_back(mirror.back());
+             }
+         }},
+        {"cleared and filled again",
+         [](TextList& list, std::vector<std::string>& mirror, TextList&)
+         {
+             list.clear();
+             mirror = {"X1", std::string(15, 'y'), ""};
+             for (const std::string& text : mirror)
+             {
+                 list.push_back(text);
+             }
+         }},
+        {"copied over a list of its own",
+         [](TextList& list, std::vector<std::string>& mirror, TextList& own)
+         {
+             own = list;
+             list = TextList{"copied"};
+             mirror = {"copied"};
+         }},
+        {"moved into a list of its own and back",
+         [](TextList& list, std::vector<std::string>&, TextList& own)
+         {
+             own = std::move(list);
+             list = std::move(own);
+         }},
+        {"swapped with a list of its own",
+         [](TextList& list, std::vector<std::string>& mirror, TextList& own)
+         {
+             own = TextList{"own"};
+             list.swap(own);
+             std::swap(own, list);
+             list.swap(own);
+             mirror = {"own"};
+         }},
+        {"dropped at once",
+         [](TextList& list, std::vector<std::string>& mirror, TextList&)
+         {
+             TextList gone(std::move(list));
+             mirror.clear();
+         }},
+    };
+    // Every order of the lists going against the carver: before it, after
+    // it, and on another thread.
+    for (int ending = 0; ending < 3; ++ending)
+    {
+        SCOPED_TRACE(ending);
+        auto carver = std::make_unique<TextList::Carver>();
+        std::vector<TextList> lists(90);
+        std::vector<std::vector<std::string>> mirrors(lists.size());
+        for (std::size_t i = 0; i < lists.size(); ++i)
+        {
+            // Lists of codes, an empty one, and one larger than any shared
+            // block is cut for.
+            const std::size_t count = i % 30 == 7 ? 0 : i % 30 == 11 ? 5000 : 1 + i % 13;
+            lists[i].reserve(count, count * 16 + 1, *carver);
+            for (std::size_t n = 0; n < count; ++n)
+            {
+                mirrors[i].push_back(std::to_string(i) + "/" + std::to_string(n));
+                lists[i].push_back(mirrors[i].back());
+            }
+        }
+        std::vector<TextList> owns(lists.size());
+        for (std::size_t i = 0; i < lists.size(); ++i)
+        {
+            steps[i % std::size(steps)].change(lists[i], mirrors[i], owns[i]);
+        }
+        if (ending == 0)
+        {
+            carver.reset();
+        }
+        if (ending == 2)
+        {
+            std::thread([&lists] { std::vector<TextList> gone(std::move(lists)); }).join();
+            lists.clear();
+            mirrors.clear();
+        }
+        for (std::size_t i = 0; i < lists.size(); ++i)
+        {
+            ExpectHolds(lists[i], mirrors[i], steps[i % std::size(steps)].what);
+        }
+        lists.clear();
+        for (const TextList& own : owns)
+        {
+            for (TextList::Text text : own)
+            {
+                EXPECT_EQ(text.c_str()[text.size()], '\0');
+            }
+        }
+    }
+}
+
+// The code lists of 1,000 classes read together take a few shared blocks,
+// each list right after the one read before it, instead of a block each.
+TEST(TextList, TheListsOfOneReadTakeAFewBlocksInTheOrderTheyWereRead)
+{
+    TextList::Carver carver;
+    std::vector<TextList> lists(1000);
+    std::size_t blocks = 1;
+    for (std::size_t i = 0; i < lists.size(); ++i)
+    {
+        lists[i].reserve(100, 100 * 16 + 1, carver);
+        if (i != 0)
+        {
+            blocks += static_cast<const char*>(lists[i].Block()) !=
+                      static_cast<const char*>(lists[i - 1].Block()) + lists[i - 1].BlockSize();
+        }
+    }
+    // 2 MB of lists: shared blocks doubling from one list's up to the
+    // largest, then as many of those as the lists fill.
+    const std::size_t piece = 100 * sizeof(std::uint32_t) + 100 * 16 + 8;
+    const std::size_t doublings = std::bit_width(TextList::Carver::kLargestSlab / piece);
+    EXPECT_LE(blocks, lists.size() * piece / TextList::Carver::kLargestPiece + doublings + 2);
+    EXPECT_LT(blocks, lists.size() / 3);
 }
 
 } // namespace
