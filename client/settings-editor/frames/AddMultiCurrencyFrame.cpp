@@ -136,10 +136,14 @@ void TfrmAddMultiCurrency::RestoreTreeFocus()
     if (window != nullptr && window->treeOptions != nullptr)
     {
         TTreeView& tree = *window->treeOptions;
-        if (tree.CanFocus())
-            tree.SetFocus();
+        // The node is selected through the window first: the editor's window
+        // gives the tree the focus there and keeps a scrolled view where the
+        // person left it. The tree is focused here only for a window whose
+        // selection leaves the focus where it was.
         if (treeNode_ >= 0 && treeNode_ < tree.Items().Count())
             window->SelectOptionNode(tree.Items().Item(treeNode_));
+        if (!tree.Focused() && tree.CanFocus())
+            tree.SetFocus();
     }
     restoring_ = false;
 }

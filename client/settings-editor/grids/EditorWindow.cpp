@@ -50,6 +50,20 @@ void TformDealerEdit::SelectOptionNode(vcl::TTreeNode* node)
     }
 }
 
+void TformDealerEdit::KeepingView(const std::function<void()>& show)
+{
+    const int left = HorzScrollBar().Position();
+    const int top = VertScrollBar().Position();
+    const auto alive = AliveToken();
+    show();
+    if (!*alive)
+    {
+        return;
+    }
+    HorzScrollBar().SetPosition(left);
+    VertScrollBar().SetPosition(top);
+}
+
 void SelectTreeNodeAt(vcl::TTreeView* tree, int nodeIndex)
 {
     if (tree == nullptr || nodeIndex < 0)

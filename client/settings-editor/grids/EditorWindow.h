@@ -13,6 +13,7 @@
 // Threads: the host's window thread only, inside an opening of the editor.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "vcl/ComCtrls.h"
@@ -62,6 +63,11 @@ public:
     // the frames on it are bound again. The frames call it after a failed
     // check, with their skip-refill flag set.
     virtual void SelectOptionNode(vcl::TTreeNode* node);
+    // Runs show, which may give the option tree the focus from code, with
+    // the window's scroll positions put back after: a window scrolled away
+    // from the tree keeps its view where the person left it, and the
+    // control then focused comes into it only as far as it needs.
+    void KeepingView(const std::function<void()>& show);
     // Which variant the order-price pages edit: 0 the settings, 1 their
     // "Soft_" twins. A window that keeps no variant answers 0.
     virtual int PriceLimitSoftMode() const;

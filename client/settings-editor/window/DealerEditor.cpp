@@ -139,6 +139,21 @@ void TformDealerEditor::FormCreate(TObject*)
     templateWorkList_ = std::make_unique<TStringList>();
 }
 
+LRESULT TformDealerEditor::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Coming back to the window (a message box answered, a dialog closed)
+    // hands the focus back to the control that had it. When that is the
+    // option tree, a check selected a page through it while the view was
+    // kept away from it: the view stays where the person had it.
+    if (msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && treeOptions != nullptr && ActiveControl() == treeOptions)
+    {
+        LRESULT result = 0;
+        KeepingView([&] { result = TformDealerEdit::WndProc(msg, wParam, lParam); });
+        return result;
+    }
+    return TformDealerEdit::WndProc(msg, wParam, lParam);
+}
+
 void TformDealerEditor::FormActivate(TObject*)
 {
     activatedWidth_ = Width();
@@ -563,8 +578,16 @@ void TformDealerEditor::SelectOptionNode(TTreeNode* node)
     {
         return;
     }
-    treeOptions->SetSelected(node);
-    treeOptionsClick(treeOptions);
+    // The tree takes the focus so that the control being left runs its
+    // exit checks; in a window scrolled away from the tree that focus would
+    // scroll the tree into view and move every control from under the
+    // person's pointer. The view is kept as the person left it.
+    KeepingView(
+        [&]
+        {
+            treeOptions->SetSelected(node);
+            treeOptionsClick(treeOptions);
+        });
 }
 
 void TformDealerEditor::ShowGeneralPage()

@@ -187,6 +187,9 @@ public:
     void treeOptionsChange(vcl::TObject* sender, vcl::TTreeNode* node);
     void treeOptionsKeyPress(vcl::TObject* sender, char& key);
 
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
 private:
     void SetEditorCaption();
     bool SwitchOn(TNodeShownWhen when) const;

@@ -68,35 +68,32 @@ void ShowWholeFormFailure(TformDealerEditor& window, const TWholeFormFailure& fa
     {
         ShowMessage(failure.message);
     }
-    // Showing the node goes through the tree, which takes the focus so that
-    // the control being left runs its exit checks; in a window scrolled away
-    // from the tree that focus would scroll the tree into view and move
-    // every control from under the person's pointer. The view is kept as
-    // the person left it; the control the failure points at is then brought
-    // into it only as far as it needs.
-    const int left = window.HorzScrollBar().Position();
-    const int top = window.VertScrollBar().Position();
-    if (failure.showNode && failure.node >= 0)
-    {
-        window.SelectNode(failure.node);
-    }
-    if (auto* pages = dynamic_cast<vcl::TPageControl*>(FindNamed(window, failure.pageControl));
-        pages != nullptr && failure.page >= 0)
-    {
-        pages->SetActivePageIndex(failure.page);
-    }
-    if (!failure.rowText.empty())
-    {
-        SelectRowReading(FindNamed(window, failure.rowGrid), failure.rowText);
-    }
-    // A template's leverage value is positioned on in the list the rule
-    // names, as a row is.
-    if (!failure.leverageValue.empty())
-    {
-        SelectRowReading(FindNamed(window, failure.rowGrid), failure.leverageValue);
-    }
-    window.HorzScrollBar().SetPosition(left);
-    window.VertScrollBar().SetPosition(top);
+    // Showing the node gives the tree the focus: the view is kept as the
+    // person left it over all that the failure shows, and the control it
+    // points at is then brought into it only as far as it needs.
+    window.KeepingView(
+        [&]
+        {
+            if (failure.showNode && failure.node >= 0)
+            {
+                window.SelectNode(failure.node);
+            }
+            if (auto* pages = dynamic_cast<vcl::TPageControl*>(FindNamed(window, failure.pageControl));
+                pages != nullptr && failure.page >= 0)
+            {
+                pages->SetActivePageIndex(failure.page);
+            }
+            if (!failure.rowText.empty())
+            {
+                SelectRowReading(FindNamed(window, failure.rowGrid), failure.rowText);
+            }
+            // A template's leverage value is positioned on in the list the
+            // rule names, as a row is.
+            if (!failure.leverageValue.empty())
+            {
+                SelectRowReading(FindNamed(window, failure.rowGrid), failure.leverageValue);
+            }
+        });
     auto* control = dynamic_cast<vcl::TWinControl*>(FindNamed(window, failure.control));
     if (control == nullptr)
     {

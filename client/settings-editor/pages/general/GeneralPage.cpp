@@ -722,10 +722,16 @@ void TGeneralPage::bBtnComisScaleDelClick(TObject*)
 
 void TGeneralPage::pnlComisScaleExit(TObject*)
 {
+    // A refusal shows its message before it selects the page's node: the
+    // window coming back from the box puts the focus into the panel again,
+    // and the tree then takes it out once more. That second leaving is
+    // belongs to the refusal and checks nothing, or the message would come
+    // back without end.
+    if (checkingScale_ || model_ == nullptr)
+        return;
+    TSelecting checking(checkingScale_);
     // The page moves the grid's cell itself here: no row check on the way.
     TSelecting selecting(selecting_);
-    if (model_ == nullptr)
-        return;
     TStringGrid& grid = *strGrdComisScale;
     TCheckBox& fromPrice = links_.scaleFromPrice != nullptr ? *links_.scaleFromPrice : *scaleFromPriceStandIn_;
     TCommissionScaleSettings settings = model_->CommissionScaleSettings;

@@ -120,6 +120,8 @@ private:
     TGeneralPageLinks links_;
     // While the page itself moves a grid's current cell.
     bool selecting_ = false;
+    // While the scale panel's values are checked as the panel is left.
+    bool checkingScale_ = false;
     // Stands in for the broker page's "scale by price" box when the window
     // hands none, so that the model's flag survives a store of the scale.
     vcl::TCheckBox* scaleFromPriceStandIn_ = nullptr;

@@ -111,6 +111,17 @@ std::vector<AnsiString> CommaItems(const AnsiString& text)
     return items;
 }
 
+// Set while a panel's check runs: the node it selects again moves the
+// focus, and the panel's exit must not check a second time.
+struct TCheckGuard
+{
+    explicit TCheckGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TCheckGuard() { flag_ = false; }
+    TCheckGuard(const TCheckGuard&) = delete;
+    TCheckGuard& operator=(const TCheckGuard&) = delete;
+    bool& flag_;
+};
+
 } // namespace
 
 TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TNodePage(owner)
@@ -161,14 +172,14 @@ void TBrokerCommissionPage::Bind(TOptDealer& model)
 
 void TBrokerCommissionPage::SelectPageNode()
 {
-    SelectWindowNode(kNode);
+    SelectOwnNode();
 }
 
 // ----------------------------------------------------------------- loader
 
 void TBrokerCommissionPage::FillBrokerCommissionPage()
 {
-    if (model_ == nullptr)
+    if (model_ == nullptr || skipRefill_)
         return;
     RefillTariffPlans(nullptr);
     TTreeNode* node = WindowNode(TBrokerCommissionPage::kNode);
@@ -648,8 +659,14 @@ bool TBrokerCommissionPage::ReadScaleGrid(TOwnedList<TCommissionScaleRow>& steps
 
 void TBrokerCommissionPage::pnlClassComisListDetailExit(TObject*)
 {
-    if (currentGroup_ == nullptr)
+    // A refusal shows its message before it selects the page's node: the
+    // window coming back from the box puts the focus into the panel again,
+    // and the tree then takes it out once more. That second leaving is
+    // belongs to the refusal and checks nothing, or the message would come
+    // back without end.
+    if (currentGroup_ == nullptr || checkingDetail_)
         return;
+    const TCheckGuard guard(checkingDetail_);
     strGrdClassComisDetail->SetEditorMode(false);
     TCommissionScaleSettings settings = currentGroup_->settings;
     if (TEdit* bad = ReadCommissionScaleSettings(settings, *edtClassComisDetailMinComis, *edtClassComisDetailMaxComis,

@@ -92,6 +92,8 @@ private:
     // when none.
     AnsiString ClassSubject() const;
     void FillTagGrid();
+    // The page's node selected again after a refused value; the page is
+    // not refilled, so the value refused stays as typed, its group shown.
     void SelectPageNode();
     // The shown group's steps from the grid; false after the first fault's
     // report (the group keeps its steps).
@@ -100,6 +102,8 @@ private:
     TTariffPlan* currentPlan_ = nullptr;
     TOwnedList<TBoardCommissionGroup>* currentGroups_ = nullptr;
     TBoardCommissionGroup* currentGroup_ = nullptr;
+    // While the shown group's values are checked as their panel is left.
+    bool checkingDetail_ = false;
     TSemicolonGuards guards_;
 };
 
