@@ -1,8 +1,11 @@
-// The look of the peers: Qt's Fusion, but for the thumb of a scroll bar.
+// The look of the peers: Qt's Fusion, but for the thumb of a scroll bar and
+// the menu bar's title the keyboard stands on.
 #include "Peers.h"
 
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+#include <QWidget>
 
 namespace qtpresenter
 {
@@ -18,6 +21,26 @@ class PresenterStyle : public QProxyStyle
 {
 public:
     PresenterStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    // Fusion marks a menu bar's title only while its menu is open. A person
+    // who pressed Alt and walks the bar with the arrow keys would see no
+    // title marked and not know which menu Down or Enter opens: while the
+    // bar holds the keyboard, its current title is drawn as an open one, as
+    // the system the windows come from marks it.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected) &&
+            !(item->state & State_Sunken) && widget != nullptr && widget->hasFocus())
+        {
+            QStyleOptionMenuItem marked(*item);
+            marked.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override

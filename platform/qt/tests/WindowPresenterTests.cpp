@@ -251,6 +251,57 @@ TEST_F(WindowPresenterTest, AWindowAModalBoxWaitsOverTakesNoMenuChoice)
     Pump();
 }
 
+// Alt hands the bar the keyboard: a person then sees which title the arrow
+// keys stand on, and Down opens that menu.
+TEST_F(WindowPresenterTest, AltMarksTheTitleTheKeyboardStandsOn)
+{
+    QWidget* top = PeerOf(main_);
+    ASSERT_NE(top, nullptr);
+    auto* bar = top->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->actions().size(), 2);
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    // The pixels of a title drawn in the highlight colour.
+    const auto marked = [&](QAction* title)
+    {
+        const QImage picture = bar->grab().toImage();
+        const QRect r = bar->actionGeometry(title);
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += picture.pixelColor(x, y) == highlight ? 1 : 0;
+        return n;
+    };
+    QAction* file = bar->actions()[0];
+    QAction* second = bar->actions()[1];
+    EXPECT_EQ(marked(file), 0);
+
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : top;
+    QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(target, Qt::Key_Alt, Qt::AltModifier);
+    Pump();
+    ASSERT_TRUE(bar->hasFocus()) << "Alt did not hand the bar the keyboard";
+    EXPECT_GT(marked(file), bar->actionGeometry(file).width()) << "Alt marks no title";
+    EXPECT_EQ(marked(second), 0);
+
+    QTest::keyClick(bar, Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(marked(file), 0);
+    EXPECT_GT(marked(second), bar->actionGeometry(second).width()) << "Right marks no title";
+    Shot(main_, "main-window-alt-right");
+
+    // Down opens the marked title's menu.
+    QTest::keyClick(bar, Qt::Key_Down);
+    Pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), second->menu());
+    if (QApplication::activePopupWidget() != nullptr)
+        QApplication::activePopupWidget()->close();
+    QTest::keyClick(bar, Qt::Key_Escape);
+    Pump();
+}
+
 TEST_F(WindowPresenterTest, AClickOnAListRowSelectsItInTheModelAndThePeerFollows)
 {
     HWND list = Child(kList);
