@@ -11,6 +11,7 @@
 
 #include "../pages/limits/VolumePagesFixture.h"
 #include "frames/lists/TagFrames.h"
+#include "pages/general/GeneralPage.h"
 #include "pages/general/OtherOptionsPage.h"
 #include "pages/limits/BrokerCommissionPage.h"
 
@@ -41,12 +42,63 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
     struct Case
     {
         const char* name;
+        std::vector<std::string> library;
         int node;
         std::function<vcl::TWinControl&(TformDealerEditor&)> arrange;
         const char* message;
     };
     const Case cases[] = {
-        {"an unknown class among the turnover classes", TBrokerCommissionPage::kNode,
+        {"a bad number in an edit of the commission scale", {"[GENERAL]", "UseCommissionScale=1"}, 0,
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         {
+             w.SelectNode(0);
+             vcl::TEdit& edit = *PageOn<TGeneralPage>(w.pageOptions->ActivePage()).edtComisScaleMinComis;
+             Focus(edit);
+             edit.SetText("x");
+             return edit;
+         },
+         "Неверная величина минимальной комиссии!"},
+        {"a bad rate in the commission scale", {"[GENERAL]", "UseCommissionScale=1", "[CommissionScale]", "0=0.1"}, 0,
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         {
+             w.SelectNode(0);
+             vcl::TStringGrid& grid = *PageOn<TGeneralPage>(w.pageOptions->ActivePage()).strGrdComisScale;
+             grid.SetCells(1, 1, "x");
+             Focus(grid);
+             return grid;
+         },
+         "Неверное значение процента: x"},
+        {"a bad number in an edit of a group's scale",
+         {"[CommissionScaleBoards]", "TQBR= ", "[bdTQBR_CommissionScale]", "0=0.2"}, TBrokerCommissionPage::kNode,
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         {
+             w.SelectNode(TBrokerCommissionPage::kNode);
+             TBrokerCommissionPage& page = PageOn<TBrokerCommissionPage>(w.tabBrokerComis);
+             page.lbBrokerComisClassGroup->SetItemIndex(0);
+             page.ShowClassGroup(0);
+             EXPECT_NE(page.CurrentGroup(), nullptr);
+             vcl::TEdit& edit = *page.edtClassComisDetailMinComis;
+             Focus(edit);
+             edit.SetText("x");
+             return edit;
+         },
+         "Неверная величина минимальной комиссии!"},
+        {"a bad rate in a group's scale",
+         {"[CommissionScaleBoards]", "TQBR= ", "[bdTQBR_CommissionScale]", "0=0.2"}, TBrokerCommissionPage::kNode,
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         {
+             w.SelectNode(TBrokerCommissionPage::kNode);
+             TBrokerCommissionPage& page = PageOn<TBrokerCommissionPage>(w.tabBrokerComis);
+             page.lbBrokerComisClassGroup->SetItemIndex(0);
+             page.ShowClassGroup(0);
+             EXPECT_NE(page.CurrentGroup(), nullptr);
+             vcl::TStringGrid& grid = *page.strGrdClassComisDetail;
+             grid.SetCells(1, 1, "x");
+             Focus(grid);
+             return grid;
+         },
+         "Неверное значение процента: x"},
+        {"an unknown class among the turnover classes", {"[GENERAL]"}, TBrokerCommissionPage::kNode,
          [](TformDealerEditor& w) -> vcl::TWinControl&
          {
              w.SelectNode(TBrokerCommissionPage::kNode);
@@ -56,7 +108,7 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
              return edit;
          },
          "Недопустимый класс: XXXX"},
-        {"an unknown class of an accounting tag", TBrokerCommissionPage::kNode,
+        {"an unknown class of an accounting tag", {"[GENERAL]"}, TBrokerCommissionPage::kNode,
          [](TformDealerEditor& w) -> vcl::TWinControl&
          {
              auto tag = std::make_unique<TCodeList>();
@@ -71,7 +123,7 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
              return grid;
          },
          "Недопустимый класс: XXXX"},
-        {"a bad price of an instrument", TOtherOptionsPage::kNode,
+        {"a bad price of an instrument", {"[GENERAL]"}, TOtherOptionsPage::kNode,
          [](TformDealerEditor& w) -> vcl::TWinControl&
          {
              auto prices = std::make_unique<TOrderPriceFor>();
@@ -88,7 +140,7 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
              return grid;
          },
          "Неверное значение величины: x"},
-        {"a class of order prices without instruments", TOtherOptionsPage::kNode,
+        {"a class of order prices without instruments", {"[GENERAL]"}, TOtherOptionsPage::kNode,
          [](TformDealerEditor& w) -> vcl::TWinControl&
          {
              auto prices = std::make_unique<TOrderPriceFor>();
@@ -119,7 +171,7 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
         {
             SCOPED_TRACE(std::string(c.name) + ", " + m.name);
             win32ui::ClearMessageBoxLog();
-            Library({"[GENERAL]"});
+            Library(c.library);
             ExpectMessageBox(IDOK, "", Cp1251(c.message));
             bool looked = false;
             // The session ends without a click: a click on Cancel would
