@@ -456,7 +456,8 @@ struct CheckedForm
     {
         Refuses,
         RefusesAfterShowingThePlace,
-        Warns
+        Warns,
+        WarnsAfterShowingThePlace
     };
 
     CheckedForm()
@@ -498,9 +499,12 @@ struct CheckedForm
         vcl::ShowMessage("Bad amount");
         if (check == Check::Warns)
             return;
-        if (check == Check::RefusesAfterShowingThePlace)
+        if (check == Check::RefusesAfterShowingThePlace || check == Check::WarnsAfterShowingThePlace)
             place->SetFocus();
-        amount->SetFocus();
+        if (check == Check::WarnsAfterShowingThePlace)
+            other->SetFocus();
+        else
+            amount->SetFocus();
     }
     void PanelExit(vcl::TObject*) { log.push_back("panel.OnExit"); }
     void OtherEnter(vcl::TObject*) { log.push_back("other.OnEnter"); }
@@ -540,6 +544,12 @@ TEST_F(FormEventTest, AnExitCheckShowingABoxRunsOnceWithTheControlTheFocusWentTo
          "amount"},
         // A check that only warns lets the focus go where the person sent it.
         {"warns", Check::Warns, {during, "panel.OnExit", "other.OnEnter"}, "other"},
+        // The focus reaching the control it went to once more, after another
+        // one, runs the chains from where they are.
+        {"warns after showing the place",
+         Check::WarnsAfterShowingThePlace,
+         {during, "panel.OnExit", "place.OnEnter", "place.OnExit", "other.OnEnter"},
+         "other"},
     };
     for (const Case& c : cases)
     {
