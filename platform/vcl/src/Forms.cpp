@@ -464,8 +464,36 @@ bool TCustomForm::DialogKey(const MSG& msg)
 
 void TCustomForm::FocusArrived(TWinControl* target)
 {
+    // The focus coming back to the control it is on its way to, with no
+    // other control reached in between (the window active again after a box
+    // that an exit or enter handler showed), changes nothing: the chains
+    // already running for it go on.
+    if (target == arriving_ && focusSerial_ == arrivingSerial_)
+        return;
     const unsigned serial = ++focusSerial_;
     auto alive = AliveToken();
+    struct Arriving
+    {
+        TCustomForm& form;
+        std::shared_ptr<LifeFlag> alive;
+        TWinControl* control;
+        unsigned serial;
+        ~Arriving()
+        {
+            if (!*alive)
+                return;
+            form.arriving_ = control;
+            form.arrivingSerial_ = serial;
+        }
+    } outer{*this, alive, arriving_, arrivingSerial_};
+    arriving_ = target;
+    arrivingSerial_ = serial;
+    // The form's active control is the new one before any exit handler
+    // runs: a handler asking for it learns where the focus goes, and a box
+    // it shows gives the focus back there, not to the control being left
+    // (whose check would run again on the next move of the focus). A handler
+    // that takes the focus back makes its control the active one again.
+    activeControl_ = target;
     if (entered_ == nullptr)
         entered_ = this;
     // OnExit of the control left and of each of its containers that does
@@ -490,7 +518,6 @@ void TCustomForm::FocusArrived(TWinControl* target)
         if (!*alive || serial != focusSerial_)
             return;
     }
-    activeControl_ = target;
     // Each container that scrolls brings the control into view, the
     // innermost first.
     for (TWinControl* c = target->Parent(); c != nullptr; c = c->Parent())
@@ -504,6 +531,8 @@ void TCustomForm::ControlRemoved(TWinControl* control)
         entered_ = control->Parent();
     if (activeControl_ != nullptr && control->ContainsControl(activeControl_))
         activeControl_ = nullptr;
+    if (arriving_ != nullptr && control->ContainsControl(arriving_))
+        arriving_ = nullptr;
 }
 
 LRESULT TCustomForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

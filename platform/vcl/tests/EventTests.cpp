@@ -9,10 +9,13 @@
 #include "SettingsForm.h"
 #include "VclFixture.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/GridView.h"
 #include "vcl/Spin.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/Input.h"
+#include "win32ui/Presenter.h"
 #include "win32ui/SystemState.h"
 
 using vcl::testing::Cp1251;
@@ -442,6 +445,137 @@ struct FormEvents
 class FormEventTest : public vcl::testing::FormTest
 {
 };
+
+// A form whose amount edit, in a panel, checks its value when the focus
+// leaves it, as the settings pages do: the check shows a box and, when it
+// refuses, may first show the place of the fault (another control takes the
+// focus) and then takes the focus back.
+struct CheckedForm
+{
+    enum class Check
+    {
+        Refuses,
+        RefusesAfterShowingThePlace,
+        Warns,
+        WarnsAfterShowingThePlace
+    };
+
+    CheckedForm()
+    {
+        form = std::make_unique<vcl::TForm>(vcl::Application);
+        form->SetClientWidth(320);
+        form->SetClientHeight(120);
+        panel = new vcl::TPanel(form.get());
+        panel->SetParent(form.get());
+        panel->SetBounds(0, 0, 320, 40);
+        amount = new vcl::TEdit(panel);
+        amount->SetParent(panel);
+        amount->SetBounds(10, 10, 100, 21);
+        other = new vcl::TEdit(form.get());
+        other->SetParent(form.get());
+        other->SetBounds(10, 50, 100, 21);
+        place = new vcl::TEdit(form.get());
+        place->SetParent(form.get());
+        place->SetBounds(10, 80, 100, 21);
+        amount->OnExit = vcl::TNotifyEvent(this, &CheckedForm::AmountExit);
+        panel->OnExit = vcl::TNotifyEvent(this, &CheckedForm::PanelExit);
+        other->OnEnter = vcl::TNotifyEvent(this, &CheckedForm::OtherEnter);
+        other->OnExit = vcl::TNotifyEvent(this, &CheckedForm::OtherExit);
+        place->OnEnter = vcl::TNotifyEvent(this, &CheckedForm::PlaceEnter);
+        place->OnExit = vcl::TNotifyEvent(this, &CheckedForm::PlaceExit);
+    }
+
+    std::string NameOf(const vcl::TWinControl* c) const
+    {
+        return c == amount ? "amount" : c == other ? "other" : c == place ? "place" : c == nullptr ? "none" : "?";
+    }
+    void AmountExit(vcl::TObject*)
+    {
+        log.push_back("amount.OnExit, active " + NameOf(form->ActiveControl()) + ", focused " +
+                      NameOf(form->FocusedControl()));
+        // A model that runs the check again and again still ends the test.
+        if (++checks > 3)
+            return;
+        vcl::ShowMessage("Bad amount");
+        if (check == Check::Warns)
+            return;
+        if (check == Check::RefusesAfterShowingThePlace || check == Check::WarnsAfterShowingThePlace)
+            place->SetFocus();
+        if (check == Check::WarnsAfterShowingThePlace)
+            other->SetFocus();
+        else
+            amount->SetFocus();
+    }
+    void PanelExit(vcl::TObject*) { log.push_back("panel.OnExit"); }
+    void OtherEnter(vcl::TObject*) { log.push_back("other.OnEnter"); }
+    void OtherExit(vcl::TObject*) { log.push_back("other.OnExit"); }
+    void PlaceEnter(vcl::TObject*) { log.push_back("place.OnEnter"); }
+    void PlaceExit(vcl::TObject*) { log.push_back("place.OnExit"); }
+
+    std::unique_ptr<vcl::TForm> form;
+    vcl::TPanel* panel = nullptr;
+    vcl::TEdit* amount = nullptr;
+    vcl::TEdit* other = nullptr;
+    vcl::TEdit* place = nullptr;
+    Check check = Check::Refuses;
+    int checks = 0;
+    std::vector<std::string> log;
+};
+
+// The control the focus goes to is the form's active control before the
+// exit checks of the one left run: a box shown by a check hands the focus
+// back to it, not to the control being checked, so the check is not run
+// again by the focus coming back or by the next move of it.
+TEST_F(FormEventTest, AnExitCheckShowingABoxRunsOnceWithTheControlTheFocusWentToActive)
+{
+    using Check = CheckedForm::Check;
+    const std::string during = "amount.OnExit, active other, focused other";
+    struct Case
+    {
+        const char* name;
+        Check check;
+        std::vector<std::string> log;
+        const char* focusAfter;
+    } cases[] = {
+        {"refuses", Check::Refuses, {during}, "amount"},
+        {"refuses after showing the place",
+         Check::RefusesAfterShowingThePlace,
+         {during, "panel.OnExit", "place.OnEnter", "place.OnExit"},
+         "amount"},
+        // A check that only warns lets the focus go where the person sent it.
+        {"warns", Check::Warns, {during, "panel.OnExit", "other.OnEnter"}, "other"},
+        // The focus reaching the control it went to once more, after another
+        // one, runs the chains from where they are.
+        {"warns after showing the place",
+         Check::WarnsAfterShowingThePlace,
+         {during, "panel.OnExit", "place.OnEnter", "place.OnExit", "other.OnEnter"},
+         "other"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CheckedForm f;
+        f.check = c.check;
+        f.form->Show();
+        f.amount->SetFocus();
+        win32ui::testing::PumpMessages();
+        f.log.clear();
+        win32ui::ClearMessageBoxLog();
+        win32ui::testing::ExpectMessageBox(IDOK, "", "Bad amount");
+        win32ui::input::ClickAt(f.other->Handle(), POINT{5, 5});
+        win32ui::testing::PumpMessages();
+        EXPECT_EQ(f.checks, 1);
+        EXPECT_EQ(win32ui::MessageBoxLog().size(), 1u);
+        EXPECT_EQ(f.log, c.log);
+        EXPECT_EQ(f.NameOf(dynamic_cast<vcl::TWinControl*>(vcl::TControl::FromHandle(GetFocus()))), c.focusAfter);
+        EXPECT_EQ(f.NameOf(f.form->ActiveControl()), c.focusAfter);
+        // Coming back to the form gives the focus to where it was.
+        win32ui::testing::ExpectMessageBox(IDOK, "", "Again");
+        vcl::ShowMessage("Again");
+        EXPECT_EQ(f.NameOf(dynamic_cast<vcl::TWinControl*>(vcl::TControl::FromHandle(GetFocus()))), c.focusAfter);
+        EXPECT_EQ(f.checks, 1);
+    }
+}
 
 TEST_F(FormEventTest, ShowingResizingAndClosingAForm)
 {

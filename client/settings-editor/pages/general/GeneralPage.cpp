@@ -722,11 +722,10 @@ void TGeneralPage::bBtnComisScaleDelClick(TObject*)
 
 void TGeneralPage::pnlComisScaleExit(TObject*)
 {
-    // A refusal shows its message before it selects the page's node: the
-    // window coming back from the box puts the focus into the panel again,
-    // and the tree then takes it out once more. That second leaving is
-    // belongs to the refusal and checks nothing, or the message would come
-    // back without end.
+    // A refusal of a bad cell of the scale puts the focus on that cell
+    // before it selects the page's node: the tree then takes the focus out
+    // of the panel once more. That second leaving belongs to the refusal
+    // and checks nothing, or the message would come back without end.
     if (checkingScale_ || model_ == nullptr)
         return;
     TSelecting checking(checkingScale_);

@@ -52,6 +52,18 @@ int RowAfterDeletion(int deleted, int remaining)
     return deleted <= 2 ? remaining : deleted - 1;
 }
 
+// Holds a flag up for as long as a check runs.
+struct TCheckGuard
+{
+    explicit TCheckGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TCheckGuard() { flag_ = false; }
+    TCheckGuard(const TCheckGuard&) = delete;
+    TCheckGuard& operator=(const TCheckGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
 } // namespace
 
 TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TNodePage(owner)
@@ -339,17 +351,32 @@ void TOtherOptionsPage::bBtnPriceOrderForDelClick(TObject*)
 
 void TOtherOptionsPage::pnlOrderPriceForExit(TObject*)
 {
-    if (model_ == nullptr || priceClass_ < 0 || priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()) ||
+    // As for the prices: the refusal focuses the grid before it selects the
+    // node, and the leaving that follows checks nothing.
+    if (model_ == nullptr || checkingPriceClass_ || priceClass_ < 0 ||
+        priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()) ||
         !model_->OrderPriceFor[static_cast<std::size_t>(priceClass_)]->rows.empty())
         return;
-    RefuseAt(*strGrdOrderPriceForSecurs, Text(TextId::OthersNoInstrumentList));
+    const TCheckGuard guard(checkingPriceClass_);
+    TStringGrid& instruments = *strGrdOrderPriceForSecurs;
+    RefuseAt(instruments, Text(TextId::OthersNoInstrumentList));
     SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
+    // The node's selection took the focus to the tree: it goes back to
+    // the instruments, where the person is to add one.
+    if (instruments.CanFocus())
+        instruments.SetFocus();
 }
 
 void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
 {
-    if (model_ == nullptr || priceClass_ < 0 || priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()))
+    // A bad value found by the column check has its cell focused before
+    // the page's node is selected: the tree taking the focus then leaves the
+    // panel once more. That leaving belongs to the refusal and checks
+    // nothing, or the message would come back without end.
+    if (model_ == nullptr || checkingPrices_ || priceClass_ < 0 ||
+        priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()))
         return;
+    const TCheckGuard guard(checkingPrices_);
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
     if (HasDataRows(grid) && !CheckGridValueColumn(grid, 1))
     {

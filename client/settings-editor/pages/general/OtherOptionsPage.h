@@ -62,6 +62,10 @@ private:
     bool orderPricesChanged_ = false;
     // A board-tag check is running: the selections it makes are its own.
     bool checkingTags_ = false;
+    // The order prices of the shown class, or whether it has any, are being
+    // checked.
+    bool checkingPrices_ = false;
+    bool checkingPriceClass_ = false;
     bool CheckBoardTags();
 };
 

@@ -621,7 +621,13 @@ bool TBrokerCommissionPage::ReadScaleGrid(TOwnedList<TCommissionScaleRow>& steps
         return true;
     if (!ScaleGridGood(grid))
     {
+        // The check has shown its message and put the focus on the bad
+        // cell; selecting the node took it to the tree, and it goes back.
+        // The cell stays selected: selecting it again would check again.
         SelectPageNode();
+        if (grid.CanFocus())
+            grid.SetFocus();
+        grid.SetEditorMode(true);
         return false;
     }
     bool failed = false;
@@ -659,11 +665,10 @@ bool TBrokerCommissionPage::ReadScaleGrid(TOwnedList<TCommissionScaleRow>& steps
 
 void TBrokerCommissionPage::pnlClassComisListDetailExit(TObject*)
 {
-    // A refusal shows its message before it selects the page's node: the
-    // window coming back from the box puts the focus into the panel again,
-    // and the tree then takes it out once more. That second leaving is
-    // belongs to the refusal and checks nothing, or the message would come
-    // back without end.
+    // A refusal of a bad cell of the scale puts the focus on that cell
+    // before it selects the page's node: the tree then takes the focus out
+    // of the panel once more. That second leaving belongs to the refusal
+    // and checks nothing, or the message would come back without end.
     if (currentGroup_ == nullptr || checkingDetail_)
         return;
     const TCheckGuard guard(checkingDetail_);

@@ -354,7 +354,8 @@ public:
 
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* control);
-    // The control the exit chain last entered.
+    // The control the focus last went to, set before the exit handlers of
+    // the one it left run.
     TWinControl* FocusedControl() const { return activeControl_; }
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle style);
@@ -410,6 +411,10 @@ private:
     TWinControl* activeControl_ = nullptr;
     TWinControl* entered_ = nullptr;
     unsigned focusSerial_ = 0;
+    // The control whose exit and enter chains are running, and the serial
+    // of the focus's arrival there.
+    TWinControl* arriving_ = nullptr;
+    unsigned arrivingSerial_ = 0;
     TFormBorderStyle borderStyle_ = bsSizeable;
     unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TFormStyle formStyle_ = fsNormal;
