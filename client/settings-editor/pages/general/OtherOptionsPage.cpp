@@ -52,18 +52,6 @@ int RowAfterDeletion(int deleted, int remaining)
     return deleted <= 2 ? remaining : deleted - 1;
 }
 
-// Holds a flag up for as long as a check runs.
-struct TCheckGuard
-{
-    explicit TCheckGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TCheckGuard() { flag_ = false; }
-    TCheckGuard(const TCheckGuard&) = delete;
-    TCheckGuard& operator=(const TCheckGuard&) = delete;
-
-private:
-    bool& flag_;
-};
-
 } // namespace
 
 TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TNodePage(owner)

@@ -111,17 +111,6 @@ std::vector<AnsiString> CommaItems(const AnsiString& text)
     return items;
 }
 
-// Set while a panel's check runs: the node it selects again moves the
-// focus, and the panel's exit must not check a second time.
-struct TCheckGuard
-{
-    explicit TCheckGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TCheckGuard() { flag_ = false; }
-    TCheckGuard(const TCheckGuard&) = delete;
-    TCheckGuard& operator=(const TCheckGuard&) = delete;
-    bool& flag_;
-};
-
 } // namespace
 
 TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TNodePage(owner)

@@ -87,17 +87,6 @@ void FillOptionOrderRestrictionsGrid(TStringGrid& grid, const TOwnedList<TRestri
     }
 }
 
-// Set while a panel's check runs: the node it selects again moves the
-// focus, and the panel's exit must not check a second time.
-struct TCheckGuard
-{
-    explicit TCheckGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TCheckGuard() { flag_ = false; }
-    TCheckGuard(const TCheckGuard&) = delete;
-    TCheckGuard& operator=(const TCheckGuard&) = delete;
-    bool& flag_;
-};
-
 } // namespace
 
 // Shows a list of class records as the class grid of its panel: "Класс"
