@@ -22,15 +22,6 @@ namespace
 
 class RefusedOnce : public VolumePagesTest
 {
-protected:
-    // A grid's cell editor counts as the grid.
-    static bool HasFocus(vcl::TWinControl& control)
-    {
-        if (control.Focused())
-            return true;
-        auto* grid = dynamic_cast<vcl::TStringGrid*>(&control);
-        return grid != nullptr && grid->InplaceEditor() != nullptr && grid->InplaceEditor()->Focused();
-    }
 };
 
 TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
@@ -72,11 +63,7 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
          {"[CommissionScaleBoards]", "TQBR= ", "[bdTQBR_CommissionScale]", "0=0.2"}, TBrokerCommissionPage::kNode,
          [](TformDealerEditor& w) -> vcl::TWinControl&
          {
-             w.SelectNode(TBrokerCommissionPage::kNode);
-             TBrokerCommissionPage& page = PageOn<TBrokerCommissionPage>(w.tabBrokerComis);
-             page.lbBrokerComisClassGroup->SetItemIndex(0);
-             page.ShowClassGroup(0);
-             EXPECT_NE(page.CurrentGroup(), nullptr);
+             TBrokerCommissionPage& page = ShowFirstBrokerGroup(w);
              vcl::TEdit& edit = *page.edtClassComisDetailMinComis;
              Focus(edit);
              edit.SetText("x");
@@ -87,11 +74,7 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
          {"[CommissionScaleBoards]", "TQBR= ", "[bdTQBR_CommissionScale]", "0=0.2"}, TBrokerCommissionPage::kNode,
          [](TformDealerEditor& w) -> vcl::TWinControl&
          {
-             w.SelectNode(TBrokerCommissionPage::kNode);
-             TBrokerCommissionPage& page = PageOn<TBrokerCommissionPage>(w.tabBrokerComis);
-             page.lbBrokerComisClassGroup->SetItemIndex(0);
-             page.ShowClassGroup(0);
-             EXPECT_NE(page.CurrentGroup(), nullptr);
+             TBrokerCommissionPage& page = ShowFirstBrokerGroup(w);
              vcl::TStringGrid& grid = *page.strGrdClassComisDetail;
              grid.SetCells(1, 1, "x");
              Focus(grid);

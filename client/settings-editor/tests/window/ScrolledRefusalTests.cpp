@@ -27,16 +27,6 @@ namespace
 class ScrolledRefusal : public VolumePagesTest
 {
 protected:
-    // The control at fault has the focus: a grid's cell editor counts as
-    // the grid.
-    static bool HasFocus(vcl::TWinControl& control)
-    {
-        if (control.Focused())
-            return true;
-        auto* grid = dynamic_cast<vcl::TStringGrid*>(&control);
-        return grid != nullptr && grid->InplaceEditor() != nullptr && grid->InplaceEditor()->Focused();
-    }
-
     // The control lies wholly inside the window's client area.
     static bool InView(TformDealerEditor& w, vcl::TWinControl& control)
     {
@@ -120,11 +110,7 @@ TEST_F(ScrolledRefusal, TheViewStaysWhereThePersonHadItWhenACheckShowsThePageAtF
          TBrokerCommissionPage::kNode,
          [](TformDealerEditor& w) -> vcl::TWinControl&
          {
-             w.SelectNode(TBrokerCommissionPage::kNode);
-             TBrokerCommissionPage& page = PageOn<TBrokerCommissionPage>(w.tabBrokerComis);
-             page.lbBrokerComisClassGroup->SetItemIndex(0);
-             page.ShowClassGroup(0);
-             EXPECT_NE(page.CurrentGroup(), nullptr);
+             TBrokerCommissionPage& page = ShowFirstBrokerGroup(w);
              vcl::TEdit& edit = *page.edtClassComisDetailMinComis;
              edit.SetText("x");
              Focus(edit);

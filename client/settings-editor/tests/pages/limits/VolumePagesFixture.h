@@ -14,6 +14,7 @@
 #include "../../window/EditorWindowFixture.h"
 #include "PageSteps.h"
 #include "dialogs/Dialogs.h"
+#include "pages/limits/BrokerCommissionPage.h"
 #include "text/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
 #include "win32ui/Input.h"
@@ -106,6 +107,24 @@ protected:
         if (control.CanFocus())
             control.SetFocus();
         win32ui::testing::PumpMessages();
+    }
+    // The control has the focus: a grid's cell editor counts as the grid.
+    static bool HasFocus(vcl::TWinControl& control)
+    {
+        if (control.Focused())
+            return true;
+        auto* grid = dynamic_cast<vcl::TStringGrid*>(&control);
+        return grid != nullptr && grid->InplaceEditor() != nullptr && grid->InplaceEditor()->Focused();
+    }
+    // The broker commission page with its first class group shown.
+    static TBrokerCommissionPage& ShowFirstBrokerGroup(TformDealerEditor& w)
+    {
+        w.SelectNode(TBrokerCommissionPage::kNode);
+        TBrokerCommissionPage& page = PageOn<TBrokerCommissionPage>(w.tabBrokerComis);
+        page.lbBrokerComisClassGroup->SetItemIndex(0);
+        page.ShowClassGroup(0);
+        EXPECT_NE(page.CurrentGroup(), nullptr);
+        return page;
     }
     // The grid focused on the cell with the cell's editor open; false when
     // it did not open.
