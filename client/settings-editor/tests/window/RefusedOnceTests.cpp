@@ -219,7 +219,8 @@ TEST_F(RefusedOnce, ARefusedRowOfTheOtherOptionsPageStaysAsTyped)
              SetRows(grid, {{"T1", "XXXX"}});
              return grid;
          },
-         {"T1", "XXXX"}, "Имеется недопустимый класс \"XXXX\" в перечне: XXXX"},
+         {"T1", "XXXX"},
+         "Имеется недопустимый класс \"XXXX\" в перечне: XXXX"},
         {"a bad price of an instrument added",
          [](TformDealerEditor& w) -> vcl::TStringGrid&
          {
@@ -234,7 +235,8 @@ TEST_F(RefusedOnce, ARefusedRowOfTheOtherOptionsPageStaysAsTyped)
              SetRows(grid, {{"SBER", "1"}, {"GAZP", "x"}});
              return grid;
          },
-         {"GAZP", "x"}, "Неверное значение величины: x"},
+         {"GAZP", "x"},
+         "Неверное значение величины: x"},
     };
     const char* const moves[] = {"bBtnOK", "treeOptions"};
     for (const Case& c : cases)
