@@ -645,6 +645,12 @@ void Host::Apply(HWND hwnd, unsigned changes)
         {
             if (p->Widget()->window() != nullptr && !p->Widget()->window()->isActiveWindow())
                 p->Widget()->window()->activateWindow();
+            // The model shows its focus cues at all times (WM_QUERYUISTATE
+            // answers none hidden); Fusion draws a check box's or a
+            // button's focus mark only in a window whose focus moved by a
+            // key Qt handled itself, and here the model moves it.
+            if (p->Widget()->window() != nullptr)
+                p->Widget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
             p->Widget()->setFocus(Qt::OtherFocusReason);
         }
     }

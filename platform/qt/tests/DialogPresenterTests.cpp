@@ -224,6 +224,33 @@ TEST_F(DialogPresenterTest, KeysGoToTheModelsFocusWhateverPeerQtGaveThemTo)
                                              }});
 }
 
+TEST_F(DialogPresenterTest, TheControlTheModelFocusesIsDrawnWithTheFocusMark)
+{
+    // The model moves the focus (Tab, a click, a check that puts it back):
+    // a check box or a button holding it is drawn so that a person sees
+    // where the keys go, as an edit holding it is.
+    RunWithSteps([this] { return Open(); }, {[&](HWND dialog)
+                                             {
+                                                 for (const int id : {kCheck, static_cast<int>(IDCANCEL)})
+                                                 {
+                                                     SCOPED_TRACE(id);
+                                                     HWND control = GetDlgItem(dialog, id);
+                                                     QWidget* peer = PeerOf(control);
+                                                     ASSERT_NE(peer, nullptr);
+                                                     SetFocus(GetDlgItem(dialog, kEdit));
+                                                     Sync();
+                                                     const QImage elsewhere = peer->grab().toImage();
+                                                     SetFocus(control);
+                                                     Sync();
+                                                     ASSERT_TRUE(peer->hasFocus());
+                                                     EXPECT_FALSE(peer->grab().toImage() == elsewhere)
+                                                         << "the control holding the focus looks as one that does not";
+                                                 }
+                                                 Shot(dialog, "platform-dialog-focus-on-cancel");
+                                                 EndDialog(dialog, IDCANCEL);
+                                             }});
+}
+
 TEST_F(DialogPresenterTest, EnterAndEscapeOnAPeerAreTheDialogsKeys)
 {
     EXPECT_EQ(RunWithSteps([this] { return Open(); },

@@ -74,7 +74,9 @@ void TOtherOptionsPage::Bind(TOptDealer& model)
 
 void TOtherOptionsPage::FillOthers()
 {
-    if (model_ == nullptr)
+    // A refusal selects the page's node again: what is being corrected
+    // stays as typed.
+    if (model_ == nullptr || skipRefill_)
         return;
     FillBoardTags();
     memIgnoreCheckClients->SetText(NormalizeSortedList(model_->IgnoreChecksClients, true));
@@ -175,7 +177,11 @@ bool TOtherOptionsPage::CheckBoardTags()
     if (model_ == nullptr || checkingTags_)
         return false;
     checkingTags_ = true;
+    // The check selects the page's node on a refusal; the row refused is
+    // to stay in the grid as typed.
+    skipRefill_ = true;
     const bool passed = CheckBoardTagPanel(*strGrdBoardTag, WindowNode(TOtherOptionsPage::kNode), model_->BoardTag);
+    skipRefill_ = false;
     checkingTags_ = false;
     return passed;
 }
@@ -348,7 +354,7 @@ void TOtherOptionsPage::pnlOrderPriceForExit(TObject*)
     const TCheckGuard guard(checkingPriceClass_);
     TStringGrid& instruments = *strGrdOrderPriceForSecurs;
     RefuseAt(instruments, Text(TextId::OthersNoInstrumentList));
-    SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
+    SelectOwnNode();
     // The node's selection took the focus to the tree: it goes back to
     // the instruments, where the person is to add one.
     if (instruments.CanFocus())
@@ -368,7 +374,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
     if (HasDataRows(grid) && !CheckGridValueColumn(grid, 1))
     {
-        SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
+        SelectOwnNode();
         FocusGridCell(grid, 1, grid.Row());
         return;
     }
@@ -382,7 +388,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
         if (!ReadNumber(Trim(grid.Cells(1, r)), value))
         {
             ShowMessage(Text(TextId::OthersBadPrice) + grid.Cells(1, r));
-            SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
+            SelectOwnNode();
             FocusGridCell(grid, 1, r);
             return;
         }
@@ -391,7 +397,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
             if (earlier->security == code)
             {
                 ShowMessage(Text(TextId::DuplicateValue) + code);
-                SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
+                SelectOwnNode();
                 FocusGridCell(grid, 0, r);
                 return;
             }

@@ -181,5 +181,79 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
     }
 }
 
+TEST_F(RefusedOnce, ARefusedRowOfTheOtherOptionsPageStaysAsTyped)
+{
+    // What the person typed into a grid of the page and was refused is
+    // shown again where it was, to be corrected: the page's node being
+    // selected again does not refill the page from the settings.
+    struct Case
+    {
+        const char* name;
+        std::function<vcl::TStringGrid&(TformDealerEditor&)> arrange;
+        std::vector<std::string> row;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a tag of a trading mode with an unknown class",
+         [](TformDealerEditor& w) -> vcl::TStringGrid&
+         {
+             w.SelectNode(TOtherOptionsPage::kNode);
+             vcl::TStringGrid& grid = *PageOn<TOtherOptionsPage>(w.tabOthers).strGrdBoardTag;
+             SetRows(grid, {{"T1", "XXXX"}});
+             return grid;
+         },
+         {"T1", "XXXX"},
+         "Имеется недопустимый класс \"XXXX\" в перечне: XXXX"},
+        {"a bad price of an instrument added",
+         [](TformDealerEditor& w) -> vcl::TStringGrid&
+         {
+             auto prices = std::make_unique<TOrderPriceFor>();
+             prices->classCode = "TQBR";
+             prices->rows.push_back(std::make_unique<TOrderPriceRow>());
+             prices->rows.back()->security = "SBER";
+             prices->rows.back()->value = 1;
+             w.OptDealer()->OrderPriceFor.push_back(std::move(prices));
+             w.SelectNode(TOtherOptionsPage::kNode);
+             vcl::TStringGrid& grid = *PageOn<TOtherOptionsPage>(w.tabOthers).strGrdOrderPriceForSecurs;
+             SetRows(grid, {{"SBER", "1"}, {"GAZP", "x"}});
+             return grid;
+         },
+         {"GAZP", "x"},
+         "Неверное значение величины: x"},
+    };
+    const char* const moves[] = {"bBtnOK", "treeOptions"};
+    for (const Case& c : cases)
+    {
+        for (const char* to : moves)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", to " + to);
+            win32ui::ClearMessageBoxLog();
+            Library({"[GENERAL]"});
+            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+            bool looked = false;
+            Open("W1", false,
+                 {Look(
+                      [&](TformDealerEditor& w)
+                      {
+                          vcl::TStringGrid& grid = c.arrange(w);
+                          Focus(grid);
+                          Focus(std::string(to) == "bBtnOK" ? static_cast<vcl::TWinControl&>(*w.bBtnOK)
+                                                            : *w.treeOptions);
+                          looked = true;
+                          EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "the check refused";
+                          ASSERT_GE(grid.RowCount(), 2);
+                          const int last = grid.RowCount() - 1;
+                          EXPECT_EQ(grid.Cells(0, last), Cp1251(c.row[0].c_str()));
+                          EXPECT_EQ(grid.Cells(1, last), Cp1251(c.row[1].c_str()));
+                          EXPECT_TRUE(HasFocus(grid));
+                      }),
+                  [this](HWND) { window->SetModalResult(vcl::mrCancel); }});
+            EXPECT_TRUE(looked);
+            EXPECT_EQ(Messages(), Expected({c.message}));
+            DropWindow();
+        }
+    }
+}
+
 } // namespace
 } // namespace scrivel::testing
