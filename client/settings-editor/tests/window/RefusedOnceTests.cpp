@@ -24,6 +24,17 @@ class RefusedOnce : public VolumePagesTest
 {
 };
 
+// The settings hold an order price of 1 for SBER of the class TQBR.
+void KeepPriceOfSber(TformDealerEditor& w)
+{
+    auto prices = std::make_unique<TOrderPriceFor>();
+    prices->classCode = "TQBR";
+    prices->rows.push_back(std::make_unique<TOrderPriceRow>());
+    prices->rows.back()->security = "SBER";
+    prices->rows.back()->value = 1;
+    w.OptDealer()->OrderPriceFor.push_back(std::move(prices));
+}
+
 TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
 {
     // One check: the node of its page, what puts the page into the state
@@ -109,12 +120,7 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
         {"a bad price of an instrument", {"[GENERAL]"}, TOtherOptionsPage::kNode,
          [](TformDealerEditor& w) -> vcl::TWinControl&
          {
-             auto prices = std::make_unique<TOrderPriceFor>();
-             prices->classCode = "TQBR";
-             prices->rows.push_back(std::make_unique<TOrderPriceRow>());
-             prices->rows.back()->security = "SBER";
-             prices->rows.back()->value = 1;
-             w.OptDealer()->OrderPriceFor.push_back(std::move(prices));
+             KeepPriceOfSber(w);
              w.SelectNode(TOtherOptionsPage::kNode);
              vcl::TStringGrid& grid = *PageOn<TOtherOptionsPage>(w.tabOthers).strGrdOrderPriceForSecurs;
              EXPECT_TRUE(grid.Enabled()) << "the class's prices are shown";
@@ -207,12 +213,7 @@ TEST_F(RefusedOnce, ARefusedRowOfTheOtherOptionsPageStaysAsTyped)
         {"a bad price of an instrument added",
          [](TformDealerEditor& w) -> vcl::TStringGrid&
          {
-             auto prices = std::make_unique<TOrderPriceFor>();
-             prices->classCode = "TQBR";
-             prices->rows.push_back(std::make_unique<TOrderPriceRow>());
-             prices->rows.back()->security = "SBER";
-             prices->rows.back()->value = 1;
-             w.OptDealer()->OrderPriceFor.push_back(std::move(prices));
+             KeepPriceOfSber(w);
              w.SelectNode(TOtherOptionsPage::kNode);
              vcl::TStringGrid& grid = *PageOn<TOtherOptionsPage>(w.tabOthers).strGrdOrderPriceForSecurs;
              SetRows(grid, {{"SBER", "1"}, {"GAZP", "x"}});
