@@ -16,18 +16,6 @@
 namespace scrivel
 {
 
-// Set while a panel's check runs: the node it selects again, or the box it
-// shows, moves the focus, and the panel's exit must not check a second
-// time.
-struct TCheckGuard
-{
-    explicit TCheckGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TCheckGuard() { flag_ = false; }
-    TCheckGuard(const TCheckGuard&) = delete;
-    TCheckGuard& operator=(const TCheckGuard&) = delete;
-    bool& flag_;
-};
-
 // The page's node selected again through the open main window (nothing
 // without a window or a node).
 void SelectPageNode(vcl::TTreeNode* node);

@@ -13,9 +13,8 @@ void TSettingsPage::SelectNodeKeepingEdits(int node)
     vcl::TTreeNode* item = window->treeOptions->Items().Item(node);
     if (item == nullptr)
         return;
-    skipRefill_ = true;
+    const TFlagScope keeping(skipRefill_);
     window->SelectOptionNode(item);
-    skipRefill_ = false;
 }
 
 void TSettingsPage::MarkNodeSelected(int node)

@@ -11,6 +11,22 @@
 namespace scrivel
 {
 
+// Sets a page's flag for the scope and puts back what it was: a check that
+// is running, the page moving its own controls, the page's node selected
+// again. A check inside another keeps the outer one's flag up.
+class TFlagScope
+{
+public:
+    explicit TFlagScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~TFlagScope() { flag_ = was_; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
 // A page that holds the panel of the correlation between securities, which
 // the switch of another page enables: that page finds it on the window by
 // this interface, whatever room it lives in.

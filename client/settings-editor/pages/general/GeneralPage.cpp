@@ -79,20 +79,6 @@ void AppendGridRow(TStringGrid& grid, const AnsiString& key, const AnsiString& v
     grid.SetCells(1, row, value);
 }
 
-// Sets the flag for the scope.
-class TSelecting
-{
-public:
-    explicit TSelecting(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~TSelecting() { flag_ = was_; }
-    TSelecting(const TSelecting&) = delete;
-    TSelecting& operator=(const TSelecting&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
-
 // The grid's first cell current: its first data cell, or the title when
 // it has no rows.
 void FocusFirstCell(TStringGrid& grid)
@@ -698,7 +684,7 @@ void TGeneralPage::strGrdComisScaleSelectCell(TObject*, int col, int row, bool& 
 void TGeneralPage::bBtnComisScaleAddClick(TObject*)
 {
     // The page moves the grid's cell itself here: no row check on the way.
-    TSelecting selecting(selecting_);
+    const TFlagScope selecting(selecting_);
     TStringGrid& grid = *strGrdComisScale;
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridAmountColumn(grid, kAmountCol))
         return;
@@ -728,9 +714,9 @@ void TGeneralPage::pnlComisScaleExit(TObject*)
     // and checks nothing, or the message would come back without end.
     if (checkingScale_ || model_ == nullptr)
         return;
-    TSelecting checking(checkingScale_);
+    const TFlagScope checking(checkingScale_);
     // The page moves the grid's cell itself here: no row check on the way.
-    TSelecting selecting(selecting_);
+    const TFlagScope selecting(selecting_);
     TStringGrid& grid = *strGrdComisScale;
     TCheckBox& fromPrice = links_.scaleFromPrice != nullptr ? *links_.scaleFromPrice : *scaleFromPriceStandIn_;
     TCommissionScaleSettings settings = model_->CommissionScaleSettings;
@@ -840,7 +826,7 @@ void TGeneralPage::strGrdRepoBrokerScaleSelectCell(TObject*, int, int, bool& can
 void TGeneralPage::bBtnRepoBrokerscaleAddClick(TObject*)
 {
     // The page moves the grid's cell itself here: no row check on the way.
-    TSelecting selecting(selecting_);
+    const TFlagScope selecting(selecting_);
     TStringGrid& grid = *strGrdRepoBrokerScale;
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridTermColumn(grid, 0))
         return;
@@ -867,7 +853,7 @@ void TGeneralPage::bBtnRepoBrokerscaleDelClick(TObject*)
 void TGeneralPage::pnlRepoBrokerScaleExit(TObject*)
 {
     // The page moves the grid's cell itself here: no row check on the way.
-    TSelecting selecting(selecting_);
+    const TFlagScope selecting(selecting_);
     if (model_ == nullptr)
         return;
     TStringGrid& grid = *strGrdRepoBrokerScale;

@@ -176,14 +176,11 @@ bool TOtherOptionsPage::CheckBoardTags()
 {
     if (model_ == nullptr || checkingTags_)
         return false;
-    checkingTags_ = true;
+    const TFlagScope checking(checkingTags_);
     // The check selects the page's node on a refusal; the row refused is
     // to stay in the grid as typed.
-    skipRefill_ = true;
-    const bool passed = CheckBoardTagPanel(*strGrdBoardTag, WindowNode(TOtherOptionsPage::kNode), model_->BoardTag);
-    skipRefill_ = false;
-    checkingTags_ = false;
-    return passed;
+    const TFlagScope keeping(skipRefill_);
+    return CheckBoardTagPanel(*strGrdBoardTag, WindowNode(TOtherOptionsPage::kNode), model_->BoardTag);
 }
 
 void TOtherOptionsPage::pnlBoardTagExit(TObject*)
@@ -351,7 +348,7 @@ void TOtherOptionsPage::pnlOrderPriceForExit(TObject*)
         priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()) ||
         !model_->OrderPriceFor[static_cast<std::size_t>(priceClass_)]->rows.empty())
         return;
-    const TCheckGuard guard(checkingPriceClass_);
+    const TFlagScope guard(checkingPriceClass_);
     TStringGrid& instruments = *strGrdOrderPriceForSecurs;
     RefuseAt(instruments, Text(TextId::OthersNoInstrumentList));
     SelectOwnNode();
@@ -370,7 +367,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
     if (model_ == nullptr || checkingPrices_ || priceClass_ < 0 ||
         priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()))
         return;
-    const TCheckGuard guard(checkingPrices_);
+    const TFlagScope guard(checkingPrices_);
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
     if (HasDataRows(grid) && !CheckGridValueColumn(grid, 1))
     {

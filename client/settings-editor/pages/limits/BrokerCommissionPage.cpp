@@ -660,7 +660,7 @@ void TBrokerCommissionPage::pnlClassComisListDetailExit(TObject*)
     // and checks nothing, or the message would come back without end.
     if (currentGroup_ == nullptr || checkingDetail_)
         return;
-    const TCheckGuard guard(checkingDetail_);
+    const TFlagScope guard(checkingDetail_);
     strGrdClassComisDetail->SetEditorMode(false);
     TCommissionScaleSettings settings = currentGroup_->settings;
     if (TEdit* bad = ReadCommissionScaleSettings(settings, *edtClassComisDetailMinComis, *edtClassComisDetailMaxComis,

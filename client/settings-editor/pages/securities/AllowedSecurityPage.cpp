@@ -529,7 +529,7 @@ void TAllowedSecurityPage::ClassPanelLeft(int panel)
 {
     if (checking_)
         return;
-    const TCheckGuard guard(checking_);
+    const TFlagScope guard(checking_);
     ClassPanel& p = panels_[panel];
     if (p.frame == nullptr || p.list == nullptr)
         return;
@@ -729,7 +729,7 @@ void TAllowedSecurityPage::pnlRestrictOptionOrdersExit(TObject*)
 {
     if (checking_)
         return;
-    const TCheckGuard guard(checking_);
+    const TFlagScope guard(checking_);
     if (model_ == nullptr || softMode_ != 0)
         return;
     TStringGrid& grid = *strGrdRestrictOptionOrders;
@@ -928,7 +928,7 @@ void TAllowedSecurityPage::pnlSecurityRestrictedExit(TObject*)
 {
     if (checking_)
         return;
-    const TCheckGuard guard(checking_);
+    const TFlagScope guard(checking_);
     if (TSideTermList* list = SecurityRestricted())
         ClassesWithAllSecursCheck(*frmSecurityRestricted, *frmSecurityRestricted->rGrpSecType, *list,
                                   securityRestrictedChanged_);
