@@ -104,5 +104,57 @@ TEST_F(SectionOrderTest, SectionsAreReadInTheOrderOfTheirNamesForReading)
     }
 }
 
+// One code's limit kinds are read by their numbers, those too large for the
+// sort's own field of a kind too, on one thread and on several. Each
+// section tells a row of a bad line that holds its name.
+TEST_F(SectionOrderTest, LimitKindsAreReadByTheirNumbers)
+{
+    const std::vector<std::string> names = {
+        "clC1_Margin_LimitKind_10",        "clC1_Margin_LimitKind_2",         "clC1_Margin_LimitKind_402653184",
+        "clC1_Margin_LimitKind_134217728", "clC1_Margin_LimitKind_3",         "clC10_Margin_LimitKind_1",
+        "clABCDEFGH12_Margin_LimitKind_4", "clABCDEFGH12_Margin_LimitKind_1", "clC1_Margin_LimitKind_2147483647"};
+    std::vector<std::string> lines;
+    for (const std::string& name : names)
+    {
+        lines.push_back("[" + name + "]");
+        lines.push_back("ZZ=" + name);
+    }
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b)
+              { return CompareSectionNamesForReading(AnsiString(a), AnsiString(b)) < 0; });
+    std::string want;
+    for (const std::string& name : expected)
+    {
+        want += (want.empty() ? "" : " ") + name;
+    }
+    for (const int threads : {1, 3})
+    {
+        SCOPED_TRACE(threads);
+        auto file = FileOf(lines);
+        TOptDealer dealer;
+        AnsiString limitKinds;
+        std::string told;
+        for (const AnsiString& row : ReadOptDealer(*file, dealer, limitKinds, threads))
+        {
+            // The longest of the names the row holds: the others are the
+            // start of it.
+            std::string named;
+            for (const std::string& name : names)
+            {
+                if (std::string_view(row).find(name) != std::string_view::npos && name.size() > named.size())
+                {
+                    named = name;
+                }
+            }
+            if (!named.empty())
+            {
+                told += (told.empty() ? "" : " ") + named;
+            }
+        }
+        EXPECT_EQ(told, want);
+    }
+}
+
 } // namespace
 } // namespace scrivel::testing
