@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "model/ClassCommissions.h"
 #include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
@@ -1471,6 +1475,18 @@ void JoinRanges(std::vector<std::unique_ptr<TRangeRecords>>& ranges, const TClie
               });
 }
 
+// glibc keeps the pages of freed blocks in its heaps, and the threads that
+// allocate next, each in a heap of its own, seldom take them: the reading
+// order's arrays and the dropped sections' text would stay resident beside
+// the records read after them, adding to the opening's peak. They go back
+// to the system as soon as they are freed.
+void HandBackFreedPages()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // A range of the reading order's places (from..to) and the codes in it.
 struct TRangeCut
 {
@@ -1525,6 +1541,9 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
 
     const bool automatic = threads <= 0;
     const int workers = automatic ? ReadingThreadCount() : threads;
+    // What the file's parse (and whatever ran before) freed goes back
+    // before the order's arrays are made.
+    HandBackFreedPages();
     // Each name's key is made once (on the threads, a slice each); the sort
     // compares the keys. Each section's index is kept with its name: the
     // walk hands it to the file, whose readers then find it without a
@@ -1569,6 +1588,7 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     }
     std::vector<TNamed>().swap(named);
     std::vector<std::uint32_t>().swap(order);
+    HandBackFreedPages();
 
     const TClientTargets model = TargetsOf(dealer);
     TSectionWalk walk(file, dealer, model);
@@ -1606,6 +1626,7 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
             }
         }
         file.DropSections(read);
+        HandBackFreedPages();
     };
     if (!onThreads)
     {
