@@ -13,6 +13,23 @@ namespace
 
 class SectionOrderTest : public ReaderTest
 {
+protected:
+    // The names in their order for reading.
+    static std::vector<std::string> ForReading(std::vector<std::string> names)
+    {
+        std::sort(names.begin(), names.end(),
+                  [](const std::string& a, const std::string& b)
+                  { return CompareSectionNamesForReading(AnsiString(a), AnsiString(b)) < 0; });
+        return names;
+    }
+
+    // The rows of the file's lines read on that many threads.
+    std::vector<std::string> RowsOn(const std::vector<std::string>& lines, int threads)
+    {
+        TOptDealer dealer;
+        AnsiString limitKinds;
+        return RowsOfRead(lines, threads, dealer, limitKinds);
+    }
 };
 
 // Sections met out of order and again in another case read as the sorted
@@ -73,11 +90,8 @@ TEST_F(SectionOrderTest, SectionsAreReadInTheOrderOfTheirNamesForReading)
     {
         expected.push_back(Cp1251(name.c_str()));
     }
-    std::sort(expected.begin(), expected.end(),
-              [](const std::string& a, const std::string& b)
-              { return CompareSectionNamesForReading(AnsiString(a), AnsiString(b)) < 0; });
     std::string want;
-    for (const std::string& name : expected)
+    for (const std::string& name : ForReading(expected))
     {
         want += (want.empty() ? "" : " | ") + LineRow(name, "CommissionType=x");
     }
@@ -85,13 +99,9 @@ TEST_F(SectionOrderTest, SectionsAreReadInTheOrderOfTheirNamesForReading)
     for (const int threads : {1, 3})
     {
         SCOPED_TRACE(threads);
-        auto file = FileOf(lines);
-        TOptDealer dealer;
-        AnsiString limitKinds;
         std::string told;
-        for (const AnsiString& row : ReadOptDealer(*file, dealer, limitKinds, threads))
+        for (std::string text : RowsOn(lines, threads))
         {
-            std::string text(row);
             if (text.rfind(namingRow, 0) == 0)
             {
                 // The row's two lines as the window shows them on one.
@@ -119,30 +129,23 @@ TEST_F(SectionOrderTest, LimitKindsAreReadByTheirNumbers)
         lines.push_back("[" + name + "]");
         lines.push_back("ZZ=" + name);
     }
-    std::vector<std::string> expected = names;
-    std::sort(expected.begin(), expected.end(),
-              [](const std::string& a, const std::string& b)
-              { return CompareSectionNamesForReading(AnsiString(a), AnsiString(b)) < 0; });
     std::string want;
-    for (const std::string& name : expected)
+    for (const std::string& name : ForReading(names))
     {
         want += (want.empty() ? "" : " ") + name;
     }
     for (const int threads : {1, 3})
     {
         SCOPED_TRACE(threads);
-        auto file = FileOf(lines);
-        TOptDealer dealer;
-        AnsiString limitKinds;
         std::string told;
-        for (const AnsiString& row : ReadOptDealer(*file, dealer, limitKinds, threads))
+        for (const std::string& row : RowsOn(lines, threads))
         {
             // The longest of the names the row holds: the others are the
             // start of it.
             std::string named;
             for (const std::string& name : names)
             {
-                if (std::string_view(row).find(name) != std::string_view::npos && name.size() > named.size())
+                if (row.find(name) != std::string::npos && name.size() > named.size())
                 {
                     named = name;
                 }
