@@ -36,6 +36,15 @@ protected:
         UpdateWindow(host);
         Pump();
     }
+    // The window laid out as a tab of the program of that size.
+    void ShowAsTabOf(SIZE size)
+    {
+        RECT frame{0, 0, size.cx, size.cy};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        MoveWindow(host, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
+        Layout();
+        Pump();
+    }
     void TearDown() override
     {
         Teardown();
@@ -78,11 +87,7 @@ TEST_F(LogWindowPresenter, AtTheProgramsSmallSizesTheRowsShowAndEveryButtonIsRea
     {
         const std::string name = "audit-log-window-" + std::to_string(size.cx) + "x" + std::to_string(size.cy);
         SCOPED_TRACE(name);
-        RECT frame{0, 0, size.cx, size.cy};
-        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-        MoveWindow(host, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
-        Layout();
-        Pump();
+        ShowAsTabOf(size);
         EXPECT_GE(rowvane::ListReader(log->GetTable()->GetListWnd()).PageRows(), velcore::kCatalogListRows);
         // The Request at the pane's foot, taken by the focus as Tab takes
         // it, is scrolled into the pane's view.
@@ -115,11 +120,7 @@ TEST_F(LogWindowPresenter, OnAPersonsScreenTheListHasRoomForRowsAboveTheDetails)
     for (const auto& [size, name] : {std::pair{SIZE{1362, 647}, "1366x768"}, std::pair{SIZE{1596, 879}, "1600x1000"}})
     {
         SCOPED_TRACE(name);
-        RECT frame{0, 0, size.cx, size.cy};
-        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-        MoveWindow(host, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
-        Layout();
-        Pump();
+        ShowAsTabOf(size);
         HWND list = log->GetTable()->GetListWnd();
         const int pageRows = rowvane::ListReader(list).PageRows();
         EXPECT_GE(pageRows, velcore::kCatalogRoomyRows);
