@@ -161,8 +161,8 @@ protected:
         option.rect = rect;
         option.section = section;
         option.textAlignment = defaultAlignment();
-        const QString caption =
-            model() ? model()->headerData(section, orientation(), Qt::DisplayRole).toString() : QString();
+        const QString caption = model() ? model()->headerData(section, orientation(), Qt::DisplayRole).toString()
+                                        : QString();
         const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
         option.text = option.fontMetrics.elidedText(caption, Qt::ElideRight, std::max(rect.width() - margin, 0));
         style()->drawControl(QStyle::CE_Header, &option, painter, this);

@@ -593,8 +593,7 @@ bool TCustomForm::SetPropertyText(const AnsiString& name, const AnsiString& valu
         for (;;)
         {
             const std::size_t plus = value.find('+', start);
-            const AnsiString one =
-                Trim(value.substr(start, plus == AnsiString::npos ? AnsiString::npos : plus - start));
+            const AnsiString one = Trim(value.substr(start, plus == AnsiString::npos ? AnsiString::npos : plus - start));
             if (!one.empty())
                 icons |= 1u << internal::EnumValue(one, {"biSystemMenu", "biMinimize", "biMaximize"});
             if (plus == AnsiString::npos)
