@@ -155,17 +155,26 @@ void BM_PayloadClassesEncode(benchmark::State& state)
 }
 BENCHMARK(BM_PayloadClassesEncode)->Unit(benchmark::kMillisecond);
 
-void BM_PayloadClassesDecode(benchmark::State& state)
+// Reads the classes into a fresh record, again and again; beforeRead runs
+// outside the timing before each read.
+template <class BeforeRead>
+void DecodeClassesFresh(benchmark::State& state, BeforeRead beforeRead)
 {
     const auto& payload = ClassesPayload();
     for (auto _ : state)
     {
+        beforeRead();
         TDL_SetLimitAllowedSecurityByClassesToGlobal back{};
         CDealerAPIPayload::LoadDataForMDeallibAPI(back, const_cast<std::vector<unsigned char>&>(payload));
         benchmark::DoNotOptimize(&back);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
+}
+
+void BM_PayloadClassesDecode(benchmark::State& state)
+{
+    DecodeClassesFresh(state, [] {});
 }
 BENCHMARK(BM_PayloadClassesDecode)->Unit(benchmark::kMillisecond);
 
@@ -182,20 +191,15 @@ void BM_PayloadClassesDecodeAfterIdle(benchmark::State& state)
         state.SkipWithError("the program allocates without jemalloc");
         return;
     }
-    const auto& payload = ClassesPayload();
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        mallctl("thread.tcache.flush", nullptr, nullptr, nullptr, 0);
-        // 4096: all arenas at once (MALLCTL_ARENAS_ALL).
-        mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
-        state.ResumeTiming();
-        TDL_SetLimitAllowedSecurityByClassesToGlobal back{};
-        CDealerAPIPayload::LoadDataForMDeallibAPI(back, const_cast<std::vector<unsigned char>&>(payload));
-        benchmark::DoNotOptimize(&back);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
+    DecodeClassesFresh(state,
+                       [&]
+                       {
+                           state.PauseTiming();
+                           mallctl("thread.tcache.flush", nullptr, nullptr, nullptr, 0);
+                           // 4096: all arenas at once (MALLCTL_ARENAS_ALL).
+                           mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
+                           state.ResumeTiming();
+                       });
 }
 BENCHMARK(BM_PayloadClassesDecodeAfterIdle)->Unit(benchmark::kMillisecond);
 
