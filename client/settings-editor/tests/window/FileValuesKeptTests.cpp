@@ -227,9 +227,21 @@ TEST_F(FileValuesKept, APageFilledChangesNothingThePersonDidNotChange)
             }
         };
     };
+    // The min. value page reached with the keys through the option tree
+    // (every node on the way is shown), a row added there, then the general
+    // page.
     const auto minValueRowAdded = [](TformDealerEditor& w)
     {
-        TMinClientAssetsPage& page = Shown<TMinClientAssetsPage>(w, w.tabMinValueClientAssets);
+        w.treeOptions->FullExpand();
+        Focus(*w.treeOptions);
+        for (int key = 0; key < 40 && w.treeOptions->Selected()->AbsoluteIndex() != TMinClientAssetsPage::kNode; ++key)
+        {
+            // Each node shown once the tree's change delay is over.
+            Press(*w.treeOptions, VK_DOWN);
+            win32ui::testing::AdvanceClock(100);
+        }
+        ASSERT_EQ(w.treeOptions->Selected()->AbsoluteIndex(), TMinClientAssetsPage::kNode);
+        TMinClientAssetsPage& page = PageOn<TMinClientAssetsPage>(w.tabMinValueClientAssets);
         ClickModal(*page.bBtnMinClientAssetsAdd,
                    {vcl::testing::TypeInto("edtValue", "C150"), vcl::testing::Click("btnOk")});
         win32ui::testing::PumpMessages();
