@@ -1035,10 +1035,14 @@ void TTemplatesPage::memTemplateClientListExit(TObject*)
                          Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplInOtherTemplate));
                 return;
             }
+    // The question is about a client the person puts into the template: one
+    // the list already held keeps its own settings beside it, as read.
+    const TStringList* held = ClientsOf(*entry);
     std::vector<AnsiString> personal;
     for (int i = 0; i < codes.Count(); ++i)
     {
-        if (!ClientHasPersonalSettings(*model_, codes.Strings(i), kind_))
+        if ((held != nullptr && held->IndexOf(codes.Strings(i)) >= 0) ||
+            !ClientHasPersonalSettings(*model_, codes.Strings(i), kind_))
             continue;
         if (ConfirmYesNo(Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplHasPersonal)) != IDYES)
         {

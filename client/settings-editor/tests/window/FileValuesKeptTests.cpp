@@ -83,7 +83,7 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
     {
         const char* name;
         std::vector<std::string> library;
-        std::function<vcl::TEdit&(TformDealerEditor&)> edit;
+        std::function<vcl::TCustomEdit&(TformDealerEditor&)> edit;
         const char* section;
         const char* line;
     };
@@ -141,6 +141,11 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          templateEdit(&TTemplatesPage::edtTemplateLASLastPricePercent),
          "clT1_Margin_Template",
          "LastPricePercent=150"},
+        {"a template's client with leverage settings of its own",
+         {"[GENERAL]", "[clC2_Margin]", "MinMargin=0.5", "[clT1_Margin_Template]", "Clients=C2"},
+         [](TformDealerEditor& w) -> vcl::TCustomEdit& { return *LeverageTemplate(w, "T1").memTemplateClientList; },
+         "clC2_Margin",
+         "MinMargin=0.5"},
         {"a template's MD+ rate below 0.5",
          {"[GENERAL]", "[clT1_Margin_Template]", "MDPlusMinMarginCalcRate=0.3"},
          templateEdit(&TTemplatesPage::edtTemplateMDPlusMinMarginCalcRate),
@@ -171,12 +176,12 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
     struct Move
     {
         const char* name;
-        std::function<void(TformDealerEditor&, vcl::TEdit&)> away;
+        std::function<void(TformDealerEditor&, vcl::TCustomEdit&)> away;
     };
     const Move moves[] = {
-        {"Tab", [](TformDealerEditor&, vcl::TEdit& edit) { Press(edit, VK_TAB); }},
-        {"the tree", [](TformDealerEditor& w, vcl::TEdit&) { ClickOn(*w.treeOptions); }},
-        {"OK", [](TformDealerEditor&, vcl::TEdit&) {}},
+        {"Tab", [](TformDealerEditor&, vcl::TCustomEdit& edit) { Press(edit, VK_TAB); }},
+        {"the tree", [](TformDealerEditor& w, vcl::TCustomEdit&) { ClickOn(*w.treeOptions); }},
+        {"OK", [](TformDealerEditor&, vcl::TCustomEdit&) {}},
     };
     for (const Case& c : cases)
     {
@@ -190,7 +195,7 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
             EXPECT_TRUE(Session(
                 [&](TformDealerEditor& w)
                 {
-                    vcl::TEdit& edit = c.edit(w);
+                    vcl::TCustomEdit& edit = c.edit(w);
                     ShowSheetsOf(edit);
                     ASSERT_TRUE(edit.CanFocus());
                     Focus(edit);
