@@ -217,7 +217,7 @@ HESTOR_PG_PASSWORD=$password
 HESTOR_PG_DATABASE=$SHARED_DB
 HESTOR_PG_TEMPLATE=$TEMPLATE_DB
 HESTOR_PG_DRIVER=$driver
-HESTOR_PG_ODBC=Driver=$driver;Server=127.0.0.1;Port=$port;Database=$SHARED_DB;Uid=$LOGIN;Pwd=$password;UseServerSidePrepare=0;CommLog=0
+HESTOR_PG_ODBC=Driver=$driver;Server=127.0.0.1;Port=$port;Database=$SHARED_DB;Uid=$LOGIN;Pwd=$password;UseServerSidePrepare=0;CommLog=0;Debug=0
 HESTOR_PG_CLUSTER_DIR=$cluster
 EOF
     )

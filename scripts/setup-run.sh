@@ -122,6 +122,9 @@ Port=$DB_PORT
 Base=$DB_NAME
 User=$DB_LOGIN
 ConcurrentLinks=4
+; Debian's odbcinst.ini turns the driver's communication log on: without
+; these every start leaves a log file in /tmp.
+AdditionalParameters=CommLog=0;Debug=0
 
 [DealerLibraryOptions]
 MivoIni=mivo.ini

@@ -26,6 +26,11 @@
 namespace hestor::testdb
 {
 
+// The driver's own logs off: Debian's odbcinst.ini turns the PostgreSQL
+// driver's communication log on, which leaves a file in /tmp for every
+// process that connects. Every connection string of the tests carries it.
+inline const std::string kNoDriverLogs = "CommLog=0;Debug=0";
+
 // The text of every diagnostic record of an ODBC handle, one per line.
 inline std::string DiagText(SQLSMALLINT type, SQLHANDLE handle)
 {
@@ -103,7 +108,7 @@ struct ClusterInfo
     std::string ConnectionString(const std::string& db) const
     {
         return "Driver=" + driver + ";Server=" + host + ";Port=" + port + ";Database=" + db + ";Uid=" + user +
-               ";Pwd=" + password + ";UseServerSidePrepare=0;CommLog=0";
+               ";Pwd=" + password + ";UseServerSidePrepare=0;" + kNoDriverLogs;
     }
 };
 
