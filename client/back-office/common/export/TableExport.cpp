@@ -1,6 +1,6 @@
 #include "common/export/TableExport.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "commctrl.h"
 #include "shellapi.h"

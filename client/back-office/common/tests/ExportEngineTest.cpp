@@ -4,7 +4,7 @@
 #include "common/export/TableExport.h"
 #include "tests/ExportTestSupport.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "commctrl.h"
 

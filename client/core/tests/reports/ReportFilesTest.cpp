@@ -2,7 +2,7 @@
 // the schema-saving rule (an unchanged schema keeps its file and time, a
 // failed save keeps the schema already there), plain text saving and the
 // period check.
-#include "velcore/Reports.h"
+#include "velcore/reports/Reports.h"
 
 #include "ReportTestSupport.h"
 
