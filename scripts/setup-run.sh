@@ -76,6 +76,11 @@ PROG=$RUN/prog
 TLS=$RUN/tls
 ADMIN=$RUN/admin
 mkdir -p "$RUN" "$TLS" "$ADMIN"
+# The driver list of the run, whose drivers keep no log files: the server
+# started from the run folder (scripts/run.sh) and the tool below take it
+# through ODBCSYSINI.
+bash "$(dirname "${BASH_SOURCE[0]}")/quiet-odbcinst.sh" "$RUN/odbc"
+export ODBCSYSINI=$RUN/odbc
 chmod 0700 "$RUN" "$TLS" "$ADMIN"
 umask 077
 

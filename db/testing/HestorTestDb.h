@@ -28,7 +28,9 @@ namespace hestor::testdb
 
 // The driver's own logs off: Debian's odbcinst.ini turns the PostgreSQL
 // driver's communication log on, which leaves a file in /tmp for every
-// process that connects. Every connection string of the tests carries it.
+// process that connects. Every connection string of the tests carries it
+// (the driver list of ClusterInfo::Load turns it off when the last
+// connection closes too).
 inline const std::string kNoDriverLogs = "CommLog=0;Debug=0";
 
 // The text of every diagnostic record of an ODBC handle, one per line.
@@ -64,7 +66,10 @@ struct ClusterInfo
     std::string odbc;     // connection string to `database`
 
     // Throws std::runtime_error when HESTOR_PG_INFO is unset or the file
-    // cannot be read (the test then does not run under the fixture).
+    // cannot be read (the test then does not run under the fixture). Points
+    // the driver manager at the cluster's driver list, whose drivers keep no
+    // log files (scripts/quiet-odbcinst.sh), for this process and the
+    // servers it starts: call it before the process's first connection.
     static ClusterInfo Load()
     {
         const char* path = std::getenv("HESTOR_PG_INFO");
@@ -96,6 +101,10 @@ struct ClusterInfo
         info.templ = facts["HESTOR_PG_TEMPLATE"];
         info.driver = facts["HESTOR_PG_DRIVER"];
         info.odbc = facts["HESTOR_PG_ODBC"];
+        if (!facts["HESTOR_PG_ODBCSYSINI"].empty())
+        {
+            ::setenv("ODBCSYSINI", facts["HESTOR_PG_ODBCSYSINI"].c_str(), 1);
+        }
         if (info.port.empty() || info.user.empty() || info.driver.empty())
         {
             throw std::runtime_error(std::string("incomplete cluster facts in ") + path);

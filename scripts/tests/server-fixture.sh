@@ -261,6 +261,10 @@ fixture_begin() {
     PG_PORT=$(fact HESTOR_PG_PORT)
     PG_SOCKET=$(fact HESTOR_PG_SOCKET_DIR)
     DB_LOGIN=$(fact HESTOR_PG_USER)
+    # The cluster's driver list, whose drivers keep no log files
+    # (scripts/quiet-odbcinst.sh), for the server and the tools started here.
+    local odbcsysini; odbcsysini=$(fact HESTOR_PG_ODBCSYSINI)
+    [[ -z $odbcsysini ]] || export ODBCSYSINI=$odbcsysini
     DB=${name//-/_}_$$
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX")
     RUN=$WORK/run
