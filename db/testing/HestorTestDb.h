@@ -33,6 +33,19 @@ namespace hestor::testdb
 // connection closes too).
 inline const std::string kNoDriverLogs = "CommLog=0;Debug=0";
 
+// Points the driver manager at a cluster's driver list (the fact
+// HESTOR_PG_ODBCSYSINI of its facts), whose drivers keep no log files
+// (scripts/quiet-odbcinst.sh), for this process and the processes it
+// starts. The driver reads it at the process's first connection.
+inline void UseClusterDriverList(const std::map<std::string, std::string>& facts)
+{
+    const auto folder = facts.find("HESTOR_PG_ODBCSYSINI");
+    if (folder != facts.end() && !folder->second.empty())
+    {
+        ::setenv("ODBCSYSINI", folder->second.c_str(), 1);
+    }
+}
+
 // The text of every diagnostic record of an ODBC handle, one per line.
 inline std::string DiagText(SQLSMALLINT type, SQLHANDLE handle)
 {
@@ -101,10 +114,7 @@ struct ClusterInfo
         info.templ = facts["HESTOR_PG_TEMPLATE"];
         info.driver = facts["HESTOR_PG_DRIVER"];
         info.odbc = facts["HESTOR_PG_ODBC"];
-        if (!facts["HESTOR_PG_ODBCSYSINI"].empty())
-        {
-            ::setenv("ODBCSYSINI", facts["HESTOR_PG_ODBCSYSINI"].c_str(), 1);
-        }
+        UseClusterDriverList(facts);
         if (info.port.empty() || info.user.empty() || info.driver.empty())
         {
             throw std::runtime_error(std::string("incomplete cluster facts in ") + path);

@@ -240,7 +240,8 @@ start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log fi
 # word each in X_PROGRAM_LEAK_OPTIONS, for `env`. What the X, font and
 # message-bus libraries allocate and keep to the end is theirs, and so is
 # what Qt's message-bus thread, started beside the program's windows, still
-# holds when the program ends early in it; the driver's few bytes too. A
+# holds when the program ends early in it (the core library allocates much
+# of that: the thread's objects and arrays); the driver's few bytes too. A
 # suppression matches a leak when any frame of its allocation's stack does,
 # so the stacks keep the allocating call and its caller alone
 # (malloc_context_size=2): a library's pattern then matches the blocks that
@@ -249,7 +250,7 @@ start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log fi
 # let the library frames below ours silence it.) The caller's frame is
 # found through the allocator's own frame, so the fast unwinder does.
 x_program_leak_options() { # <suppressions file to write>
-    printf 'leak:psqlodbcw.so\nleak:libdbus-1.so\nleak:libQt6DBus.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
+    printf 'leak:psqlodbcw.so\nleak:libdbus-1.so\nleak:libQt6DBus.so\nleak:libQt6Core.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
         >"$1"
     X_PROGRAM_LEAK_OPTIONS=("LSAN_OPTIONS=suppressions=$1" "ASAN_OPTIONS=${ASAN_OPTIONS:-}:malloc_context_size=2")
 }

@@ -99,6 +99,7 @@ public:
         m_driver = facts["HESTOR_PG_DRIVER"];
         if (m_port.empty() || m_clusterDir.empty())
             throw std::runtime_error("own cluster facts missing");
+        hestor::testdb::UseClusterDriverList(facts);
     }
     ~OwnCluster()
     {
