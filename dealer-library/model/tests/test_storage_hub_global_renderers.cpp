@@ -304,6 +304,9 @@ const TValueFamily kPriceLimit{
         return hub.GetPriceLimit(&out, 0, context, "TQBR", "SBER") == 0 ? out.percent : -2;
     }};
 
+const TValueFamily kThresMarginCoeff{"threshold margin coefficient", "[General]\nThresMarginCoeff=%s\n",
+                                     [](TStorageHub& hub) { return hub.GetThresMarginCoeff(); }};
+
 struct TValueCase
 {
     const TValueFamily* family;
@@ -340,6 +343,10 @@ const TValueCase kValueCases[] = {
     {&kPriceLimit, "0", 0},
     {&kPriceLimit, "12.345678901234567", 12.345678901234567},
     {&kPriceLimit, "1e300", 1e300},
+    {&kThresMarginCoeff, "10", 10},
+    {&kThresMarginCoeff, "", 100},
+    {&kThresMarginCoeff, "12.345678901234567", 12.345678901234567},
+    {&kThresMarginCoeff, "1.7976931348623157e308", 1.7976931348623157e308},
 };
 } // namespace
 
