@@ -307,6 +307,13 @@ const TValueFamily kPriceLimit{
 const TValueFamily kThresMarginCoeff{"threshold margin coefficient", "[General]\nThresMarginCoeff=%s\n",
                                      [](TStorageHub& hub) { return hub.GetThresMarginCoeff(); }};
 
+const TValueFamily kDiscount{"long discount of a security", "[SecurityDiscounts]\nGAZP=%s,0.5\n",
+                             [](TStorageHub& hub)
+                             {
+                                 MDL_Discounts read{};
+                                 return hub.GetSecurityDiscountsFromGlobal("GAZP", &read) == MDL_OK ? read.KLong : -2;
+                             }};
+
 struct TValueCase
 {
     const TValueFamily* family;
@@ -343,6 +350,9 @@ const TValueCase kValueCases[] = {
     {&kPriceLimit, "0", 0},
     {&kPriceLimit, "12.345678901234567", 12.345678901234567},
     {&kPriceLimit, "1e300", 1e300},
+    {&kDiscount, "0", 0},
+    {&kDiscount, "", -1},
+    {&kDiscount, "0.12345678901234567", 0.12345678901234567},
     {&kThresMarginCoeff, "10", 10},
     {&kThresMarginCoeff, "", 100},
     {&kThresMarginCoeff, "12.345678901234567", 12.345678901234567},
