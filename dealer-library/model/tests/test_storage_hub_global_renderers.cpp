@@ -239,11 +239,14 @@ struct TValueFamily
     double (*answer)(TStorageHub& hub);
 };
 
-// -2: the hub answers no single entry.
-template <class Record, class Field>
-double OnlyEntry(int32_t result, const MDL_Array<Record>* records, Field field)
+// The field of the one entry the call hands out; -2 when it hands out none
+// or several.
+template <class Record, class Field, class Call>
+double OnlyEntry(Call call, Field Record::*field)
 {
-    return result == MDL_OK && records != nullptr && records->count == 1 ? double(records->items[0].*field) : -2.0;
+    MDL_Array<Record>* read = nullptr;
+    const int32_t result = call(&read);
+    return result == MDL_OK && read != nullptr && read->count == 1 ? double(read->items[0].*field) : -2.0;
 }
 
 const TValueFamily kMaxValueMain{
@@ -251,18 +254,18 @@ const TValueFamily kMaxValueMain{
     "[RestrictMaxValueForSettlementCurrency]\nSettlementCurrency_USD_ClassList_TQBR_Side_<ALL>=%s\n",
     [](TStorageHub& hub)
     {
-        MDL_Array<MDL_RestrictMaxValueForSettlementCurrency>* read = nullptr;
-        const int32_t result = hub.GetRestrictMaxValueForSettlementCurrencyFromGlobal(MDL_SCOPE_MAIN, &read);
-        return OnlyEntry(result, read, &MDL_RestrictMaxValueForSettlementCurrency::maxValue);
+        return OnlyEntry([&](auto** out)
+                         { return hub.GetRestrictMaxValueForSettlementCurrencyFromGlobal(MDL_SCOPE_MAIN, out); },
+                         &MDL_RestrictMaxValueForSettlementCurrency::maxValue);
     }};
 const TValueFamily kMaxValueSoft{
     "soft largest value in a settlement currency",
     "[Soft_RestrictMaxValueForSettlementCurrency]\nSettlementCurrency_USD_ClassList_TQBR_Side_S=%s\n",
     [](TStorageHub& hub)
     {
-        MDL_Array<MDL_RestrictMaxValueForSettlementCurrency>* read = nullptr;
-        const int32_t result = hub.GetRestrictMaxValueForSettlementCurrencyFromGlobal(MDL_SCOPE_SOFT, &read);
-        return OnlyEntry(result, read, &MDL_RestrictMaxValueForSettlementCurrency::maxValue);
+        return OnlyEntry([&](auto** out)
+                         { return hub.GetRestrictMaxValueForSettlementCurrencyFromGlobal(MDL_SCOPE_SOFT, out); },
+                         &MDL_RestrictMaxValueForSettlementCurrency::maxValue);
     }};
 const TValueFamily kMaxValueTemplate{
     "largest value in a settlement currency of a restriction template",
@@ -270,28 +273,27 @@ const TValueFamily kMaxValueTemplate{
     "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_B=%s\n",
     [](TStorageHub& hub)
     {
-        MDL_Array<MDL_RestrictMaxValueForSettlementCurrency>* read = nullptr;
-        const int32_t result =
-            hub.GetRestrictMaxValueForSettlementCurrencyFromRestrictionTemplate("R1", MDL_SCOPE_MAIN, &read);
-        return OnlyEntry(result, read, &MDL_RestrictMaxValueForSettlementCurrency::maxValue);
+        return OnlyEntry(
+            [&](auto** out)
+            { return hub.GetRestrictMaxValueForSettlementCurrencyFromRestrictionTemplate("R1", MDL_SCOPE_MAIN, out); },
+            &MDL_RestrictMaxValueForSettlementCurrency::maxValue);
     }};
 const TValueFamily kRepoTerm{
     "longest REPO term with a counterparty",
     "[RestrictREPOWithCPBasedOnTerm]\nCP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=%s\n",
     [](TStorageHub& hub)
     {
-        MDL_Array<MDL_RestrictREPOWithCPBasedOnTerm>* read = nullptr;
-        const int32_t result = hub.GetRestrictREPOWithCPBasedOnTermFromGlobal(MDL_SCOPE_MAIN, &read);
-        return OnlyEntry(result, read, &MDL_RestrictREPOWithCPBasedOnTerm::maxTerm);
+        return OnlyEntry([&](auto** out)
+                         { return hub.GetRestrictREPOWithCPBasedOnTermFromGlobal(MDL_SCOPE_MAIN, out); },
+                         &MDL_RestrictREPOWithCPBasedOnTerm::maxTerm);
     }};
 const TValueFamily kSettleDate{
     "latest settle date of a restriction template",
     "[clR1_Restriction_Template]\nClients=C1\nMaxSettleDateByAssetType_ClassList_TQBR_AssetType_SPOT=%s\n",
     [](TStorageHub& hub)
     {
-        MDL_Array<MDL_MaxSettleDateByAssetType>* read = nullptr;
-        const int32_t result = hub.GetMaxSettleDateByAssetTypeFromRestrictionTemplate("R1", &read);
-        return OnlyEntry(result, read, &MDL_MaxSettleDateByAssetType::maxSettleDate);
+        return OnlyEntry([&](auto** out) { return hub.GetMaxSettleDateByAssetTypeFromRestrictionTemplate("R1", out); },
+                         &MDL_MaxSettleDateByAssetType::maxSettleDate);
     }};
 const TValueFamily kBidShare{"non-competitive bid share", "[NonCompBidShareRestriction]\nTQBR,SBER=%s\n",
                              [](TStorageHub& hub) { return hub.GetNonCompBidShareRestrRate("B1", "TQBR", "SBER"); }};
