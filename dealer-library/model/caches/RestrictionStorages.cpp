@@ -518,9 +518,12 @@ void TRestrictMaxValueForSettlementCurrencyStorage::MakeSettingsString(std::stri
     for (const auto& s : m_list)
     {
         const std::string sideText = s.side == esBoth ? ALL() : EnumSideToStr(s.side);
+        // Only "none written" (below zero, which no read value is) goes out
+        // empty: a maximum of 0 prohibits every value and must stay 0.
+        const std::string maxText = MIsLTZero(s.maxValue) ? std::string() : DoubleToStringReadBack(s.maxValue, 15);
         *out += prefixOf(withPrefix, soft, P::ipcRestrictMaxValueForSettlementCurrency_) +
                 word(P::ipc_SettlementCurrency_).substr(1) + s.currency + word(P::ipc_ClassList_) + joined(s.classes) +
-                word(P::ipc_Side_) + sideText + "=" + DoubleToStringIfPositive(s.maxValue, 15) + "\n";
+                word(P::ipc_Side_) + sideText + "=" + maxText + "\n";
     }
 }
 

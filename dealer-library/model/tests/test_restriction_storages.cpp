@@ -109,11 +109,11 @@ TEST(RestrictionStorages, MaxValueLines)
     EXPECT_FALSE(s.CheckRestriction("USD", "C", esSell, 100, &max));
     EXPECT_FALSE(s.CheckRestriction("GBP", "C", esSell, 1000, &max));
     EXPECT_FALSE(s.CheckRestriction("USD", "C", esUndefined, 1000, &max));
-    // A maximum of 0 is written as an empty value and reads back as none.
-    auto back = reread(s, false, false).GetConstRestriction();
-    ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[0], s.GetConstRestriction()[0]);
-    EXPECT_DOUBLE_EQ(back[1].maxValue, -1);
+    // A value that is no number reads as a maximum of 0, which is written
+    // as 0 and reads back as 0, not as none.
+    ASSERT_EQ(s.GetConstRestriction().size(), 2u);
+    EXPECT_EQ(s.GetConstRestriction()[1].maxValue, 0);
+    EXPECT_EQ(reread(s, false, false).GetConstRestriction(), s.GetConstRestriction());
 }
 
 TEST(RestrictionStorages, SettleDateLines)
