@@ -71,6 +71,19 @@ bool ResolveInputLocked(ThreadState& t, InputMessage& in, MSG& out)
         else if (t.active != nullptr)
             out.hwnd = t.active;
     }
+    // A wheel turn carries its point on the screen: it goes to the window
+    // under the pointer, past disabled children to their enabled parent,
+    // whoever holds the capture.
+    if (out.message == WM_MOUSEWHEEL)
+    {
+        Window* w = Find(out.hwnd);
+        while (w != nullptr && (w->style & WS_DISABLED) && !IsTopLevelLocked(w))
+            w = ParentLocked(w);
+        if (w == nullptr || !IsEnabledChainLocked(w))
+            return false;
+        out.hwnd = w->hwnd;
+        return true;
+    }
     if (IsMouseMessage(out.message))
     {
         if (t.capture != nullptr && t.capture != out.hwnd && Find(t.capture) != nullptr)
