@@ -257,6 +257,10 @@ public:
     vcl::TPanel* Inner = nullptr;
     vcl::TEdit* Bottom = nullptr;
     vcl::TListBox* Items = nullptr;
+    vcl::TPanel* Greyed = nullptr;
+    vcl::TScrollBox* GreyedBox = nullptr;
+    vcl::TLabel* GreyedNote = nullptr;
+    vcl::TEdit* GreyedBottom = nullptr;
 };
 
 VCL_PUBLISH_BEGIN(TWheelForm)
@@ -268,6 +272,10 @@ VCL_FIELD(Other)
 VCL_FIELD(Inner)
 VCL_FIELD(Bottom)
 VCL_FIELD(Items)
+VCL_FIELD(Greyed)
+VCL_FIELD(GreyedBox)
+VCL_FIELD(GreyedNote)
+VCL_FIELD(GreyedBottom)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
@@ -290,6 +298,7 @@ TEST_F(WheelTest, ATurnTheControlUnderThePointerDoesNotUseScrollsTheBoxAboveIt)
         int kind;                                         // Kind's item after
         int kindTop;                                      // the top row of Kind's list after (-1: any)
         int itemsTop;                                     // the list box's top row after
+        int greyed = 0;                                   // the position after of the box in the disabled panel
     };
     const std::vector<Case> cases = {
         {"a label", [](TWheelForm& f) -> vcl::TControl* { return f.Note; }, -1, 24, 0, 0, 0},
@@ -326,6 +335,8 @@ TEST_F(WheelTest, ATurnTheControlUnderThePointerDoesNotUseScrollsTheBoxAboveIt)
          -1, 0, 0, 3, 0},
         {"a list box with rows out of view scrolls itself", [](TWheelForm& f) -> vcl::TControl* { return f.Items; }, -1,
          0, 0, 0, 3},
+        {"a label in a box of a disabled panel: that box scrolls what it shows",
+         [](TWheelForm& f) -> vcl::TControl* { return f.GreyedNote; }, -1, 0, 0, 0, 0, 24},
     };
     for (const Case& c : cases)
     {
@@ -346,6 +357,7 @@ TEST_F(WheelTest, ATurnTheControlUnderThePointerDoesNotUseScrollsTheBoxAboveIt)
             EXPECT_EQ(SendMessageA(form->Kind->Handle(), CB_GETTOPINDEX, 0, 0), c.kindTop);
         EXPECT_EQ(form->Other->ItemIndex(), 0);
         EXPECT_EQ(form->Items->TopIndex(), c.itemsTop);
+        EXPECT_EQ(form->GreyedBox->VertScrollBar().Position(), c.greyed);
     }
 }
 
