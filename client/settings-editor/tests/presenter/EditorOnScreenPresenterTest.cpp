@@ -32,6 +32,7 @@ struct ScreenCase
 const ScreenCase kScreens[] = {
     {"Screen1600x1000", {0, 0, 1600, 1000}},
     {"Screen1366x768", {0, 0, 1366, 768}},
+    {"Screen1366x740", {0, 0, 1366, 740}},
     {"Screen1280x800", {0, 0, 1280, 800}},
 };
 
