@@ -180,8 +180,8 @@ class EditorWalk:
         stops once that one is in sight and stays there."""
         c = self.client
         screen = c.fresh()
-        # Over the box's own margin, left of its children: a wheel over a
-        # combo box would change its value.
+        # Over the box's own margin, left of its children (wheel_box turns
+        # it over their middle).
         middle, width = box[1][2], box[1][3]
         c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
         seen_all = set()
@@ -201,7 +201,9 @@ class EditorWalk:
             c.xdo("click", "5")
             screen = c.fresh() or screen
             self.judge(screen, where + ", scrolled")
-        # Back to the box's top.
+        # Across a box cut down to a narrow screen, then back to its top.
+        screen = self.box_across(screen, box[0],
+                                 lambda s: seen_all.update(name for top, name in s.named if top == self.editing))
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         return c.fresh() or screen, seen_all
 
@@ -299,18 +301,8 @@ class EditorWalk:
             look(screen)
             self.judge(screen, where)
         self.shoot("wheel-%s-end" % box_name)
-        # What lies right of the box's view: its horizontal bar clicked in
-        # its trough beside the right arrow, a page each.
-        for _ in range(10):
-            if not unseen - seen:
-                break
-            hbar = self.box_bar(screen, box_name, "h")
-            if hbar is None or hbar[4] >= hbar[6] - hbar[5] + 1:
-                break
-            left, top, width, height, position = hbar[:5]
-            c.click((left + width - height - 3, top + height // 2))
-            screen = c.wait_for(lambda s, p=position: (self.box_bar(s, box_name, "h") or hbar)[4] != p, 3) or c.fresh()
-            look(screen)
+        if unseen - seen:
+            screen = self.box_across(screen, box_name, look)
         missing = unseen - seen
         if missing:
             self.fail("editor, %s: %d of %d controls out of sight never came into sight after %d turns: %s" %
@@ -320,6 +312,28 @@ class EditorWalk:
                   (where, turns, len(unseen)))
         # Back to the box's top for the steps after.
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
+
+    def box_across(self, screen, box_name, look):
+        """What lies right of a scroll box's view (a box cut down to a
+        narrow screen): its horizontal bar clicked in its trough beside the
+        right arrow, a page each, each screen looked at, then back to its
+        left end. The screen."""
+        c = self.client
+        for to_end in (True, False):
+            for _ in range(WHEEL_STEPS):
+                hbar = self.box_bar(screen, box_name, "h")
+                if hbar is None:
+                    return screen
+                left, top, width, height, position, page, maximum = hbar
+                if (position >= maximum - page + 1) if to_end else (position <= 0):
+                    break
+                # The arrows are as wide as the bar is high.
+                c.click((left + width - height - 3 if to_end else left + height + 3, top + height // 2))
+                screen = c.wait_for(lambda s, p=position: (self.box_bar(s, box_name, "h") or hbar)[4] != p, 3) or \
+                    c.fresh() or screen
+                if to_end:
+                    look(screen)
+        return screen
 
     def wheel_boxes(self):
         for russian, box in WHEEL_BOXES:

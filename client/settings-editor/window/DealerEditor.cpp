@@ -150,42 +150,49 @@ void TformDealerEditor::FormCreate(TObject*)
 namespace
 {
 
-// Whether the control is a scroll box or holds one.
-bool HoldsScrollBox(const TControl& control)
+// The right edge of the control in the view's client coordinates.
+int RightIn(const TControl& control, const TWinControl& view)
 {
-    if (dynamic_cast<const TScrollBox*>(&control) != nullptr)
-        return true;
-    const auto* container = dynamic_cast<const TWinControl*>(&control);
-    for (int i = 0; container != nullptr && i < container->ControlCount(); ++i)
-        if (HoldsScrollBox(*container->Controls(i)))
-            return true;
-    return false;
+    RECT r{};
+    GetWindowRect(control.Handle(), &r);
+    MapWindowPoints(HWND_DESKTOP, view.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return r.right;
 }
 
-// Each control of the container that is or holds a scroll box and reaches
-// beyond the view's right edge (in the view's client coordinates) is cut
-// back to it, so that every scroll box's own bar stands in the view; the
-// box scrolls across what it no longer shows. Aligned controls follow
-// their parent.
-void CutScrollBoxesToView(TWinControl& container, const TWinControl& view)
+// Each scroll box placed in the container (at any depth) that reaches
+// beyond the view's right edge is cut back to it, so that its own bar
+// stands in the view; the box scrolls across what it no longer shows. The
+// frames that end with it (a group box around it) are cut with it. A box
+// aligned to its parent follows the parent, which is left as it is.
+void CutScrollBoxesToView(TWinControl& container, TWinControl& stop, const TWinControl& view)
 {
     constexpr int kLeastWidth = 200;
+    // What a frame around a box may reach beyond the box's right edge and
+    // still be taken as ending with it.
+    constexpr int kFrameMargin = 8;
     const int viewRight = view.ClientWidth();
     for (int i = 0; i < container.ControlCount(); ++i)
     {
         TControl* c = container.Controls(i);
-        if (c->Handle() == nullptr || !HoldsScrollBox(*c))
+        if (c->Handle() == nullptr)
             continue;
-        if (c->Align() == alNone)
+        if (auto* box = dynamic_cast<TScrollBox*>(c); box != nullptr && box->Align() == alNone)
         {
-            RECT r{};
-            GetWindowRect(c->Handle(), &r);
-            MapWindowPoints(HWND_DESKTOP, view.Handle(), reinterpret_cast<POINT*>(&r), 2);
-            if (r.right > viewRight)
-                c->SetWidth(std::max<int>(kLeastWidth, c->Width() - (r.right - viewRight)));
+            const int right = RightIn(*box, view);
+            const int excess = std::min(right - viewRight, box->Width() - kLeastWidth);
+            if (excess <= 0)
+                continue;
+            for (TWinControl* frame = box->Parent(); frame != nullptr && frame != &stop; frame = frame->Parent())
+            {
+                const int over = RightIn(*frame, view) - right;
+                if (frame->Align() != alNone || over < 0 || over > kFrameMargin)
+                    break;
+                frame->SetWidth(frame->Width() - excess);
+            }
+            box->SetWidth(box->Width() - excess);
         }
-        if (auto* inner = dynamic_cast<TWinControl*>(c))
-            CutScrollBoxesToView(*inner, view);
+        else if (auto* inner = dynamic_cast<TWinControl*>(c))
+            CutScrollBoxesToView(*inner, stop, view);
     }
 }
 
@@ -219,7 +226,7 @@ void TformDealerEditor::FitWorkArea()
 
 void TformDealerEditor::FitPageToView(TWinControl& sheet)
 {
-    CutScrollBoxesToView(sheet, *sBoxPages);
+    CutScrollBoxesToView(sheet, sheet, *sBoxPages);
 }
 
 LRESULT TformDealerEditor::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -261,6 +261,7 @@ public:
     vcl::TScrollBox* GreyedBox = nullptr;
     vcl::TLabel* GreyedNote = nullptr;
     vcl::TEdit* GreyedBottom = nullptr;
+    vcl::TStringGrid* GreyedGrid = nullptr;
 };
 
 VCL_PUBLISH_BEGIN(TWheelForm)
@@ -276,6 +277,7 @@ VCL_FIELD(Greyed)
 VCL_FIELD(GreyedBox)
 VCL_FIELD(GreyedNote)
 VCL_FIELD(GreyedBottom)
+VCL_FIELD(GreyedGrid)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
@@ -337,6 +339,8 @@ TEST_F(WheelTest, ATurnTheControlUnderThePointerDoesNotUseScrollsTheBoxAboveIt)
          0, 0, 0, 3},
         {"a label in a box of a disabled panel: that box scrolls what it shows",
          [](TWheelForm& f) -> vcl::TControl* { return f.GreyedNote; }, -1, 0, 0, 0, 0, 24},
+        {"a disabled grid there keeps its row and passes the turn on",
+         [](TWheelForm& f) -> vcl::TControl* { return f.GreyedGrid; }, -1, 0, 0, 0, 0, 24},
     };
     for (const Case& c : cases)
     {
@@ -358,6 +362,7 @@ TEST_F(WheelTest, ATurnTheControlUnderThePointerDoesNotUseScrollsTheBoxAboveIt)
         EXPECT_EQ(form->Other->ItemIndex(), 0);
         EXPECT_EQ(form->Items->TopIndex(), c.itemsTop);
         EXPECT_EQ(form->GreyedBox->VertScrollBar().Position(), c.greyed);
+        EXPECT_EQ(form->GreyedGrid->Row(), 1);
     }
 }
 

@@ -1,9 +1,10 @@
 // The library chooser and the editing window on screens smaller than the
 // editor was laid out for (1600 x 1000, 1366 x 768 and 1280 x 800, as a
-// presenter on such a display gives them): each lies wholly on the screen;
+// presenter on such a display gives them, and one a little too low for the
+// pages' bar): each lies wholly on the screen;
 // the editor cut down to a narrow screen keeps its buttons in view, its
-// pages scroll inside it, and the own bar of every scroll box of its pages
-// stands in what the window shows of them. A screenshot of the editor on
+// pages scroll inside it, and the own bar of every scroll box placed on its
+// pages stands in what the window shows of them. A screenshot of the editor on
 // each.
 #include <algorithm>
 #include <set>
@@ -132,6 +133,10 @@ TEST_P(EditorOnScreenPresenter, TheChooserAndTheEditorLieOnTheScreen)
             std::set<std::string> names;
             for (vcl::TScrollBox* box : boxes)
             {
+                // A box that fills a sheet of a page's own page control
+                // moves with it across the pages.
+                if (box->Align() != vcl::alNone)
+                    continue;
                 names.insert(box->Name().c_str());
                 RECT r{};
                 GetWindowRect(box->Handle(), &r);

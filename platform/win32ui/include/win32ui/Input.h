@@ -37,8 +37,9 @@ void ReleaseAt(HWND hwnd, POINT client);
 void MoveMouse(HWND hwnd, POINT client);
 // The wheel turned by delta (120 a notch, up positive) with the pointer at
 // a client point of hwnd: WM_MOUSEWHEEL with the point on the screen, to
-// hwnd or, past disabled children, its enabled parent. A window that does
-// not use the turn passes it to its parent (DefWindowProc).
+// hwnd even when it is disabled (the turn moves only a view; a disabled
+// top-level window swallows it). A window that does not use the turn
+// passes it to its parent (DefWindowProc).
 void TurnWheel(HWND hwnd, POINT client, int delta);
 // The thumb of hwnd's own bar (SB_VERT or SB_HORZ) held at pos by a person
 // dragging it: the bar's track position becomes pos (GetScrollInfo with

@@ -72,22 +72,17 @@ bool ResolveInputLocked(ThreadState& t, InputMessage& in, MSG& out)
             out.hwnd = t.active;
     }
     // A wheel turn carries its point on the screen: it goes to the window
-    // under the pointer, past a disabled control to its parent, whoever
-    // holds the capture. It changes nothing but the view, so a scroll box
-    // in a disabled panel scrolls what it shows; a disabled top-level
-    // window (the owner of a modal dialog) swallows it.
+    // under the pointer, whoever holds the capture, disabled or not: it
+    // moves only what a window shows (a disabled control that would change
+    // a value with it passes it on), so that a person can look through a
+    // disabled scroll box. A disabled top-level window (the owner of a
+    // modal dialog) swallows it.
     if (out.message == WM_MOUSEWHEEL)
     {
-        Window* w = Find(out.hwnd);
-        while (w != nullptr && (w->style & WS_DISABLED) && !IsTopLevelLocked(w))
-            w = ParentLocked(w);
-        Window* top = w;
+        Window* top = Find(out.hwnd);
         while (top != nullptr && !IsTopLevelLocked(top))
             top = ParentLocked(top);
-        if (w == nullptr || top == nullptr || (top->style & WS_DISABLED))
-            return false;
-        out.hwnd = w->hwnd;
-        return true;
+        return top != nullptr && !(top->style & WS_DISABLED);
     }
     if (IsMouseMessage(out.message))
     {
