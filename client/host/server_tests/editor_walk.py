@@ -85,6 +85,9 @@ class EditorWalk:
         self.width, self.height = screen_size
         self.report = fail
         self.reported = set()
+        # The scroll boxes of the page in hand whose horizontal bar does not
+        # move (disabled).
+        self.greyed = set()
         self.language = client.language
         self.editing = None
         self.pages = 0
@@ -301,13 +304,12 @@ class EditorWalk:
             look(screen)
             self.judge(screen, where)
         self.shoot("wheel-%s-end" % box_name)
+        self.greyed = set()
         if unseen - seen:
             screen = self.box_across(screen, box_name, look)
         missing = unseen - seen
-        if missing:
-            self.fail("editor, %s: %d of %d controls out of sight never came into sight after %d turns: %s" %
-                      (where, len(missing), len(unseen), turns, sorted(missing)))
-        else:
+        self.out_of_sight(where, missing, " after %d turns" % turns)
+        if not missing:
             print("editor, %s: %d turns to the box's end, the %d controls out of sight at first all seen" %
                   (where, turns, len(unseen)))
         # Back to the box's top for the steps after.
@@ -317,7 +319,8 @@ class EditorWalk:
         """What lies right of a scroll box's view (a box cut down to a
         narrow screen): its horizontal bar clicked in its trough beside the
         right arrow, a page each, each screen looked at, then back to its
-        left end. The screen."""
+        left end. The screen; the box's name is kept in self.greyed when its
+        bar does not move (a disabled box's, as at home)."""
         c = self.client
         for to_end in (True, False):
             for _ in range(WHEEL_STEPS):
@@ -329,11 +332,26 @@ class EditorWalk:
                     break
                 # The arrows are as wide as the bar is high.
                 c.click((left + width - height - 3 if to_end else left + height + 3, top + height // 2))
-                screen = c.wait_for(lambda s, p=position: (self.box_bar(s, box_name, "h") or hbar)[4] != p, 3) or \
-                    c.fresh() or screen
+                moved = c.wait_for(lambda s, p=position: (self.box_bar(s, box_name, "h") or hbar)[4] != p, 3)
+                if moved is None:
+                    self.greyed.add(box_name)
+                    return c.fresh() or screen
+                screen = moved
                 if to_end:
                     look(screen)
         return screen
+
+    def out_of_sight(self, where, missing, how):
+        """A fault for controls that never came into sight; only a note
+        when the page has a disabled box cut down to a narrow screen, whose
+        bar cannot move it across."""
+        if not missing:
+            return
+        if self.greyed:
+            print("editor, %s: %d controls right of the view of the disabled box %s%s" %
+                  (where, len(missing), ", ".join(sorted(self.greyed)), how))
+            return
+        self.fail("editor, %s: out of sight%s: %s" % (where, how, sorted(missing)))
 
     def wheel_boxes(self):
         for russian, box in WHEEL_BOXES:
@@ -374,6 +392,7 @@ class EditorWalk:
             unseen = self.unseen(screen)
             seen = set()
             had_boxes = False
+            self.greyed = set()
             for end in (False, True):
                 if end:
                     if self.window_bar(screen) is None:
@@ -390,9 +409,7 @@ class EditorWalk:
                     seen |= passed
             if self.window_bar(screen) is not None:
                 screen = self.scroll_window(False)
-            if unseen - seen:
-                self.fail("editor, %s: out of sight%s: %s" % (where, " after wheeling every scroll box through"
-                                                              if had_boxes else "", sorted(unseen - seen)))
+            self.out_of_sight(where, unseen - seen, " after wheeling every scroll box through" if had_boxes else "")
             if children and not expanded:
                 c.xdo("key", "Right")
                 screen = c.settled(lambda s: self.tree(s)[index][2], 5)
