@@ -204,9 +204,25 @@ class EditorWalk:
             c.xdo("click", "5")
             screen = c.fresh() or screen
             self.judge(screen, where + ", scrolled")
-        # Across a box cut down to a narrow screen, then back to its top.
-        screen = self.box_across(screen, box[0],
-                                 lambda s: seen_all.update(name for top, name in s.named if top == self.editing))
+        # A box cut down to a narrow screen: across to its right end and
+        # wheeled back up there, looking, then back to its left; else back
+        # to its top at once.
+        def look(s):
+            seen_all.update(name for top, name in s.named if top == self.editing)
+
+        # (The pages' own box is moved across by visit_all.)
+        if box[0] != PAGES_BOX and self.box_bar(screen, box[0], "h") is not None:
+            screen = self.box_across(screen, box[0], look, back=False)
+            for _ in range(WHEEL_STEPS):
+                state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
+                c.xdo("click", "4")
+                moved = c.wait_for(lambda s, b=state: sorted(
+                    (n, v[2]) for (t, n), v in s.named.items() if t == self.editing) != b, 3)
+                if moved is None:
+                    break
+                screen = moved
+                look(screen)
+            screen = self.box_across(screen, box[0], look)
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         return c.fresh() or screen, seen_all
 
@@ -305,7 +321,18 @@ class EditorWalk:
             self.judge(screen, where)
         self.shoot("wheel-%s-end" % box_name)
         self.greyed = set()
-        if unseen - seen:
+        if unseen - seen and self.box_bar(screen, box_name, "h") is not None:
+            # A box cut down to a narrow screen: moved across to its right
+            # end, then wheeled back up, a notch at a time, looking.
+            screen = self.box_across(screen, box_name, look, back=False)
+            for _ in range(turns + 2):
+                before = shown(screen)
+                c.xdo("click", "4")
+                moved = c.wait_for(lambda s, b=before: shown(s) != b, 3)
+                if moved is None:
+                    break
+                screen = moved
+                look(screen)
             screen = self.box_across(screen, box_name, look)
         missing = unseen - seen
         self.out_of_sight(where, missing, " after %d turns" % turns)
@@ -315,14 +342,15 @@ class EditorWalk:
         # Back to the box's top for the steps after.
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
 
-    def box_across(self, screen, box_name, look):
+    def box_across(self, screen, box_name, look, back=True):
         """What lies right of a scroll box's view (a box cut down to a
         narrow screen): its horizontal bar clicked in its trough beside the
         right arrow, a page each, each screen looked at, then back to its
-        left end. The screen; the box's name is kept in self.greyed when its
-        bar does not move (a disabled box's, as at home)."""
+        left end (unless not back). The screen; the box's name is kept in
+        self.greyed when its bar does not move (a disabled box's, as at
+        home)."""
         c = self.client
-        for to_end in (True, False):
+        for to_end in (True, False) if back else (True,):
             for _ in range(WHEEL_STEPS):
                 hbar = self.box_bar(screen, box_name, "h")
                 if hbar is None:
