@@ -213,6 +213,7 @@ class EditorWalk:
         # (The pages' own box is moved across by visit_all.)
         if box[0] != PAGES_BOX and self.box_bar(screen, box[0], "h") is not None:
             screen = self.box_across(screen, box[0], look, back=False)
+            c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
             for _ in range(WHEEL_STEPS):
                 state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
                 c.xdo("click", "4")
@@ -223,6 +224,7 @@ class EditorWalk:
                 screen = moved
                 look(screen)
             screen = self.box_across(screen, box[0], look)
+            c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         return c.fresh() or screen, seen_all
 
@@ -325,6 +327,9 @@ class EditorWalk:
             # A box cut down to a narrow screen: moved across to its right
             # end, then wheeled back up, a notch at a time, looking.
             screen = self.box_across(screen, box_name, look, back=False)
+            # The pointer back over the box's middle (the bar's clicks took
+            # it away).
+            c.xdo("mousemove", "--sync", str(box[2][0]), str(box[2][1]))
             for _ in range(turns + 2):
                 before = shown(screen)
                 c.xdo("click", "4")
@@ -339,7 +344,8 @@ class EditorWalk:
         if not missing:
             print("editor, %s: %d turns to the box's end, the %d controls out of sight at first all seen" %
                   (where, turns, len(unseen)))
-        # Back to the box's top for the steps after.
+        # Back to the box's top for the steps after, the pointer over it.
+        c.xdo("mousemove", "--sync", str(box[2][0]), str(box[2][1]))
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
 
     def box_across(self, screen, box_name, look, back=True):
