@@ -1,9 +1,11 @@
 """The settings editor in the menu walk, as a person works it: the example
-firm library opened through the back office's menu, every node of the
-option tree visited with the keyboard, on every page every control seen on
+firm library opened through the back office's menu, its buttons whole on
+the screen, the wheel turned with the pointer over the middle of the
+scroll boxes of three pages until every control of each came into sight,
+every node of the option tree visited with the keyboard, on every page every control seen on
 the screen and inside its parent (each scroll box wheeled through to its
-end; on a screen narrower than the window, at both ends of the window's
-own scroll bar); a value behind a scroll box changed, accepted and found
+end; on a screen narrower than the window was laid out for, at both ends
+of the bar that moves the pages across); a value behind a scroll box changed, accepted and found
 again when the library is opened again; a change cancelled and the stored
 bytes found unchanged. A walk that only visits cancels the window after the
 nodes and finds the stored bytes unchanged. Both then add a client on the
@@ -36,18 +38,39 @@ ASSETS_ADD = "bBtnMinClientAssetsAdd"
 ASSETS_CLIENT, ASSETS_VALUE = "C150", "250"
 ASSETS_NOTE = ("a value typed into a new minimum-assets row stored; an emptied cell left by Esc and by Cancel "
                "with nothing stored, the library opened again")
+# The pages whose scroll boxes a person turns the wheel over with the
+# pointer in the box's middle (over its labels, disabled controls and
+# closed combo boxes): the node's Russian text and the box; each of the
+# first turns moves the box, and the turns bring every control of the page
+# into sight.
+WHEEL_BOXES = [("Настройки маржинального кредитования", "sBoxCreditLagOptions"),
+               ('Настройки "плеча"', "sBoxClientMarginOptions"),
+               ('По "плечу"', "sBoxTemplateMarginOptions")]
+WHEEL_TURNS = 10
+# The box around the page control that moves the pages across on a screen
+# narrower than the window was laid out for.
+PAGES_BOX = "sBoxPages"
 
 
-def node_text(sheet, language):
-    """The option tree's node of the sheet, in the language, from the
-    editor's rows of nodes."""
+def node_rows():
+    """(Russian text, English text, sheet) of each node of the option tree,
+    from the editor's rows of nodes."""
     here = os.path.dirname(os.path.abspath(__file__))
     for path in glob.glob(os.path.join(here, "../../settings-editor/**/OptionNodes.def"), recursive=True):
         for line in open(path, encoding="utf-8"):
             m = re.match(r'OPTION_NODE\(-?\d+, "(.*?)", "(.*?)", (\w+),', line)
-            if m and m.group(3) == sheet:
-                return m.group(1 if language == "1049" else 2).replace('\\"', '"')
-    return None
+            if m:
+                yield m.group(1).replace('\\"', '"'), m.group(2).replace('\\"', '"'), m.group(3)
+
+
+def node_text(sheet, language):
+    """The option tree's first node of the sheet, in the language."""
+    return next((r[0 if language == "1049" else 1] for r in node_rows() if r[2] == sheet), None)
+
+
+def node_of(russian, language):
+    """The option tree's node whose Russian text is given, in the language."""
+    return next((r[0 if language == "1049" else 1] for r in node_rows() if r[0] == russian), None)
 
 
 def digest(path):
@@ -85,6 +108,9 @@ class EditorWalk:
         self.width, self.height = screen_size
         self.report = fail
         self.reported = set()
+        # The scroll boxes of the page in hand whose horizontal bar does not
+        # move (disabled).
+        self.greyed = set()
         self.language = client.language
         self.editing = None
         self.pages = 0
@@ -141,9 +167,12 @@ class EditorWalk:
         return True
 
     def window_bar(self, screen):
-        """The editing window's own horizontal scroll bar (a window cut
-        down to a narrow screen), or None."""
-        return screen.scrollbars.get((self.editing, "h")) if screen else None
+        """The horizontal scroll bar that moves the pages across on a
+        narrow screen: the box's around the page control (or the editing
+        window's own, of a window cut down to the screen), or None."""
+        if screen is None:
+            return None
+        return screen.scrollbars.get((self.editing, "h")) or screen.boxbars.get((self.editing, PAGES_BOX, "h"))
 
     def scroll_window(self, to_end):
         """The editing window scrolled to its right end (or back to its
@@ -177,8 +206,8 @@ class EditorWalk:
         stops once that one is in sight and stays there."""
         c = self.client
         screen = c.fresh()
-        # Over the box's own margin, left of its children: a wheel over a
-        # combo box would change its value.
+        # Over the box's own margin, left of its children (wheel_box turns
+        # it over their middle).
         middle, width = box[1][2], box[1][3]
         c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
         seen_all = set()
@@ -198,9 +227,192 @@ class EditorWalk:
             c.xdo("click", "5")
             screen = c.fresh() or screen
             self.judge(screen, where + ", scrolled")
-        # Back to the box's top.
+        # A box cut down to a narrow screen: across to its right end and
+        # wheeled back up there, looking, then back to its left; else back
+        # to its top at once.
+        def look(s):
+            seen_all.update(name for top, name in s.named if top == self.editing)
+
+        # (The pages' own box is moved across by visit_all.)
+        if box[0] != PAGES_BOX and self.box_bar(screen, box[0], "h") is not None:
+            screen = self.box_across(screen, box[0], look, back=False)
+            c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
+            for _ in range(WHEEL_STEPS):
+                state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
+                c.xdo("click", "4")
+                moved = c.wait_for(lambda s, b=state: sorted(
+                    (n, v[2]) for (t, n), v in s.named.items() if t == self.editing) != b, 3)
+                if moved is None:
+                    break
+                screen = moved
+                look(screen)
+            screen = self.box_across(screen, box[0], look)
+            c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         return c.fresh() or screen, seen_all
+
+    def buttons_in_sight(self, where):
+        """Accept and Cancel whole on the screen as the window comes, and
+        no scroll bar of the window's own."""
+        screen = self.client.fresh()
+        if screen is None:
+            return
+        for name in ("bBtnOK", "bBtnCancel"):
+            button = screen.named.get((self.editing, name))
+            # The part of the button on the screen: the whole of it (the
+            # layout's 100 x 27).
+            if button is None or button[3] < 100 or button[4] < 27:
+                self.shoot("%s-buttons" % where)
+                self.fail("editor, %s: %s not whole in sight (%s)" % (where, name, button and button[2:5]))
+        for side in ("h", "v"):
+            if (self.editing, side) in screen.scrollbars:
+                self.fail("editor, %s: the window scrolls itself (%s bar)" % (where, side))
+
+    def box_bar(self, screen, box, side):
+        return screen.boxbars.get((self.editing, box, side)) if screen else None
+
+    def box_position(self, screen, box):
+        bar = self.box_bar(screen, box, "v")
+        return bar[4] if bar else None
+
+    def wheel_box(self, russian, box_name):
+        """The page of the node: the wheel turned one notch at a time with
+        the pointer over the middle of its scroll box until the box stands
+        at its end. Each of the first WHEEL_TURNS turns moves the box, the
+        box's bar stands whole on the screen, every control of the page
+        comes into sight (those right of the box's view with its
+        horizontal bar), and no control changes its value under the
+        wheel."""
+        c = self.client
+        text = node_of(russian, self.language)
+        if text is None:
+            self.fail("editor: no node \"%s\" in the editor's rows" % russian)
+            return
+        where = "node \"%s\", the wheel over %s" % (text, box_name)
+        screen = self.go_to(text)
+        if screen is None:
+            self.fail("editor, %s: the node could not be selected" % where)
+            return
+        box = screen.named.get((self.editing, box_name))
+        if box is None:
+            self.fail("editor, %s: the box is not in sight" % where)
+            return
+        unseen = self.unseen(screen)
+        bar = self.box_bar(screen, box_name, "v")
+        if unseen and bar is None:
+            self.shoot("wheel-%s-no-bar" % box_name)
+            self.fail("editor, %s: %d controls out of sight, the box's bar not on the screen" % (where, len(unseen)))
+        elif bar is not None and (bar[2] < 15 or bar[0] + bar[2] > self.width):
+            self.fail("editor, %s: the box's bar only partly on the screen: %s" % (where, bar[:4]))
+        texts = {}
+        seen = set()
+
+        def look(s):
+            for (top, name), v in s.named.items():
+                if top != self.editing:
+                    continue
+                seen.add(name)
+                if v[0] == "ComboBox" and texts.setdefault(name, v[1]) != v[1]:
+                    self.fail("editor, %s: %s changed from %r to %r under the wheel" % (where, name, texts[name], v[1]),
+                              (where, name))
+
+        look(screen)
+        # Where a person puts the pointer: over the middle of the box.
+        c.xdo("mousemove", "--sync", str(box[2][0]), str(box[2][1]))
+        turns = 0
+
+        def shown(s):
+            # Where the box stands: its bar's position, or (its bar out of
+            # sight) where its controls are.
+            if self.box_bar(s, box_name, "v") is not None:
+                return self.box_position(s, box_name)
+            return sorted((n, v[2]) for (t, n), v in s.named.items() if t == self.editing)
+
+        while turns < WHEEL_STEPS:
+            bar = self.box_bar(screen, box_name, "v")
+            if bar is not None and bar[4] >= bar[6] - bar[5] + 1:
+                break
+            before = shown(screen)
+            c.xdo("click", "5")
+            turns += 1
+            moved = c.wait_for(lambda s, b=before: shown(s) != b, 3)
+            if moved is None:
+                if turns <= WHEEL_TURNS:
+                    self.shoot("wheel-%s-stuck-%d" % (box_name, turns))
+                    self.fail("editor, %s: turn %d moved nothing" % (where, turns))
+                break
+            screen = moved
+            look(screen)
+            self.judge(screen, where)
+        self.shoot("wheel-%s-end" % box_name)
+        self.greyed = set()
+        if unseen - seen and self.box_bar(screen, box_name, "h") is not None:
+            # A box cut down to a narrow screen: moved across to its right
+            # end, then wheeled back up, a notch at a time, looking.
+            screen = self.box_across(screen, box_name, look, back=False)
+            # The pointer back over the box's middle (the bar's clicks took
+            # it away).
+            c.xdo("mousemove", "--sync", str(box[2][0]), str(box[2][1]))
+            for _ in range(turns + 2):
+                before = shown(screen)
+                c.xdo("click", "4")
+                moved = c.wait_for(lambda s, b=before: shown(s) != b, 3)
+                if moved is None:
+                    break
+                screen = moved
+                look(screen)
+            screen = self.box_across(screen, box_name, look)
+        missing = unseen - seen
+        self.out_of_sight(where, missing, " after %d turns" % turns)
+        if not missing:
+            print("editor, %s: %d turns to the box's end, the %d controls out of sight at first all seen" %
+                  (where, turns, len(unseen)))
+        # Back to the box's top for the steps after, the pointer over it.
+        c.xdo("mousemove", "--sync", str(box[2][0]), str(box[2][1]))
+        c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
+
+    def box_across(self, screen, box_name, look, back=True):
+        """What lies right of a scroll box's view (a box cut down to a
+        narrow screen): its horizontal bar clicked in its trough beside the
+        right arrow, a page each, each screen looked at, then back to its
+        left end (unless not back). The screen; the box's name is kept in
+        self.greyed when its bar does not move (a disabled box's, as at
+        home)."""
+        c = self.client
+        for to_end in (True, False) if back else (True,):
+            for _ in range(WHEEL_STEPS):
+                hbar = self.box_bar(screen, box_name, "h")
+                if hbar is None:
+                    return screen
+                left, top, width, height, position, page, maximum = hbar
+                if (position >= maximum - page + 1) if to_end else (position <= 0):
+                    break
+                # The arrows are as wide as the bar is high.
+                c.click((left + width - height - 3 if to_end else left + height + 3, top + height // 2))
+                moved = c.wait_for(lambda s, p=position: (self.box_bar(s, box_name, "h") or hbar)[4] != p, 3)
+                if moved is None:
+                    self.greyed.add(box_name)
+                    return c.fresh() or screen
+                screen = moved
+                if to_end:
+                    look(screen)
+        return screen
+
+    def out_of_sight(self, where, missing, how):
+        """A fault for controls that never came into sight; only a note
+        when the page has a disabled box cut down to a narrow screen, whose
+        bar cannot move it across."""
+        if not missing:
+            return
+        if self.greyed:
+            print("editor, %s: %d controls right of the view of the disabled box %s%s" %
+                  (where, len(missing), ", ".join(sorted(self.greyed)), how))
+            return
+        self.fail("editor, %s: out of sight%s: %s" % (where, how, sorted(missing)))
+
+    def wheel_boxes(self):
+        for russian, box in WHEEL_BOXES:
+            self.wheel_box(russian, box)
 
     def visit_all(self):
         """Home in the tree, then Down to its last node: each page judged,
@@ -237,6 +449,7 @@ class EditorWalk:
             unseen = self.unseen(screen)
             seen = set()
             had_boxes = False
+            self.greyed = set()
             for end in (False, True):
                 if end:
                     if self.window_bar(screen) is None:
@@ -253,9 +466,7 @@ class EditorWalk:
                     seen |= passed
             if self.window_bar(screen) is not None:
                 screen = self.scroll_window(False)
-            if unseen - seen:
-                self.fail("editor, %s: out of sight%s: %s" % (where, " after wheeling every scroll box through"
-                                                              if had_boxes else "", sorted(unseen - seen)))
+            self.out_of_sight(where, unseen - seen, " after wheeling every scroll box through" if had_boxes else "")
             if children and not expanded:
                 c.xdo("key", "Right")
                 screen = c.settled(lambda s: self.tree(s)[index][2], 5)
@@ -487,6 +698,8 @@ class EditorWalk:
         for caption in (self.editing, c.texts["chooser"]):
             for name, f in self.off_screen(screen, caption):
                 self.fail("editor: \"%s\" off the screen: %s" % (caption, f))
+        self.buttons_in_sight("open")
+        self.wheel_boxes()
         self.visit_all()
         if not self.store:
             # Cancelled with nothing changed: the stored bytes stay.

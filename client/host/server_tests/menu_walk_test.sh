@@ -8,7 +8,8 @@
 # second Xvfb) and the audit log, the user-activity report's workbook holds
 # today's connections, Disconnect then Connect... fills an open catalog
 # again, and (with WALK_EDITOR set) the settings editor opens the example
-# firm library: every page on the screen, a value behind a scroll box
+# firm library: its buttons on the screen, the wheel over three pages'
+# scroll boxes, every page on the screen, a value behind a scroll box
 # stored, a cancelled change not (editor_walk.py; with WALK_EDITOR=visit
 # the pages only, then Cancel). A PNG of each window goes
 # to the build tree. Then hestor still answers. The X screens are WALK_SCREEN (WIDTHxHEIGHT) large,

@@ -115,6 +115,9 @@ class Screen:
         # caption and "h" or "v": (left, top, width, height, position,
         # page, maximum).
         self.scrollbars = {}
+        # The own scroll bars of the named scroll boxes, by the window's
+        # caption, the box's name and "h" or "v": the same seven numbers.
+        self.boxbars = {}
         self.active = None
         for line in text.splitlines():
             if line.startswith("top "):
@@ -164,6 +167,10 @@ class Screen:
                 m = re.match(r'scrollbar "(.*?)" ([hv]) ' + " ".join([r"(-?\d+)"] * 7) + "$", line)
                 if m:
                     self.scrollbars[(m.group(1), m.group(2))] = tuple(int(m.group(i)) for i in range(3, 10))
+            elif line.startswith("boxbar "):
+                m = re.match(r'boxbar "(.*?)" "(.*?)" ([hv]) ' + " ".join([r"(-?\d+)"] * 7) + "$", line)
+                if m:
+                    self.boxbars[(m.group(1), m.group(2), m.group(3))] = tuple(int(m.group(i)) for i in range(4, 11))
             elif line.startswith("unseen "):
                 m = re.match(r'unseen "(.*?)" "(.*?)" (\S+)$', line)
                 if m:

@@ -114,7 +114,8 @@ void QuitWhenReadyIfAsked(HWND frame)
 // selected, and its text); a top-level window of theirs that is cut down
 // to the screen and scrolls has its own scroll bars written with its
 // caption, "h" or "v", the bar's screen rectangle and its position, page
-// and maximum ("scrollbar"). The file is
+// and maximum ("scrollbar"), and a named scroll box its own bars with the
+// caption and its name before the same ("boxbar"). The file is
 // written whole under another name and renamed, so a reader never sees half
 // of it. Nothing else changes.
 std::string ToUtf8(const std::string& ansi)
@@ -256,6 +257,25 @@ void ReportNodes(std::ofstream& file, const std::string& top, const char* name, 
     }
 }
 
+// The window's own scroll bars on the screen, where they are and how far
+// they stand: "scrollbar CAPTION" of a top-level window, "boxbar CAPTION
+// NAME" of a named child.
+void ReportScrollBars(std::ofstream& file, const std::string& head, HWND hwnd)
+{
+    for (const bool horizontal : {true, false})
+    {
+        qtpresenter::ScreenPart part;
+        if (!qtpresenter::WindowScrollBarPart(hwnd, horizontal, part))
+            continue;
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(hwnd, horizontal ? SB_HORZ : SB_VERT, &si);
+        file << head << " " << (horizontal ? "h" : "v") << " " << part.x << " " << part.y << " " << part.width << " "
+             << part.height << " " << si.nPos << " " << si.nPage << " " << si.nMax << "\n";
+    }
+}
+
 BOOL CALLBACK ReportNamed(HWND hwnd, LPARAM out)
 {
     const auto& report = *reinterpret_cast<const NamedReport*>(out);
@@ -272,6 +292,8 @@ BOOL CALLBACK ReportNamed(HWND hwnd, LPARAM out)
                      << " " << (cls == "Button" ? SendMessageA(hwnd, BM_GETCHECK, 0, 0) : 0) << "\n";
     else if (qtpresenter::PeerShown(hwnd))
         *report.file << "unseen \"" << report.top << "\" \"" << name << "\" " << cls << "\n";
+    if (cls == "TScrollBox")
+        ReportScrollBars(*report.file, "boxbar \"" + report.top + "\" \"" + name + "\"", hwnd);
     if (cls == "SysTreeView32")
         ReportNodes(*report.file, report.top, name, hwnd);
     return TRUE;
@@ -282,21 +304,8 @@ BOOL CALLBACK ReportNamedOfTop(HWND hwnd, LPARAM out)
     if (!IsWindowVisible(hwnd) || (g_reported != nullptr && hwnd == g_reported->Frame()))
         return TRUE;
     NamedReport report{reinterpret_cast<std::ofstream*>(out), OneLine(TextOf(hwnd))};
-    // A window cut down to the screen: its own scroll bars, where they are
-    // and how far they stand.
-    for (const bool horizontal : {true, false})
-    {
-        qtpresenter::ScreenPart part;
-        if (!qtpresenter::WindowScrollBarPart(hwnd, horizontal, part))
-            continue;
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_ALL;
-        GetScrollInfo(hwnd, horizontal ? SB_HORZ : SB_VERT, &si);
-        *report.file << "scrollbar \"" << report.top << "\" " << (horizontal ? "h" : "v") << " " << part.x << " "
-                     << part.y << " " << part.width << " " << part.height << " " << si.nPos << " " << si.nPage << " "
-                     << si.nMax << "\n";
-    }
+    // A window cut down to the screen: its own scroll bars.
+    ReportScrollBars(*report.file, "scrollbar \"" + report.top + "\"", hwnd);
     EnumChildWindows(hwnd, &ReportNamed, reinterpret_cast<LPARAM>(&report));
     return TRUE;
 }

@@ -8,13 +8,13 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
 #include "frames/GridFrame.h"
-#include "text/MemIniFile.h"
+#include "grids/GridEditing.h"
+#include "grids/OptionControls.h"
 #include "reader/ReadOptDealer.h"
 #include "resources/RowTexts.h"
 #include "resources/Texts.h"
 #include "text/DealerEditorUtils.h"
-#include "grids/GridEditing.h"
-#include "grids/OptionControls.h"
+#include "text/MemIniFile.h"
 #include "vcl/Dialogs.h"
 #include "windows.h"
 #include "writer/WriteOptDealer.h"
@@ -72,6 +72,7 @@ VCL_PUBLISH_BEGIN(TformDealerEditor)
 VCL_FIELD(cBoxLibrary)
 VCL_FIELD(treeOptions)
 VCL_FIELD(imgTree)
+VCL_FIELD(sBoxPages)
 VCL_FIELD(pageOptions)
 VCL_FIELD(pnlButtons)
 VCL_FIELD(bBtnOK)
@@ -134,9 +135,98 @@ void TformDealerEditor::FormCreate(TObject*)
     bBtnOK->SetHint(Text(TextId::EditorAcceptHint));
     bBtnCancel->SetHint(Text(TextId::EditorCancelHint));
     MountPages(*this);
+    // The box that scrolls the page control draws no edge of its own: the
+    // page control has its frame.
+    SetWindowLongA(sBoxPages->Handle(), GWL_EXSTYLE,
+                   GetWindowLongA(sBoxPages->Handle(), GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_CLIENTEDGE));
+    SetWindowPos(sBoxPages->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     FitFormToControls(*this, 5, true);
+    FitWorkArea();
     treeOptions->FullExpand();
     templateWorkList_ = std::make_unique<TStringList>();
+}
+
+namespace
+{
+
+// The right edge of the control in the view's client coordinates.
+int RightIn(const TControl& control, const TWinControl& view)
+{
+    RECT r{};
+    GetWindowRect(control.Handle(), &r);
+    MapWindowPoints(HWND_DESKTOP, view.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return r.right;
+}
+
+// Each scroll box placed in the container (at any depth) that reaches
+// beyond the view's right edge is cut back to it, so that its own bar
+// stands in the view; the box scrolls across what it no longer shows. The
+// frames that end with it (a group box around it) are cut with it. A box
+// aligned to its parent follows the parent, which is left as it is.
+void CutScrollBoxesToView(TWinControl& container, TWinControl& stop, const TWinControl& view)
+{
+    constexpr int kLeastWidth = 200;
+    // What a frame around a box may reach beyond the box's right edge and
+    // still be taken as ending with it.
+    constexpr int kFrameMargin = 8;
+    const int viewRight = view.ClientWidth();
+    for (int i = 0; i < container.ControlCount(); ++i)
+    {
+        TControl* c = container.Controls(i);
+        if (c->Handle() == nullptr)
+            continue;
+        if (auto* box = dynamic_cast<TScrollBox*>(c); box != nullptr && box->Align() == alNone)
+        {
+            const int right = RightIn(*box, view);
+            const int excess = std::min(right - viewRight, box->Width() - kLeastWidth);
+            if (excess <= 0)
+                continue;
+            for (TWinControl* frame = box->Parent(); frame != nullptr && frame != &stop; frame = frame->Parent())
+            {
+                const int over = RightIn(*frame, view) - right;
+                if (frame->Align() != alNone || over < 0 || over > kFrameMargin)
+                    break;
+                frame->SetWidth(frame->Width() - excess);
+            }
+            box->SetWidth(box->Width() - excess);
+        }
+        else if (auto* inner = dynamic_cast<TWinControl*>(c))
+            CutScrollBoxesToView(*inner, stop, view);
+    }
+}
+
+} // namespace
+
+void TformDealerEditor::FitWorkArea()
+{
+    // The window is laid out for a screen 1600 pixels wide. On a smaller
+    // work area it is cut down to it: the page control keeps its size in
+    // the box that scrolls it, the tree and the buttons stay in view, and
+    // a box cut across grows by its bar where the work area has the room.
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int cutWidth = std::max(0, Width() - static_cast<int>(work.right - work.left));
+    const int roomHeight = static_cast<int>(work.bottom - work.top) - (Height() - ClientHeight());
+    const int wanted = ClientHeight() + (cutWidth > 0 ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    const int height = cutWidth > 0 ? std::min(wanted, roomHeight) : std::min(ClientHeight(), roomHeight);
+    const int grown = height - ClientHeight();
+    if (cutWidth == 0 && grown == 0)
+        return;
+    SetClientWidth(ClientWidth() - cutWidth);
+    SetClientHeight(height);
+    sBoxPages->SetBounds(sBoxPages->Left(), sBoxPages->Top(), sBoxPages->Width() - cutWidth,
+                         sBoxPages->Height() + grown);
+    treeOptions->SetHeight(treeOptions->Height() + grown);
+    pnlButtons->SetBounds(pnlButtons->Left(), pnlButtons->Top() + grown, pnlButtons->Width() - cutWidth,
+                          pnlButtons->Height());
+    for (TControl* button : {static_cast<TControl*>(bBtnOK), static_cast<TControl*>(bBtnCancel)})
+        button->SetLeft(button->Left() - cutWidth);
+}
+
+void TformDealerEditor::FitPageToView(TWinControl& sheet)
+{
+    CutScrollBoxesToView(sheet, sheet, *sBoxPages);
 }
 
 LRESULT TformDealerEditor::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/DealerEditorTypes.h"
 #include "grids/EditorWindow.h"
 #include "host/HostServices.h"
+#include "model/DealerEditorTypes.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -142,6 +142,9 @@ public:
     void SetSheetLoader(vcl::TTabSheet* sheet, std::function<void()> loader);
     // Selects the node of the absolute index and shows its page.
     void SelectNode(int absoluteIndex);
+    // The scroll boxes of a page just put on its sheet cut back to what the
+    // window shows of the pages, so that their own bars stand in view.
+    void FitPageToView(vcl::TWinControl& sheet);
     void SelectOptionNode(vcl::TTreeNode* node) override;
     // Node 0 chosen and the general sheet filled, its inner page reset, as
     // after each load.
@@ -163,6 +166,7 @@ public:
     // ---- components
 
     vcl::TImageList* imgTree = nullptr;
+    vcl::TScrollBox* sBoxPages = nullptr;
     vcl::TPageControl* pageOptions = nullptr;
     vcl::TPanel* pnlButtons = nullptr;
     vcl::TBitBtn* bBtnOK = nullptr;
@@ -191,6 +195,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window made to lie in the screen's work area (FormCreate).
+    void FitWorkArea();
     void SetEditorCaption();
     bool SwitchOn(TNodeShownWhen when) const;
     // Shows the page of the selected node (the focus is not moved).

@@ -61,6 +61,7 @@ void MountOnFirstShow(TformDealerEditor& window, vcl::TTabSheet* sheet, Mount mo
                               if (state->page == nullptr)
                               {
                                   state->page = mount(sheet, *model);
+                                  window.FitPageToView(*sheet);
                               }
                               else
                               {

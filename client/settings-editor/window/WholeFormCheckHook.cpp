@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "dialogs/Dialogs.h"
+#include "pages/Services.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 #include "window/DealerEditor.h"
-#include "pages/Services.h"
 #include "window/WholeFormCheck.h"
 
 namespace scrivel
@@ -103,8 +103,14 @@ void ShowWholeFormFailure(TformDealerEditor& window, const TWholeFormFailure& fa
     {
         control->SetFocus();
         // Already focused before, it was not brought into view by taking
-        // the focus.
-        window.ScrollInView(control);
+        // the focus: each container that scrolls brings it in.
+        for (vcl::TWinControl* c = control->Parent(); c != nullptr; c = c->Parent())
+        {
+            if (auto* scrolling = dynamic_cast<vcl::TScrollingWinControl*>(c))
+            {
+                scrolling->ScrollInView(control);
+            }
+        }
     }
     if (auto* grid = dynamic_cast<vcl::TStringGrid*>(control))
     {

@@ -41,8 +41,14 @@ public:
         Peer::Place();
         ShowScrollBar();
     }
-    // A window that scrolls its children takes the wheel.
-    bool TakesWheel() const override { return (StyleOf(hwnd_) & (WS_VSCROLL | WS_HSCROLL)) != 0; }
+    // The bars lie in the strips beside the client area, above the
+    // children that reach under them (a scroll box scrolled across).
+    void ChildrenStacked() override
+    {
+        for (QWidget* w : {static_cast<QWidget*>(vert_.data()), static_cast<QWidget*>(horz_.data()), corner_.data()})
+            if (w != nullptr)
+                w->raise();
+    }
 
 private:
     // The window's own scroll bars, in the strips the model keeps for them

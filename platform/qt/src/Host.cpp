@@ -389,6 +389,9 @@ Peer* Host::Ensure(HWND hwnd)
     raw->Place();
     raw->Refresh();
     ShowState(raw);
+    if (child)
+        if (Peer* p = Find(GetParent(hwnd)))
+            p->ChildrenStacked();
     --syncing_;
     return raw;
 }
@@ -677,6 +680,8 @@ void Host::Apply(HWND hwnd, unsigned changes)
             for (auto it = order.rbegin(); it != order.rend(); ++it)
                 if (Peer* p = Find(*it); p != nullptr && p->Widget() != nullptr)
                     p->Widget()->raise();
+            if (Peer* p = Find(parent))
+                p->ChildrenStacked();
         }
         else
             peer->Widget()->raise();
@@ -844,15 +849,17 @@ bool Host::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Wheel:
     {
+        // Every turn goes to the model's window under the pointer (past a
+        // disabled one to its parent); a window that does not use it passes
+        // it up its parents to the first that scrolls, as at home. Qt's own
+        // passing on would skip the model's windows that do not scroll.
         if (!peer->TakesWheel())
             return false;
         auto* e = static_cast<QWheelEvent*>(event);
-        POINT client{};
-        peer->MapClick(widget->mapTo(peer->Widget(), e->position().toPoint()), client);
-        ClientToScreen(hwnd, &client);
         const int delta = e->angleDelta().y();
-        PostMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
-                     MAKELPARAM(client.x, client.y));
+        POINT client{};
+        if (delta != 0 && peer->MapClick(widget->mapTo(peer->Widget(), e->position().toPoint()), client))
+            win32ui::input::TurnWheel(hwnd, client, delta);
         return true;
     }
     case QEvent::KeyPress:

@@ -52,7 +52,7 @@ std::unique_ptr<Peer> MakePaintedPeer(HWND hwnd, Kind kind)
 {
     switch (kind)
     {
-#define PAINTED_PEER(k, name, wheel)                                                                                   \
+#define PAINTED_PEER(k, name)                                                                                          \
     case Kind::k:                                                                                                      \
         return std::make_unique<name>(hwnd, kind);
 #include "PaintedPeers.def"

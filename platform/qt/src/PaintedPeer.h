@@ -35,12 +35,11 @@ private:
 
 // The painted peers of the common controls and the tick control, one row
 // of PaintedPeers.def each; MakePaintedPeer makes the one of a kind.
-#define PAINTED_PEER(kind, name, wheel)                                                                                \
+#define PAINTED_PEER(kind, name)                                                                                       \
     class name final : public PaintedPeer                                                                              \
     {                                                                                                                  \
     public:                                                                                                            \
         using PaintedPeer::PaintedPeer;                                                                                \
-        bool TakesWheel() const override { return wheel; }                                                             \
                                                                                                                        \
     protected:                                                                                                         \
         void Paint(QPainter& p, const RECT& client) override;                                                          \

@@ -96,8 +96,10 @@ public:
     virtual bool MapClick(QPoint at, POINT& client) const;
     // When the style changes so much that another widget is needed.
     virtual bool NeedsRebuild() const { return false; }
-    // The window scrolls itself: wheel turns go to the model as
-    // WM_MOUSEWHEEL instead of to the widget.
+    // A child window's peer was made or restacked under this one.
+    virtual void ChildrenStacked() {}
+    // Wheel turns on the window go to the model (false: the widget scrolls
+    // what it shows itself).
     virtual bool TakesWheel() const { return true; }
 
 protected:

@@ -40,7 +40,6 @@ public:
             pal.setColor(QPalette::Highlight, ColorOf(color));
         bar->setPalette(pal);
     }
-    bool TakesWheel() const override { return false; }
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "qtpresenter/Peers.h"
 
+#include "Peers.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -69,7 +71,10 @@ bool WindowScrollBarPart(HWND top, bool horizontal, ScreenPart& part)
     if (peer == nullptr || !peer->isVisible())
         return false;
     const Qt::Orientation wanted = horizontal ? Qt::Horizontal : Qt::Vertical;
-    for (QScrollBar* bar : peer->window()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+    // A child window's bars are its peer's own; a top-level window's, its
+    // frame's.
+    QWidget* holder = (StyleOf(top) & WS_CHILD) ? peer : peer->window();
+    for (QScrollBar* bar : holder->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
     {
         if (bar->orientation() != wanted || !bar->isVisible())
             continue;

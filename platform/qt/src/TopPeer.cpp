@@ -71,7 +71,6 @@ public:
         client = POINT{at.x(), at.y() - top_->BarHeight()};
         return true;
     }
-    bool TakesWheel() const override { return false; }
 
 private:
     // What the bar shows: its items' texts, states and popups.

@@ -401,4 +401,60 @@ TEST_F(VclPresenterTest, AnAlignedScrollBoxScrolledToItsEndShowsTheModelsBar)
     EXPECT_EQ(shownBar(), nullptr);
 }
 
+// A person's wheel turn on the peer of a label, a disabled edit or a closed
+// combo box that has no focus, in a scroll box: the box scrolls, as the
+// model passes the turn up to it, and the combo box keeps its item.
+TEST_F(VclPresenterTest, AWheelTurnOverAControlThatDoesNotScrollScrollsTheBoxAroundIt)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, 400, 300);
+    auto* box = new vcl::TScrollBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(8, 8, 240, 120);
+    auto* label = new vcl::TLabel(form.get());
+    label->SetName("Label");
+    label->SetParent(box);
+    label->SetBounds(8, 8, 80, 13);
+    label->SetCaption("Label");
+    auto* off = new vcl::TEdit(form.get());
+    off->SetName("Off");
+    off->SetParent(box);
+    off->SetBounds(8, 30, 120, 21);
+    off->SetEnabled(false);
+    auto* combo = new vcl::TComboBox(form.get());
+    combo->SetName("Combo");
+    combo->SetParent(box);
+    combo->SetBounds(8, 60, 120, 21);
+    combo->SetStyle(vcl::csDropDownList);
+    combo->Items().Add("one");
+    combo->Items().Add("two");
+    combo->SetItemIndex(0);
+    auto* bottom = new vcl::TEdit(form.get());
+    bottom->SetParent(box);
+    bottom->SetBounds(8, 400, 120, 21);
+    // The focus outside the box.
+    auto* outside = new vcl::TEdit(form.get());
+    outside->SetParent(form.get());
+    outside->SetBounds(260, 8, 100, 21);
+    form->Show();
+    outside->SetFocus();
+    Pump();
+    ASSERT_TRUE(box->VertScrollBar().IsScrollBarVisible());
+    int expected = 0;
+    for (vcl::TControl* under :
+         {static_cast<vcl::TControl*>(label), static_cast<vcl::TControl*>(off), static_cast<vcl::TControl*>(combo)})
+    {
+        QWidget* peer = PeerOf(under->Handle());
+        ASSERT_NE(peer, nullptr);
+        const QPointF at(peer->width() / 2.0, 6);
+        QWheelEvent turn(at, peer->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(peer, &turn);
+        Pump();
+        expected += 3 * box->VertScrollBar().Increment();
+        EXPECT_EQ(box->VertScrollBar().Position(), expected) << under->Name().c_str();
+    }
+    EXPECT_EQ(combo->ItemIndex(), 0);
+}
+
 } // namespace

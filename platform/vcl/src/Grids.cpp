@@ -946,6 +946,9 @@ LRESULT TStringGrid::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_MOUSEWHEEL:
     {
+        // A disabled grid keeps its row: the turn goes on to its parent.
+        if (!IsWindowEnabled(Handle()))
+            break;
         auto alive = AliveToken();
         // A turn no handler took moves the current row, as the class
         // library's grid does.

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "VclFixture.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/Input.h"
 #include "win32ui/SystemState.h"
@@ -223,6 +225,145 @@ TEST_F(ScrollBoxTest, TabIntoAControlBelowTheEdgeBringsItIntoView)
     // A focus set in code scrolls too.
     form->Bottom->SetFocus();
     EXPECT_TRUE(InView(*form->Box, *form->Bottom));
+}
+
+// ---------------------------------------------------------------- wheel
+
+class TWheelForm : public vcl::TForm
+{
+public:
+    explicit TWheelForm(vcl::TComponent* owner) : vcl::TForm(owner)
+    {
+        static const vcl::FormRow rows[] = {
+#include "WheelForm.def"
+        };
+        LoadForm(vcl::Definition("WheelForm.def", rows), Published());
+        for (vcl::TComboBox* combo : {Kind, Other})
+        {
+            for (int i = 0; i < 12; ++i)
+                combo->Items().Add(vcl::AnsiString("item ") + vcl::IntToStr(i));
+            combo->SetItemIndex(0);
+        }
+        for (int i = 0; i < 20; ++i)
+            Items->Items().Add(vcl::AnsiString("row ") + vcl::IntToStr(i));
+    }
+    static const vcl::PublishedTable& Published();
+
+    vcl::TScrollBox* Box = nullptr;
+    vcl::TLabel* Note = nullptr;
+    vcl::TEdit* Off = nullptr;
+    vcl::TComboBox* Kind = nullptr;
+    vcl::TComboBox* Other = nullptr;
+    vcl::TPanel* Inner = nullptr;
+    vcl::TEdit* Bottom = nullptr;
+    vcl::TListBox* Items = nullptr;
+    vcl::TPanel* Greyed = nullptr;
+    vcl::TScrollBox* GreyedBox = nullptr;
+    vcl::TLabel* GreyedNote = nullptr;
+    vcl::TEdit* GreyedBottom = nullptr;
+    vcl::TStringGrid* GreyedGrid = nullptr;
+};
+
+VCL_PUBLISH_BEGIN(TWheelForm)
+VCL_FIELD(Box)
+VCL_FIELD(Note)
+VCL_FIELD(Off)
+VCL_FIELD(Kind)
+VCL_FIELD(Other)
+VCL_FIELD(Inner)
+VCL_FIELD(Bottom)
+VCL_FIELD(Items)
+VCL_FIELD(Greyed)
+VCL_FIELD(GreyedBox)
+VCL_FIELD(GreyedNote)
+VCL_FIELD(GreyedBottom)
+VCL_FIELD(GreyedGrid)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+class WheelTest : public vcl::testing::FormTest
+{
+};
+
+// A person's wheel turn over a control goes to the control under the
+// pointer; one that the control does not use goes up its parents to the
+// scroll box. A closed combo box changes its value under the wheel only
+// when it has the focus; a dropped one scrolls its list.
+TEST_F(WheelTest, ATurnTheControlUnderThePointerDoesNotUseScrollsTheBoxAboveIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<vcl::TControl*(TWheelForm&)> under; // focus and state set up, the control under the pointer
+        int notches;                                      // down negative
+        int box;                                          // the box's position after
+        int kind;                                         // Kind's item after
+        int kindTop;                                      // the top row of Kind's list after (-1: any)
+        int itemsTop;                                     // the list box's top row after
+        int greyed = 0;                                   // the position after of the box in the disabled panel
+    };
+    const std::vector<Case> cases = {
+        {"a label", [](TWheelForm& f) -> vcl::TControl* { return f.Note; }, -1, 24, 0, 0, 0},
+        {"a disabled edit", [](TWheelForm& f) -> vcl::TControl* { return f.Off; }, -1, 24, 0, 0, 0},
+        {"a closed combo box without the focus",
+         [](TWheelForm& f) -> vcl::TControl*
+         {
+             f.Items->SetFocus();
+             return f.Kind;
+         },
+         -1, 24, 0, 0, 0},
+        {"a panel in the box, two notches", [](TWheelForm& f) -> vcl::TControl* { return f.Inner; }, -2, 48, 0, 0, 0},
+        {"down and up again over a label",
+         [](TWheelForm& f) -> vcl::TControl*
+         {
+             f.Box->VertScrollBar().SetPosition(72);
+             return f.Note;
+         },
+         1, 48, 0, 0, 0},
+        {"a closed combo box with the focus: its item moves, the box stays",
+         [](TWheelForm& f) -> vcl::TControl*
+         {
+             f.Kind->SetFocus();
+             return f.Kind;
+         },
+         -2, 0, 2, -1, 0},
+        {"a dropped combo box: its list scrolls, its item and the box stay",
+         [](TWheelForm& f) -> vcl::TControl*
+         {
+             f.Kind->SetFocus();
+             f.Kind->SetDroppedDown(true);
+             return f.Kind;
+         },
+         -1, 0, 0, 3, 0},
+        {"a list box with rows out of view scrolls itself", [](TWheelForm& f) -> vcl::TControl* { return f.Items; }, -1,
+         0, 0, 0, 3},
+        {"a label in a box of a disabled panel: that box scrolls what it shows",
+         [](TWheelForm& f) -> vcl::TControl* { return f.GreyedNote; }, -1, 0, 0, 0, 0, 24},
+        {"a disabled grid there keeps its row and passes the turn on",
+         [](TWheelForm& f) -> vcl::TControl* { return f.GreyedGrid; }, -1, 0, 0, 0, 0, 24},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto form = std::make_unique<TWheelForm>(vcl::Application);
+        form->Show();
+        win32ui::testing::PumpMessages();
+        vcl::TControl* under = c.under(*form);
+        win32ui::testing::PumpMessages();
+        RECT r{};
+        GetClientRect(under->Handle(), &r);
+        win32ui::input::TurnWheel(under->Handle(), POINT{r.right / 2, r.bottom / 2}, c.notches * 120);
+        win32ui::testing::PumpMessages();
+        EXPECT_EQ(form->Box->VertScrollBar().Position(), c.box);
+        EXPECT_EQ(form->Note->Top(), 8 - c.box);
+        EXPECT_EQ(form->Kind->ItemIndex(), c.kind);
+        if (c.kindTop >= 0)
+            EXPECT_EQ(SendMessageA(form->Kind->Handle(), CB_GETTOPINDEX, 0, 0), c.kindTop);
+        EXPECT_EQ(form->Other->ItemIndex(), 0);
+        EXPECT_EQ(form->Items->TopIndex(), c.itemsTop);
+        EXPECT_EQ(form->GreyedBox->VertScrollBar().Position(), c.greyed);
+        EXPECT_EQ(form->GreyedGrid->Row(), 1);
+    }
 }
 
 // --------------------------------------------------------------- screen

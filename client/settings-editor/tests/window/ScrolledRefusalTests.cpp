@@ -27,15 +27,16 @@ namespace
 class ScrolledRefusal : public VolumePagesTest
 {
 protected:
-    // The control lies wholly inside the window's client area.
-    static bool InView(TformDealerEditor& w, vcl::TWinControl& control)
+    // The control lies wholly inside the client area of the window (the
+    // window itself, or the box that scrolls its pages).
+    static bool InView(vcl::TWinControl& view, vcl::TWinControl& control)
     {
         RECT r{};
         GetWindowRect(control.Handle(), &r);
-        MapWindowPoints(HWND_DESKTOP, w.Handle(), reinterpret_cast<POINT*>(&r), 2);
-        RECT view{};
-        GetClientRect(w.Handle(), &view);
-        return r.left >= 0 && r.top >= 0 && r.right <= view.right && r.bottom <= view.bottom;
+        MapWindowPoints(HWND_DESKTOP, view.Handle(), reinterpret_cast<POINT*>(&r), 2);
+        RECT area{};
+        GetClientRect(view.Handle(), &area);
+        return r.left >= 0 && r.top >= 0 && r.right <= area.right && r.bottom <= area.bottom;
     }
 
     static void ShowSheet(vcl::TTabSheet* sheet) { sheet->PageControl()->SetActivePage(sheet); }
@@ -71,12 +72,12 @@ std::unique_ptr<TAllowedSecurity> AllowedClass(const char* code)
     return record;
 }
 
-// The window cut down to a screen of 1366x768 and scrolled to its far
-// corner, where OK is and the tree is not: the check of the control the
+// The window cut down to a screen of 1366x768 (a work area of 740 high),
+// its pages scrolled to their far corner: the check of the control the
 // person edited runs as the person goes to OK and refuses. The page at
-// fault comes back through its node, the view stays where it was, the
-// control the check points at has the focus, in view, and the message
-// comes once.
+// fault comes back through its node, the pages' view stays where it was,
+// the control the check points at has the focus, in view, the tree stays
+// in view beside it, and the message comes once.
 TEST_F(ScrolledRefusal, TheViewStaysWhereThePersonHadItWhenACheckShowsThePageAtFault)
 {
     // One caller that shows the page at fault through the tree: the
@@ -188,9 +189,10 @@ TEST_F(ScrolledRefusal, TheViewStaysWhereThePersonHadItWhenACheckShowsThePageAtF
             [&](TformDealerEditor& w)
             {
                 w.SelectNode(c.node);
-                vcl::TControlScrollBar& horz = w.HorzScrollBar();
-                vcl::TControlScrollBar& vert = w.VertScrollBar();
+                vcl::TControlScrollBar& horz = w.sBoxPages->HorzScrollBar();
+                vcl::TControlScrollBar& vert = w.sBoxPages->VertScrollBar();
                 ASSERT_TRUE(horz.IsScrollBarVisible()) << "the window is cut down to the screen";
+                ASSERT_TRUE(vert.IsScrollBarVisible()) << "the pages are cut down to its height";
                 horz.SetPosition(horz.Range());
                 vert.SetPosition(vert.Range());
                 vcl::TWinControl& atFault = c.arrange(w);
@@ -198,8 +200,8 @@ TEST_F(ScrolledRefusal, TheViewStaysWhereThePersonHadItWhenACheckShowsThePageAtF
                 const int top = vert.Position();
                 ASSERT_GT(left, 0);
                 ASSERT_GT(top, 0);
-                ASSERT_TRUE(InView(w, atFault)) << "the control edited is in the view";
-                ASSERT_FALSE(InView(w, *w.treeOptions)) << "the tree is not";
+                ASSERT_TRUE(InView(*w.sBoxPages, atFault)) << "the control edited is in the view";
+                ASSERT_TRUE(InView(w, *w.treeOptions)) << "the tree beside the pages";
                 Focus(*w.bBtnOK);
                 looked = true;
                 EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "the check refused";
@@ -207,7 +209,8 @@ TEST_F(ScrolledRefusal, TheViewStaysWhereThePersonHadItWhenACheckShowsThePageAtF
                 EXPECT_EQ(horz.Position(), left);
                 EXPECT_EQ(vert.Position(), top);
                 EXPECT_TRUE(HasFocus(atFault));
-                EXPECT_TRUE(InView(w, atFault));
+                EXPECT_TRUE(InView(*w.sBoxPages, atFault));
+                EXPECT_TRUE(InView(w, *w.treeOptions));
             });
         EXPECT_TRUE(looked);
         EXPECT_EQ(Messages(), Expected({c.message}));

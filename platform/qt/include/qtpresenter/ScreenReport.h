@@ -37,8 +37,9 @@ bool VisiblePart(HWND control, ScreenPart& part, bool ownWindowOnly = false);
 bool FirstRowPart(HWND list, ScreenPart& part);
 
 // The window's own horizontal (or vertical) scroll bar where a person
-// clicks it, a top-level window's that is cut down to the screen and
-// scrolls its controls; false when it shows none.
+// clicks it (the part of it on the screen), a top-level window's that is
+// cut down to the screen and scrolls its controls or a child's that
+// scrolls its children; false when it shows none.
 bool WindowScrollBarPart(HWND top, bool horizontal, ScreenPart& part);
 
 // A title of a visible window's menu bar, or an item of an open menu,

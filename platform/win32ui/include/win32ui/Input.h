@@ -35,6 +35,12 @@ void ReleaseAt(HWND hwnd, POINT client);
 // The mouse moved to a client point of hwnd (WM_MOUSEMOVE; hover and leave
 // follow from TrackMouseEvent as the clock moves).
 void MoveMouse(HWND hwnd, POINT client);
+// The wheel turned by delta (120 a notch, up positive) with the pointer at
+// a client point of hwnd: WM_MOUSEWHEEL with the point on the screen, to
+// hwnd even when it is disabled (the turn moves only a view; a disabled
+// top-level window swallows it). A window that does not use the turn
+// passes it to its parent (DefWindowProc).
+void TurnWheel(HWND hwnd, POINT client, int delta);
 // The thumb of hwnd's own bar (SB_VERT or SB_HORZ) held at pos by a person
 // dragging it: the bar's track position becomes pos (GetScrollInfo with
 // SIF_TRACKPOS reads all 32 bits of it) and hwnd is sent SB_THUMBTRACK; let

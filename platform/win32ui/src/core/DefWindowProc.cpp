@@ -276,6 +276,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (HWND parent = ParentOfChild(hwnd))
             SendMessageA(parent, msg, msg == WM_CONTEXTMENU ? reinterpret_cast<WPARAM>(hwnd) : wParam, lParam);
         return msg == WM_HELP ? TRUE : 0;
+    case WM_MOUSEWHEEL:
+        // A turn the window does not use goes up its parents until one
+        // scrolls (or the top-level window lets it go), as at home.
+        if (HWND parent = ParentOfChild(hwnd))
+            return SendMessageA(parent, msg, wParam, lParam);
+        return 0;
     case WM_RBUTTONUP:
     {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -270,4 +270,18 @@ void MoveMouse(HWND hwnd, POINT client)
     Mouse(hwnd, WM_MOUSEMOVE, HeldKeys(), client);
 }
 
+void TurnWheel(HWND hwnd, POINT client, int delta)
+{
+    if (!IsWindow(hwnd))
+        return;
+    POINT screen = client;
+    ClientToScreen(hwnd, &screen);
+    {
+        Lock lock(M().mutex);
+        M().cursor = screen;
+    }
+    const WPARAM keys = HeldKeys() | MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta)));
+    PostInput(hwnd, Message(WM_MOUSEWHEEL, keys, MAKELPARAM(screen.x, screen.y)), false);
+}
+
 } // namespace win32ui::input

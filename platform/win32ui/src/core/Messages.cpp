@@ -71,6 +71,19 @@ bool ResolveInputLocked(ThreadState& t, InputMessage& in, MSG& out)
         else if (t.active != nullptr)
             out.hwnd = t.active;
     }
+    // A wheel turn carries its point on the screen: it goes to the window
+    // under the pointer, whoever holds the capture, disabled or not: it
+    // moves only what a window shows (a disabled control that would change
+    // a value with it passes it on), so that a person can look through a
+    // disabled scroll box. A disabled top-level window (the owner of a
+    // modal dialog) swallows it.
+    if (out.message == WM_MOUSEWHEEL)
+    {
+        Window* top = Find(out.hwnd);
+        while (top != nullptr && !IsTopLevelLocked(top))
+            top = ParentLocked(top);
+        return top != nullptr && !(top->style & WS_DISABLED);
+    }
     if (IsMouseMessage(out.message))
     {
         if (t.capture != nullptr && t.capture != out.hwnd && Find(t.capture) != nullptr)

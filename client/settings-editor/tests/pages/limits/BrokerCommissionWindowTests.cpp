@@ -94,10 +94,10 @@ TEST_F(BrokerCommissionWindow, AGroupWhoseScaleLacksItsZeroStepIsShownWhenTheWho
     EXPECT_TRUE(looked);
 }
 
-// The window wider than a screen of 1366, scrolled to its right edge where
-// OK is: the check that refuses the library's scale shows the scale's grid,
-// in view there, and leaves the view where the person had it, so that the
-// next click lands where it was aimed.
+// The window wider than a screen of 1366, its pages scrolled right as far
+// as the scale's grid stays in view, the person at OK: the check that refuses the library's scale shows
+// the scale's grid, in view there, and leaves the pages' view where the
+// person had it, so that the next click lands where it was aimed.
 TEST_F(BrokerCommissionWindow, ARefusedScaleLeavesTheScrolledViewWhereThePersonHadIt)
 {
     win32ui::SetScreen(RECT{0, 0, 1366, 768}, RECT{0, 0, 1366, 740});
@@ -108,9 +108,12 @@ TEST_F(BrokerCommissionWindow, ARefusedScaleLeavesTheScrolledViewWhereThePersonH
         [&](TformDealerEditor& w)
         {
             w.SelectNode(0);
-            vcl::TControlScrollBar& bar = w.HorzScrollBar();
+            vcl::TControlScrollBar& bar = w.sBoxPages->HorzScrollBar();
             ASSERT_TRUE(bar.IsScrollBarVisible()) << "the window is cut down to the screen";
-            bar.SetPosition(bar.Range());
+            RECT at{};
+            GetWindowRect(PageOn<TGeneralPage>(w.pageOptions->ActivePage()).strGrdComisScale->Handle(), &at);
+            MapWindowPoints(HWND_DESKTOP, w.sBoxPages->Handle(), reinterpret_cast<POINT*>(&at), 2);
+            bar.SetPosition(at.left);
             const int scrolled = bar.Position();
             ASSERT_GT(scrolled, 0);
             Focus(*w.bBtnOK);
@@ -122,9 +125,9 @@ TEST_F(BrokerCommissionWindow, ARefusedScaleLeavesTheScrolledViewWhereThePersonH
             // The grid the focus went to is in the view left.
             RECT grid{};
             GetWindowRect(scale.Handle(), &grid);
-            MapWindowPoints(HWND_DESKTOP, w.Handle(), reinterpret_cast<POINT*>(&grid), 2);
+            MapWindowPoints(HWND_DESKTOP, w.sBoxPages->Handle(), reinterpret_cast<POINT*>(&grid), 2);
             RECT view{};
-            GetClientRect(w.Handle(), &view);
+            GetClientRect(w.sBoxPages->Handle(), &view);
             EXPECT_GE(grid.left, 0);
             EXPECT_LE(grid.right, view.right);
         },

@@ -8,6 +8,7 @@
 // field; the height it is made or moved with is the height it has dropped
 // (CB_GETDROPPEDCONTROLRECT).
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "controls/basic/ControlSupport.h"
@@ -625,6 +626,21 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (IsWindowEnabled(hwnd))
             OnChar(hwnd, *s, wParam);
         return 0;
+    case WM_MOUSEWHEEL:
+    {
+        // The dropped list scrolls; a closed box with the focus steps its
+        // selection a notch at a time, as the arrow keys do; one without
+        // the focus leaves its value alone and passes the turn on.
+        if (s->dropped)
+            return SendMessageA(s->list, msg, wParam, lParam);
+        const HWND focus = GetFocus();
+        if (focus == nullptr || !ComboOwnsWindow(hwnd, focus) || !IsWindowEnabled(hwnd))
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        const int notches = static_cast<short>(HIWORD(wParam)) / kWheelDelta;
+        for (int i = 0; i < std::abs(notches) && (s = State(hwnd)) != nullptr; ++i)
+            OnKeyDown(hwnd, *s, notches > 0 ? VK_UP : VK_DOWN);
+        return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     {

@@ -30,6 +30,11 @@ void ComboPickItem(HWND combo, int index);
 // the focus moving among them is no focus change of the combo box.
 bool ComboOwnsWindow(HWND combo, HWND w);
 
+// A notch of the wheel in WM_MOUSEWHEEL's high word, and the rows a list or
+// a tree scrolls for it.
+constexpr int kWheelDelta = 120;
+constexpr int kWheelRows = 3;
+
 // Starts listening for destroyed windows, so the side table of window
 // scroll bars forgets them. Called once with the class registration.
 void InstallScrollBarObserver();

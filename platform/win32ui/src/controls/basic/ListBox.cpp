@@ -797,6 +797,22 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLi
         return 0;
     case WM_VSCROLL:
         return OnScroll(hwnd, *s, wParam);
+    case WM_MOUSEWHEEL:
+    {
+        // Three rows a notch while there are rows out of view; a list that
+        // shows them all passes the turn on.
+        const int last = std::max(0, Count(*s) - VisibleRows(hwnd, *s));
+        if (last == 0)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        const int notches = static_cast<short>(HIWORD(wParam)) / kWheelDelta;
+        const int top = std::clamp(s->top - notches * kWheelRows, 0, last);
+        if (top != s->top)
+        {
+            s->top = top;
+            Changed(hwnd, *s);
+        }
+        return 0;
+    }
     case WM_SIZE:
         UpdateScrollBar(hwnd, *s);
         return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -1100,6 +1100,16 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
         Changed(hwnd);
         return 0;
     }
+    case WM_MOUSEWHEEL:
+    {
+        // Three rows a notch while rows lie out of view; a tree that shows
+        // them all passes the turn on.
+        if (static_cast<int>(VisibleRows(t).size()) <= VisibleCount(hwnd, t))
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        t.top -= static_cast<short>(HIWORD(wParam)) / controls::kWheelDelta * controls::kWheelRows;
+        Changed(hwnd);
+        return 0;
+    }
     case TVM_INSERTITEMA:
         return InsertItem(hwnd, t, reinterpret_cast<const TVINSERTSTRUCTA*>(lParam));
     case TVM_DELETEITEM:
