@@ -356,6 +356,14 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
         const std::string stored = Stored(first.text);
         const ModuleView after = ModuleRead(stored);
         std::vector<std::string> differences = Differences(before, after);
+        // What the module's store changes of the library by itself, with no
+        // editor at all, is told apart: it is the module's to mend.
+        const std::vector<std::string> byTheStore = Differences(before, ModuleRead(Stored(library.text)));
+        for (std::string& difference : differences)
+        {
+            if (std::find(byTheStore.begin(), byTheStore.end(), difference) != byTheStore.end())
+                difference = "the module's store alone: " + difference;
+        }
         // The stored library opened and accepted again stores the same bytes.
         if (Stored(EditorOpenAndAccept(stored).text) != stored)
             differences.push_back("a second open and Accept stores other bytes");
