@@ -358,7 +358,12 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
         std::vector<std::string> differences = Differences(before, after);
         // What the module's store changes of the library by itself, with no
         // editor at all, is told apart: it is the module's to mend.
-        const std::vector<std::string> byTheStore = Differences(before, ModuleRead(Stored(library.text)));
+        // A text the store refuses (one the module holds no section of) is
+        // stored by none.
+        std::string alone = library.text;
+        if (MDL_NormaliseSettingsText(alone) != MDL_OK)
+            alone = library.text;
+        const std::vector<std::string> byTheStore = Differences(before, ModuleRead(alone));
         for (std::string& difference : differences)
         {
             if (std::find(byTheStore.begin(), byTheStore.end(), difference) != byTheStore.end())
