@@ -43,14 +43,15 @@ const TRenderCase kRenderCases[] = {
      "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n",
      "ProhibitedCPAndSettlementCurrency",
      {"CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=SBER"}},
-    {"maximum values in canonical numbers, an unset value empty, an unknown side as read",
+    {"maximum values in canonical numbers, a maximum of 0 kept, an unset value empty, an unknown side as read",
      "[RestrictMaxValueForSettlementCurrency]\n"
      "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.50\n"
      "settlementcurrency_EUR_ClassList_TQBR_Side_<ALL>=0\n"
+     "SettlementCurrency_GBP_ClassList_TQBR_Side_S=\n"
      "SettlementCurrency_CHF_ClassList_TQBR_Side_b=5\n",
      "RestrictMaxValueForSettlementCurrency",
-     {"SettlementCurrency_CHF_ClassList_TQBR_Side_b=5",
-      "SettlementCurrency_EUR_ClassList_TQBR_Side_<ALL>=", "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.5"}},
+     {"SettlementCurrency_CHF_ClassList_TQBR_Side_b=5", "SettlementCurrency_EUR_ClassList_TQBR_Side_<ALL>=0",
+      "SettlementCurrency_GBP_ClassList_TQBR_Side_S=", "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.5"}},
     {"REPO terms as integers, a term that is no number as read",
      "[RestrictREPOWithCPBasedOnTerm]\n"
      "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=030\n"
