@@ -24,6 +24,7 @@
 
 #include "EngineQueryInvoker.h"
 #include "FirmManager.h"
+#include "tests/HubCaseText.h"
 #include "RecordingHost.h"
 #include "TIniParser.h"
 #include "host/HostCallbacks.h"
@@ -53,27 +54,8 @@ std::string ReadWhole(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(Trimmed(text.substr(from, at == std::string::npos ? std::string::npos : at - from)));
-        if (at == std::string::npos)
-            return parts;
-        from = at + separator.size();
-    }
-}
+using HubCaseText::Split;
+using HubCaseText::Trimmed;
 
 // ---- The module's side
 
