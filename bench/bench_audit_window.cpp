@@ -11,9 +11,9 @@
 #include "WorkTask.h"
 #include "XmlIo.h"
 
-#include "velcore/DomainRequestInfo.h"
-#include "velcore/PluginModule.h"
-#include "velcore/PluginTables.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/PluginTables.h"
+#include "velcore/requests/DomainRequestInfo.h"
 
 #include "Domain/AlertVisitors.h"
 #include "Domain/AuditCommands.h"

@@ -8,7 +8,7 @@
 #include "classes/DlgSelectSecClass.h"
 #include "plugin/PluginMivo.h"
 
-#include "velcore/PluginModule.h"
+#include "velcore/plugin/PluginModule.h"
 
 #include <rowvane.h>
 #include <win32ui/Resources.h>

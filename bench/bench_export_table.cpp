@@ -19,8 +19,8 @@
 #include "ExportSupport.h"
 #include "ProcMemory.h"
 
-#include "velcore/ExportToFile.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/export/ExportToFile.h"
 
 #include "win32ui/Presenter.h"
 

@@ -9,7 +9,7 @@
 #include "common/pickers/DlgPaginator.h"
 #include "plugin/PluginMivo.h"
 
-#include "velcore/PluginModule.h"
+#include "velcore/plugin/PluginModule.h"
 
 #include <rowvane.h>
 #include <win32ui/Resources.h>

@@ -4,7 +4,9 @@
 // and a reply of 100,000 twelve-character codes written and read back
 // against splitting the same codes out of a newline-separated buffer
 // (target: within 3 times); and a list of 10,000 classes of 100 codes each
-// written and read back separately, against one copy of its payload.
+// written and read back separately, against one copy of its payload, and
+// read as the first command after the server sat idle (the allocator has
+// given its pages back by then, and the read faults them in anew).
 #include "PayloadFixtures.h"
 #include "Records.h"
 
@@ -16,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace
 {
@@ -151,11 +155,15 @@ void BM_PayloadClassesEncode(benchmark::State& state)
 }
 BENCHMARK(BM_PayloadClassesEncode)->Unit(benchmark::kMillisecond);
 
-void BM_PayloadClassesDecode(benchmark::State& state)
+// Reads the classes into a fresh record, again and again; beforeRead runs
+// outside the timing before each read.
+template <class BeforeRead>
+void DecodeClassesFresh(benchmark::State& state, BeforeRead beforeRead)
 {
     const auto& payload = ClassesPayload();
     for (auto _ : state)
     {
+        beforeRead();
         TDL_SetLimitAllowedSecurityByClassesToGlobal back{};
         CDealerAPIPayload::LoadDataForMDeallibAPI(back, const_cast<std::vector<unsigned char>&>(payload));
         benchmark::DoNotOptimize(&back);
@@ -163,7 +171,37 @@ void BM_PayloadClassesDecode(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
 }
+
+void BM_PayloadClassesDecode(benchmark::State& state)
+{
+    DecodeClassesFresh(state, [] {});
+}
 BENCHMARK(BM_PayloadClassesDecode)->Unit(benchmark::kMillisecond);
+
+// The same read as the first command after a server sat idle: the
+// allocator has given every freed page back to the system by then (its
+// decay times), so the record's blocks are faulted in anew. Run only
+// under jemalloc, which is asked to give them back before each read.
+void BM_PayloadClassesDecodeAfterIdle(benchmark::State& state)
+{
+    using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+    const auto mallctl = reinterpret_cast<Mallctl>(::dlsym(RTLD_DEFAULT, "mallctl"));
+    if (mallctl == nullptr)
+    {
+        state.SkipWithError("the program allocates without jemalloc");
+        return;
+    }
+    DecodeClassesFresh(state,
+                       [&]
+                       {
+                           state.PauseTiming();
+                           mallctl("thread.tcache.flush", nullptr, nullptr, nullptr, 0);
+                           // 4096: all arenas at once (MALLCTL_ARENAS_ALL).
+                           mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
+                           state.ResumeTiming();
+                       });
+}
+BENCHMARK(BM_PayloadClassesDecodeAfterIdle)->Unit(benchmark::kMillisecond);
 
 // The floor of a fresh record: the same classes and codes, already split,
 // put into a fresh record of the same shape by its containers alone, and

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "ProcMemory.h"
@@ -95,10 +96,11 @@ const std::string& Library(int clients, bool shuffled)
     return text;
 }
 
-// The allocator keeps the pages of freed blocks resident for a while: what
-// an earlier shape freed would count in the next one's peak. Handed back
-// before the peak is reset (jemalloc's purge of every arena, when the
-// program runs with it).
+// The allocator keeps the pages of freed blocks resident: what an earlier
+// run or shape freed would count in the next one's peak, which would then
+// be no opening's. Handed back before the peak is reset: jemalloc's purge
+// of every arena when the program runs with it, else glibc's trim of its
+// arenas (the client's allocator; it keeps freed pages for good).
 extern "C" int mallctl(const char*, void*, std::size_t*, void*, std::size_t) __attribute__((weak));
 
 void ResetPeak()
@@ -107,6 +109,12 @@ void ResetPeak()
     {
         mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
     }
+#ifdef __GLIBC__
+    else
+    {
+        malloc_trim(0);
+    }
+#endif
     benchmem::ResetPeak();
 }
 
@@ -163,6 +171,9 @@ void BM_Anchor_ModuleReader(benchmark::State& state)
         reader.reset();
         state.ResumeTiming();
     }
+    // The module keeps its copy of a large text for its next read: held
+    // on, it would count in the editor's peaks measured after this one.
+    DL::DropKeptTextCopy();
     ReportMemory(state, clients, peak, text.size());
 }
 

@@ -5,13 +5,18 @@
 // after the second reply. A store should hold at most about three times the
 // text at its peak (the text, its parsed form, its rendering; the aim is at
 // most 3.5 times above the start) and give it back after its reply (the aim
-// is within 1.5 times the start ten seconds later). Run it on the release
-// build: the sanitizers' allocator keeps what it frees.
+// is within 1.5 times the start ten seconds later). The same for a large
+// command: the list of 10,000 classes of 100 codes each (a payload of
+// 27 MB) set twice and then an empty list set, so that the library holds
+// what it held before, and the server's resident memory read every second
+// for twenty seconds while it sits idle (printed as a series). Run it on
+// the release build: the sanitizers' allocator keeps what it frees.
 //
 // Needs the throwaway database cluster of the tests:
 //   scripts/pgcluster.sh start build/bench-pg && scripts/pgcluster.sh load build/bench-pg
 //   HESTOR_PG_INFO=build/bench-pg/cluster.env build/bench/bench_tessary_save
 //   scripts/pgcluster.sh stop build/bench-pg
+#include "PayloadFixtures.h"
 #include "ProcMemory.h"
 #include "TessaryServer.h"
 
@@ -106,6 +111,11 @@ public:
         if (pid <= 0)
             throw std::runtime_error("the server process was not found");
         text = Library(kTextBytes);
+        payload_bench::FillClasses(classes, classes.lsSettings);
+        classes.firmCode = "WRITE";
+        std::vector<unsigned char> payload;
+        DLRecords::WritePayload(classes, payload);
+        classesBytes = payload.size();
         KeepDrainingServer();
     }
     void TestBody() override {}
@@ -125,9 +135,22 @@ public:
         return fields.Int() == (cancel != 0 ? 1 : 0);
     }
 
+    // Sets the large list of classes of the library held, or an empty one:
+    // true when it answered as it should.
+    bool SetClasses(bool large)
+    {
+        if (Open(*editor, "WRITE", 0).result != 0)
+            return false;
+        TDL_SetLimitAllowedSecurityByClassesToGlobal none{};
+        none.firmCode = classes.firmCode;
+        return Api(*editor, "SetLimitAllowedSecurityByClassesToGlobal", large ? classes : none).result == 0;
+    }
+
     std::unique_ptr<Child> editor;
     pid_t pid = -1;
     std::string text;
+    TDL_SetLimitAllowedSecurityByClassesToGlobal classes{};
+    std::size_t classesBytes = 0;
 };
 
 Environment& Env()
@@ -177,6 +200,45 @@ void BM_CancelTwice50MB(benchmark::State& state)
 {
     StoreTwice(state, 1);
 }
+// The large command twice and the list emptied, then twenty seconds of an
+// idle server: its resident memory should be back near where it started
+// within seconds.
+// The aim: within 1.5 times the start ten seconds after, beside the block
+// the connection keeps for its next reply (as large as the last large one,
+// the payload answered back, up to 32 MiB).
+void BM_ClassesCommandTwice(benchmark::State& state)
+{
+    Environment& env = Env();
+    constexpr int kIdleSeconds = 20;
+    for (auto _ : state)
+    {
+        const double before = StatusBytes(env.pid, "VmRSS");
+        std::ofstream("/proc/" + std::to_string(env.pid) + "/clear_refs") << "5";
+        const bool ok = env.SetClasses(true) && env.SetClasses(true) && env.SetClasses(false);
+        const double peak = StatusBytes(env.pid, "VmHWM");
+        std::printf("classes (payload %.1f MiB): before %.1f MiB, peak %.1f MiB; after (s: MiB)",
+                    static_cast<double>(env.classesBytes) / kMiB, before / kMiB, peak / kMiB);
+        double tenth = 0;
+        for (int second = 0; second <= kIdleSeconds; ++second)
+        {
+            if (second != 0)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            const double now = StatusBytes(env.pid, "VmRSS");
+            if (second == 10)
+                tenth = now;
+            std::printf(" %d: %.1f", second, now / kMiB);
+        }
+        std::printf("\n");
+        state.counters["before_MiB"] = before / kMiB;
+        state.counters["peak_MiB"] = peak / kMiB;
+        state.counters["after10s_MiB"] = tenth / kMiB;
+        if (!ok)
+            state.SkipWithError("a command failed");
+        else if (tenth > 1.5 * before + static_cast<double>(env.classesBytes))
+            state.SkipWithError("the memory was not given back");
+    }
+}
+BENCHMARK(BM_ClassesCommandTwice)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_CancelTwice50MB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_StoreTwice50MB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 } // namespace

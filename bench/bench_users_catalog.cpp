@@ -19,8 +19,8 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "plugin/PluginMivo.h"
 
-#include "velcore/PluginModule.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/plugin/PluginModule.h"
 
 #include "Domain/AlertVisitors.h"
 #include "Protocol/RequestVocabulary.h"

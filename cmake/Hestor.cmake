@@ -49,15 +49,19 @@ function(hestor_warnings target)
 endfunction()
 
 # hestor_add_gtest(name SOURCES ... LIBS ... [LABELS ...] [PROPERTIES ...]
-#                  [OPTIMISED])
+#                  [OPTIMISED | OPTIMISED_SOURCES ...])
 # One GoogleTest program; every TEST becomes its own CTest case so ctest
 # can run them in parallel. OPTIMISED: the program's own sources keep the
-# build's flags (see below).
+# build's flags (see below); OPTIMISED_SOURCES: only the sources named.
+# A program whose sources compile header-only code that ships (templates
+# and inline code of a library's headers, instantiated in the test's own
+# units) keeps the build's flags for those sources, so that the code is
+# tested as it ships: optimised, and with the scopes of its locals checked.
 function(hestor_add_gtest name)
     if(HESTOR_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(T "OPTIMISED" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(T "OPTIMISED" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;PROPERTIES;OPTIMISED_SOURCES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     hestor_warnings(${name})
     # A test program's own sources (tables, fixtures and expectations) are
@@ -71,6 +75,23 @@ function(hestor_add_gtest name)
         target_compile_options(${name} PRIVATE -O0)
         if(HESTOR_SANITIZE)
             target_compile_options(${name} PRIVATE -fno-sanitize-address-use-after-scope)
+        endif()
+        # The named sources get the build's own optimisation (its last -O)
+        # and the scope checks back; a source's options come after the
+        # target's, so they win. In another program that compiles the same
+        # source they restate that program's defaults.
+        if(T_OPTIMISED_SOURCES)
+            string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+            string(REGEX MATCHALL "-O[0-9sgz]*" build_levels "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+            set(build_level -O0)
+            if(build_levels)
+                list(GET build_levels -1 build_level)
+            endif()
+            set(kept ${build_level})
+            if(HESTOR_SANITIZE)
+                list(APPEND kept -fsanitize-address-use-after-scope)
+            endif()
+            set_property(SOURCE ${T_OPTIMISED_SOURCES} APPEND PROPERTY COMPILE_OPTIONS ${kept})
         endif()
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

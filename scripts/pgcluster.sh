@@ -205,6 +205,9 @@ EOF
     fi
 
     local driver; driver=$(odbc_driver)
+    # The driver's logs off for every process that connects (see
+    # quiet-odbcinst.sh): the tests point ODBCSYSINI there.
+    bash "$ROOT/scripts/quiet-odbcinst.sh" "$dir/odbc"
     local tmp="$dir/cluster.env.tmp"
     (
         umask 077
@@ -217,8 +220,9 @@ HESTOR_PG_PASSWORD=$password
 HESTOR_PG_DATABASE=$SHARED_DB
 HESTOR_PG_TEMPLATE=$TEMPLATE_DB
 HESTOR_PG_DRIVER=$driver
-HESTOR_PG_ODBC=Driver=$driver;Server=127.0.0.1;Port=$port;Database=$SHARED_DB;Uid=$LOGIN;Pwd=$password;UseServerSidePrepare=0;CommLog=0
+HESTOR_PG_ODBC=Driver=$driver;Server=127.0.0.1;Port=$port;Database=$SHARED_DB;Uid=$LOGIN;Pwd=$password;UseServerSidePrepare=0;CommLog=0;Debug=0
 HESTOR_PG_CLUSTER_DIR=$cluster
+HESTOR_PG_ODBCSYSINI=$dir/odbc
 EOF
     )
     mv "$tmp" "$dir/cluster.env"

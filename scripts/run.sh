@@ -66,6 +66,8 @@ bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" \
     --db "$DB_NAME" --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" \
     --pg-socket /var/run/postgresql --admin-rights yes
 export KEVRA_ENTRIES_FILE=$RUN/kevra.entries
+# The run's driver list (written by setup-run.sh): no driver log files.
+export ODBCSYSINI=$RUN/odbc
 # The client program reads its settings beside itself.
 cp "$RUN/Tarvel.ini" "$BIN/Tarvel.ini"
 

@@ -76,6 +76,11 @@ PROG=$RUN/prog
 TLS=$RUN/tls
 ADMIN=$RUN/admin
 mkdir -p "$RUN" "$TLS" "$ADMIN"
+# The driver list of the run, whose drivers keep no log files: the server
+# started from the run folder (scripts/run.sh) and the tool below take it
+# through ODBCSYSINI.
+bash "$(dirname "${BASH_SOURCE[0]}")/quiet-odbcinst.sh" "$RUN/odbc"
+export ODBCSYSINI=$RUN/odbc
 chmod 0700 "$RUN" "$TLS" "$ADMIN"
 umask 077
 
@@ -122,6 +127,9 @@ Port=$DB_PORT
 Base=$DB_NAME
 User=$DB_LOGIN
 ConcurrentLinks=4
+; Debian's odbcinst.ini turns the driver's communication log on: without
+; these every start leaves a log file in /tmp.
+AdditionalParameters=CommLog=0;Debug=0
 
 [DealerLibraryOptions]
 MivoIni=mivo.ini

@@ -28,6 +28,8 @@ WIN_BUILD=${WIN_BUILD_DIR:-$ROOT/build/windows}
 # run ends.
 STAGES_FILE=$(mktemp)
 RUN_START=$EPOCHREALTIME
+# The run's start as a file time, for the check of driver logs at the end.
+RUN_STAMP=$(mktemp)
 
 # CHILDREN_CPU: the user and system time of the finished children of this
 # shell (and of theirs), in hundredths of a second. The builtin runs in this
@@ -81,7 +83,7 @@ stage_table() {
             "$([[ $rc -eq 0 ]] && echo ok || echo "exit $rc")"
     done <"$STAGES_FILE"
     printf '%-44s %9s\n' total "$(clock "$total")"
-    rm -f "$STAGES_FILE"
+    rm -f "$STAGES_FILE" "$RUN_STAMP"
 }
 trap stage_table EXIT
 
@@ -182,4 +184,14 @@ echo "== the release lane's output"
 cat "$RELEASE_LOG"
 rm -f "$RELEASE_LOG"
 [[ $lane_rc -eq 0 ]] || status=1
+
+# Debian's odbcinst.ini turns the PostgreSQL driver's communication log on;
+# every connection string the project writes turns it off again. A log file
+# the run left in /tmp names the program whose connection string does not.
+driver_logs=$(find /tmp -maxdepth 1 -name 'psqlodbc_*' -newer "$RUN_STAMP" 2>/dev/null | sort)
+if [[ -n $driver_logs ]]; then
+    echo "FAIL: the run left PostgreSQL driver logs (a connection string without CommLog=0):"
+    echo "$driver_logs"
+    status=1
+fi
 exit $status

@@ -219,4 +219,11 @@ std::string LibcPath()
     return info.dli_fname;
 }
 
+std::time_t WallSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 } // namespace ravek_test

@@ -6,6 +6,7 @@
 #include "LogObjects.h"
 #include "MsgDiag.h"
 
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -133,5 +134,11 @@ void ResetLogState();
 // The C library's own file, found through one of its functions ("" when
 // the loader cannot tell).
 std::string LibcPath();
+
+// The wall clock's whole seconds as the code under test reads them
+// (clock_gettime's CLOCK_REALTIME). time() may read the kernel's coarse
+// clock, which lags a tick behind: a second just begun would then seem to
+// come after a reading taken before it.
+std::time_t WallSeconds();
 
 } // namespace ravek_test

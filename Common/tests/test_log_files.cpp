@@ -387,8 +387,9 @@ TEST_F(RavekLogFiles, CreationTimeOfAFile)
     std::time_t created = -1;
     ASSERT_TRUE(ravek::GetFileCreationUtcTime(dir.file("f.log").c_str(), created));
     // Either the birth time of a file made just now, or 0 where the file
-    // system keeps none.
-    const std::time_t now = std::time(nullptr);
+    // system keeps none. The file system may stamp from the fine clock,
+    // which runs up to a tick ahead of time()'s.
+    const std::time_t now = WallSeconds();
     EXPECT_TRUE(created == 0 || (created <= now && created > now - 600)) << created;
 
     EXPECT_FALSE(ravek::GetFileCreationUtcTime(dir.file("none.log").c_str(), created));

@@ -189,19 +189,10 @@ TEST_F(RavekTime, TicksPastYear9999Fail)
 TEST_F(RavekTime, LocalOffsetAndLocalTime)
 {
     EXPECT_EQ(GetLocalTimeOffset(), 10'800);
-    // The wall clock's seconds as GetLocalTime reads them: time() may read
-    // the kernel's coarse clock, which lags a tick behind, so that a second
-    // just begun would seem to come after the reading taken before it.
-    const auto wallSeconds = []
-    {
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        return static_cast<std::int64_t>(now.tv_sec);
-    };
-    const std::int64_t before = wallSeconds();
+    const std::int64_t before = WallSeconds();
     SYSTEMTIME st{};
     GetLocalTime(&st);
-    const std::int64_t after = wallSeconds();
+    const std::int64_t after = WallSeconds();
     FILETIME ft{};
     ASSERT_TRUE(SystemTimeToFileTime(&st, &ft));
     const std::int64_t seconds = static_cast<std::int64_t>(ToTicks(ft) / 10'000'000) - 11'644'473'600 - 10'800;
@@ -415,10 +406,11 @@ TEST_F(RavekTime, LocalDateTimeAddMilliseconds)
 
 TEST_F(RavekTime, LocalDateTimeNowIsLocalWallTime)
 {
-    const std::time_t before = std::time(nullptr);
+    // Now reads the fine wall clock; so do the bounds.
+    const std::time_t before = WallSeconds();
     LocalDateTime now;
     now.Now();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = WallSeconds();
     auto legacy = [](std::time_t t)
     {
         std::tm fields{};

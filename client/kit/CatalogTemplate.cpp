@@ -9,9 +9,9 @@
 #include "kit/Text.h"
 #include "kit/Vocabulary.h"
 
-#include "velcore/WinApiHelper.h"
-#include "velcore/PluginInterface.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/dialogs/WinApiHelper.h"
+#include "velcore/plugin/PluginInterface.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include <cstdint>
 

@@ -23,13 +23,13 @@
 
 #include "kit/Subscriber.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/DlgCatalog.h"
-#include "velcore/DlgFilters.h"
-#include "velcore/DomainRequestInfo.h"
-#include "velcore/PluginTypes.h"
-#include "velcore/RequestInfo.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/dialogs/DlgFilters.h"
+#include "velcore/plugin/PluginTypes.h"
+#include "velcore/requests/DomainRequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"

@@ -25,12 +25,12 @@
 #include "kit/EditPanelIds.h"
 #include "kit/InvalidPaint.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/DlgCatalog.h"
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/DomainObject.h"
 #include "NullableValue.h"

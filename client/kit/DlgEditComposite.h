@@ -19,9 +19,9 @@
 #include "kit/DlgEditBase.h"
 #include "kit/DlgSecurityTagsIds.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "Domain/CInfoSecurityTag.h"
 

@@ -1,6 +1,6 @@
 #include "kit/DlgReferencePanel.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <windows.h>
 

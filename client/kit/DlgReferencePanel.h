@@ -17,7 +17,7 @@
 #include "kit/DlgEditBase.h"
 #include "kit/Vocabulary.h"
 
-#include "velcore/DlgCatalog.h"
+#include "velcore/catalog/DlgCatalog.h"
 
 #include <cstddef>
 #include <string>

@@ -9,7 +9,7 @@
 
 #include "kit/TableSettingsStore.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <rowvane.h>
 

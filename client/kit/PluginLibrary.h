@@ -26,7 +26,7 @@
 
 #include <afxwin.h>
 
-#include "velcore/PluginTables.h"
+#include "velcore/plugin/PluginTables.h"
 
 namespace kit
 {

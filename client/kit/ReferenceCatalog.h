@@ -26,8 +26,8 @@
 #include "kit/CatalogTemplate.h"
 #include "kit/Vocabulary.h"
 
-#include "velcore/ListHelpers.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include "Alert.h"
 #include "Domain/CInfoUser.h"

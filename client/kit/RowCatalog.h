@@ -23,8 +23,8 @@
 #include "kit/DlgReferencePanel.h"
 #include "kit/ReferenceCatalog.h"
 
-#include "velcore/DlgCatalog.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 #include "Domain/CInfoUser.h"

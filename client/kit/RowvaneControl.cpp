@@ -2,8 +2,8 @@
 
 #include "kit/PanelList.h"
 #include "kit/Vocabulary.h"
-#include "velcore/WinApiHelper.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/dialogs/WinApiHelper.h"
 
 #include "afx.h"
 #include "win32ui/Resources.h"

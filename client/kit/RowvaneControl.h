@@ -17,8 +17,8 @@
 #include "kit/CellEditor.h"
 #include "kit/DragAndDrop.h"
 #include "rowvane.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/ResourceScope.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/ResourceScope.h"
 
 #include <functional>
 #include <map>

@@ -15,8 +15,8 @@
 #include "kit/PickerList.h"
 #include "kit/PickerSearch.h"
 
-#include "velcore/ListHelpers.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <rowvane.h>
 

@@ -1,6 +1,6 @@
 #include "kit/Services.h"
 
-#include "velcore/GlobalInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 namespace korrin
 {

@@ -4,7 +4,7 @@
 // catalog gives its request object and overrides what it answers.
 #pragma once
 
-#include "velcore/Catalog.h"
+#include "velcore/catalog/Catalog.h"
 
 namespace korrin
 {

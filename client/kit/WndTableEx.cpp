@@ -2,8 +2,8 @@
 
 #include "kit/Vocabulary.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/DlgFind.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/DlgFind.h"
 
 #include <rowvane.h>
 

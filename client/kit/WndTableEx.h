@@ -13,7 +13,7 @@
 
 #include "kit/ServerSearch.h"
 
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
 
 class CWndTableEx : public CWndTable
 {

@@ -26,6 +26,26 @@
 namespace hestor::testdb
 {
 
+// The driver's own logs off: Debian's odbcinst.ini turns the PostgreSQL
+// driver's communication log on, which leaves a file in /tmp for every
+// process that connects. Every connection string of the tests carries it
+// (the driver list of ClusterInfo::Load turns it off when the last
+// connection closes too).
+inline const std::string kNoDriverLogs = "CommLog=0;Debug=0";
+
+// Points the driver manager at a cluster's driver list (the fact
+// HESTOR_PG_ODBCSYSINI of its facts), whose drivers keep no log files
+// (scripts/quiet-odbcinst.sh), for this process and the processes it
+// starts. The driver reads it at the process's first connection.
+inline void UseClusterDriverList(const std::map<std::string, std::string>& facts)
+{
+    const auto folder = facts.find("HESTOR_PG_ODBCSYSINI");
+    if (folder != facts.end() && !folder->second.empty())
+    {
+        ::setenv("ODBCSYSINI", folder->second.c_str(), 1);
+    }
+}
+
 // The text of every diagnostic record of an ODBC handle, one per line.
 inline std::string DiagText(SQLSMALLINT type, SQLHANDLE handle)
 {
@@ -59,7 +79,10 @@ struct ClusterInfo
     std::string odbc;     // connection string to `database`
 
     // Throws std::runtime_error when HESTOR_PG_INFO is unset or the file
-    // cannot be read (the test then does not run under the fixture).
+    // cannot be read (the test then does not run under the fixture). Points
+    // the driver manager at the cluster's driver list, whose drivers keep no
+    // log files (scripts/quiet-odbcinst.sh), for this process and the
+    // servers it starts: call it before the process's first connection.
     static ClusterInfo Load()
     {
         const char* path = std::getenv("HESTOR_PG_INFO");
@@ -91,6 +114,7 @@ struct ClusterInfo
         info.templ = facts["HESTOR_PG_TEMPLATE"];
         info.driver = facts["HESTOR_PG_DRIVER"];
         info.odbc = facts["HESTOR_PG_ODBC"];
+        UseClusterDriverList(facts);
         if (info.port.empty() || info.user.empty() || info.driver.empty())
         {
             throw std::runtime_error(std::string("incomplete cluster facts in ") + path);
@@ -103,7 +127,7 @@ struct ClusterInfo
     std::string ConnectionString(const std::string& db) const
     {
         return "Driver=" + driver + ";Server=" + host + ";Port=" + port + ";Database=" + db + ";Uid=" + user +
-               ";Pwd=" + password + ";UseServerSidePrepare=0;CommLog=0";
+               ";Pwd=" + password + ";UseServerSidePrepare=0;" + kNoDriverLogs;
     }
 };
 

@@ -194,8 +194,7 @@ protected:
         settings_.Password = info.password;
         settings_.Port = info.port;
         settings_.Schema = "dbo";
-        // CommLog=0: no driver log file per test process.
-        settings_.AdditionalParameters = "UseServerSidePrepare=0;CommLog=0";
+        settings_.AdditionalParameters = "UseServerSidePrepare=0;" + hestor::testdb::kNoDriverLogs;
     }
 
     void SetUp() override

@@ -238,16 +238,21 @@ start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log fi
 # The leak checker's options for the client program on an X server, in
 # the sanitized build (a release build ignores them), as one environment
 # word each in X_PROGRAM_LEAK_OPTIONS, for `env`. What the X, font and
-# message-bus libraries keep to the end is theirs, and so is what Qt's
-# message-bus thread, started beside the program's windows, still holds
-# when the program ends early in it; the driver's few bytes too. The
-# allocations' stacks are read whole (not only through the frames that keep
-# a frame pointer, which stop at the first frame in Qt), so that those
-# libraries' own blocks are told apart from the program's.
+# message-bus libraries allocate and keep to the end is theirs, and so is
+# what Qt's message-bus thread, started beside the program's windows, still
+# holds when the program ends early in it (the core library allocates much
+# of that: the thread's objects and arrays); the driver's few bytes too. A
+# suppression matches a leak when any frame of its allocation's stack does,
+# so the stacks keep the allocating call and its caller alone
+# (malloc_context_size=2): a library's pattern then matches the blocks that
+# library allocated itself, and a block of ours, allocated in a callback or
+# an override under a Qt or X call, is still reported. (Whole stacks would
+# let the library frames below ours silence it.) The caller's frame is
+# found through the allocator's own frame, so the fast unwinder does.
 x_program_leak_options() { # <suppressions file to write>
-    printf 'leak:psqlodbcw.so\nleak:libdbus-1.so\nleak:libQt6DBus.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
+    printf 'leak:psqlodbcw.so\nleak:libdbus-1.so\nleak:libQt6DBus.so\nleak:libQt6Core.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
         >"$1"
-    X_PROGRAM_LEAK_OPTIONS=("LSAN_OPTIONS=suppressions=$1" "ASAN_OPTIONS=${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0")
+    X_PROGRAM_LEAK_OPTIONS=("LSAN_OPTIONS=suppressions=$1" "ASAN_OPTIONS=${ASAN_OPTIONS:-}:malloc_context_size=2")
 }
 
 fixture_begin() {
@@ -257,6 +262,10 @@ fixture_begin() {
     PG_PORT=$(fact HESTOR_PG_PORT)
     PG_SOCKET=$(fact HESTOR_PG_SOCKET_DIR)
     DB_LOGIN=$(fact HESTOR_PG_USER)
+    # The cluster's driver list, whose drivers keep no log files
+    # (scripts/quiet-odbcinst.sh), for the server and the tools started here.
+    local odbcsysini; odbcsysini=$(fact HESTOR_PG_ODBCSYSINI)
+    [[ -z $odbcsysini ]] || export ODBCSYSINI=$odbcsysini
     DB=${name//-/_}_$$
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX")
     RUN=$WORK/run

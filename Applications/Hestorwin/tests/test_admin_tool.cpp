@@ -247,7 +247,8 @@ protected:
         const auto& info = db->Info();
         return "[DB]\nDriver=" + info.driver + "\nServer=" + info.host + "\nPort=" + info.port +
                "\nBase=" + db->Name() + "\nUser=" + info.user +
-               "\nAuthMode=login\nAdditionalParameters=UseServerSidePrepare=0;CommLog=0\n" + extra;
+               "\nAuthMode=login\nAdditionalParameters=UseServerSidePrepare=0;" + hestor::testdb::kNoDriverLogs + "\n" +
+               extra;
     }
     void WriteInstance(const std::string& name, const std::string& extra = std::string()) const
     {

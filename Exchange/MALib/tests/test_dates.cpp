@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -336,9 +337,12 @@ TEST(DateText, ReadingDates)
 TEST(DateConvert, CurrentDateIsTheLocalDate)
 {
     TimeZone tz("Pacific/Kiritimati"); // UTC+14: differs from UTC most of the day
-    const time_t before = std::time(nullptr);
+    // The bounds read the fine wall clock GetCurrentMivoDate reads: time()
+    // may read the kernel's coarse clock, a tick behind.
+    const auto wallSeconds = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+    const time_t before = wallSeconds();
     const int today = GetCurrentMivoDate();
-    const time_t after = std::time(nullptr);
+    const time_t after = wallSeconds();
     auto dateOf = [](time_t t)
     {
         std::tm l{};

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
-#include <ctime>
 
 namespace
 {
@@ -66,10 +66,19 @@ TEST(FileTimeValue, TicksAndUndefined)
 
 TEST(FileTimeValue, CurrentTimeIsNow)
 {
-    const long before = (static_cast<long>(std::time(nullptr)) - 1) * 10000000L + 116444736000000000L;
+    // The bounds read the fine wall clock CurrentTime reads, in its whole
+    // milliseconds (as ticks of 100 ns since 1601). time() may read the
+    // kernel's coarse clock, a tick behind.
+    const auto wallTicks = []
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() * 10000L +
+               116444736000000000L;
+    };
+    const long before = wallTicks();
     FileTime now;
     EXPECT_EQ(&now.CurrentTime(), &now);
-    const long after = (static_cast<long>(std::time(nullptr)) + 1) * 10000000L + 116444736000000000L;
+    const long after = wallTicks();
     EXPECT_GE(now.ToInt64(), before);
     EXPECT_LE(now.ToInt64(), after);
 }
@@ -105,9 +114,9 @@ TEST(FileTimeValue, FromString)
 
     // Fields out of their range name no calendar time: refused, the time
     // kept, never rolled over into another day.
-    for (const char* text : {"2024-02-30 00:00:00", "2023-02-29 00:00:00", "2024-13-01 00:00:00",
-                             "2024-00-10 00:00:00", "2024-04-31 00:00:00", "2024-01-01 24:00:00",
-                             "2024-01-01 00:60:00", "2024-01-01 00:00:60", "1600-12-31 00:00:00"})
+    for (const char* text : {"2024-02-30 00:00:00", "2023-02-29 00:00:00", "2024-13-01 00:00:00", "2024-00-10 00:00:00",
+                             "2024-04-31 00:00:00", "2024-01-01 24:00:00", "2024-01-01 00:60:00", "2024-01-01 00:00:60",
+                             "1600-12-31 00:00:00"})
     {
         EXPECT_FALSE(t.FromString(text, format)) << text;
         EXPECT_EQ(t.ToDataBaseTime(), "2024-01-05T09:05:03") << text;

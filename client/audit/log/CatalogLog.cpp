@@ -6,13 +6,13 @@
 #include "LogTextIds.h"
 #include "WorkTask.h"
 
-#include "velcore/WinApiHelper.h"
-#include "velcore/DomainRequestInfo.h"
-#include "velcore/ExportToFile.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/PluginTables.h"
-#include "velcore/TarvelException.h"
+#include "velcore/dialogs/WinApiHelper.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/PluginTables.h"
+#include "velcore/requests/DomainRequestInfo.h"
 
 #include "Domain/AuditCommands.h"
 

@@ -4,7 +4,7 @@
 #include "HtmlReport.h"
 #include "IniDiff.h"
 
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
 
 #include "Domain/CInfoAuditLog.h"
 

@@ -4,7 +4,7 @@
 // window (template 113) that has no buttons and is closed by its caption.
 #pragma once
 
-#include "velcore/MivoResizableDialog.h"
+#include "velcore/dialogs/MivoResizableDialog.h"
 
 #include "DlgDeallibDifferencesIds.h"
 

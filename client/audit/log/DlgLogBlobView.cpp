@@ -1,7 +1,7 @@
 // The blob view of an audit-log entry.
 #include "DlgLogBlobView.h"
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "Domain/CInfoAuditLog.h"
 

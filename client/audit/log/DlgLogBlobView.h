@@ -3,7 +3,7 @@
 // button below it.
 #pragma once
 
-#include "velcore/MivoResizableDialog.h"
+#include "velcore/dialogs/MivoResizableDialog.h"
 
 #include "DlgLogBlobViewIds.h"
 

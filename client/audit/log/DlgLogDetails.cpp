@@ -9,11 +9,11 @@
 
 #include "kit/RowvaneControl.h"
 
-#include "velcore/CatalogLayout.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/PluginDescriptors.h"
-#include "velcore/PluginTables.h"
-#include "velcore/TarvelException.h"
+#include "velcore/catalog/CatalogLayout.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/PluginDescriptors.h"
+#include "velcore/plugin/PluginTables.h"
 
 #include "Domain/CInfoAuditLogFilter.h"
 

@@ -5,9 +5,9 @@
 #include "LogTextIds.h"
 #include "PluginAuditor.h"
 
-#include "velcore/ListHelpers.h"
-#include "velcore/TarvelException.h"
-#include "velcore/WinApiHelper.h"
+#include "velcore/dialogs/WinApiHelper.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/helpers/TarvelException.h"
 
 #include "Domain/CInfoUser.h"
 

@@ -11,7 +11,7 @@
 
 #include "kit/RowvaneControl.h"
 
-#include "velcore/DlgFilters.h"
+#include "velcore/dialogs/DlgFilters.h"
 
 #include "DlgLogFilterIds.h"
 

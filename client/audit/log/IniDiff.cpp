@@ -1,8 +1,8 @@
 // The comparison page of two settings texts.
 #include "IniDiff.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <memory>
 #include <sstream>

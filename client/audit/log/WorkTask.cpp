@@ -7,9 +7,9 @@
 #include "LogTextIds.h"
 #include "PluginAuditor.h"
 
-#include "velcore/DomainRequestInfo.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/requests/DomainRequestInfo.h"
 
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"

@@ -6,7 +6,7 @@
 
 #include "AuditorIds.h"
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/PluginTypes.h"
+#include "velcore/plugin/PluginTypes.h"
 #include "windows.h"
 
 #include <string>

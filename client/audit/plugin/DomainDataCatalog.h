@@ -7,7 +7,7 @@
 
 #include "kit/CatalogTemplate.h"
 
-#include "velcore/GlobalInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 template <class T, int N, unsigned M>
 class TDomainDataCatalog : public TCatalogBase<T, N, M>

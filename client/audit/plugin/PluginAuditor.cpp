@@ -4,14 +4,14 @@
 
 #include "CatalogActionDef.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/DomainRequestInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginModule.h"
-#include "velcore/RequestFailure.h"
-#include "velcore/ResourceScope.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/ResourceScope.h"
+#include "velcore/requests/DomainRequestInfo.h"
+#include "velcore/requests/RequestFailure.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"

@@ -15,9 +15,9 @@
 #include "AuditorSettings.h"
 #include "AuditorVocabulary.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <string>
 

@@ -10,8 +10,8 @@
 #include "CatalogListSupport.h"
 #include "kit/WindowlessCatalog.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/PluginModule.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/plugin/PluginModule.h"
 
 #include "Alert.h"
 

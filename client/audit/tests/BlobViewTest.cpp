@@ -5,7 +5,7 @@
 #include "DlgDeallibDifferences.h"
 #include "DlgLogBlobView.h"
 
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
 
 #include "Domain/CInfoAuditLog.h"
 

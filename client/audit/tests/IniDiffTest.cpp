@@ -3,7 +3,7 @@
 // marks that join differing rows into blocks, and the page as written.
 #include "IniDiff.h"
 
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
 
 #include <gtest/gtest.h>
 

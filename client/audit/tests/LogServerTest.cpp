@@ -10,8 +10,8 @@
 #include "LogShownSupport.h"
 #include "WorkTask.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginDescriptors.h"
+#include "velcore/plugin/PluginDescriptors.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/CInfoAuditLogFilter.h"
 

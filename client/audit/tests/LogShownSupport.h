@@ -11,9 +11,9 @@
 #include "DlgLogDetails.h"
 #include "DlgLogFilter.h"
 
-#include "velcore/CatalogLayout.h"
-#include "velcore/DomainRequestInfo.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/CatalogLayout.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/requests/DomainRequestInfo.h"
 
 #include "Domain/AlertVisitors.h"
 #include "Domain/CInfoUser.h"

@@ -12,7 +12,7 @@
 #include <win32ui/SystemSettings.h>
 #include <win32ui/SystemState.h>
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 #include "win32ui/testing/ProgramFileTurn.h"
 
 #include <chrono>

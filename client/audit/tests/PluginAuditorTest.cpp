@@ -3,8 +3,8 @@
 // opens, its error texts and the library's exports.
 #include "AuditorTestSupport.h"
 
-#include "velcore/DomainRequestInfo.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/requests/DomainRequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/CInfoAuditLog.h"
 #include "Domain/CInfoAuditLogFilter.h"

@@ -6,8 +6,8 @@
 // are counted in the server's log. Elsewhere the test is skipped.
 #include "AuditorServerSupport.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginDescriptors.h"
+#include "velcore/plugin/PluginDescriptors.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/CInfoAuditLogFilter.h"
 

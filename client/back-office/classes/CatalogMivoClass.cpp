@@ -10,9 +10,9 @@
 #include "kit/Services.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/RequestInfo.h"
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/VlkClasses.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <utility>
 

@@ -5,8 +5,8 @@
 #include "common/Vocabulary.h"
 #include "kit/Link.h"
 
-#include "velcore/PluginZNT.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <cstdint>
 

@@ -14,9 +14,9 @@
 
 #include "kit/RowvaneControl.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/Dlg.h"
-#include "velcore/GlobalInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include "Domain/CInfoGroupClasses.h"
 

@@ -5,8 +5,8 @@
 #include "common/pickers/FilterPanelTexts.h"
 #include "kit/Services.h"
 
-#include "velcore/ReferenceRecords.h"
-#include "velcore/WinApiHelper.h"
+#include "velcore/dialogs/WinApiHelper.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/CInfoGroupClasses.h"
 

@@ -8,7 +8,7 @@
 
 #include "classes/DlgFilterCalendarsIds.h"
 
-#include "velcore/DlgFilters.h"
+#include "velcore/dialogs/DlgFilters.h"
 
 namespace korrin
 {

@@ -2,8 +2,8 @@
 
 #include "kit/Services.h"
 
-#include "velcore/ReferenceRecords.h"
-#include "velcore/WinApiHelper.h"
+#include "velcore/dialogs/WinApiHelper.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 
 #include "common/catalogs/CatalogMivoClass.h"
 
-#include "velcore/DlgFilters.h"
+#include "velcore/dialogs/DlgFilters.h"
 
 namespace korrin::classfilter
 {

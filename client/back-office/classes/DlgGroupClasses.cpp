@@ -6,7 +6,7 @@
 #include "kit/Services.h"
 #include "kit/Text.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "rowvane.h"
 

@@ -22,7 +22,7 @@
 #include "classes/PanelSection.h"
 #include "kit/DlgEditBase.h"
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/CInfoGroupClasses.h"
 

@@ -1,7 +1,7 @@
 #include "classes/DlgMivoClass.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/VlkClasses.h"
 
 #include <algorithm>
 
@@ -275,9 +275,9 @@ std::string PositionCodeMessage(const std::string& format, const std::string& la
 #include "kit/ReferenceCatalog.h"
 #include "kit/Services.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <stdexcept>
 

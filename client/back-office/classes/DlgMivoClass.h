@@ -20,7 +20,7 @@
 #include "classes/PanelSection.h"
 #include "kit/DlgEditBase.h"
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/CInfoGroupClasses.h"
 

@@ -7,8 +7,8 @@
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
 
-#include "velcore/ListHelpers.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <afx.h>
 #include <rowvane.h>

@@ -14,8 +14,8 @@
 #include "common/catalogs/CatalogMivoClass.h"
 #include "kit/SearchPicker.h"
 
-#include "velcore/ReferenceRecords.h"
-#include "velcore/ResizableDlg.h"
+#include "velcore/dialogs/ResizableDlg.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <functional>
 #include <string>

@@ -7,7 +7,7 @@
 // Window thread only.
 #pragma once
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 class CPanelSection : public CDlg
 {

@@ -5,8 +5,8 @@
 #include "kit/ReferenceCatalog.h"
 #include "kit/Services.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/RoleRecords.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/records/RoleRecords.h"
 
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"

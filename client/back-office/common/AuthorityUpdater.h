@@ -19,8 +19,8 @@
 #include "Domain/CInfoUser.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/PluginTypes.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/PluginTypes.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <memory>
 

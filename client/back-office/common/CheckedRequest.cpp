@@ -4,9 +4,9 @@
 #include "kit/CatalogTemplate.h"
 #include "kit/Link.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "kit/Vocabulary.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // path group, so the next choice of that kind starts there again.
 #pragma once
 
-#include "velcore/ExportToFile.h"
+#include "velcore/export/ExportToFile.h"
 
 #include <windows.h>
 

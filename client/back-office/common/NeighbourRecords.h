@@ -2,7 +2,7 @@
 // (GetDataFromNeighbor kinds 5 and 10), in the layout the plug-ins share.
 #pragma once
 
-#include "velcore/PluginTypes.h"
+#include "velcore/plugin/PluginTypes.h"
 
 #include <list>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "kit/RowvaneControl.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "common/ReportStart.h"
 
-#include "velcore/PluginZNT.h"
-#include "velcore/ReportRecords.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/records/ReportRecords.h"
 
 #include "Alert.h"
 

@@ -4,7 +4,7 @@
 // sending messages catalog save them the same way.
 #pragma once
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Alert.h"
 

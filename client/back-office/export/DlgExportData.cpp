@@ -13,10 +13,10 @@
 #include "FileUtils.h"
 #include "ZAlert.h"
 
-#include "velcore/ExportToFile.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include "commctrl.h"
 #include "rowvane.h"

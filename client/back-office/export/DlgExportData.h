@@ -11,10 +11,10 @@
 
 #include "export/DlgExportDataIds.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/ReferenceRecords.h"
-#include "velcore/ReportRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/records/ReportRecords.h"
 
 #include "Alert.h"
 

@@ -3,7 +3,7 @@
 #include "firms/DlgFirms.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <cstdio>
 #include <iterator>

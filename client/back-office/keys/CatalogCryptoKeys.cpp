@@ -6,8 +6,8 @@
 #include "common/keys/KaSerial.h"
 #include "kit/ReferenceCatalog.h"
 
-#include "velcore/InlineHelpers.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "Times.h"
 

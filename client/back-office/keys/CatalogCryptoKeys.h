@@ -23,7 +23,7 @@
 #include "common/keys/DlgCryptoKey.h"
 #include "keys/KeyCatalogShared.h"
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <set>
 #include <string>

@@ -6,9 +6,9 @@
 #include "kit/ReferenceCatalog.h"
 #include "kit/Services.h"
 
-#include "velcore/ListHelpers.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Times.h"
 

@@ -3,8 +3,8 @@
 #include "keys/CatalogCryptoKeys.h"
 #include "kit/ReferenceCatalog.h"
 
-#include "velcore/KeyRecords.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/KeyRecords.h"
 
 #include "ThreadCompress.h"
 

@@ -3,7 +3,7 @@
 #include "keys/CatalogRsaSecurNameMivoModuleKind.h"
 #include "kit/ReferenceCatalog.h"
 
-#include "velcore/GlobalInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include "Alert.h"
 

@@ -7,7 +7,7 @@
 
 #include "common/catalogs/OneRecordCatalog.h"
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <string>
 

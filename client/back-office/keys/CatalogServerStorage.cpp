@@ -5,9 +5,9 @@
 #include "kit/Link.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 #include "Protocol/RequestVocabulary.h"

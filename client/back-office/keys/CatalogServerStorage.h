@@ -8,7 +8,7 @@
 
 #include "kit/WindowlessCatalog.h"
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #include "keys/CatalogCryptoKeys.h"
 #include "kit/ReferenceCatalog.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <cstring>
 

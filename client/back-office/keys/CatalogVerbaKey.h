@@ -9,7 +9,7 @@
 
 #include "keys/KeyCatalogShared.h"
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <map>
 #include <string>

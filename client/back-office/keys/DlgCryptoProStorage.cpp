@@ -4,9 +4,9 @@
 #include "keys/KeyListRows.h"
 #include "kit/Services.h"
 
-#include "velcore/ExportToFile.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <rowvane.h>
 #include <windows.h>

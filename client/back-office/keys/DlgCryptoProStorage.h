@@ -13,9 +13,9 @@
 #include "keys/CatalogServerStorage.h"
 #include "keys/DlgCryptoProStorageIds.h"
 
-#include "velcore/Crypto.h"
-#include "velcore/DlgSelect.h"
-#include "velcore/KeyRecords.h"
+#include "velcore/crypto/Crypto.h"
+#include "velcore/dialogs/DlgSelect.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <memory>
 #include <string>

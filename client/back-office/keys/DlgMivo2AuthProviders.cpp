@@ -3,8 +3,8 @@
 #include "kit/RowvaneControl.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"

@@ -15,8 +15,8 @@
 #include "keys/DlgMivo2AuthProvidersIds.h"
 #include "kit/CatalogTemplate.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "common/Vocabulary.h"
 

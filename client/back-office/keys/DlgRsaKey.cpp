@@ -9,11 +9,11 @@
 #include "keys/RsaKeyEntries.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/ExportToFile.h"
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <rowvane.h>
 #include <windows.h>

@@ -2,7 +2,7 @@
 // RsaKeyChecks) and its rows in resources/rsakey.rc.def.
 #pragma once
 
-#include "velcore/DlgCatalogIds.h"
+#include "velcore/catalog/DlgCatalogIds.h"
 #include "win32ui/IdRows.h"
 
 namespace korrin::keys

@@ -11,10 +11,10 @@
 #include "Domain/CInfoUser.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/GlobalInfo.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "keys/DlgRsaSecurNameIds.h"
-#include "velcore/DlgCatalog.h"
+#include "velcore/catalog/DlgCatalog.h"
 
 #include <string>
 

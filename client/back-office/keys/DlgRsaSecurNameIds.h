@@ -2,7 +2,7 @@
 // here once for its code and its rows in resources/keyoptions.rc.def.
 #pragma once
 
-#include "velcore/DlgCatalogIds.h"
+#include "velcore/catalog/DlgCatalogIds.h"
 #include "win32ui/IdRows.h"
 
 namespace korrin::keys

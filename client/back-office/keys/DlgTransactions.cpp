@@ -8,12 +8,12 @@
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Crypto.h"
-#include "velcore/ExportToFile.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/PluginModule.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/crypto/Crypto.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include "Alert.h"
 #include "FileUtils.h"

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "keys/DlgTransactionsIds.h"
-#include "velcore/Dlg.h"
-#include "velcore/KeyRecords.h"
-#include "velcore/ReportRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/records/KeyRecords.h"
+#include "velcore/records/ReportRecords.h"
 
 #include <cstdint>
 #include <memory>

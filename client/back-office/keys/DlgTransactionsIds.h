@@ -2,7 +2,7 @@
 // named here once for their code and their rows in resources/transactions.rc.def.
 #pragma once
 
-#include "velcore/DlgCatalogIds.h"
+#include "velcore/catalog/DlgCatalogIds.h"
 #include "win32ui/IdRows.h"
 
 namespace korrin::transactions

@@ -10,9 +10,9 @@
 #include "keys/RsaKeyEntries.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <rowvane.h>
 #include <windows.h>

@@ -9,11 +9,11 @@
 #include "common/pickers/CheckListCells.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/ExportToFile.h"
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <rowvane.h>
 #include <windows.h>

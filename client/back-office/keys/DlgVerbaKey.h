@@ -7,7 +7,7 @@
 #include "keys/KeyFilePanel.h"
 #include "keys/DlgVerbaKeyIds.h"
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 // in resources/verbakey.rc.def.
 #pragma once
 
-#include "velcore/DlgCatalogIds.h"
+#include "velcore/catalog/DlgCatalogIds.h"
 #include "win32ui/IdRows.h"
 
 namespace korrin::keys

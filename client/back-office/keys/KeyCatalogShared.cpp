@@ -4,9 +4,9 @@
 #include "kit/ReferenceCatalog.h"
 #include "kit/Services.h"
 
-#include "velcore/InlineHelpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "Times.h"

@@ -6,7 +6,7 @@
 
 #include "common/keys/KeyPanelShared.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <cstddef>
 #include <string>

@@ -7,9 +7,9 @@
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/PluginDescriptors.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/PluginDescriptors.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include <commctrl.h>
 #include <windows.h>

@@ -15,8 +15,8 @@
 #pragma once
 
 #include "keys/KeyOptionPagesIds.h"
-#include "velcore/PluginTypes.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/plugin/PluginTypes.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <windows.h>
 

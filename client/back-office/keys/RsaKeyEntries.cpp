@@ -3,7 +3,7 @@
 #include "keys/DlgRsaKey.h"
 #include "common/pickers/DlgSelectUsers.h"
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include <algorithm>
 #include <cstdio>

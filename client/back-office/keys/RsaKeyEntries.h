@@ -7,7 +7,7 @@
 
 #include "common/keys/KeyFiles.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <rowvane.h>
 #include <windows.h>

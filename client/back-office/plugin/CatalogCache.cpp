@@ -20,8 +20,8 @@
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginModule.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <algorithm>
 #include <cctype>

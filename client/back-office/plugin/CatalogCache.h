@@ -7,8 +7,8 @@
 
 #include "plugin/PluginMivo.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <optional>
 #include <type_traits>

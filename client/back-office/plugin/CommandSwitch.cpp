@@ -30,10 +30,10 @@
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginModule.h"
-#include "velcore/ReportRecords.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/records/ReportRecords.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <afxwin.h>
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "velcore/PluginTypes.h"
+#include "velcore/plugin/PluginTypes.h"
 
 #include <afx.h>
 

@@ -5,10 +5,10 @@
 #include "kit/Text.h"
 #include "plugin/MenuIds.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/DlgFind.h"
-#include "velcore/DlgWait.h"
-#include "velcore/PluginModule.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/dialogs/DlgWait.h"
+#include "velcore/plugin/PluginModule.h"
 
 #include "Alert.h"
 #include "FileUtils.h"

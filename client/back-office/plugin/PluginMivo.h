@@ -11,11 +11,11 @@
 
 #include "kit/Services.h"
 
-#include "velcore/DlgFind.h"
-#include "velcore/GlobalInfo.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "LastLoginInfo.h"
 

@@ -11,10 +11,10 @@
 #include "kit/Subscriber.h"
 #include "kit/Text.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/Dlg.h"
-#include "velcore/PluginModule.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Alert.h"
 #include "Domain/AlertForm.h"

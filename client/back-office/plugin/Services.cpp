@@ -4,8 +4,8 @@
 #include "common/NeighbourRecords.h"
 #include "plugin/PluginMivo.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "classes/DlgSelectSecClass.h"
 #include "plugin/CommandSwitch.h"

@@ -7,15 +7,15 @@
 #include "plugin/PluginMivo.h"
 #include "kit/Text.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginModule.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Alert.h"
 #include "Domain/CInfoUser.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,8 +7,8 @@
 // CPluginMivo::ShowSettingsEditor; the registry has no lock.
 #pragma once
 
-#include "velcore/DLEditorInterface.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/DLEditorInterface.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <exception>
 #include <string>

@@ -5,8 +5,8 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "plugin/PluginMivo.h"
 
-#include "velcore/PluginModule.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/CInfoOrg.h"
 #include "Domain/CInfoUser.h"

@@ -7,12 +7,12 @@
 #include "kit/Link.h"
 #include "kit/Text.h"
 
-#include "velcore/DomainRequestInfo.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/OwnRights.h"
-#include "velcore/PluginModule.h"
-#include "velcore/ReplyEnvelope.h"
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/requests/DomainRequestInfo.h"
+#include "velcore/requests/ReplyEnvelope.h"
+#include "velcore/rights/MyRolePerms.h"
+#include "velcore/rights/OwnRights.h"
 
 #include "Alert.h"
 #include "Protocol/RequestVocabulary.h"

@@ -1,8 +1,8 @@
 #include "references/CatalogDataSources.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <utility>
 

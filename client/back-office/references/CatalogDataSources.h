@@ -12,7 +12,7 @@
 #include "references/DlgDataSource.h"
 #include "references/RecordMapCatalog.h"
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <string>
 

@@ -7,10 +7,10 @@
 #include "kit/Services.h"
 #include "tables/CatalogRows.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginTables.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/PluginTables.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "ThreadCompress.h"
 

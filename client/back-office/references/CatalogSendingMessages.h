@@ -17,7 +17,7 @@
 #include "references/RecordMapCatalog.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "common/TypedText.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 
 #include "references/DlgAddressIPIds.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <array>
 #include <string>

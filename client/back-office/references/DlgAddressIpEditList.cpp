@@ -4,7 +4,7 @@
 #include "common/pickers/CheckListCells.h"
 #include "references/DlgAddressIP.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <rowvane.h>
 

@@ -12,8 +12,8 @@
 #include "common/UserFilterParams.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <cstdlib>
 

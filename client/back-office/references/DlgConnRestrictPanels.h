@@ -10,8 +10,8 @@
 #include "references/DlgConnRestrictOrganizationIds.h"
 #include "references/DlgConnRestrictVendleIds.h"
 
-#include "velcore/DlgCatalog.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <string>
 

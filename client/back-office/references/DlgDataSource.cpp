@@ -7,8 +7,8 @@
 #include "kit/DlgEditBase.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/RecordShape.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/records/RecordShape.h"
 
 #include <commctrl.h>
 

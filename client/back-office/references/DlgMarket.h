@@ -10,7 +10,7 @@
 #include "tables/CatalogNames.h"
 #include "kit/DlgReferencePanel.h"
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 class CDlgMarket : public TDlgReferencePanel<CInfoMarket>, public DlgMarketIds
 {

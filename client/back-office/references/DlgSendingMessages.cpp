@@ -11,8 +11,8 @@
 #include "kit/Services.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 
 #include "references/DlgSendingMessagesIds.h"
 
-#include "velcore/DlgCatalog.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/CInfoOrg.h"
 

@@ -15,8 +15,8 @@
 #include "kit/ReferenceCatalog.h"
 #include "kit/Text.h"
 
-#include "velcore/RecordShape.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/records/RecordShape.h"
 
 #include <map>
 #include <string>

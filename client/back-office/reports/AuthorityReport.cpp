@@ -7,7 +7,7 @@
 #include "Domain/AlertVisitors.h"
 
 #include "Alert.h"
-#include "velcore/PluginModule.h"
+#include "velcore/plugin/PluginModule.h"
 #include "windows.h"
 
 #include <cstdio>

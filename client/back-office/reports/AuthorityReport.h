@@ -8,8 +8,8 @@
 
 #include "reports/DlgAuthorityAndCertificateIds.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/ReportRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/records/ReportRecords.h"
 
 #include "Domain/CInfoExpiredUsers.h"
 

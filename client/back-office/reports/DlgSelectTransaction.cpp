@@ -10,10 +10,10 @@
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/ExportToFile.h"
-#include "velcore/Helpers.h"
-#include "velcore/Reports.h"
-#include "velcore/Validator.h"
+#include "velcore/dialogs/Validator.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/reports/Reports.h"
 
 #include <commctrl.h>
 #include <commdlg.h>

@@ -15,9 +15,9 @@
 
 #include "common/pickers/ReportParams.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <set>
 #include <string>

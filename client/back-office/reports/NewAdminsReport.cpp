@@ -6,7 +6,7 @@
 #include "reports/ReportFramework.h"
 
 #include "Alert.h"
-#include "velcore/PluginModule.h"
+#include "velcore/plugin/PluginModule.h"
 #include "windows.h"
 
 #include <msxml6.h>

@@ -4,7 +4,7 @@
 // the plug-in tells them in one warning box. No dialog, no files.
 #pragma once
 
-#include "velcore/ReportRecords.h"
+#include "velcore/records/ReportRecords.h"
 
 #include <set>
 #include <string>

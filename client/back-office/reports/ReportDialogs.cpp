@@ -8,9 +8,9 @@
 #include "Domain/CInfoUser.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/Reports.h"
-#include "velcore/Validator.h"
+#include "velcore/dialogs/Validator.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/reports/Reports.h"
 
 #include "commctrl.h"
 #include "windows.h"

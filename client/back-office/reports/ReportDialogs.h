@@ -13,8 +13,8 @@
 
 #include "common/pickers/ReportParams.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/ReportRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/records/ReportRecords.h"
 
 #include <cstdint>
 #include <string>

@@ -2,12 +2,12 @@
 
 #include "common/Vocabulary.h"
 
-#include "velcore/Reports.h"
+#include "velcore/reports/Reports.h"
 
 #include "Domain/ChangeNotification.h"
 
 #include "shellapi.h"
-#include "velcore/PluginModule.h"
+#include "velcore/plugin/PluginModule.h"
 #include "windows.h"
 
 #include <pwd.h>

@@ -9,8 +9,8 @@
 
 #include "kit/Subscriber.h"
 
-#include "velcore/PluginZNT.h"
-#include "velcore/ReportRecords.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/records/ReportRecords.h"
 
 #include "Alert.h"
 

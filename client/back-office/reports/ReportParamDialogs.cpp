@@ -11,9 +11,9 @@
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/Reports.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/reports/Reports.h"
 
 #include <commctrl.h>
 

@@ -20,7 +20,7 @@
 #include "common/DialogItems.h"
 #include "common/pickers/ReportParams.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <functional>
 #include <string>

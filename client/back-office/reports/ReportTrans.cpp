@@ -1,9 +1,9 @@
 #include "reports/ReportTrans.h"
 
-#include "reports/DlgSelectTransaction.h"
 #include "common/Vocabulary.h"
 #include "common/XmlNodes.h"
-#include "velcore/Reports.h"
+#include "reports/DlgSelectTransaction.h"
+#include "velcore/reports/Reports.h"
 
 #include "Domain/ChangeNotification.h"
 

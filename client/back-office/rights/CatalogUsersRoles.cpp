@@ -6,8 +6,8 @@
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <cstdio>
 #include <cstring>

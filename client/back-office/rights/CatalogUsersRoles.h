@@ -11,7 +11,7 @@
 #include "rights/UserRolesModel.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/RoleRecords.h"
+#include "velcore/records/RoleRecords.h"
 
 #include <map>
 #include <set>

@@ -3,7 +3,7 @@
 #include "common/pickers/DlgSelectOrganization.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/PluginZNT.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include "Domain/CInfoOrg.h"
 

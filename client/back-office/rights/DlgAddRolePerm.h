@@ -10,7 +10,7 @@
 
 #include "Domain/CInfoRolePerm.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 class CDlgAddRolePerm : public CDlg, public DlgAddRolePermIds
 {

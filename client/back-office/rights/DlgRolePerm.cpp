@@ -10,10 +10,10 @@
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/ReplyEnvelope.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/requests/ReplyEnvelope.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 

@@ -11,8 +11,8 @@
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

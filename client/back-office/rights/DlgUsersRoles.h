@@ -17,9 +17,9 @@
 #include "rights/DlgUsersRolesIds.h"
 #include "rights/UserRolesModel.h"
 
-#include "velcore/DlgCatalog.h"
-#include "velcore/ReferenceRecords.h"
-#include "velcore/RoleRecords.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/records/RoleRecords.h"
 
 #include <rowvane.h>
 

@@ -2,7 +2,7 @@
 // here once for the panel's code and its rows in resources/adminrole.rc.def.
 #pragma once
 
-#include "velcore/DlgCatalogIds.h"
+#include "velcore/catalog/DlgCatalogIds.h"
 #include "win32ui/IdRows.h"
 
 struct DlgUsersRolesIds

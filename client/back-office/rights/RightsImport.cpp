@@ -6,7 +6,7 @@
 #include "TextFile.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/VlkClasses.h"
 
 #include <windows.h>
 

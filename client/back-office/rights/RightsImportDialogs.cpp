@@ -8,10 +8,10 @@
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
-#include "velcore/ExportToFile.h"
-#include "velcore/Helpers.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "commctrl.h"

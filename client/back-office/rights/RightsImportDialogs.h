@@ -13,7 +13,7 @@
 #include "rights/RightsImport.h"
 #include "rights/RightsImportDialogsIds.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <memory>
 #include <set>

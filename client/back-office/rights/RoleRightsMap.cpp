@@ -1,6 +1,6 @@
 #include "rights/RoleRightsMap.h"
 
-#include "velcore/RoleRecords.h"
+#include "velcore/records/RoleRecords.h"
 
 void RoleRightsMap::Put(const UserPerm& right)
 {

@@ -6,7 +6,7 @@
 // Window thread only: nothing is locked.
 #pragma once
 
-#include "velcore/UserPerm.h"
+#include "velcore/rights/UserPerm.h"
 
 #include <map>
 #include <vector>

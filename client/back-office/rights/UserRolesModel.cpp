@@ -2,8 +2,8 @@
 
 #include "kit/Services.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/RoleRecords.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/records/RoleRecords.h"
 
 #include <stdexcept>
 

@@ -13,7 +13,7 @@
 
 #include "kit/Subscriber.h"
 
-#include "velcore/UserPerm.h"
+#include "velcore/rights/UserPerm.h"
 
 #include <map>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "kit/RowCatalog.h"
 #include "kit/RowTemplateCatalog.h"
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/CInfoOrg.h"
 #include "Domain/CInfoSecurityTag.h"

@@ -6,8 +6,8 @@
 #include "common/AuthorityUpdater.h"
 #include "KorrinTestSupport.h"
 
-#include "velcore/PluginDescriptors.h"
-#include "velcore/RoleRecords.h"
+#include "velcore/plugin/PluginDescriptors.h"
+#include "velcore/records/RoleRecords.h"
 
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"

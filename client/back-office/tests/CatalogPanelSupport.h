@@ -4,7 +4,7 @@
 // with the global info alone (the first read not sent at once).
 #pragma once
 
-#include "velcore/Catalog.h"
+#include "velcore/catalog/Catalog.h"
 
 namespace template_test
 {

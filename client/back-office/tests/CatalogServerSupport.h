@@ -9,7 +9,7 @@
 #include "KorrinTestSupport.h"
 #include "ServerTestSupport.h"
 
-#include "velcore/PluginDescriptors.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include <gtest/gtest.h>
 

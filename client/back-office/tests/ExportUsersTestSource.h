@@ -6,7 +6,7 @@
 
 #include "users/catalog/ExportUsers.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <algorithm>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "KorrinTestSupport.h"
 #include "users/forms/PermFormSet.h"
 
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/VlkClasses.h"
 
 #include "kit/CellEditor.h"
 #include "kit/RowvaneControl.h"

@@ -9,8 +9,8 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/tests/CalendarTime.h"
 
-#include "velcore/KeyRecords.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/records/KeyRecords.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <windows.h>
 

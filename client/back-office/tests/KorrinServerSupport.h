@@ -4,7 +4,7 @@
 
 #include "KorrinTestSupport.h"
 
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include <win32ui/Resources.h>
 #include <win32ui/testing/TestKit.h>

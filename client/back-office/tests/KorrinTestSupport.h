@@ -7,10 +7,10 @@
 
 #include "CatalogListSupport.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/DlgFind.h"
-#include "velcore/PluginModule.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 #include "PushedAlertsSupport.h"

@@ -8,7 +8,7 @@
 #include "MenuDialogsSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <win32ui/Presenter.h>
 

@@ -10,7 +10,7 @@
 #include "users/DlgUser.h"
 #include "KorrinTestSupport.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Domain/AlertForm.h"
 

@@ -3,7 +3,7 @@
 // it), and put back as it was after.
 #pragma once
 
-#include "velcore/Reports.h"
+#include "velcore/reports/Reports.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -11,7 +11,7 @@
 
 #include "PeerTestSupport.h"
 
-#include "velcore/PluginDescriptors.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include "Domain/CInfoGroupClasses.h"
 

@@ -9,8 +9,8 @@
 #include "ReportParamsSupport.h"
 #include "plugin/PluginMivo.h"
 
-#include "velcore/PluginModule.h"
-#include "velcore/Reports.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/reports/Reports.h"
 
 #include "Domain/ChangeNotification.h"
 

@@ -7,7 +7,7 @@
 #include "KorrinTestSupport.h"
 #include "common/RoutedCatalogs.h"
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/ChangeNotification.h"
 

@@ -7,7 +7,7 @@
 #include "common/pickers/DlgSelectUsers.h"
 #include "users/DlgUser.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <rowvane.h>
 

@@ -13,7 +13,7 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "users/catalog/UserListLoader.h"
 
-#include "velcore/DlgFind.h"
+#include "velcore/dialogs/DlgFind.h"
 
 #include "Domain/AlertForm.h"
 #include "Domain/AlertVisitors.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kit/Vocabulary.h"
-#include "velcore/Catalog.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/catalog/WndTable.h"
 
 #include "Domain/CInfoVendle.h"
 

@@ -5,7 +5,7 @@
 #include "users/HashPassword.h"
 #include "users/UserCardRules.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "Times.h"

@@ -10,7 +10,7 @@
 // and sent without waiting). Window thread only.
 #pragma once
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include "Alert.h"
 #include "Domain/CInfoUser.h"

@@ -11,9 +11,9 @@
 #include "common/Vocabulary.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/GlobalInfo.h"
-#include "velcore/ReplyEnvelope.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/requests/ReplyEnvelope.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <stdexcept>
 #include <utility>

@@ -8,8 +8,8 @@
 // defined in ClassRightsSave.cpp.
 #pragma once
 
-#include "velcore/RoleRecords.h"
-#include "velcore/UserRecords.h"
+#include "velcore/records/RoleRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include "Alert.h"
 

@@ -12,10 +12,10 @@
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

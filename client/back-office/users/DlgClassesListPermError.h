@@ -6,7 +6,7 @@
 #pragma once
 
 #include "users/DlgClassesListPermErrorIds.h"
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <map>
 #include <string>

@@ -4,7 +4,7 @@
 #include "common/pickers/DlgSelectOrganization.h"
 #include "kit/Services.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <rowvane.h>
 

@@ -8,7 +8,7 @@
 
 #include "kit/PickerList.h"
 #include "users/DlgClientsOFEditListIds.h"
-#include "velcore/ResizableDlg.h"
+#include "velcore/dialogs/ResizableDlg.h"
 
 #include "Domain/CInfoOrg.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "users/DlgCopyClearIds.h"
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 class CDlgCopyClear : public CDlg, public DlgCopyClearIds
 {

@@ -8,8 +8,8 @@
 #include "common/Vocabulary.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/ReplyEnvelope.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/ReplyEnvelope.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "users/DlgEditUserAndOrganizationIds.h"
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include "Alert.h"
 #include "Domain/CInfoUser.h"

@@ -7,11 +7,11 @@
 #include "users/SecurityPage.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Crypto.h"
-#include "velcore/ExportToFile.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/PathNames.h"
+#include "velcore/crypto/Crypto.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/export/PathNames.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <windows.h>
 

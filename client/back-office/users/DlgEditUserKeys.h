@@ -12,7 +12,7 @@
 #include "users/DlgEditUserKeysIds.h"
 #include "common/keys/UserKeySets.h"
 
-#include "velcore/ResizableDlg.h"
+#include "velcore/dialogs/ResizableDlg.h"
 
 #include "Domain/CInfoUser.h"
 

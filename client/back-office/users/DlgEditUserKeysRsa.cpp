@@ -9,7 +9,7 @@
 #include "Domain/CInfoUser.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <rowvane.h>
 #include <windows.h>

@@ -9,7 +9,7 @@
 #include "users/DlgEditUserKeysRsaIds.h"
 #include "common/keys/UserKeySets.h"
 
-#include "velcore/MivoResizableDialog.h"
+#include "velcore/dialogs/MivoResizableDialog.h"
 
 #include "Domain/CInfoUser.h"
 

@@ -4,8 +4,8 @@
 #include "kit/Services.h"
 #include "users/catalog/UserCardHelpers.h"
 
-#include "velcore/PluginZNT.h"
-#include "velcore/RecordShape.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/records/RecordShape.h"
 
 #include <algorithm>
 #include <cstdio>

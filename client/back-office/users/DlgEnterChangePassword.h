@@ -6,8 +6,8 @@
 #pragma once
 
 #include "users/DlgEnterChangePasswordIds.h"
-#include "velcore/Dlg.h"
-#include "velcore/KeyRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <functional>
 #include <string>

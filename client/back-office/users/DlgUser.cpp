@@ -22,11 +22,11 @@
 #include "users/OperationsPage.h"
 // (end of perms)
 
-#include "velcore/Catalog.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h" // ---- common ----
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h" // ---- common ----
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Alert.h"
 #include "Domain/AlertForm.h"

@@ -30,11 +30,11 @@
 #include "users/UserTradeRolesPage.h"
 // (end of common)
 
-#include "velcore/DlgCatalog.h"
-#include "velcore/KeyRecords.h"
-#include "velcore/ReferenceRecords.h"
-#include "velcore/RoleRecords.h"
-#include "velcore/UserRecords.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/records/KeyRecords.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/records/RoleRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include "common/CatalogCacheTypes.h"
 #include "Domain/CInfoUser.h"

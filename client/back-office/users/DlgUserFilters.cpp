@@ -5,8 +5,8 @@
 #include "users/catalog/UserCardHelpers.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/Helpers.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <commctrl.h>
 

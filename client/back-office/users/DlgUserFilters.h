@@ -10,7 +10,7 @@
 #include "users/catalog/DlgEditFilterName.h"
 #include "common/UserFilterParams.h"
 
-#include "velcore/DlgFilters.h"
+#include "velcore/dialogs/DlgFilters.h"
 
 #include <cstdint>
 #include <functional>

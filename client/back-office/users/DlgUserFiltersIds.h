@@ -2,7 +2,7 @@
 // and its rows in resources/userfilters.rc.def.
 #pragma once
 
-#include "velcore/DlgFiltersIds.h"
+#include "velcore/dialogs/DlgFiltersIds.h"
 #include "win32ui/IdRows.h"
 
 namespace korrin::userfilters

@@ -10,9 +10,9 @@
 #include "common/Vocabulary.h"
 
 #include "Domain/CInfoFirm.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <rowvane.h>
 

@@ -11,7 +11,7 @@
 #include "users/OperationsPageIds.h"
 #include "common/CatalogCacheTypes.h"
 
-#include "velcore/RoleRecords.h"
+#include "velcore/records/RoleRecords.h"
 
 #include <windows.h>
 

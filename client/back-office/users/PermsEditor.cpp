@@ -8,12 +8,12 @@
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/CInfoFirm.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/VlkClasses.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <rowvane.h>
 

@@ -22,9 +22,9 @@
 #include "common/panels/UserPermsTable.h"
 #include "users/forms/FormsIds.h"
 
-#include "velcore/PermDesc.h"
-#include "velcore/RoleRecords.h"
-#include "velcore/UserRecords.h"
+#include "velcore/records/PermDesc.h"
+#include "velcore/records/RoleRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include "Domain/CInfoSecurityTag.h"
 #include "Domain/CInfoUser.h"

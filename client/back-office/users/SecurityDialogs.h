@@ -10,8 +10,8 @@
 
 #include "users/CardKeySaving.h"
 
-#include "velcore/KeyRecords.h"
-#include "velcore/UserRecords.h"
+#include "velcore/records/KeyRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include <windows.h>
 

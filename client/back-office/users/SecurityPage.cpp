@@ -9,11 +9,11 @@
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Alert.h"
 #include "Protocol/RequestVocabulary.h"

@@ -14,8 +14,8 @@
 #include "users/NumberEditValidator.h"
 #include "users/TwoFactorSettings.h"
 
-#include "velcore/KeyRecords.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/KeyRecords.h"
 
 #include "Domain/CInfoUser.h"
 

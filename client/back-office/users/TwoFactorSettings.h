@@ -9,7 +9,7 @@
 // thread only.
 #pragma once
 
-#include "velcore/UserRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include "Alert.h"
 #include "Domain/CInfo2AuthProvider.h"

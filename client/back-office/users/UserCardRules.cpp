@@ -1,8 +1,8 @@
 #include "users/UserCardRules.h"
 
 #include "common/Joined.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Domain/AlertForm.h"
 #include "Protocol/RequestVocabulary.h"

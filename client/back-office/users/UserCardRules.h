@@ -5,10 +5,10 @@
 #pragma once
 
 #include "common/SendMsgRequest.h"
-#include "velcore/PermDesc.h"
-#include "velcore/ReferenceRecords.h"
-#include "velcore/RoleRecords.h"
-#include "velcore/UserRecords.h"
+#include "velcore/records/PermDesc.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/records/RoleRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include "Alert.h"
 #include "NullableValue.h"

@@ -5,8 +5,8 @@
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <rowvane.h>
 

@@ -12,9 +12,9 @@
 
 #include "common/pickers/DlgSelectUsers.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/CInfoUser.h"
 

@@ -12,7 +12,7 @@
 
 #include "kit/DlgEditBase.h"
 
-#include "velcore/DlgCatalog.h"
+#include "velcore/catalog/DlgCatalog.h"
 
 #include "Domain/CInfoVendle.h"
 

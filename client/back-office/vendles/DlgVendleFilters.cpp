@@ -2,7 +2,7 @@
 
 #include "common/pickers/FilterPanelTexts.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 using namespace korrin::vendlefilter;
 

@@ -8,7 +8,7 @@
 
 #include "vendles/DlgVendleFiltersIds.h"
 
-#include "velcore/DlgFilters.h"
+#include "velcore/dialogs/DlgFilters.h"
 
 namespace korrin::vendlefilter
 {

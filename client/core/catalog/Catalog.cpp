@@ -2,23 +2,23 @@
 // catalog, the filter-aware row updates, the menus and keys, the message
 // filter of the host, the connection events, and the saved layout with its
 // process-wide version map.
-#include "velcore/Catalog.h"
-#include "velcore/WinApiHelper.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/WinApiHelper.h"
+#include "velcore/plugin/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 
-#include "velcore/DlgCatalog.h"
-#include "velcore/DlgFilters.h"
-#include "velcore/ExportToFile.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/LockSplash.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginModule.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/RequestInfo.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/dialogs/DlgFilters.h"
+#include "velcore/dialogs/LockSplash.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <afx.h>
 #include <rowvane.h>

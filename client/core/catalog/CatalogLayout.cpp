@@ -1,8 +1,8 @@
 // A catalog's windows laid out in their host, and the pane that scrolls an
 // edit form or a filter bar taller than the room it is given.
-#include "velcore/CatalogLayout.h"
+#include "velcore/catalog/CatalogLayout.h"
 
-#include "velcore/WinApiHelper.h"
+#include "velcore/dialogs/WinApiHelper.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

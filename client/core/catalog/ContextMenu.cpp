@@ -1,4 +1,4 @@
-#include "velcore/WinApiHelper.h"
+#include "velcore/dialogs/WinApiHelper.h"
 
 namespace velcore
 {

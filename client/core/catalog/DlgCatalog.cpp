@@ -1,16 +1,16 @@
 // The row edit dialogs of the catalogs: the Save and Cancel-changes protocol
 // with the catalog, enabling by connection and rights, the title, the field
 // messages and the tooltips.
-#include "velcore/DlgCatalog.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/plugin/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginTables.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/plugin/PluginTables.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <commctrl.h>
 

@@ -1,9 +1,9 @@
 // The set-up of rowvane lists in the plug-ins' dialogs and the column widths
 // of a dialog's lists in the application profile.
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
-#include "velcore/InlineHelpers.h"
-#include "velcore/PluginDescriptors.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include "../plugin/PluginText.h"
 #include "ListSetup.h"

@@ -1,13 +1,13 @@
 // The table window's search through the process-wide find dialog: the hit
 // map numbers every cell holding the text (row by row, left to right, the
 // title row included) so that the dialog can show "Matches found: n of m".
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
 
 #include "../plugin/PluginText.h"
 
-#include "velcore/DlgFind.h"
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include <rowvane.h>
 

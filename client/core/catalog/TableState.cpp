@@ -2,7 +2,7 @@
 // formatting and sort fields in an MFC archive, part of the catalog's saved
 // layout. Integers are 32-bit little-endian, texts carry no terminator.
 // Version 100 had two value conditions per filter and no condition types.
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
 
 #include <afx.h>
 #include <rowvane.h>

@@ -1,8 +1,8 @@
 // A window turned into virtual calls: the handle map, the procedure the
 // window classes are registered with, and the base handlers.
-#include "velcore/WndBase.h"
+#include "velcore/catalog/WndBase.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

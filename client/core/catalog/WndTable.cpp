@@ -1,11 +1,11 @@
 // The table window of a catalog: its list, the owner's cells, the notices,
 // commands and host messages. The search and the saved state are in
 // TableSearch.cpp and TableState.cpp.
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/DlgFind.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "../plugin/PluginText.h"
 #include "ListSetup.h"

@@ -1,11 +1,11 @@
 // The certificates of a file as the server reads them, and the file chooser
 // in front of it.
-#include "velcore/Crypto.h"
+#include "velcore/crypto/Crypto.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/ReplyEnvelope.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/ReplyEnvelope.h"
 
 #include "../plugin/Connection.h"
 

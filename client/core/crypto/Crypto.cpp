@@ -1,8 +1,8 @@
-#include "velcore/Crypto.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/crypto/Crypto.h"
+#include "velcore/plugin/CoreTextIds.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "Utils/StringUtils.h"
 #include "win32ui/Resources.h"

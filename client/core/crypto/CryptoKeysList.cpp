@@ -1,9 +1,9 @@
 // The cells and the order of the certificate list: each row's datum is a
 // key record.
-#include "velcore/Crypto.h"
+#include "velcore/crypto/Crypto.h"
 
-#include "velcore/InlineHelpers.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "../../../platform/rowvane/include/rowvane.h"
 

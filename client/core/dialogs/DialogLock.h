@@ -3,8 +3,8 @@
 // and on release the connection deciding whether they come back.
 #pragma once
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/LockSplash.h"
+#include "velcore/dialogs/LockSplash.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <windows.h>
 

@@ -1,13 +1,13 @@
 // The dialog base: making the window from the template, the dialog
 // procedure and its dispatch to the virtual handlers, and the helpers that
 // read and write the controls.
-#include "velcore/Dlg.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/plugin/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "rowvane.h"
 #include "win32ui/Resources.h"

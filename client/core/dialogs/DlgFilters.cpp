@@ -1,7 +1,7 @@
 // The filter bar of a catalog window.
-#include "velcore/DlgFilters.h"
+#include "velcore/dialogs/DlgFilters.h"
 
-#include "velcore/Catalog.h"
+#include "velcore/catalog/Catalog.h"
 
 namespace
 {

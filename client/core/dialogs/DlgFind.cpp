@@ -1,10 +1,10 @@
 // The process-wide find dialog: its subscribers, its place on the screen
 // and the requests it posts to the table window it serves.
-#include "velcore/DlgFind.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/plugin/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include "DialogLock.h"
 #include "PrivateProfile.h"

@@ -1,7 +1,7 @@
 // The modal frame: an empty dialog made in memory, the plug-in's template
 // as its child, and Yes and Cancel buttons when the child has none.
-#include "velcore/DlgModalWrap.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/dialogs/DlgModalWrap.h"
+#include "velcore/plugin/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 

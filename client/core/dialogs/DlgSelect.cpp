@@ -1,6 +1,6 @@
 // The picker dialog: list notices become handlers, and the lock over a long
 // request.
-#include "velcore/DlgSelect.h"
+#include "velcore/dialogs/DlgSelect.h"
 
 #include "DialogLock.h"
 

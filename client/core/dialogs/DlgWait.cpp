@@ -1,6 +1,6 @@
 // The wait dialog and the wait callback that shows it on its own thread.
-#include "velcore/DlgWait.h"
-#include "velcore/Helpers.h"
+#include "velcore/dialogs/DlgWait.h"
+#include "velcore/helpers/Helpers.h"
 
 #include "../plugin/Connection.h"
 

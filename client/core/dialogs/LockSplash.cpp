@@ -1,6 +1,6 @@
 // The lock splash: a layered overlay with a turning timer over a window that
 // waits for the server.
-#include "velcore/LockSplash.h"
+#include "velcore/dialogs/LockSplash.h"
 
 #include "widgor.h"
 

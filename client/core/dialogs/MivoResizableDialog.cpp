@@ -1,7 +1,7 @@
 // The class-library resizable dialog of the plug-ins.
-#include "velcore/MivoResizableDialog.h"
-#include "velcore/Helpers.h"
-#include "velcore/PluginDescriptors.h"
+#include "velcore/dialogs/MivoResizableDialog.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include "rowvane.h"
 

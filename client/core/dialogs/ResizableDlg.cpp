@@ -1,7 +1,7 @@
 // The core's resizable dialog: the layout kit on a window object attached to
 // the dialog, the placement and the column widths in the application
 // profile.
-#include "velcore/ResizableDlg.h"
+#include "velcore/dialogs/ResizableDlg.h"
 
 #include <cxxabi.h>
 

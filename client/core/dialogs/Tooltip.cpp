@@ -1,5 +1,5 @@
 // The tool-tip wrapper: classic tips on controls, or a tracking balloon.
-#include "velcore/Tooltip.h"
+#include "velcore/dialogs/Tooltip.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // The field checks of the edit dialogs and the typing filters of numbers.
-#include "velcore/Validator.h"
-#include "velcore/CoreTextIds.h"
-#include "velcore/Dlg.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/dialogs/Validator.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/plugin/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 

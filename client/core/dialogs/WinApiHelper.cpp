@@ -1,9 +1,9 @@
 // Combo boxes with item data, two texts on one line, solid fills, date-time
 // pickers, check boxes, list detection, and focus cycling between the panes
 // of a window.
-#include "velcore/WinApiHelper.h"
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/dialogs/WinApiHelper.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "Times.h"
 #include "commctrl.h"

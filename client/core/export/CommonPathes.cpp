@@ -1,8 +1,8 @@
 // The folders the file dialogs of the client remember, one key per group in
 // [LOADING_DLG_PATH] of "Pathes.ini" beside the client program.
-#include "velcore/ExportToFile.h"
-#include "velcore/Helpers.h"
-#include "velcore/KeyRecords.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/records/KeyRecords.h"
 
 #include "PrivateProfile.h"
 

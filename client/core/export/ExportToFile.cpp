@@ -3,12 +3,12 @@
 // cell callback. A file is written under a temporary name beside the target
 // and renamed over it only once complete, so a failure never leaves a cut
 // file or loses the one that was there.
-#include "velcore/ExportToFile.h"
-#include "velcore/Catalog.h"
-#include "velcore/CoreTextIds.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/WndTable.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 

@@ -1,5 +1,5 @@
 // IP-address texts and the date forms the catalogs show and parse.
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <cstdio>
 #include <cstdlib>

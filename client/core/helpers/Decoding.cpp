@@ -1,6 +1,6 @@
 // Hexadecimal and Base64 decoding and the digest that identifies a stored key.
-#include "velcore/Helpers.h"
-#include "velcore/KeyRecords.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <openssl/evp.h>
 

@@ -1,7 +1,7 @@
 // Input checks of edit controls: run on EN_CHANGE, they take back what the
 // person just typed when it breaks the field's rule.
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The user's regional settings, resources in the thread's language, and the
 // display forms of numbers, identifier lists and dates.
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include <algorithm>
 #include <cctype>

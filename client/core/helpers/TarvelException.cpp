@@ -1,7 +1,7 @@
 // The client exceptions: their texts come from the string table of the
 // module whose resources are current, so each plug-in words them itself.
-#include "velcore/TarvelException.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "afx.h"
 

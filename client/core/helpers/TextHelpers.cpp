@@ -1,5 +1,5 @@
 // Trims, value lists and the number at the end of a window title.
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The customer-specific class types carried in a class's flags word, and the
 // file-size query.
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/VlkClasses.h"
 
 #include <sys/stat.h>
 

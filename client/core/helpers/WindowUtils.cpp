@@ -1,6 +1,6 @@
 // The file dialog, the program's folders and small window utilities.
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "afxwin.h"
 #include "commdlg.h"

@@ -1,4 +1,4 @@
-#include "velcore/CoreConstants.h"
+#include "velcore/plugin/CoreConstants.h"
 
 const char* PathGroupKey(int group)
 {

@@ -1,5 +1,5 @@
-#include "velcore/DeleteBox.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/plugin/DeleteBox.h"
+#include "velcore/plugin/CoreTextIds.h"
 
 #include "PluginText.h"
 

@@ -1,6 +1,6 @@
-#include "velcore/GlobalInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 CGlobalInfo::CGlobalInfo(CPluginInterface* plugin, IRequestCreator* creator) : m_plugin(plugin), m_creator(creator)
 {

@@ -1,8 +1,8 @@
 // Replies from the server: the header check, the handler map, pending
 // requests, the built-in handlers, the two requests the base sends itself
 // ("GetTable", "GetReport"), error display and the relay of the catalogs.
-#include "velcore/CoreTextIds.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/plugin/CoreTextIds.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include "Connection.h"
 #include "HandlerMap.h"
@@ -10,12 +10,12 @@
 #include "PluginText.h"
 #include "ReportBridge.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/PluginModule.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestFailure.h"
-#include "velcore/RequestInfo.h"
-#include "velcore/TarvelException.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestFailure.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 #include "Protocol/RequestVocabulary.h"

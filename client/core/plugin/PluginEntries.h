@@ -3,7 +3,7 @@
 // one: it is handed to the program's CLIENT_ReportError and 0 is answered.
 #pragma once
 
-#include "velcore/PluginTables.h"
+#include "velcore/plugin/PluginTables.h"
 
 namespace velcore::entries
 {

@@ -4,7 +4,7 @@
 // back through its own forward.
 #include "PluginEntries.h"
 
-#include "velcore/PluginZNT.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include <cstdlib>
 #include <exception>

@@ -1,19 +1,19 @@
 // Menus and their id pairs, toolbar and command rights, fonts, the catalog
 // and tool windows with their unique titles, keyboard messages for the
 // dialogs and catalogs, and the re-request of catalog data.
-#include "velcore/CoreTextIds.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/plugin/CoreTextIds.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include "PluginText.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/Dlg.h"
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/OwnRights.h"
-#include "velcore/PluginModule.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
+#include "velcore/rights/OwnRights.h"
 
 #include <afx.h>
 #include <afxtoolbar.h>

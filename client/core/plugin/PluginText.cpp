@@ -1,6 +1,6 @@
 #include "PluginText.h"
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "win32ui/Resources.h"
 

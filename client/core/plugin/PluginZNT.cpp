@@ -1,7 +1,7 @@
 // The plug-in base: construction, the tables, start-up with the "Init"
 // exchange, "CheckBase" and the connection life cycle.
-#include "velcore/PluginZNT.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/plugin/CoreTextIds.h"
 
 #include "Connection.h"
 #include "HandlerMap.h"
@@ -9,13 +9,13 @@
 #include "PluginText.h"
 #include "ReportBridge.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/Dlg.h"
-#include "velcore/OwnRights.h"
-#include "velcore/PluginModule.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestInfo.h"
-#include "velcore/TarvelException.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/OwnRights.h"
 
 #include "Alert.h"
 #include "FileUtils.h"

@@ -1,6 +1,6 @@
 #include "ReportBridge.h"
 
-#include "velcore/ReportRecords.h"
+#include "velcore/records/ReportRecords.h"
 
 #include "Alert.h"
 

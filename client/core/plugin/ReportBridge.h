@@ -2,7 +2,7 @@
 // the report classes are the reports layer's.
 #pragma once
 
-#include "velcore/PluginTypes.h"
+#include "velcore/plugin/PluginTypes.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include <atomic>
 #include <cstdint>

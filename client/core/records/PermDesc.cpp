@@ -1,4 +1,4 @@
-#include "velcore/PermDesc.h"
+#include "velcore/records/PermDesc.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "velcore/PluginDescriptors.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include <cstring>
 

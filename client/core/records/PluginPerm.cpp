@@ -1,4 +1,4 @@
-#include "velcore/PluginPerm.h"
+#include "velcore/records/PluginPerm.h"
 
 #include "RecordMembers.h"
 

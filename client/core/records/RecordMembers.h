@@ -9,7 +9,7 @@
 // with rules of its own is written out in the record's source file instead.
 #pragma once
 
-#include "velcore/RecordShape.h"
+#include "velcore/records/RecordShape.h"
 
 // Record() = default.
 #define VEL_RECORD_DEFINE_CONSTRUCTOR(Record, LIST) Record::Record() = default;

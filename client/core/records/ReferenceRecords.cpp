@@ -1,4 +1,4 @@
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "win32ui/winuser.h"
 

@@ -1,4 +1,4 @@
-#include "velcore/RoleRecords.h"
+#include "velcore/records/RoleRecords.h"
 
 #include <algorithm>
 #include <strings.h>

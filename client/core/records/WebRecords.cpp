@@ -1,4 +1,4 @@
-#include "velcore/WebRecords.h"
+#include "velcore/records/WebRecords.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "velcore/Reports.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/reports/Reports.h"
+#include "velcore/plugin/CoreTextIds.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/PluginModule.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/plugin/PluginModule.h"
 
 #include "win32ui/Resources.h"
 

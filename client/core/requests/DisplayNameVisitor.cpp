@@ -1,6 +1,6 @@
-#include "velcore/DomainRequestInfo.h"
+#include "velcore/requests/DomainRequestInfo.h"
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "Domain/CInfo2AuthProvider.h"
 #include "Domain/CInfoAuditActionDef.h"

@@ -1,4 +1,4 @@
-#include "velcore/DomainRequestInfo.h"
+#include "velcore/requests/DomainRequestInfo.h"
 
 #include "Domain/AuditCommands.h"
 #include "Domain/CInfo2AuthProvider.h"

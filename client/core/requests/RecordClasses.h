@@ -2,11 +2,11 @@
 // of RequestCatalogTypes.def.
 #pragma once
 
-#include "velcore/KeyRecords.h"
-#include "velcore/ReferenceRecords.h"
-#include "velcore/RoleRecords.h"
-#include "velcore/UserRecords.h"
-#include "velcore/WebRecords.h"
+#include "velcore/records/KeyRecords.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/records/RoleRecords.h"
+#include "velcore/records/UserRecords.h"
+#include "velcore/records/WebRecords.h"
 
 #include "Domain/CInfoActiveUser.h"
 #include "Domain/CInfoCalendar.h"

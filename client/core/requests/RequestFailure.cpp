@@ -1,6 +1,6 @@
-#include "velcore/RequestFailure.h"
+#include "velcore/requests/RequestFailure.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <utility>
 

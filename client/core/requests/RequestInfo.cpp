@@ -1,7 +1,7 @@
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "RecordClasses.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include "Alert.h"
 

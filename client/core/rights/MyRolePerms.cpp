@@ -1,8 +1,8 @@
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
-#include "velcore/CoreConstants.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/UserPerm.h"
+#include "velcore/plugin/CoreConstants.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/rights/UserPerm.h"
 
 #include "../plugin/Connection.h"
 

@@ -1,7 +1,7 @@
-#include "velcore/OwnRights.h"
+#include "velcore/rights/OwnRights.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <algorithm>
 #include <vector>

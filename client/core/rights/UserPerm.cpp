@@ -1,6 +1,6 @@
-#include "velcore/UserPerm.h"
+#include "velcore/rights/UserPerm.h"
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "Alert.h"
 #include "Utils/StringUtils.h"

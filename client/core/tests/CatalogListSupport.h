@@ -1,8 +1,8 @@
 // What the test plug-ins ask of their catalog list.
 #pragma once
 
-#include "velcore/Catalog.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <vector>
 

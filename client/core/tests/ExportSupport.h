@@ -2,9 +2,9 @@
 // rows the test describes, with the catalog side answered from the rows.
 #pragma once
 
-#include "velcore/Catalog.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "rowvane.h"
 

@@ -3,12 +3,12 @@
 // of its operations ran, and a catalog records what the base asked of it.
 #pragma once
 
-#include "velcore/Catalog.h"
-#include "velcore/Dlg.h"
-#include "velcore/PluginModule.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/RequestInfo.h"
-#include "velcore/TarvelException.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 

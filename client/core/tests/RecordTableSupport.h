@@ -4,14 +4,14 @@
 // RecordTableCases<part>.cpp, none of which holds them all.
 #pragma once
 
-#include "velcore/KeyRecords.h"
-#include "velcore/PermDesc.h"
-#include "velcore/PluginDescriptors.h"
-#include "velcore/ReferenceRecords.h"
-#include "velcore/ReportRecords.h"
-#include "velcore/RoleRecords.h"
-#include "velcore/UserRecords.h"
-#include "velcore/WebRecords.h"
+#include "velcore/plugin/PluginDescriptors.h"
+#include "velcore/records/KeyRecords.h"
+#include "velcore/records/PermDesc.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/records/ReportRecords.h"
+#include "velcore/records/RoleRecords.h"
+#include "velcore/records/UserRecords.h"
+#include "velcore/records/WebRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // working folder given back after each test.
 #pragma once
 
-#include "velcore/Reports.h"
+#include "velcore/reports/Reports.h"
 
 #include "win32ui/testing/TestKit.h"
 #include "windows.h"

@@ -3,11 +3,11 @@
 // cells and records what the table asks of it.
 #pragma once
 
+#include "velcore/catalog/Catalog.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/helpers/ListHelpers.h"
 #include "win32ui/testing/ProgramFileTurn.h"
-#include "velcore/Catalog.h"
-#include "velcore/DlgFind.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/WndTable.h"
 
 #include <afx.h>
 #include <rowvane.h>

@@ -1,7 +1,7 @@
-#include "velcore/Xml.h"
-#include "velcore/CoreTextIds.h"
+#include "velcore/xml/Xml.h"
+#include "velcore/plugin/CoreTextIds.h"
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "windows.h"
 

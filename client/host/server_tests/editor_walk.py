@@ -6,7 +6,12 @@ end; on a screen narrower than the window, at both ends of the window's
 own scroll bar); a value behind a scroll box changed, accepted and found
 again when the library is opened again; a change cancelled and the stored
 bytes found unchanged. A walk that only visits cancels the window after the
-nodes and finds the stored bytes unchanged.
+nodes and finds the stored bytes unchanged. Both then add a client on the
+minimum-assets page through its prompt, type its value into the new row
+(the keys must reach the cell the prompt's closing opened), accept and find
+the value in the server's file; then empty that cell and leave the window
+by Esc twice and by Cancel, each with no box and nothing stored, and open
+the library again.
 """
 import glob
 import hashlib
@@ -21,6 +26,16 @@ CREDIT_BOX = "sBoxCreditLagOptions"
 CREDIT_VALUE = "edtMaxSecurityAssetPercent"
 # Wheel steps down a scroll box at most (each moves it three lines).
 WHEEL_STEPS = 60
+# The minimum-client-assets page: its switch, its grid of client codes and
+# values (columns of 164 px, rows of 18, 1 px lines, inside the grid's 2 px
+# edge) and its Add button; the client the walk adds and the value it types.
+ASSETS_SHEET = "tabMinValueClientAssets"
+ASSETS_SWITCH = "cBoxCheckMinClientAssets"
+ASSETS_GRID = "strGrdMinClientAssets"
+ASSETS_ADD = "bBtnMinClientAssetsAdd"
+ASSETS_CLIENT, ASSETS_VALUE = "C150", "250"
+ASSETS_NOTE = ("a value typed into a new minimum-assets row stored; an emptied cell left by Esc and by Cancel "
+               "with nothing stored, the library opened again")
 
 
 def node_text(sheet, language):
@@ -53,6 +68,14 @@ def stored_value(path):
     text = open(path, encoding="cp1251", errors="replace").read()
     m = re.search(r"(?mi)^MaxSecurityAssetPercent\s*=\s*(\S+)", text)
     return number(m.group(1)) if m else None
+
+
+def stored_assets(path):
+    """{client code: value text} of the library file's [MinClientAssets]."""
+    text = open(path, encoding="cp1251", errors="replace").read()
+    m = re.search(r"(?ms)^\[MinClientAssets\]\s*$(.*?)(?=^\[|\Z)", text)
+    rows = re.findall(r"(?m)^\s*([^=\s]+)\s*=\s*(\S*)", m.group(1)) if m else []
+    return dict(rows)
 
 
 class EditorWalk:
@@ -346,6 +369,114 @@ class EditorWalk:
             return False
         return True
 
+    def assets_page(self, tag):
+        """The library opened and its minimum-assets page shown with its
+        switch on; the screen, or None."""
+        if not self.open(tag):
+            return None
+        text = node_text(ASSETS_SHEET, self.language)
+        screen = self.go_to(text) if text else None
+        if screen is None:
+            self.fail("editor, %s: the node of %s not selected" % (tag, ASSETS_SHEET))
+            return None
+        switch = screen.named.get((self.editing, ASSETS_SWITCH))
+        if switch is not None and switch[5] == 0:
+            self.client.click(switch[2])
+            screen = self.client.settled(lambda s: s.named.get((self.editing, ASSETS_SWITCH), switch)[5] == 1, 5)
+        if screen is None or (self.editing, ASSETS_GRID) not in screen.named:
+            self.fail("editor, %s: no grid of the minimum client assets" % tag)
+            return None
+        return screen
+
+    def add_assets_row(self):
+        """Add, the client's code typed into the prompt and Return, then the
+        value typed into the new row's cell, which the prompt's closing left
+        open with the keyboard on it; Accept. The server's file holds the
+        value. True when it does."""
+        c = self.client
+        screen = self.assets_page("assets add")
+        if screen is None:
+            return False
+        before = len(screen.tops)
+        c.click(screen.named[(self.editing, ASSETS_ADD)][2])
+        prompt = c.wait_for(lambda s: len(s.tops) > before, 10)
+        if prompt is None:
+            self.fail("editor: Add on the minimum-assets page brought no prompt")
+            return False
+        c.type(ASSETS_CLIENT)
+        c.xdo("key", "Return")
+        if c.wait_for(lambda s: len(s.tops) == before, 10) is None:
+            self.shoot("assets-prompt-stayed")
+            self.fail("editor: the prompt for the new client stayed after Return")
+            return False
+        # The keys go where the model put the focus: the value cell.
+        c.type(ASSETS_VALUE)
+        c.xdo("key", "Return")
+        self.shoot("assets-typed")
+        if not self.close("bBtnOK", "assets-accept"):
+            return False
+        end = time.monotonic() + 20
+        while stored_assets(self.library_file).get(ASSETS_CLIENT) != ASSETS_VALUE and time.monotonic() < end:
+            time.sleep(0.2)
+        stored = stored_assets(self.library_file)
+        if number(stored.get(ASSETS_CLIENT)) != number(ASSETS_VALUE):
+            self.fail("editor: typed %s for the new client %s, the library file holds %r" %
+                      (ASSETS_VALUE, ASSETS_CLIENT, stored))
+            return False
+        return True
+
+    def cancel_bad_cell(self, way):
+        """The value cell of the walk's client opened with a double click and
+        emptied, then the window left by way ("Escape": Esc twice, the first
+        taking the cell's edit back; else a click on Cancel): it closes with
+        no box and the stored bytes stay."""
+        c = self.client
+        screen = self.assets_page("assets " + way)
+        if screen is None:
+            return False
+        kept = digest(self.library_file)
+        _, _, middle, width, height, _ = screen.named[(self.editing, ASSETS_GRID)]
+        left, top = middle[0] - width // 2, middle[1] - height // 2
+        # The first data row's value cell (the walk's client is the only row).
+        cell = (left + 2 + 165 + 82, top + 2 + 19 + 9)
+        c.xdo("mousemove", "--sync", str(cell[0]), str(cell[1]))
+        c.xdo("click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.3)
+        for key in ("End", "shift+Home", "BackSpace"):
+            c.xdo("key", key)
+        self.shoot("assets-emptied-" + way.lower())
+        if way == "Escape":
+            c.xdo("key", "Escape")
+            c.xdo("key", "Escape")
+            closed = c.wait_for(lambda s: not any(t[1] == self.editing for t in s.tops), 10)
+            if closed is None:
+                self.shoot("assets-escape-stayed")
+                self.fail("editor: Esc twice on an emptied cell left the editing window open (windows: %s)" %
+                          (c.fresh() or screen).tops)
+                return False
+            boxes = [t[1] for t in closed.dialogs() if t[1] != c.texts["chooser"]]
+            if boxes:
+                self.fail("editor: a box came after Esc on an emptied cell: %s" % boxes)
+                return False
+        elif not self.close("bBtnCancel", "assets-cancel"):
+            return False
+        if digest(self.library_file) != kept:
+            self.fail("editor: leaving by %s with an emptied cell changed the stored library" % way)
+            return False
+        return True
+
+    def min_assets(self):
+        """A value typed into a new row is stored; an emptied cell holds
+        neither Esc nor Cancel, and the library opens again after each."""
+        if not self.add_assets_row():
+            return False
+        for way in ("Escape", "Cancel"):
+            if not self.cancel_bad_cell(way):
+                return False
+        if not self.open("assets reopen") or not self.close("bBtnCancel", "assets-reopened"):
+            return False
+        return stored_assets(self.library_file).get(ASSETS_CLIENT) == ASSETS_VALUE
+
     def run(self):
         c = self.client
         started = time.monotonic()
@@ -364,9 +495,11 @@ class EditorWalk:
                 return
             if digest(self.library_file) != kept:
                 self.fail("editor: Cancel changed the stored library")
+            assets = self.min_assets()
             self.close_chooser()
-            print("editor: %d nodes visited, cancelled, nothing stored (%.0f s)" %
-                  (self.pages, time.monotonic() - started))
+            print("editor: %d nodes visited, cancelled, nothing stored; %s (%.0f s)" %
+                  (self.pages, ASSETS_NOTE if assets else "the minimum-assets steps failed",
+                   time.monotonic() - started))
             return
         credit = node_text(CREDIT_SHEET, self.language)
         if credit is None:
@@ -399,8 +532,10 @@ class EditorWalk:
             return
         if digest(self.library_file) != kept:
             self.fail("editor: Cancel changed the stored library")
+        assets = self.min_assets()
         if not self.close_chooser():
             return
         print("editor: %d nodes visited, %s changed to %s behind its scroll box, accepted, found again; "
-              "a cancelled change stored nothing (%.0f s)" % (self.pages, CREDIT_VALUE, value,
-                                                             time.monotonic() - started))
+              "a cancelled change stored nothing; %s (%.0f s)" %
+              (self.pages, CREDIT_VALUE, value, ASSETS_NOTE if assets else "the minimum-assets steps failed",
+               time.monotonic() - started))

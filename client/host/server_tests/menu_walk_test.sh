@@ -25,6 +25,12 @@ set -uo pipefail
 BIN=$1
 SHOTS=$2
 shift 2
+# The X displays the walk may take: WALK_DISPLAYS (FIRST-LAST), 60-99 when
+# not given.
+DISPLAYS=${WALK_DISPLAYS:-60-99}
+[[ $DISPLAYS =~ ^([0-9]+)-([0-9]+)$ ]] || { echo "FAIL: WALK_DISPLAYS must be FIRST-LAST: '$DISPLAYS'"; exit 1; }
+FIRST_DISPLAY=${BASH_REMATCH[1]}
+LAST_DISPLAY=${BASH_REMATCH[2]}
 # The X screens' size: WALK_SCREEN, 1600x1000 when not given.
 SCREEN=${WALK_SCREEN:-1600x1000}
 [[ $SCREEN =~ ^[0-9]+x[0-9]+$ ]] || { echo "FAIL: WALK_SCREEN must be WIDTHxHEIGHT: '$SCREEN'"; exit 1; }
@@ -73,13 +79,13 @@ stop_xvfb() {
 }
 trap 'stop_xvfb; fixture_cleanup' EXIT
 displays=()
-first=60
-while ((${#displays[@]} < 2)) && start_own_xvfb "$first" 99 "${SCREEN}x24" "$WORK/xvfb-${#displays[@]}.log"; do
+first=$FIRST_DISPLAY
+while ((${#displays[@]} < 2)) && start_own_xvfb "$first" "$LAST_DISPLAY" "${SCREEN}x24" "$WORK/xvfb-${#displays[@]}.log"; do
     XVFB_PIDS+=("$XVFB_PID")
     displays+=("${XVFB_DISPLAY#:}")
     first=$((${XVFB_DISPLAY#:} + 1))
 done
-((${#displays[@]} == 2)) || { echo "FAIL: no two X displays could be started among :60-:99"; exit 1; }
+((${#displays[@]} == 2)) || { echo "FAIL: no two X displays could be started among :$FIRST_DISPLAY-:$LAST_DISPLAY"; exit 1; }
 export DISPLAY=":${displays[0]}"
 mkdir -p "$SHOTS"
 x_program_leak_options "$WORK/x-leaks.supp"

@@ -1,7 +1,7 @@
 #include "Program.h"
 
-#include "velcore/CatalogLayout.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/CatalogLayout.h"
+#include "velcore/catalog/WndTable.h"
 
 #include <afxwin.h>
 #include <commctrl.h>

@@ -7,7 +7,7 @@
 // Everything here runs on the host's window thread and takes no lock.
 #pragma once
 
-#include "velcore/DLEditorInterface.h"
+#include "velcore/plugin/DLEditorInterface.h"
 
 #include "vcl/SysUtils.h"
 #include "win32ui/windef.h"

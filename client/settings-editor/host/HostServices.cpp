@@ -4,10 +4,10 @@
 #include <cstring>
 #include <exception>
 
-#include "resources/Texts.h"
 #include "host/HostCallbacks.h"
+#include "resources/Texts.h"
 #include "text/MessageSink.h"
-#include "velcore/DLEditorInterface.h"
+#include "velcore/plugin/DLEditorInterface.h"
 
 using namespace vcl;
 

@@ -45,15 +45,26 @@ struct TMarginPriceEdit
     double notSet;
     double largest;
     TMarginKeep keep;
+    double shownFrom;
     TextId message;
 };
 
 // The edit of the rows that is sender read into the record: true once kept;
-// false when sender is none of them, or when its text is no number or above
-// the row's largest (refuse then has the edit and the row's message, and the
-// record keeps its value).
+// false when sender is none of them, when it still shows the record's value
+// (kept as read: a file's value passed through is not checked again), or
+// when its text is no number or above the row's largest (refuse then has the
+// edit and the row's message, and the record keeps its value).
 bool TakeMarginPriceEdit(const vcl::TObject* sender, std::span<const TMarginPriceEdit> edits, TMarginUnsetBy unsetBy,
                          TDEClientMargin& record,
                          const std::function<void(vcl::TWinControl& edit, const AnsiString& message)>& refuse);
+
+// A minimum discount rate of a margin record as the leverage pages show it:
+// empty when the record gives none.
+AnsiString MinDiscRateText(double rate);
+// The minimum discount rate of the edit left, of a record holding held: true
+// with the rate for a text that still shows held (kept as read), an empty
+// text (none given), the global rate -1 the file may give, or a number from
+// 0 to 1; false for any other text.
+bool TakeMinDiscRate(const vcl::TEdit& edit, double held, double& rate);
 
 } // namespace scrivel

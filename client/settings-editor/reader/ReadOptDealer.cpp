@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "model/ClassCommissions.h"
 #include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
@@ -1253,29 +1257,48 @@ std::uint64_t NamePrefix(const TNamed& section)
     return PackBytes(head, name.substr(restAt));
 }
 
-// One section in the sort: what it compares first, then its place in the
-// names. Entries that tie on all of it compare by their names in the file:
-// the sort then reads the file only for those, not for every section of
-// one code (in a shuffled file, its names lie all over the text).
+// One section in the sort, in 24 bytes: what it compares first, then its
+// place in the names. Entries that tie on all of it compare by their names
+// in the file: the sort then reads the file only for those, not for every
+// section of one code (in a shuffled file, its names lie all over the
+// text).
 struct TSortEntry
 {
     std::uint64_t prefix;
     std::uint64_t namePrefix;
-    std::int32_t limitKind;
-    std::uint32_t codeSize;
+    // The code's size (at most eight) above the limit kind, one number that
+    // compares as the pair does; kByNames for a longer code or a kind out
+    // of the field's range, whose order only the names tell.
+    std::uint32_t sizeAndKind;
     std::uint32_t at;
 };
+static_assert(sizeof(TSortEntry) == 24);
+
+constexpr unsigned kKindBits = 28;
+constexpr std::int64_t kKindBias = std::int64_t{1} << (kKindBits - 1);
+constexpr std::uint32_t kByNames = std::uint32_t{9} << kKindBits;
+
+std::uint32_t SizeAndKind(const TNamed& section)
+{
+    const std::int64_t kind = std::int64_t{section.limitKind} + kKindBias;
+    if (section.codeSize > 8 || kind < 0 || kind >= 2 * kKindBias)
+    {
+        return kByNames;
+    }
+    return (section.codeSize << kKindBits) | static_cast<std::uint32_t>(kind);
+}
 
 // The sections' places in the reading order (by code, limit kind, then
 // the whole name, which differ). The entries are sorted in slices on that
-// many threads, then merged, pairs of slices side by side.
+// many threads, then merged straight into the places: one array of
+// entries, no second one to merge them into.
 std::vector<std::uint32_t> ReadingOrder(const std::vector<TNamed>& named, int threads)
 {
     std::vector<TSortEntry> entries(named.size());
     for (std::size_t i = 0; i < named.size(); ++i)
     {
         const TNamed& section = named[i];
-        entries[i] = {CodePrefix(section.Code()), NamePrefix(section), section.limitKind, section.codeSize,
+        entries[i] = {CodePrefix(section.Code()), NamePrefix(section), SizeAndKind(section),
                       static_cast<std::uint32_t>(i)};
     }
     const auto less = [&named](const TSortEntry& a, const TSortEntry& b)
@@ -1287,15 +1310,11 @@ std::vector<std::uint32_t> ReadingOrder(const std::vector<TNamed>& named, int th
         // Codes of at most eight bytes with one prefix are equal or the
         // shorter one is the start of the other: by size, then as
         // ReadsBefore goes on.
-        if (a.codeSize <= 8 && b.codeSize <= 8)
+        if (a.sizeAndKind != kByNames && b.sizeAndKind != kByNames)
         {
-            if (a.codeSize != b.codeSize)
+            if (a.sizeAndKind != b.sizeAndKind)
             {
-                return a.codeSize < b.codeSize;
-            }
-            if (a.limitKind != b.limitKind)
-            {
-                return a.limitKind < b.limitKind;
+                return a.sizeAndKind < b.sizeAndKind;
             }
             if (a.namePrefix != b.namePrefix)
             {
@@ -1305,53 +1324,56 @@ std::vector<std::uint32_t> ReadingOrder(const std::vector<TNamed>& named, int th
         return ReadsBefore(named[a.at], named[b.at]);
     };
     const int parts = std::clamp(static_cast<int>(std::min<std::size_t>(entries.size(), 64)), 1, threads);
-    std::vector<std::size_t> bounds;
+    // Each slice's next entry and its end.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
     for (int t = 0; t < parts; ++t)
     {
-        bounds.push_back(SliceOf(entries.size(), t, parts).first);
+        const auto [from, to] = SliceOf(entries.size(), t, parts);
+        if (from < to)
+        {
+            runs.emplace_back(from, to);
+        }
     }
-    bounds.push_back(entries.size());
-    OnThreads(parts, [&](int t)
+    OnThreads(parts,
+              [&](int t)
               {
-                  std::sort(entries.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t)]),
-                            entries.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t) + 1]),
-                            less);
+                  const auto [from, to] = SliceOf(entries.size(), t, parts);
+                  std::sort(entries.begin() + static_cast<std::ptrdiff_t>(from),
+                            entries.begin() + static_cast<std::ptrdiff_t>(to), less);
               });
-    std::vector<TSortEntry> merged(entries.size());
-    while (bounds.size() > 2)
+    // The slices' heads in a heap, the least on top. The run taken from
+    // goes on while it stays below the least head of the others: a sorted
+    // file's slices follow one another and go out whole.
+    std::vector<std::uint32_t> order;
+    order.reserve(entries.size());
+    const auto later = [&](const std::pair<std::size_t, std::size_t>& a, const std::pair<std::size_t, std::size_t>& b)
+    { return less(entries[b.first], entries[a.first]); };
+    std::make_heap(runs.begin(), runs.end(), later);
+    while (runs.size() > 1)
     {
-        std::vector<std::size_t> joined;
-        const int pairs = static_cast<int>(bounds.size() - 1) / 2;
-        OnThreads(pairs, [&](int t)
-                  {
-                      const std::size_t from = bounds[2 * static_cast<std::size_t>(t)];
-                      const std::size_t middle = bounds[2 * static_cast<std::size_t>(t) + 1];
-                      const std::size_t to = bounds[2 * static_cast<std::size_t>(t) + 2];
-                      std::merge(entries.begin() + static_cast<std::ptrdiff_t>(from),
-                                 entries.begin() + static_cast<std::ptrdiff_t>(middle),
-                                 entries.begin() + static_cast<std::ptrdiff_t>(middle),
-                                 entries.begin() + static_cast<std::ptrdiff_t>(to),
-                                 merged.begin() + static_cast<std::ptrdiff_t>(from), less);
-                  });
-        for (std::size_t i = 0; i + 1 < bounds.size(); i += 2)
+        std::pop_heap(runs.begin(), runs.end(), later);
+        auto& run = runs.back();
+        const TSortEntry& rival = entries[runs.front().first];
+        do
         {
-            joined.push_back(bounds[i]);
-        }
-        // An odd slice out stays as it is.
-        if ((bounds.size() - 1) % 2 == 1)
+            order.push_back(entries[run.first].at);
+            ++run.first;
+        } while (run.first < run.second && less(entries[run.first], rival));
+        if (run.first == run.second)
         {
-            const std::size_t from = bounds[bounds.size() - 2];
-            std::copy(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end(),
-                      merged.begin() + static_cast<std::ptrdiff_t>(from));
+            runs.pop_back();
         }
-        joined.push_back(entries.size());
-        entries.swap(merged);
-        bounds = std::move(joined);
+        else
+        {
+            std::push_heap(runs.begin(), runs.end(), later);
+        }
     }
-    std::vector<std::uint32_t> order(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    for (const auto& [from, to] : runs)
     {
-        order[i] = entries[i].at;
+        for (std::size_t at = from; at < to; ++at)
+        {
+            order.push_back(entries[at].at);
+        }
     }
     return order;
 }
@@ -1453,6 +1475,18 @@ void JoinRanges(std::vector<std::unique_ptr<TRangeRecords>>& ranges, const TClie
               });
 }
 
+// glibc keeps the pages of freed blocks in its heaps, and the threads that
+// allocate next, each in a heap of its own, seldom take them: the reading
+// order's arrays and the dropped sections' text would stay resident beside
+// the records read after them, adding to the opening's peak. They go back
+// to the system as soon as they are freed.
+void HandBackFreedPages()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // A range of the reading order's places (from..to) and the codes in it.
 struct TRangeCut
 {
@@ -1507,6 +1541,9 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
 
     const bool automatic = threads <= 0;
     const int workers = automatic ? ReadingThreadCount() : threads;
+    // What the file's parse (and whatever ran before) freed goes back
+    // before the order's arrays are made.
+    HandBackFreedPages();
     // Each name's key is made once (on the threads, a slice each); the sort
     // compares the keys. Each section's index is kept with its name: the
     // walk hands it to the file, whose readers then find it without a
@@ -1551,6 +1588,7 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     }
     std::vector<TNamed>().swap(named);
     std::vector<std::uint32_t>().swap(order);
+    HandBackFreedPages();
 
     const TClientTargets model = TargetsOf(dealer);
     TSectionWalk walk(file, dealer, model);
@@ -1588,6 +1626,7 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
             }
         }
         file.DropSections(read);
+        HandBackFreedPages();
     };
     if (!onThreads)
     {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "velcore/DLEditorInterface.h"
+#include "velcore/plugin/DLEditorInterface.h"
 
 namespace scrivel::testing
 {

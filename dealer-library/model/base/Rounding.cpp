@@ -197,6 +197,18 @@ std::string DoubleToStringIfPositive(double x, int precision)
     return MIsGTZero(x) ? DoubleToString(x, precision) : std::string();
 }
 
+std::string DoubleToStringReadBack(double x, int precision)
+{
+    std::string text = DoubleToString(x, precision);
+    double back = 0;
+    // Seventeen significant digits tell every double apart.
+    if (!std::isnan(x) && (!readDouble(text.c_str(), back) || back != x))
+    {
+        text = DoubleToString(x, 17);
+    }
+    return text;
+}
+
 std::string DoubleToStringWithWidth(double x, int16_t precision, int16_t width)
 {
     std::string text = formatC("%.*F", precision, x);

@@ -38,6 +38,9 @@ std::string IntToString(int32_t value);
 std::string DoubleToString(double x, int precision);
 // The same text when x is at least 1e-7, else empty (unset values stay out).
 std::string DoubleToStringIfPositive(double x, int precision);
+// "%.*G" with the precision, or with as many digits as it takes for the
+// text to read back as x: a value written into a library reads as written.
+std::string DoubleToStringReadBack(double x, int precision);
 // "%.*F", or "%.*G" when wider than width; trailing fraction zeros and a
 // bare point dropped unless the text has an exponent.
 std::string DoubleToStringWithWidth(double x, int16_t precision, int16_t width);

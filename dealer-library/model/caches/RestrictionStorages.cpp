@@ -158,27 +158,6 @@ std::string prefixOf(bool withPrefix, bool soft, P::EIniParamCodeNum setting)
     return withPrefix ? (soft ? word(P::ipcSoft_) : std::string()) + word(setting) : std::string();
 }
 
-// A maximum value as its line holds it: nothing for none, else the shortest
-// text of 15 to 17 digits that reads back as the same number, so that a
-// maximum of 0 (no value at all may be settled) stays one when stored.
-std::string maxValueText(double maxValue)
-{
-    if (MIsLTZero(maxValue))
-    {
-        return std::string();
-    }
-    std::string text;
-    for (int precision = 15; precision <= 17; ++precision)
-    {
-        text = DoubleToString(maxValue, precision);
-        if (StrToDouble(text.c_str()) == maxValue)
-        {
-            break;
-        }
-    }
-    return text;
-}
-
 // The sides of a check: any side first, then the given one.
 std::vector<ESide> sideCandidates(ESide side)
 {
@@ -539,9 +518,12 @@ void TRestrictMaxValueForSettlementCurrencyStorage::MakeSettingsString(std::stri
     for (const auto& s : m_list)
     {
         const std::string sideText = s.side == esBoth ? ALL() : EnumSideToStr(s.side);
+        // Only "none written" (below zero, which no read value is) goes out
+        // empty: a maximum of 0 prohibits every value and must stay 0.
+        const std::string maxText = MIsLTZero(s.maxValue) ? std::string() : DoubleToStringReadBack(s.maxValue, 15);
         *out += prefixOf(withPrefix, soft, P::ipcRestrictMaxValueForSettlementCurrency_) +
                 word(P::ipc_SettlementCurrency_).substr(1) + s.currency + word(P::ipc_ClassList_) + joined(s.classes) +
-                word(P::ipc_Side_) + sideText + "=" + maxValueText(s.maxValue) + "\n";
+                word(P::ipc_Side_) + sideText + "=" + maxText + "\n";
     }
 }
 

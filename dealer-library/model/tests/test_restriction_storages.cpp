@@ -109,28 +109,11 @@ TEST(RestrictionStorages, MaxValueLines)
     EXPECT_FALSE(s.CheckRestriction("USD", "C", esSell, 100, &max));
     EXPECT_FALSE(s.CheckRestriction("GBP", "C", esSell, 1000, &max));
     EXPECT_FALSE(s.CheckRestriction("USD", "C", esUndefined, 1000, &max));
-    // A maximum of 0 (a text that is no number reads as one) is written as
-    // 0 and reads back as 0: no value may be settled in that currency.
-    auto back = reread(s, false, false).GetConstRestriction();
-    ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back, s.GetConstRestriction());
-    EXPECT_DOUBLE_EQ(back[1].maxValue, 0);
-}
-
-// Every maximum the reader takes is written so that it reads back as the
-// same number, and an empty value (none) as empty again.
-TEST(RestrictionStorages, MaxValuesReadBackAsRead)
-{
-    for (const char* value :
-         {"", "0", "0.0", "1e-9", "0.30000000000000004", "100", "123456789.123456789", "1e300", "4.9e-324"})
-    {
-        SCOPED_TRACE(value);
-        TRestrictMaxValueForSettlementCurrencyStorage s;
-        ASSERT_TRUE(s.ParseSettingString("SettlementCurrency_USD_ClassList_C_Side_<ALL>", value));
-        const auto back = reread(s, false, false).GetConstRestriction();
-        ASSERT_EQ(back.size(), 1u);
-        EXPECT_EQ(back[0].maxValue, s.GetConstRestriction()[0].maxValue);
-    }
+    // A value that is no number reads as a maximum of 0, which is written
+    // as 0 and reads back as 0, not as none.
+    ASSERT_EQ(s.GetConstRestriction().size(), 2u);
+    EXPECT_EQ(s.GetConstRestriction()[1].maxValue, 0);
+    EXPECT_EQ(reread(s, false, false).GetConstRestriction(), s.GetConstRestriction());
 }
 
 TEST(RestrictionStorages, SettleDateLines)

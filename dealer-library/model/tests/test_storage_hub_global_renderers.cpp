@@ -7,6 +7,7 @@
 // and what the engine answers survives save and load.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -43,15 +44,14 @@ const TRenderCase kRenderCases[] = {
      "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n",
      "ProhibitedCPAndSettlementCurrency",
      {"CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=SBER"}},
-    {"maximum values in canonical numbers, a maximum of 0 kept, an unset value empty, an unknown side as read",
+    {"maximum values in canonical numbers, a maximum of 0 kept, an unknown side as read",
      "[RestrictMaxValueForSettlementCurrency]\n"
      "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.50\n"
      "settlementcurrency_EUR_ClassList_TQBR_Side_<ALL>=0\n"
-     "SettlementCurrency_GBP_ClassList_TQBR_Side_S=\n"
      "SettlementCurrency_CHF_ClassList_TQBR_Side_b=5\n",
      "RestrictMaxValueForSettlementCurrency",
      {"SettlementCurrency_CHF_ClassList_TQBR_Side_b=5", "SettlementCurrency_EUR_ClassList_TQBR_Side_<ALL>=0",
-      "SettlementCurrency_GBP_ClassList_TQBR_Side_S=", "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.5"}},
+      "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.5"}},
     {"REPO terms as integers, a term that is no number as read",
      "[RestrictREPOWithCPBasedOnTerm]\n"
      "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=030\n"
@@ -225,4 +225,157 @@ TEST(StorageHubGlobalRenderers, AnEditKeepsTheTemplateRowsItsStorageCannotRead)
         << saved;
     TStorageHub reloaded{saved};
     EXPECT_EQ(Saved(reloaded), saved);
+}
+
+namespace
+{
+// One value of a setting the library writer renders from what the hub read:
+// the library holding it (the value in place of %s) and what the hub answers
+// for it.
+struct TValueFamily
+{
+    const char* renderer;
+    const char* library;
+    double (*answer)(TStorageHub& hub);
+};
+
+// The field of the one entry the call hands out; -2 when it hands out none
+// or several.
+template <class Record, class Field, class Call>
+double OnlyEntry(Call call, Field Record::*field)
+{
+    MDL_Array<Record>* read = nullptr;
+    const int32_t result = call(&read);
+    return result == MDL_OK && read != nullptr && read->count == 1 ? double(read->items[0].*field) : -2.0;
+}
+
+const TValueFamily kMaxValueMain{
+    "largest value in a settlement currency",
+    "[RestrictMaxValueForSettlementCurrency]\nSettlementCurrency_USD_ClassList_TQBR_Side_<ALL>=%s\n",
+    [](TStorageHub& hub)
+    {
+        return OnlyEntry([&](auto** out)
+                         { return hub.GetRestrictMaxValueForSettlementCurrencyFromGlobal(MDL_SCOPE_MAIN, out); },
+                         &MDL_RestrictMaxValueForSettlementCurrency::maxValue);
+    }};
+const TValueFamily kMaxValueSoft{
+    "soft largest value in a settlement currency",
+    "[Soft_RestrictMaxValueForSettlementCurrency]\nSettlementCurrency_USD_ClassList_TQBR_Side_S=%s\n",
+    [](TStorageHub& hub)
+    {
+        return OnlyEntry([&](auto** out)
+                         { return hub.GetRestrictMaxValueForSettlementCurrencyFromGlobal(MDL_SCOPE_SOFT, out); },
+                         &MDL_RestrictMaxValueForSettlementCurrency::maxValue);
+    }};
+const TValueFamily kMaxValueTemplate{
+    "largest value in a settlement currency of a restriction template",
+    "[clR1_Restriction_Template]\nClients=C1\n"
+    "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_B=%s\n",
+    [](TStorageHub& hub)
+    {
+        return OnlyEntry(
+            [&](auto** out)
+            { return hub.GetRestrictMaxValueForSettlementCurrencyFromRestrictionTemplate("R1", MDL_SCOPE_MAIN, out); },
+            &MDL_RestrictMaxValueForSettlementCurrency::maxValue);
+    }};
+const TValueFamily kRepoTerm{
+    "longest REPO term with a counterparty",
+    "[RestrictREPOWithCPBasedOnTerm]\nCP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=%s\n",
+    [](TStorageHub& hub)
+    {
+        return OnlyEntry([&](auto** out)
+                         { return hub.GetRestrictREPOWithCPBasedOnTermFromGlobal(MDL_SCOPE_MAIN, out); },
+                         &MDL_RestrictREPOWithCPBasedOnTerm::maxTerm);
+    }};
+const TValueFamily kSettleDate{
+    "latest settle date of a restriction template",
+    "[clR1_Restriction_Template]\nClients=C1\nMaxSettleDateByAssetType_ClassList_TQBR_AssetType_SPOT=%s\n",
+    [](TStorageHub& hub)
+    {
+        return OnlyEntry([&](auto** out) { return hub.GetMaxSettleDateByAssetTypeFromRestrictionTemplate("R1", out); },
+                         &MDL_MaxSettleDateByAssetType::maxSettleDate);
+    }};
+const TValueFamily kBidShare{"non-competitive bid share", "[NonCompBidShareRestriction]\nTQBR,SBER=%s\n",
+                             [](TStorageHub& hub) { return hub.GetNonCompBidShareRestrRate("B1", "TQBR", "SBER"); }};
+const TValueFamily kPriceLimit{
+    "price limit of a client template", "[clT1_Client_Template]\nClients=C2\nPriceLimit_TQBR=%s\n",
+    [](TStorageHub& hub)
+    {
+        MDL_PriceTypeAndPercent out{};
+        const DL::TClientSettingsData context = hub.GetClientSettingsData("C2", 1, std::nullopt, 0);
+        return hub.GetPriceLimit(&out, 0, context, "TQBR", "SBER") == 0 ? out.percent : -2;
+    }};
+
+const TValueFamily kThresMarginCoeff{"threshold margin coefficient", "[General]\nThresMarginCoeff=%s\n",
+                                     [](TStorageHub& hub) { return hub.GetThresMarginCoeff(); }};
+
+const TValueFamily kDiscount{"long discount of a security", "[SecurityDiscounts]\nGAZP=%s,0.5\n",
+                             [](TStorageHub& hub)
+                             {
+                                 MDL_Discounts read{};
+                                 return hub.GetSecurityDiscountsFromGlobal("GAZP", &read) == MDL_OK ? read.KLong : -2;
+                             }};
+
+struct TValueCase
+{
+    const TValueFamily* family;
+    const char* value;
+    // What the hub answers for the library as written.
+    double answer;
+};
+
+const TValueCase kValueCases[] = {
+    {&kMaxValueMain, "0", 0},
+    {&kMaxValueMain, "", -1},
+    {&kMaxValueMain, "word", 0},
+    {&kMaxValueMain, "-0.00000005", -0.00000005},
+    {&kMaxValueMain, "0.00000005", 0.00000005},
+    {&kMaxValueMain, "0.30000000000000004", 0.30000000000000004},
+    {&kMaxValueMain, "123456789012.34567", 123456789012.34567},
+    {&kMaxValueMain, "1.7976931348623157e308", 1.7976931348623157e308},
+    {&kMaxValueMain, "inf", HUGE_VAL},
+    {&kMaxValueSoft, "0", 0},
+    {&kMaxValueSoft, "4.9406564584124654e-324", 4.9406564584124654e-324},
+    {&kMaxValueTemplate, "0", 0},
+    {&kMaxValueTemplate, "", -1},
+    {&kMaxValueTemplate, "0.1", 0.1},
+    {&kRepoTerm, "0", 0},
+    {&kRepoTerm, "", -1},
+    {&kRepoTerm, "32767", 32767},
+    {&kSettleDate, "1", 1},
+    {&kSettleDate, "2147483647", 2147483647},
+    {&kBidShare, "0", 0},
+    {&kBidShare, "-5", -0.05},
+    {&kBidShare, "12.345678901234567", 12.345678901234567 / 100},
+    {&kBidShare, "99.99999985", 99.99999985 / 100},
+    {&kBidShare, "-1.7976931348623157e308", -1.7976931348623157e308 / 100},
+    {&kPriceLimit, "0", 0},
+    {&kPriceLimit, "12.345678901234567", 12.345678901234567},
+    {&kPriceLimit, "1e300", 1e300},
+    {&kDiscount, "0", 0},
+    {&kDiscount, "", -1},
+    {&kDiscount, "0.12345678901234567", 0.12345678901234567},
+    {&kThresMarginCoeff, "10", 10},
+    {&kThresMarginCoeff, "", 100},
+    {&kThresMarginCoeff, "12.345678901234567", 12.345678901234567},
+    {&kThresMarginCoeff, "1.7976931348623157e308", 1.7976931348623157e308},
+};
+} // namespace
+
+// Every value the hub reads in these settings is written so that it reads
+// back the same: a save through the hub changes no answer.
+TEST(StorageHubGlobalRenderers, EveryValueReadIsWrittenSoThatItReadsBackTheSame)
+{
+    for (const TValueCase& c : kValueCases)
+    {
+        SCOPED_TRACE(std::string(c.family->renderer) + " \"" + c.value + "\"");
+        char library[512];
+        std::snprintf(library, sizeof library, c.family->library, c.value);
+        TStorageHub hub{std::string(library)};
+        EXPECT_EQ(c.family->answer(hub), c.answer);
+        const std::string saved = Saved(hub);
+        TStorageHub reloaded{saved};
+        EXPECT_EQ(c.family->answer(reloaded), c.answer) << saved;
+        EXPECT_EQ(Saved(reloaded), saved);
+    }
 }

@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <string>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 #include <QAbstractEventDispatcher>
@@ -306,6 +307,8 @@ void Host::Stop()
             peer.reset();
     peers_.clear();
     pressed_ = nullptr;
+    activationAsked_ = nullptr;
+    focusMoved_ = false;
     QCoreApplication::processEvents();
 }
 
@@ -574,6 +577,48 @@ void Host::Flush()
         for (auto& [hwnd, changes] : now)
             Apply(hwnd, changes);
     }
+    if (syncing_ == 0)
+        FollowModelFocus();
+}
+
+void Host::FollowModelFocus()
+{
+    // The focus the model answers is this thread's own; another thread's
+    // window keeps Qt's focus where it is. A control drawn by its parent's
+    // peer has that one.
+    HWND focus = GetFocus();
+    Peer* peer = Find(focus);
+    for (HWND h = focus; peer == nullptr && h != nullptr && (StyleOf(h) & WS_CHILD) != 0;)
+    {
+        h = GetParent(h);
+        peer = Find(h);
+    }
+    QWidget* widget = peer != nullptr ? peer->Widget() : nullptr;
+    if (widget == nullptr || !widget->isVisible())
+    {
+        // Followed once it shows: a window made and focused in one go.
+        activationAsked_ = nullptr;
+        return;
+    }
+    QWidget* top = widget->window();
+    // Only a move of the model's focus moves Qt's: Qt's own (the menu bar
+    // Alt hands the keyboard, a dialog of its own) stand.
+    if (std::exchange(focusMoved_, false) || activationAsked_ != focus)
+    {
+        // The model shows its focus cues at all times (WM_QUERYUISTATE
+        // answers none hidden); Fusion draws a check box's or a button's
+        // focus mark only in a window whose focus moved by a key Qt handled
+        // itself, and here the model moves it.
+        top->setAttribute(Qt::WA_KeyboardFocusChange);
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+    if (top->isActiveWindow())
+        activationAsked_ = focus;
+    else if (activationAsked_ != focus)
+    {
+        activationAsked_ = focus;
+        top->activateWindow();
+    }
 }
 
 void Host::Apply(HWND hwnd, unsigned changes)
@@ -637,23 +682,7 @@ void Host::Apply(HWND hwnd, unsigned changes)
             peer->Widget()->raise();
     }
     if (Has(changes, Change::Focus))
-    {
-        // The focus the model answers is this thread's own; another
-        // thread's window keeps Qt's focus where it is.
-        HWND focus = GetWindowThreadProcessId(hwnd, nullptr) == threadId_ ? GetFocus() : nullptr;
-        if (Peer* p = Find(focus); p != nullptr && p->Widget() != nullptr)
-        {
-            if (p->Widget()->window() != nullptr && !p->Widget()->window()->isActiveWindow())
-                p->Widget()->window()->activateWindow();
-            // The model shows its focus cues at all times (WM_QUERYUISTATE
-            // answers none hidden); Fusion draws a check box's or a
-            // button's focus mark only in a window whose focus moved by a
-            // key Qt handled itself, and here the model moves it.
-            if (p->Widget()->window() != nullptr)
-                p->Widget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-            p->Widget()->setFocus(Qt::OtherFocusReason);
-        }
-    }
+        focusMoved_ = true;
     --syncing_;
 }
 

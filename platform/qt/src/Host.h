@@ -69,6 +69,10 @@ private:
     // The model's screen from the display's primary screen, kept up to date
     // with its work area; what the model had is given back at Stop.
     void TakeScreen();
+    // Qt's active window and focus widget after the model's focus: once
+    // every change of a flush is shown, so that the focus control's peer
+    // and its window are there and visible.
+    void FollowModelFocus();
 
     // Read by other threads' change notices; the rest is the Qt thread's.
     std::atomic<bool> running_{false};
@@ -96,6 +100,10 @@ private:
     std::mutex foreignMutex_;
     std::vector<std::pair<HWND, win32ui::Change>> foreign_;
     bool foreignPosted_ = false;
+    // The focus control whose window was last asked to become active, and
+    // whether the model moved its focus since the last flush.
+    HWND activationAsked_ = nullptr;
+    bool focusMoved_ = false;
     bool screenTaken_ = false;
     RECT modelScreen_{};
     RECT modelWorkArea_{};

@@ -169,6 +169,23 @@ protected:
     }
 };
 
+// A bar as thick as the model's strip for it: the view lays its viewport
+// out between the bars it shows by their size hints, so the viewport is
+// the list's client area.
+class ModelStripBar final : public QScrollBar
+{
+public:
+    ModelStripBar(Qt::Orientation orientation, int extent) : QScrollBar(orientation), extent_(extent) {}
+    QSize sizeHint() const override
+    {
+        const QSize own = QScrollBar::sizeHint();
+        return orientation() == Qt::Horizontal ? QSize(own.width(), extent_) : QSize(extent_, own.height());
+    }
+
+private:
+    int extent_;
+};
+
 class ListPeer final : public Peer
 {
 public:
@@ -192,6 +209,11 @@ public:
         view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view_->horizontalHeader()->setHighlightSections(false);
         view_->setCornerButtonEnabled(false);
+        // The list draws no frame of its own; its bars stand in its window's
+        // frame where the model shows them.
+        view_->setFrameShape(QFrame::NoFrame);
+        view_->setVerticalScrollBar(new ModelStripBar(Qt::Vertical, GetSystemMetrics(SM_CXVSCROLL)));
+        view_->setHorizontalScrollBar(new ModelStripBar(Qt::Horizontal, GetSystemMetrics(SM_CYHSCROLL)));
         ForwardScrollBars(view_, hwnd_);
         Adopt(view_);
         table_->Reset();
@@ -209,6 +231,25 @@ public:
         view_->horizontalHeader()->setVisible(r.FixedRows() > 0);
         view_->horizontalHeader()->setFixedHeight(std::max(1, r.TitleHeight()));
         view_->setShowGrid(true);
+        const DWORD style = StyleOf(hwnd_);
+        view_->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        view_->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        // A border of the window (an edge the list was made with) around
+        // the bars and the client area.
+        RECT window{};
+        RECT client{};
+        GetWindowRect(hwnd_, &window);
+        GetClientRect(hwnd_, &client);
+        POINT origin{0, 0};
+        ClientToScreen(hwnd_, &origin);
+        const int edgeLeft = origin.x - window.left;
+        const int edgeTop = origin.y - window.top;
+        const int edgeRight =
+            window.right - origin.x - client.right - ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        const int edgeBottom =
+            window.bottom - origin.y - client.bottom - ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+        view_->setContentsMargins(std::max(0, edgeLeft), std::max(0, edgeTop), std::max(0, edgeRight),
+                                  std::max(0, edgeBottom));
         for (int c = 0; c < r.ColumnCount(); ++c)
             view_->setColumnWidth(c, std::max(0, r.ColumnWidth(c)));
         // The rows from the list's top row on, as the list scrolled.

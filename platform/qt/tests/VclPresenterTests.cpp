@@ -6,6 +6,7 @@
 
 #include "PresenterFixture.h"
 #include "SettingsForm.h"
+#include "vcl/Dialogs.h"
 #include "vcl/GridView.h"
 
 namespace
@@ -222,6 +223,94 @@ TEST_F(VclPresenterTest, AScrolledGridsEditorOnItsLastVisibleCellKeepsTheLayout)
     EXPECT_EQ(cell.Bottom, height);
     for (const qtpresenter::LayoutFault& fault : qtpresenter::CheckLayout(form->Handle()))
         ADD_FAILURE() << qtpresenter::Describe(fault);
+}
+
+// What the form's Add button does, as the settings editor's does: a modal
+// prompt for the new row's code (or the box of a refused check), then the
+// value cell of the row opened for typing.
+struct AddsARow
+{
+    vcl::TStringGrid* grid = nullptr;
+    bool refused = false;
+    void Click(vcl::TObject*)
+    {
+        if (refused)
+            vcl::ShowMessage("Incorrect limit value: ");
+        else
+        {
+            vcl::TForm prompt(vcl::Application);
+            prompt.SetBounds(120, 120, 240, 110);
+            auto* code = new vcl::TEdit(&prompt);
+            code->SetParent(&prompt);
+            code->SetBounds(8, 8, 200, 21);
+            auto* ok = new vcl::TButton(&prompt);
+            ok->SetParent(&prompt);
+            ok->SetBounds(8, 40, 75, 25);
+            ok->SetCaption("OK");
+            ok->SetModalResult(vcl::mrOk);
+            prompt.ShowModal();
+        }
+        grid->FocusCell(1, 1);
+        grid->SetEditorMode(true);
+    }
+};
+
+// Once a modal window over the form has closed, Qt's active window and
+// focus widget are the peers of the form and of the control the model
+// focused meanwhile (the new row's cell), not what Qt had before the modal
+// came: the keys a person types next go there.
+TEST_F(VclPresenterTest, AfterAModalWindowClosesQtsFocusIsTheModelsFocus)
+{
+    for (const bool refused : {false, true})
+    {
+        SCOPED_TRACE(refused ? "a box" : "a prompt");
+        auto form = std::make_unique<vcl::TForm>(vcl::Application);
+        form->SetBounds(0, 0, 420, 320);
+        auto* other = new vcl::TEdit(form.get());
+        other->SetParent(form.get());
+        other->SetBounds(8, 8, 120, 21);
+        auto* grid = new vcl::TStringGrid(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(8, 40, 300, 200);
+        grid->SetOptions(grid->Options() | vcl::goEditing);
+        grid->SetColCount(2);
+        grid->SetRowCount(3);
+        auto* add = new vcl::TButton(form.get());
+        add->SetParent(form.get());
+        add->SetBounds(8, 250, 75, 25);
+        add->SetCaption("Add");
+        AddsARow adds{grid, refused};
+        add->OnClick = vcl::TNotifyEvent(&adds, &AddsARow::Click);
+        RunWithSteps([&] { return static_cast<INT_PTR>(form->ShowModal()); },
+                     {[&](HWND)
+                      {
+                          other->SetFocus();
+                          qtpresenter::Sync();
+                          QTest::mouseClick(PeerOf(add->Handle()), Qt::LeftButton);
+                      },
+                      [&](HWND modal)
+                      {
+                          // The prompt or the box: Qt's keys go to it.
+                          ASSERT_NE(modal, form->Handle());
+                          ASSERT_NE(PeerOf(modal), nullptr);
+                          EXPECT_EQ(QApplication::activeWindow(), PeerOf(modal)->window());
+                          EXPECT_EQ(QApplication::focusWidget(), PeerOf(GetFocus()));
+                          // The box's OK, or the prompt's.
+                          HWND ok = GetDlgItem(modal, IDOK);
+                          if (ok == nullptr)
+                              ok = win32ui::testing::FindControlByText(modal, "OK");
+                          ASSERT_NE(ok, nullptr);
+                          QTest::mouseClick(PeerOf(ok), Qt::LeftButton);
+                      },
+                      [&](HWND modal)
+                      {
+                          EXPECT_EQ(modal, form->Handle());
+                          ASSERT_TRUE(grid->EditorMode());
+                          EXPECT_EQ(QApplication::activeWindow(), PeerOf(form->Handle())->window());
+                          EXPECT_EQ(QApplication::focusWidget(), PeerOf(GetFocus()));
+                          form->SetModalResult(vcl::mrCancel);
+                      }});
+    }
 }
 
 // A scroll box that takes its size from its alignment in a panel, with

@@ -207,6 +207,8 @@ public:
     void SetClientSize(int width, int height);
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
+    // The width of every column with its grid line.
+    int ContentWidth() const { return ColumnsWidth(ColumnCount()); }
     bool SetLineHeights(int rowHeight, int titleHeight);
     int RowHeight() const { return rowHeight_; }
     int TitleHeight() const { return titleHeight_; }

@@ -77,6 +77,48 @@ void UpdateClientSize(ListState* s)
     s->model.SetClientSize(client.right - client.left, client.bottom - client.top);
 }
 
+// The list's scroll bars in its frame, as the platform's list windows have
+// them: each while what it scrolls does not fit beside the other. The
+// client area, and with it the rows counted on a page, is then what a
+// person sees between the bars, and the row a key or Page Down brings is
+// one in sight.
+void ShowNeededBars(ListState* s)
+{
+    if (s->placingBars)
+        return;
+    HWND hwnd = s->hwnd;
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    // The client area without either bar.
+    const int width = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int height = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+    ListModel& m = s->model;
+    const long long rows =
+        static_cast<long long>(m.FixedHeight()) + static_cast<long long>(m.DataRowCount()) * m.RowHeight();
+    const int columns = m.ContentWidth();
+    bool vertical = rows > height;
+    bool horizontal = columns > width - (vertical ? barWidth : 0);
+    vertical = rows > height - (horizontal ? barHeight : 0);
+    horizontal = columns > width - (vertical ? barWidth : 0);
+    const bool hadVertical = (style & WS_VSCROLL) != 0;
+    const bool hadHorizontal = (style & WS_HSCROLL) != 0;
+    if (vertical == hadVertical && horizontal == hadHorizontal)
+        return;
+    // The frame changed as ShowScrollBar changes it, without its notice of
+    // a new state: the presenter hears of the list once for the burst.
+    s->placingBars = true;
+    const DWORD bars = (vertical ? WS_VSCROLL : 0) | (horizontal ? WS_HSCROLL : 0);
+    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>((style & ~(WS_VSCROLL | WS_HSCROLL)) | bars));
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (Lookup(hwnd) != s)
+        return;
+    s->placingBars = false;
+    UpdateClientSize(s);
+}
+
 bool KeyDown(int vk)
 {
     return (GetKeyState(vk) & 0x8000) != 0;
@@ -438,6 +480,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == ChangeMessage())
     {
         s->changePosted = false;
+        ShowNeededBars(s);
         if (s->redraw && s->model.Version() != s->toldVersion)
         {
             s->toldVersion = s->model.Version();
@@ -459,6 +502,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
     case WM_SIZE:
         UpdateClientSize(s);
+        ShowNeededBars(s);
         AfterChange(s);
         return msg == WM_CREATE ? 0 : DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_SETFONT:

@@ -21,6 +21,7 @@ struct ListState
     std::uint64_t toldVersion = 0; // the model version a presenter was told of
     int pressColumn = -1;
     bool blinkTimer = false;
+    bool placingBars = false; // its scroll bars are being shown or hidden
 };
 
 // The list behind hwnd when it is a live list of the calling thread, else

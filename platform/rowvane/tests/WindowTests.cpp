@@ -42,6 +42,36 @@ TEST_F(RowvaneWindow, TheRowHeightMessageAndTheRowsThatFit)
     EXPECT_EQ(ListReader(list_).PageRows(), 4);
 }
 
+// The list's bars stand in its frame while what they scroll does not fit,
+// so that the rows counted on a page are those a person sees between them.
+TEST_F(RowvaneWindow, ItsBarsStandInItsFrameWhileWhatTheyScrollDoesNotFit)
+{
+    Pump();
+    const auto bars = [&] { return static_cast<DWORD>(GetWindowLongA(list_, GWL_STYLE)) & (WS_VSCROLL | WS_HSCROLL); };
+    RECT client{};
+    EXPECT_EQ(bars(), 0u) << "three rows of three columns fit";
+    for (int i = 0; i < 30; ++i)
+        AddRows({{"x"}});
+    Pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_VSCROLL));
+    GetClientRect(list_, &client);
+    EXPECT_EQ(client.right, kWidth - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(client.bottom, kHeight);
+    // A column wider than the list: the rows' strip loses the bar's height.
+    SetColumnWidth(list_, 0, kWidth);
+    Pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL));
+    GetClientRect(list_, &client);
+    EXPECT_EQ(client.bottom, kHeight - GetSystemMetrics(SM_CYHSCROLL));
+    ListReader reader(list_);
+    EXPECT_EQ(reader.PageRows(), (client.bottom - reader.TitleHeight()) / reader.RowHeight());
+    // Narrow again, the bar goes and the rows take its strip back.
+    SetColumnWidth(list_, 0, 40);
+    Pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_VSCROLL));
+    EXPECT_EQ(ListReader(list_).PageRows(), (kHeight - reader.TitleHeight()) / reader.RowHeight());
+}
+
 TEST_F(RowvaneWindow, MessageTwoThousandTwentySixPutsACellIntoTheWindowText)
 {
     struct Case

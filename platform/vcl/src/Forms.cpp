@@ -488,6 +488,15 @@ void TCustomForm::FocusArrived(TWinControl* target)
     } outer{*this, alive, arriving_, arrivingSerial_};
     arriving_ = target;
     arrivingSerial_ = serial;
+    // The cancel button takes the focus without the exit chain: a person
+    // leaving the form by Cancel is held by no check of what he leaves
+    // behind. The controls left stay entered, so their checks run when the
+    // focus goes on from the button to another control.
+    if (auto* button = dynamic_cast<TButton*>(target); button != nullptr && button->Cancel())
+    {
+        activeControl_ = target;
+        return;
+    }
     // The form's active control is the new one before any exit handler
     // runs: a handler asking for it learns where the focus goes, and a box
     // it shows gives the focus back there, not to the control being left

@@ -356,8 +356,17 @@ void TStringGrid::EditorChanged(const AnsiString& text)
 
 bool TStringGrid::EditorKeyDown(WORD& key, TShiftState shift)
 {
+    const bool escape = key == VK_ESCAPE;
+    auto alive = AliveToken();
     if (!DoKeyDown(key, shift))
+    {
+        // Esc taken by the grid's own handler (which chose what the cell
+        // holds) still closes the editor: the next Esc is the form's, and
+        // cancels it.
+        if (escape && *alive && editorShown_)
+            HideEditor();
         return false;
+    }
     switch (key)
     {
     case VK_ESCAPE:
@@ -367,7 +376,6 @@ bool TStringGrid::EditorKeyDown(WORD& key, TShiftState shift)
         placingEditor_ = true;
         SetWindowTextA(editor_->Handle(), original.c_str());
         placingEditor_ = false;
-        auto alive = AliveToken();
         if (Cells(col_, row_) != original)
         {
             CellAt(col_, row_).text = original;

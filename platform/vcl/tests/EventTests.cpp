@@ -577,6 +577,96 @@ TEST_F(FormEventTest, AnExitCheckShowingABoxRunsOnceWithTheControlTheFocusWentTo
     }
 }
 
+// What a button's click and a grid's key handler saw.
+struct CancelSide
+{
+    int clicks = 0;
+    void Click(vcl::TObject*) { ++clicks; }
+    // A grid's own Esc rule (a page's: the cell set to its default), the key
+    // taken.
+    void GridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState)
+    {
+        auto* grid = static_cast<vcl::TStringGrid*>(sender);
+        if (key == VK_ESCAPE && grid->EditorMode())
+        {
+            grid->SetCells(grid->Col(), grid->Row(), "");
+            key = 0;
+        }
+    }
+};
+
+// The form's cancel button takes a click without the exit chain: no check
+// of the control left holds a person who leaves by Cancel. The checks run,
+// once, when the focus goes on from the button to another control.
+TEST_F(FormEventTest, TheCancelButtonIsClickedWithNoExitCheckAndTheChecksRunWhenTheFocusGoesOn)
+{
+    CheckedForm f;
+    auto* cancel = new vcl::TButton(f.form.get());
+    cancel->SetParent(f.form.get());
+    cancel->SetBounds(200, 80, 75, 25);
+    cancel->SetCancel(true);
+    CancelSide side;
+    cancel->OnClick = vcl::TNotifyEvent(&side, &CancelSide::Click);
+    f.form->Show();
+    f.amount->SetFocus();
+    win32ui::testing::PumpMessages();
+    f.log.clear();
+    win32ui::ClearMessageBoxLog();
+    win32ui::input::ClickAt(cancel->Handle(), POINT{5, 5});
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(side.clicks, 1);
+    EXPECT_EQ(f.checks, 0);
+    EXPECT_TRUE(f.log.empty());
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+    win32ui::testing::ExpectMessageBox(IDOK, "", "Bad amount");
+    win32ui::input::ClickAt(f.other->Handle(), POINT{5, 5});
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(f.checks, 1);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"amount.OnExit, active other, focused other"}));
+    EXPECT_EQ(f.NameOf(f.form->ActiveControl()), "amount");
+}
+
+// Esc in a grid's in-place editor closes the editor even when the grid's
+// own handler takes the key; the next Esc is the form's and clicks its
+// cancel button.
+TEST_F(FormEventTest, AGridsEscClosesItsEditorAndTheNextEscIsTheCancelButtons)
+{
+    for (const bool handled : {false, true})
+    {
+        SCOPED_TRACE(handled ? "the grid's handler takes Esc" : "the grid takes the edit back");
+        auto form = std::make_unique<vcl::TForm>(vcl::Application);
+        form->SetBounds(0, 0, 400, 300);
+        auto* grid = new vcl::TStringGrid(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(8, 8, 300, 200);
+        grid->SetOptions(grid->Options() | vcl::goEditing);
+        grid->SetColCount(2);
+        grid->SetRowCount(3);
+        grid->SetCells(1, 1, "5000");
+        auto* cancel = new vcl::TButton(form.get());
+        cancel->SetParent(form.get());
+        cancel->SetBounds(8, 240, 75, 25);
+        cancel->SetCancel(true);
+        CancelSide side;
+        cancel->OnClick = vcl::TNotifyEvent(&side, &CancelSide::Click);
+        if (handled)
+            grid->OnKeyDown = vcl::TKeyEvent(&side, &CancelSide::GridKeyDown);
+        form->Show();
+        grid->SetFocus();
+        ASSERT_TRUE(grid->FocusCell(1, 1));
+        grid->SetEditorMode(true);
+        ASSERT_TRUE(grid->EditorMode());
+        win32ui::input::PressKey(GetFocus(), VK_ESCAPE);
+        win32ui::testing::PumpMessages();
+        EXPECT_FALSE(grid->EditorMode());
+        EXPECT_EQ(grid->Cells(1, 1), handled ? "" : "5000");
+        EXPECT_EQ(side.clicks, 0);
+        win32ui::input::PressKey(GetFocus(), VK_ESCAPE);
+        win32ui::testing::PumpMessages();
+        EXPECT_EQ(side.clicks, 1);
+    }
+}
+
 TEST_F(FormEventTest, ShowingResizingAndClosingAForm)
 {
     auto form = std::make_unique<vcl::TForm>(vcl::Application);

@@ -32,9 +32,7 @@ inline stDBInitialize SettingsFor(const hestor::testdb::ScratchDatabase& db)
     s.Password = info.password;
     s.Port = info.port;
     s.Schema = "dbo";
-    // CommLog=0: the Debian driver would otherwise leave a log file in /tmp
-    // for every test process.
-    s.AdditionalParameters = "UseServerSidePrepare=0;CommLog=0";
+    s.AdditionalParameters = "UseServerSidePrepare=0;" + hestor::testdb::kNoDriverLogs;
     return s;
 }
 
@@ -51,7 +49,7 @@ inline std::string SuperuserConnectionString(const hestor::testdb::ClusterInfo& 
     if (socketDir.empty())
         throw std::runtime_error("no socket folder in the cluster facts");
     return "Driver=" + info.driver + ";Server=" + socketDir + ";Port=" + info.port +
-           ";Database=postgres;Uid=postgres;CommLog=0";
+           ";Database=postgres;Uid=postgres;" + hestor::testdb::kNoDriverLogs;
 }
 
 // The first column of the first row of statement, as text.
@@ -101,6 +99,7 @@ public:
         m_driver = facts["HESTOR_PG_DRIVER"];
         if (m_port.empty() || m_clusterDir.empty())
             throw std::runtime_error("own cluster facts missing");
+        hestor::testdb::UseClusterDriverList(facts);
     }
     ~OwnCluster()
     {
@@ -122,7 +121,7 @@ public:
         s.User = "postgres";
         s.Port = m_port;
         s.Schema = "public";
-        s.AdditionalParameters = "CommLog=0";
+        s.AdditionalParameters = hestor::testdb::kNoDriverLogs;
         return s;
     }
 

@@ -147,7 +147,7 @@ public:
         const auto& info = m_db.Info();
         return "[DB]\nDriver=" + info.driver + "\nServer=" + info.host + "\nPort=" + info.port +
                "\nBase=" + m_db.Name() + "\nUser=" + info.user +
-               "\nAuthMode=login\nAdditionalParameters=UseServerSidePrepare=0\n";
+               "\nAuthMode=login\nAdditionalParameters=UseServerSidePrepare=0;" + hestor::testdb::kNoDriverLogs + "\n";
     }
     std::string WriteInstance(const std::string& name, const std::string& extra = std::string()) const
     {

@@ -684,10 +684,18 @@ TEST_F(ServerCommands, ValidityOfNewUsers)
         }
         return text;
     };
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    EXPECT_EQ(read(), std::to_string(local.tm_year + 1900) + "-12-31 0 1 0 0 1 0");
+    // The end of the year the server reads (time(), as here): the year of
+    // a reading before the command or of one after it.
+    const auto endOfYear = []
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return std::to_string(local.tm_year + 1900) + "-12-31 0 1 0 0 1 0";
+    };
+    const std::string before = endOfYear();
+    const std::string answer = read();
+    EXPECT_TRUE(answer == before || answer == endOfYear()) << answer;
 
     auto group = [](int change, int on, int byYears, int length)
     {

@@ -12,9 +12,9 @@
 #include "DlgLogDetails.h"
 #include "PluginAuditor.h"
 
-#include "velcore/DomainRequestInfo.h"
-#include "velcore/PluginModule.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/DomainRequestInfo.h"
 
 #include <win32ui/Resources.h>
 

@@ -36,6 +36,15 @@ protected:
         UpdateWindow(host);
         Pump();
     }
+    // The window laid out as a tab of the program of that size.
+    void ShowAsTabOf(SIZE size)
+    {
+        RECT frame{0, 0, size.cx, size.cy};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        MoveWindow(host, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
+        Layout();
+        Pump();
+    }
     void TearDown() override
     {
         Teardown();
@@ -78,11 +87,7 @@ TEST_F(LogWindowPresenter, AtTheProgramsSmallSizesTheRowsShowAndEveryButtonIsRea
     {
         const std::string name = "audit-log-window-" + std::to_string(size.cx) + "x" + std::to_string(size.cy);
         SCOPED_TRACE(name);
-        RECT frame{0, 0, size.cx, size.cy};
-        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-        MoveWindow(host, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
-        Layout();
-        Pump();
+        ShowAsTabOf(size);
         EXPECT_GE(rowvane::ListReader(log->GetTable()->GetListWnd()).PageRows(), velcore::kCatalogListRows);
         // The Request at the pane's foot, taken by the focus as Tab takes
         // it, is scrolled into the pane's view.
@@ -110,21 +115,30 @@ TEST_F(LogWindowPresenter, OnAPersonsScreenTheListHasRoomForRowsAboveTheDetails)
     ReplyCount(58);
     ReplyPage(events);
     log->OnRowEdit(false);
-    // The tab of the program maximised on a screen of 1366x768.
-    RECT frame{0, 0, 1362, 647};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    MoveWindow(host, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
-    Layout();
-    Pump();
-    HWND list = log->GetTable()->GetListWnd();
-    EXPECT_GE(rowvane::ListReader(list).PageRows(), velcore::kCatalogRoomyRows);
-    // The rows the peer shows are the model's: the list is as tall there.
-    auto* view = PeerAs<QTableView>(list);
-    ASSERT_NE(view, nullptr);
-    EXPECT_GE(view->rowAt(view->viewport()->height() - 1), velcore::kCatalogRoomyRows - 1);
-    HWND details = log->Details()->GetHwnd();
-    EXPECT_EQ(GetParent(details), host) << "the panel fits under the list without a pane to scroll it";
-    Shot(host, "audit-log-window-1366x768");
+    // The tab of the program maximised on a screen of 1366x768, and of
+    // 1600x1000: the frame's menu, tabs and status line take the rest.
+    for (const auto& [size, name] : {std::pair{SIZE{1362, 647}, "1366x768"}, std::pair{SIZE{1596, 879}, "1600x1000"}})
+    {
+        SCOPED_TRACE(name);
+        ShowAsTabOf(size);
+        HWND list = log->GetTable()->GetListWnd();
+        const int pageRows = rowvane::ListReader(list).PageRows();
+        EXPECT_GE(pageRows, velcore::kCatalogRoomyRows);
+        // The rows the peer shows are the model's: as many rows drawn whole
+        // as the list counts on its page, so that the row a key selects or
+        // Page Down brings is one a person sees.
+        auto* view = PeerAs<QTableView>(list);
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(view->model()->rowCount(), pageRows);
+        int drawnWhole = 0;
+        while (drawnWhole < view->model()->rowCount() &&
+               view->rowViewportPosition(drawnWhole) + view->rowHeight(drawnWhole) <= view->viewport()->height())
+            ++drawnWhole;
+        EXPECT_EQ(drawnWhole, pageRows);
+        HWND details = log->Details()->GetHwnd();
+        EXPECT_EQ(GetParent(details), host) << "the panel fits under the list without a pane to scroll it";
+        Shot(host, std::string("audit-log-window-") + name);
+    }
 }
 
 TEST_F(LogWindowPresenter, AClickOnSelectVisibleTicksEveryListedType)

@@ -5,7 +5,7 @@
 #include "classes/DlgMivoClass.h"
 #include "classes/tests/ClassRows.h"
 
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/VlkClasses.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "common/catalogs/CatalogMivoClass.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>

@@ -17,8 +17,8 @@
 #include "users/catalog/DlgEditFilterName.h"
 #include "vendles/DlgVendleFilters.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/AlertVisitors.h"
 #include "tests/DialogStepsSupport.h"

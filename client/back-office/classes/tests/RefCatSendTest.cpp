@@ -13,7 +13,7 @@
 #include "tables/CatalogRows.h"
 
 #include "Domain/AlertVisitors.h"
-#include "velcore/PluginDescriptors.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include <win32ui/testing/TestKit.h>
 

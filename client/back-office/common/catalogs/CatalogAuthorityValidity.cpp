@@ -5,9 +5,9 @@
 #include "kit/Link.h"
 #include "kit/ReferenceCatalog.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 #include "Protocol/RequestVocabulary.h"

@@ -8,7 +8,7 @@
 
 #include "kit/WindowlessCatalog.h"
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Alert.h"
 

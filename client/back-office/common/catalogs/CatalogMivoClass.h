@@ -9,7 +9,7 @@
 #include "kit/ReferenceCatalog.h"
 #include "common/RoutedCatalogs.h"
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/CInfoGroupClasses.h"
 

@@ -6,9 +6,9 @@
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestCounter.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <afx.h>
 

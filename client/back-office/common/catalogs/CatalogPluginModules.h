@@ -18,7 +18,7 @@
 #include "kit/CatalogTemplate.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <set>
 #include <string>

@@ -11,9 +11,9 @@
 #include "Domain/AlertForm.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <algorithm>
 #include <cctype>

@@ -14,7 +14,7 @@
 
 #include "Domain/CInfoRolePerm.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <map>
 #include <set>

@@ -1,7 +1,7 @@
 #include "common/catalogs/CatalogVENDLE.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <stdexcept>
 

@@ -36,7 +36,7 @@
 #include "ThreadSafety.h"
 
 #include "Domain/CInfoUser.h"
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
 
 #include <cerrno>
 #include <cstddef>

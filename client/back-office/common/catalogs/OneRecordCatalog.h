@@ -9,9 +9,9 @@
 #include "common/catalogs/OwnRequest.h"
 #include "kit/WindowlessCatalog.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/PluginTypes.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/plugin/PluginTypes.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 

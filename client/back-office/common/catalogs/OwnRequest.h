@@ -4,8 +4,8 @@
 // that sent the request. Window thread only.
 #pragma once
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 #include "kit/ReferenceCatalog.h"
 #include "kit/Services.h"
 
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include "Alert.h"
 #include "Domain/CInfoRolePerm.h"

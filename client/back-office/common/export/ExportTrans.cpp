@@ -9,9 +9,9 @@
 #include "Alert.h"
 #include "Utils/StringUtils.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/PluginModule.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/plugin/PluginModule.h"
 
 #include "windows.h"
 #include <msxml6.h>

@@ -6,7 +6,7 @@
 // reply. Every message is owned by the plug-in's main window.
 #pragma once
 
-#include "velcore/ReportRecords.h"
+#include "velcore/records/ReportRecords.h"
 
 #include <string>
 #include <vector>

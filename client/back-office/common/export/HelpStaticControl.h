@@ -8,7 +8,7 @@
 
 #include "common/export/HelpStaticControlIds.h"
 
-#include "velcore/Tooltip.h"
+#include "velcore/dialogs/Tooltip.h"
 
 #include "windows.h"
 

@@ -1,6 +1,6 @@
 #include "common/export/TableExport.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "commctrl.h"
 #include "shellapi.h"
@@ -348,8 +348,10 @@ ExportResult ExportRunner::Start(int format, ExportJob job)
 
 void ExportRunner::Cancel()
 {
-    if (m_task.valid())
-        m_cancel.exchange(true);
+    // Raised whatever the task's state: a request made on the task's own
+    // thread (a page source's) may come before Start has stored the task,
+    // and m_task is the owner's alone. Start lowers it for the next export.
+    m_cancel.store(true);
 }
 
 ExportResult ExportRunner::Collect()

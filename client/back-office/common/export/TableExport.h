@@ -7,8 +7,9 @@
 // end (message MSG_EXPORT_DONE, posted in every case, also when the task
 // ended by an exception) only through posted messages.
 //
-// Threads: ExportRunner belongs to the owner's window thread; Start, Cancel,
-// IsRunning and Collect are called there. The writers run on the task.
+// Threads: ExportRunner belongs to the owner's window thread; Start,
+// IsRunning and Collect are called there. Cancel may be called from any
+// thread, the task's own too. The writers run on the task.
 #pragma once
 
 #include "windows.h"
@@ -201,7 +202,9 @@ public:
 
     // 1 while an earlier result is uncollected, 2 for a format other than 1
     // and 2; otherwise the task is started with the job and 0 answered.
+    // The cancel request is lowered before the task starts.
     ExportResult Start(int format, korrin::exporting::ExportJob job);
+    // Raises the cancel request, whether a task runs or not.
     void Cancel();
     bool IsRunning() const { return m_task.valid(); }
     // 6 without a task, 8 when it has not ended within 30 seconds (it stays

@@ -5,14 +5,14 @@
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
-#include "velcore/Crypto.h"
-#include "velcore/ExportToFile.h"
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/PathNames.h"
-#include "velcore/UserRecords.h"
+#include "velcore/crypto/Crypto.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/export/PathNames.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/records/UserRecords.h"
 
 #include <rowvane.h>
 #include <windows.h>

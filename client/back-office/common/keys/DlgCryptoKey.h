@@ -11,7 +11,7 @@
 #include "common/keys/KeyPanelChecks.h"
 #include "common/keys/KeyPanelShared.h"
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <string>
 #include <vector>

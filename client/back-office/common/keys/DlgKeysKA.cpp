@@ -3,7 +3,7 @@
 #include "common/keys/DlgCryptoKey.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <windows.h>
 

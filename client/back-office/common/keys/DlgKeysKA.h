@@ -6,8 +6,8 @@
 
 #include "common/keys/DlgKeysKAIds.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/KeyRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/records/KeyRecords.h"
 
 #include "Domain/CInfoUser.h"
 

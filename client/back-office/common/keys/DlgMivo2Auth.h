@@ -8,8 +8,8 @@
 
 #include "common/keys/DlgMivo2AuthIds.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/UserRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/records/UserRecords.h"
 
 #include "Domain/CInfoUser.h"
 

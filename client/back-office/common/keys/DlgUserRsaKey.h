@@ -8,9 +8,9 @@
 
 #include "common/keys/KeyFiles.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/DlgModalWrap.h"
-#include "velcore/KeyRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/dialogs/DlgModalWrap.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 // time is the caller's business.
 #pragma once
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 
 #include "common/keys/KeyPanelIds.h"
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <functional>
 #include <string>

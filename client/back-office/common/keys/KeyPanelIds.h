@@ -3,7 +3,7 @@
 // panels' code and their rows in common/keys/resources/keypanels.rc.def.
 #pragma once
 
-#include "velcore/DlgCatalogIds.h"
+#include "velcore/catalog/DlgCatalogIds.h"
 #include "win32ui/IdRows.h"
 
 namespace korrin::keys

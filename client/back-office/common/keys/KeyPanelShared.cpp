@@ -3,7 +3,7 @@
 #include "common/ChooseFile.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 
 #include "kit/DlgEditBase.h"
 
-#include "velcore/DlgCatalog.h"
-#include "velcore/ExportToFile.h"
-#include "velcore/GlobalInfo.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <rowvane.h>
 #include <windows.h>

@@ -3,7 +3,7 @@
 #include "kit/DlgEditBase.h"
 #include "common/keys/KeyPanelChecks.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <afxwin.h>
 

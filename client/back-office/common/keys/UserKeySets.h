@@ -9,7 +9,7 @@
 // application object.
 #pragma once
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include "Domain/CInfoUser.h"
 

@@ -7,8 +7,8 @@
 
 #include "common/panels/DlgAddressIpEditListIds.h"
 
-#include "velcore/ResizableDlg.h"
-#include "velcore/UserRecords.h"
+#include "velcore/dialogs/ResizableDlg.h"
+#include "velcore/records/UserRecords.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "common/panels/DlgChangePassword.h"
 
-#include "velcore/RecordShape.h"
+#include "velcore/records/RecordShape.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "common/panels/DlgChangePasswordIds.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <string>
 

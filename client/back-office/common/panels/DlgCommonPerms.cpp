@@ -11,8 +11,8 @@
 #include "kit/CatalogTemplate.h"
 #include "kit/ReferenceCatalog.h"
 
-#include "velcore/PluginZNT.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 

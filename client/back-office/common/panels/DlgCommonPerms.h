@@ -10,8 +10,8 @@
 #include "common/panels/DlgCommonPermsIds.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/Dlg.h"
-#include "velcore/UserRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/records/UserRecords.h"
 
 #include <cstdint>
 #include <set>

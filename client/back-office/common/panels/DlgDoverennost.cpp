@@ -8,7 +8,7 @@
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

@@ -8,10 +8,10 @@
 #include "common/panels/DlgEditClientDoverennostIds.h"
 #include "common/panels/DlgEditGeneralDoverennostIds.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/ResizableDlg.h"
-#include "velcore/RoleRecords.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/dialogs/ResizableDlg.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/RoleRecords.h"
 
 #include <string>
 

@@ -11,8 +11,8 @@
 
 #include "common/panels/DlgEditModulePermsIds.h"
 
-#include "velcore/MivoResizableDialog.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/dialogs/MivoResizableDialog.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include "Domain/CInfoUser.h"
 

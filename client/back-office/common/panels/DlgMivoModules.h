@@ -8,9 +8,9 @@
 
 #include "kit/DlgEditBase.h"
 
-#include "velcore/DlgCatalog.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <string>
 

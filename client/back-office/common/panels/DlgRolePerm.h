@@ -25,7 +25,7 @@
 #include "Domain/CInfoRolePerm.h"
 #include "Domain/CInfoUser.h"
 
-#include "velcore/UserRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include <functional>
 #include <memory>

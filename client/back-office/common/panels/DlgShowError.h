@@ -9,7 +9,7 @@
 
 #include "Domain/RoleConflicts.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <map>
 #include <set>

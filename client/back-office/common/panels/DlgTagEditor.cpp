@@ -3,7 +3,7 @@
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/PluginModule.h"
+#include "velcore/plugin/PluginModule.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include "common/panels/DlgTagEditorIds.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "common/panels/PermsByClasses.h"
 
-#include "velcore/DlgCatalog.h"
-#include "velcore/Helpers.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <utility>
 #include <vector>

@@ -12,7 +12,7 @@
 
 #include "common/panels/UserPermsTable.h"
 
-#include "velcore/UserRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include "Domain/CInfoSecurityTag.h"
 #include "Domain/CInfoUser.h"

@@ -3,10 +3,10 @@
 #include "common/Vocabulary.h"
 #include "kit/RowvaneControl.h"
 
-#include "velcore/WinApiHelper.h"
-#include "velcore/GlobalInfo.h"
-#include "velcore/Helpers.h"
-#include "velcore/VlkClasses.h"
+#include "velcore/dialogs/WinApiHelper.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/VlkClasses.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <rowvane.h>
 

@@ -11,8 +11,8 @@
 
 #include "common/panels/UserPermsTableIds.h"
 
-#include "velcore/ListHelpers.h"
-#include "velcore/PermDesc.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/PermDesc.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 // the server's code lists read it. Window thread only.
 #pragma once
 
-#include "velcore/ListHelpers.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <windows.h>
 

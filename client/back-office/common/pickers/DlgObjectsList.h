@@ -16,8 +16,8 @@
 #include "kit/PickerSearch.h"
 #include "kit/RowvaneControl.h"
 
-#include "velcore/ListHelpers.h"
-#include "velcore/ResizableDlg.h"
+#include "velcore/dialogs/ResizableDlg.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <afx.h>
 #include <rowvane.h>

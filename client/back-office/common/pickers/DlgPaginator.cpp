@@ -3,7 +3,7 @@
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
-#include "velcore/PluginZNT.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include <rowvane.h>
 

@@ -17,7 +17,7 @@
 
 #include "common/pickers/DlgPaginatorIds.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <windows.h>
 

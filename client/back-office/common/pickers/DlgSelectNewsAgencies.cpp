@@ -7,7 +7,7 @@
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <rowvane.h>
 

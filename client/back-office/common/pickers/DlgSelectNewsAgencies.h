@@ -9,9 +9,9 @@
 
 #include "kit/PickerList.h"
 
-#include "velcore/DlgSelect.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/dialogs/DlgSelect.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <set>
 #include <string>

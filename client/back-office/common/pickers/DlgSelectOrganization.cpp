@@ -5,7 +5,7 @@
 #include "kit/PickerSearch.h"
 #include "kit/Services.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include <rowvane.h>
 

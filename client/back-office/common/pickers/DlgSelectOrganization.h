@@ -6,8 +6,8 @@
 #include "kit/SearchPicker.h"
 #include "common/pickers/DlgSelectOrganizationIds.h"
 
-#include "velcore/DlgSelect.h"
-#include "velcore/ListHelpers.h"
+#include "velcore/dialogs/DlgSelect.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "Domain/CInfoOrg.h"
 

@@ -17,7 +17,7 @@
 #include "common/pickers/DlgPaginator.h"
 #include "common/UserFilterParams.h"
 
-#include "velcore/DlgSelect.h"
+#include "velcore/dialogs/DlgSelect.h"
 
 #include <rowvane.h>
 

@@ -8,8 +8,8 @@
 // order the lists below give them; AppendParams writes a list so.
 #pragma once
 
-#include "velcore/PermDesc.h"
-#include "velcore/ReportRecords.h"
+#include "velcore/records/PermDesc.h"
+#include "velcore/records/ReportRecords.h"
 
 #include <cstdint>
 #include <set>

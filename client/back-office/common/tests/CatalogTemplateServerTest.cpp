@@ -8,7 +8,7 @@
 #include "common/tests/ServerPhaseTest.h"
 
 #include "ServerTestSupport.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -1,22 +1,24 @@
 // The export engine on its real task: rows handed out by a page source of
 // the test, written to real CSV and XLSX files in the test's folder, the
 // owner told through posted messages to a real window.
-#include "tests/ExportTestSupport.h"
 #include "common/export/TableExport.h"
+#include "tests/ExportTestSupport.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "commctrl.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
 
 using namespace korrin::exporting;
+using export_test::FileBytes;
 using export_test::PostedLog;
 using export_test::PumpUntil;
-using export_test::FileBytes;
 
 namespace
 {
@@ -102,13 +104,16 @@ protected:
         return job;
     }
 
-    // Starts, waits for the completion message and collects.
-    ExportResult Run(int format, ExportJob job)
+    // Starts, runs whileRunning (if any) on the owner's thread, waits for
+    // the completion message and collects.
+    ExportResult Run(int format, ExportJob job, const std::function<void()>& whileRunning = {})
     {
         if (!m_runner)
             m_runner = std::make_unique<ExportRunner>(m_owner, m_owner, &m_pages);
         const ExportResult started = m_runner->Start(format, std::move(job));
         EXPECT_EQ(started.code, EXPORT_OK);
+        if (whileRunning)
+            whileRunning();
         EXPECT_TRUE(PumpUntil([] { return Done() != nullptr; }));
         return m_runner->Collect();
     }
@@ -179,7 +184,7 @@ TEST_F(ExportEngine, CsvWritesTheKindsOfTheColumns)
     const ExportResult result = Run(FORMAT_CSV, job);
     EXPECT_EQ(result.code, EXPORT_OK);
     EXPECT_EQ(FileBytes(Path("kinds.csv")), "\"User ID\",\"Name\",\"Time\",\"Big\",\"Rate\"\"x\"\r\n"
-                                           "42,\"a\"\"b\",\"x\"\"y\",5000000000,\"1.5\"\r\n");
+                                            "42,\"a\"\"b\",\"x\"\"y\",5000000000,\"1.5\"\r\n");
     ASSERT_NE(Done(), nullptr);
     EXPECT_EQ(Done()->lparam, EXPORT_OK);
 }
@@ -187,29 +192,68 @@ TEST_F(ExportEngine, CsvWritesTheKindsOfTheColumns)
 TEST_F(ExportEngine, CancelIsSeenAtTheNextFiftiethRow)
 {
     // 30 rows a page: rows 121-150 are page 5, asked for once 120 rows are
-    // written; the request is raised there.
+    // written; the request is raised while the task reads it, either by the
+    // page source on the task's own thread or by the owner on its thread
+    // while the task waits in the page.
     m_pages.rowsPerPage = 30;
-    m_pages.onPage = [this](unsigned page)
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool atPage = false;
+    bool cancelled = false;
+    bool ownerCancels = false;
+    m_pages.onPage = [&](unsigned page)
     {
-        if (page == 5)
+        if (page != 5)
+            return;
+        if (!ownerCancels)
+        {
             m_runner->Cancel();
+            return;
+        }
+        std::unique_lock lock(mutex);
+        atPage = true;
+        changed.notify_all();
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return cancelled; }));
     };
-    for (int format : {FORMAT_CSV, FORMAT_XLSX})
+    const auto cancelFromTheOwner = [&]
     {
-        SCOPED_TRACE(format);
-        PostedLog().clear();
-        const std::string name = format == FORMAT_CSV ? "cancel.csv" : "cancel.xlsx";
-        const ExportResult result = Run(format, Job(name, {Column(0, LDT_INT32)}, 10));
-        EXPECT_EQ(result.code, EXPORT_CANCELLED);
-        ASSERT_NE(m_runner->Exporter(), nullptr);
-        EXPECT_EQ(m_runner->Exporter()->GetCount(), 150u);
-        if (format == FORMAT_CSV)
-            EXPECT_EQ(export_test::CountOf(FileBytes(Path(name)), "\r\n"), 151u); // the header and 150 rows
-        else
-            EXPECT_FALSE(export_test::FileExists(Path(name)));
-        // Progress comes every 50 rows until the cancel is seen.
-        EXPECT_EQ(ProgressPositions(), (std::vector<LPARAM>{50, 100}));
-    }
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return atPage; }));
+        m_runner->Cancel();
+        cancelled = true;
+        changed.notify_all();
+    };
+    for (const bool fromTheOwner : {false, true})
+        for (int format : {FORMAT_CSV, FORMAT_XLSX})
+        {
+            SCOPED_TRACE(std::string(fromTheOwner ? "owner's thread " : "task's thread ") + std::to_string(format));
+            PostedLog().clear();
+            {
+                std::lock_guard lock(mutex);
+                ownerCancels = fromTheOwner;
+                atPage = cancelled = false;
+            }
+            const std::string name = format == FORMAT_CSV ? "cancel.csv" : "cancel.xlsx";
+            const ExportResult result = Run(format, Job(name, {Column(0, LDT_INT32)}, 10),
+                                            fromTheOwner ? std::function<void()>(cancelFromTheOwner) : nullptr);
+            EXPECT_EQ(result.code, EXPORT_CANCELLED);
+            ASSERT_NE(m_runner->Exporter(), nullptr);
+            EXPECT_EQ(m_runner->Exporter()->GetCount(), 150u);
+            if (format == FORMAT_CSV)
+                EXPECT_EQ(export_test::CountOf(FileBytes(Path(name)), "\r\n"), 151u); // the header and 150 rows
+            else
+                EXPECT_FALSE(export_test::FileExists(Path(name)));
+            // Progress comes every 50 rows until the cancel is seen.
+            EXPECT_EQ(ProgressPositions(), (std::vector<LPARAM>{50, 100}));
+        }
+
+    // A request raised with no task running, or left from the export it
+    // ended, does not cancel the next one: Start lowers it.
+    m_pages.onPage = nullptr;
+    m_runner->Cancel();
+    PostedLog().clear();
+    EXPECT_EQ(Run(FORMAT_CSV, Job("whole.csv", {Column(0, LDT_INT32)}, 10)).code, EXPORT_OK);
+    EXPECT_EQ(m_runner->Exporter()->GetCount(), 300u);
 }
 
 TEST_F(ExportEngine, WorksheetsHoldTheirRowsUnderTheHeaderAndAreTitledByIds)

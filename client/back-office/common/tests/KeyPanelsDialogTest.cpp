@@ -7,8 +7,8 @@
 
 #include "common/keys/DlgCryptoKey.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>

@@ -6,7 +6,7 @@
 
 #include "common/keys/KeyPanelChecks.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <gtest/gtest.h>
 

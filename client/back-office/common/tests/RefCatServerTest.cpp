@@ -9,7 +9,7 @@
 #include "tables/CatalogRows.h"
 #include "common/catalogs/CatalogVENDLE.h"
 
-#include "velcore/PluginDescriptors.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include "ServerTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "tests/ImportServerSupport.h"
 #include "tests/ProgramFolderSupport.h"
 
-#include "velcore/Reports.h"
+#include "velcore/reports/Reports.h"
 
 #include "rowvane.h"
 

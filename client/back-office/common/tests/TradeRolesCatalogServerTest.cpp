@@ -13,7 +13,7 @@
 
 #include "Domain/ChangeNotification.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -10,7 +10,7 @@
 #include "kit/DlgEditBase.h"
 #include "firms/DlgFirms.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/AlertVisitors.h"
 #include "Domain/CInfoFirm.h"

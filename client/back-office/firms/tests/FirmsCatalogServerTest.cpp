@@ -15,7 +15,7 @@
 #include "firms/tests/FirmPortList.h"
 
 #include "ServerTestSupport.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>

@@ -7,7 +7,7 @@
 #include "firms/CatalogFirms.h"
 #include "firms/DlgFirms.h"
 
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -13,7 +13,7 @@
 #include "firms/DlgFirms.h"
 
 #include "ServerTestSupport.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include <win32ui/testing/TestKit.h>
 

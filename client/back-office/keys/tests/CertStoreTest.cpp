@@ -8,7 +8,7 @@
 #include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 

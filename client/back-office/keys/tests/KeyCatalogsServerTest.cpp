@@ -11,7 +11,7 @@
 #include "keys/tests/SigningKeys.h"
 #include "plugin/PluginMivo.h"
 
-#include "velcore/PluginDescriptors.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include "ServerTestSupport.h"
 

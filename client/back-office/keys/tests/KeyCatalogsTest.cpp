@@ -13,7 +13,7 @@
 #include "keys/tests/SigningKeys.h"
 #include "plugin/CommandSwitch.h"
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "Times.h"
 

@@ -9,8 +9,8 @@
 #include "keys/DlgRsaKey.h"
 #include "keys/DlgVerbaKey.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/SystemSettings.h>

@@ -19,7 +19,7 @@
 #include "keys/KeyPanels.h"
 #include "tests/ModuleCatalogsTestSupport.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>

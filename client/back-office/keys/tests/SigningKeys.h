@@ -5,7 +5,7 @@
 
 #include "keys/KeyCatalogShared.h"
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "keys/DlgVerbaKey.h"
 #include "common/keys/KeyPanelChecks.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>

@@ -11,7 +11,7 @@
 #include "common/tests/ServerPhaseTest.h"
 #include "tables/CatalogRows.h"
 
-#include "velcore/UserRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include "ServerTestSupport.h"
 

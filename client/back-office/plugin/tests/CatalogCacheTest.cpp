@@ -14,8 +14,8 @@
 #include "tables/CatalogRows.h"
 #include "export/DlgExportData.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/UserRecords.h"
+#include "velcore/records/UserRecords.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/AlertVisitors.h"
 #include "Domain/CInfoFirm.h"

@@ -3,9 +3,9 @@
 #include "plugin/CommandSwitch.h"
 #include "tests/KorrinTestSupport.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/ReferenceRecords.h"
-#include "velcore/ReportRecords.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/records/ReportRecords.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <win32ui/testing/TestKit.h>
 

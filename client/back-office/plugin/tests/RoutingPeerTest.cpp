@@ -6,8 +6,8 @@
 #include "common/tests/OwnRoleReply.h"
 #include "common/tests/ScriptedPeer.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "Domain/CInfoFirm.h"
 
 #include "ServerTestSupport.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include <gtest/gtest.h>
 

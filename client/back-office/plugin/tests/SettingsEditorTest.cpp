@@ -7,8 +7,8 @@
 #include "plugin/SettingsEditor.h"
 #include "plugin/tests/PluginFolderTest.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Alert.h"
 #include "Domain/CInfoUser.h"

@@ -7,8 +7,8 @@
 
 #include "common/pickers/DlgPaginator.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "tests/KorrinTestSupport.h"
 #include "common/tests/ServerPhaseTest.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginDescriptors.h"
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/PluginDescriptors.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "ServerTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "tables/CatalogRows.h"
 #include "tables/NewsPanelIds.h"
 #include "tables/OrganizationsPanelIds.h"
-#include "velcore/Catalog.h"
+#include "velcore/catalog/Catalog.h"
 
 #include <win32ui/testing/TestKit.h>
 

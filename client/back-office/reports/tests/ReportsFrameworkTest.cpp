@@ -5,7 +5,7 @@
 #include "reports/ReportKinds.h"
 #include "tests/ReportsTestSupport.h"
 
-#include "velcore/Reports.h"
+#include "velcore/reports/Reports.h"
 
 #include <win32ui/SystemState.h>
 

@@ -14,7 +14,7 @@
 #include "reports/ReportParamDialogs.h"
 #include "reports/ReportTrans.h"
 
-#include "velcore/Reports.h"
+#include "velcore/reports/Reports.h"
 
 #include "rowvane.h"
 

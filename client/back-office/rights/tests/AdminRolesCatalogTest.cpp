@@ -10,7 +10,7 @@
 #include "rights/CatalogUsersRoles.h"
 #include "rights/tests/UsersRolesTestSupport.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <win32ui/testing/TestKit.h>
 

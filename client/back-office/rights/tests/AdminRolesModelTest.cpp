@@ -6,7 +6,7 @@
 
 #include "rights/UserRolesModel.h"
 
-#include "velcore/RoleRecords.h"
+#include "velcore/records/RoleRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // cases, each starting from the same two stored roles.
 #include "rights/RoleRightsMap.h"
 
-#include "velcore/RoleRecords.h"
+#include "velcore/records/RoleRecords.h"
 
 #include <gtest/gtest.h>
 

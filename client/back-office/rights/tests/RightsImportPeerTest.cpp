@@ -10,7 +10,7 @@
 #include "tests/RightsImportTestSupport.h"
 #include "tests/TableReadSupport.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "PeerTestSupport.h"
 

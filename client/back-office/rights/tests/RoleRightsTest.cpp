@@ -15,8 +15,8 @@
 #include "common/panels/PermsByClasses.h"
 #include "common/panels/UserPermsTable.h"
 
-#include "velcore/RequestInfo.h"
 #include "tests/DialogStepsSupport.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <rowvane.h>
 #include <win32ui/Input.h>

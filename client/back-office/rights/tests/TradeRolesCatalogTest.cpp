@@ -11,7 +11,7 @@
 
 #include "Domain/AlertForm.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <win32ui/testing/TestKit.h>
 

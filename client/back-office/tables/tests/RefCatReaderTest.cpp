@@ -7,7 +7,7 @@
 #include "tables/CatalogRows.h"
 #include "common/catalogs/CatalogVENDLE.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "plugin/PluginMivo.h"
 #include "tests/FirmsOnTemplate.h"
 
-#include "velcore/PluginModule.h"
+#include "velcore/plugin/PluginModule.h"
 
 #include <win32ui/Resources.h>
 

@@ -6,7 +6,7 @@
 #include "tests/OfflineCardSupport.h"
 #include "PresenterFixture.h"
 
-#include "velcore/CatalogLayout.h"
+#include "velcore/catalog/CatalogLayout.h"
 
 namespace card_test
 {

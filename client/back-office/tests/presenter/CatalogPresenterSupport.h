@@ -12,10 +12,10 @@
 #include "tests/KorrinTestSupport.h"
 #include "tests/MenuDialogsSupport.h"
 
-#include "velcore/Catalog.h"
-#include "velcore/CatalogLayout.h"
-#include "velcore/DlgCatalog.h"
-#include "velcore/DlgFilters.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/catalog/CatalogLayout.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/dialogs/DlgFilters.h"
 
 #include <rowvane.h>
 

@@ -12,8 +12,8 @@
 #include "Domain/AlertVisitors.h"
 
 #include "Protocol/RequestVocabulary.h"
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <cstdio>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "common/catalogs/OneRecordCatalog.h"
 
-#include "velcore/UserRecords.h"
+#include "velcore/records/UserRecords.h"
 
 class CGlobalInfo;
 

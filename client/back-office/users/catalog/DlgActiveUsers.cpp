@@ -6,7 +6,7 @@
 #include "Domain/CInfoUser.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Catalog.h"
+#include "velcore/catalog/Catalog.h"
 
 namespace
 {

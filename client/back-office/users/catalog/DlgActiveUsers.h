@@ -5,8 +5,8 @@
 #pragma once
 
 #include "users/catalog/DlgActiveUsersIds.h"
-#include "velcore/DlgCatalog.h"
-#include "velcore/DlgFilters.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/dialogs/DlgFilters.h"
 
 #include "Domain/CInfoActiveUser.h"
 

@@ -2,8 +2,8 @@
 // for their code and their rows in resources/activeusers.rc.def.
 #pragma once
 
-#include "velcore/DlgCatalogIds.h"
-#include "velcore/DlgFiltersIds.h"
+#include "velcore/catalog/DlgCatalogIds.h"
+#include "velcore/dialogs/DlgFiltersIds.h"
 #include "win32ui/IdRows.h"
 
 struct DlgActiveUsersIds

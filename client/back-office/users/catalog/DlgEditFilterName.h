@@ -7,7 +7,7 @@
 #include "users/catalog/DlgEditFilterNameIds.h"
 #include "common/UserFilterParams.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <map>
 #include <string>

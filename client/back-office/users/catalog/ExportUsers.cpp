@@ -7,11 +7,11 @@
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
-#include "velcore/ExportToFile.h"
-#include "velcore/Helpers.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/PathNames.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/export/PathNames.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include "commctrl.h"
 #include "rowvane.h"

@@ -13,7 +13,7 @@
 #include "common/export/HelpStaticControl.h"
 #include "common/export/TableExport.h"
 
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include <atomic>
 #include <cstdint>

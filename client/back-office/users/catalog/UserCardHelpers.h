@@ -6,7 +6,7 @@
 // page's control. None keeps state of its own; user-interface thread only.
 #pragma once
 
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include "Domain/CInfo2AuthProvider.h"
 #include "NullableValue.h"

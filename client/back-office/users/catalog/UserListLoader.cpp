@@ -4,8 +4,8 @@
 #include "common/pickers/DlgPaginator.h"
 #include "common/catalogs/UserFilterRequests.h"
 
-#include "velcore/DlgFind.h"
-#include "velcore/GlobalInfo.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 #include "kit/RowvaneControl.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/GlobalInfo.h"
-#include "velcore/PluginDescriptors.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include <algorithm>
 #include <cstdio>

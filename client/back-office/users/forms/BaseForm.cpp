@@ -5,9 +5,9 @@
 #include "kit/Services.h"
 #include "rowvane.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/Helpers.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/CInfoFirm.h"
 

@@ -3,9 +3,9 @@
 #include "common/Vocabulary.h"
 #include "users/catalog/UserCardHelpers.h"
 
-#include "velcore/DlgFind.h"
-#include "velcore/GlobalInfo.h"
-#include "velcore/PluginDescriptors.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/plugin/GlobalInfo.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,8 +4,8 @@
 #include "users/forms/FormLetters.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/VlkClasses.h"
 
 #include <algorithm>
 #include <cstdio>

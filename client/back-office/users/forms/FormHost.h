@@ -5,7 +5,7 @@
 #pragma once
 
 #include "users/forms/FormsIds.h"
-#include "velcore/PermDesc.h"
+#include "velcore/records/PermDesc.h"
 
 #include "Domain/CInfoSecurityTag.h"
 

@@ -2,7 +2,7 @@
 #include "users/forms/CodeForms.h"
 #include "users/forms/FormLetters.h"
 
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/VlkClasses.h"
 
 #include <initializer_list>
 #include <utility>

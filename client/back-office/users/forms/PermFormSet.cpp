@@ -2,8 +2,8 @@
 
 #include "common/Vocabulary.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/VlkClasses.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/helpers/VlkClasses.h"
 
 #include <algorithm>
 

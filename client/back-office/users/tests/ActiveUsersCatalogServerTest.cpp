@@ -13,7 +13,7 @@
 #include "users/catalog/DlgActiveUsers.h"
 #include "kit/DlgEditBase.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -15,7 +15,7 @@
 #include "Domain/CInfoUser.h"
 #include "Domain/ChangeNotification.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -5,7 +5,7 @@
 #include "users/HashPassword.h"
 #include "tests/RefCatTestSupport.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Times.h"
 

@@ -8,7 +8,7 @@
 #include "tests/ExportTestSupport.h"
 #include "tests/ExportUsersTestSource.h"
 
-#include "velcore/ListHelpers.h"
+#include "velcore/helpers/ListHelpers.h"
 
 #include "commctrl.h"
 #include "win32ui/testing/ProgramFileTurn.h"

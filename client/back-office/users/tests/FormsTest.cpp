@@ -5,7 +5,7 @@
 #include "tests/FormsTestSupport.h"
 #include "common/Vocabulary.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <gtest/gtest.h>
 

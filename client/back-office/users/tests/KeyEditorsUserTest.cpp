@@ -12,7 +12,7 @@
 #include "common/keys/DlgUserRsaKey.h"
 #include "common/keys/UserKeySets.h"
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 #include "win32ui/testing/ProgramFileTurn.h"
 
 #include <afxwin.h>

@@ -12,7 +12,7 @@
 #include "users/PermsEditor.h"
 #include "tests/RefCatTestSupport.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -9,7 +9,7 @@
 #include "users/HashPassword.h"
 #include "tests/KorrinTestSupport.h"
 
-#include "velcore/RecordShape.h"
+#include "velcore/records/RecordShape.h"
 
 #include <win32ui/testing/TestKit.h>
 

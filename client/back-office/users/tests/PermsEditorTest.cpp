@@ -7,7 +7,7 @@
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
-#include "velcore/GlobalInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include <win32ui/testing/TestKit.h>
 

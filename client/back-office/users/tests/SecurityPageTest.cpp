@@ -5,8 +5,8 @@
 #include "tests/SecurityPageTestSupport.h"
 #include "tests/UsersCatalogTestSupport.h"
 
-#include "velcore/ListHelpers.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>

@@ -13,8 +13,8 @@
 #include "users/forms/FormHost.h"
 #include "users/UserCardRules.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/AlertForm.h"
 

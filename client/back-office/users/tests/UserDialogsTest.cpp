@@ -13,7 +13,7 @@
 
 #include "tables/CatalogRows.h"
 
-#include "velcore/ReferenceRecords.h"
+#include "velcore/records/ReferenceRecords.h"
 
 #include <afxwin.h>
 #include <rowvane.h>

@@ -4,7 +4,7 @@
 // elsewhere it is skipped.
 #include "tests/PanelServerSupport.h"
 
-#include "velcore/UserRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include <gtest/gtest.h>
 

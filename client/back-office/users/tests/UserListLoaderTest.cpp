@@ -5,7 +5,7 @@
 #include "tests/UsersCatalogTestSupport.h"
 #include "kit/WndTableEx.h"
 
-#include "velcore/DlgFind.h"
+#include "velcore/dialogs/DlgFind.h"
 
 #include "parlink/parlink.h"
 

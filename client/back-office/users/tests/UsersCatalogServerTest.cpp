@@ -14,7 +14,7 @@
 
 #include <win32ui/testing/TestKit.h>
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <gtest/gtest.h>
 

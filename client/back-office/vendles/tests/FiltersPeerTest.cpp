@@ -12,8 +12,8 @@
 #include "users/catalog/UserCardHelpers.h"
 #include "vendles/DlgVendleFilters.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <rowvane.h>
 #include <win32ui/Input.h>

@@ -8,7 +8,7 @@
 #include "vendles/DlgVENDLE.h"
 #include "vendles/tests/PanelVendleSupport.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // rows whatever the form's height; a form or filter bar taller than its
 // room scrolling in a pane, its last button reachable, by the scroll bar
 // and by the keyboard's focus.
-#include "velcore/CatalogLayout.h"
+#include "velcore/catalog/CatalogLayout.h"
 
 #include <rowvane.h>
 #include <rowvane/ListView.h>

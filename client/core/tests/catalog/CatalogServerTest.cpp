@@ -6,7 +6,7 @@
 // level 3 is in dbo.NEWS_AGENCY.
 #include "CatalogTestSupport.h"
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "ServerTestSupport.h"
 

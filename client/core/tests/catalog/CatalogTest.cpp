@@ -5,7 +5,7 @@
 #include "CatalogTestSupport.h"
 #include "win32ui/testing/ProgramFileTurn.h"
 
-#include "velcore/Helpers.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <commctrl.h>
 

@@ -2,7 +2,7 @@
 // a catalog window that refuses a filter.
 #include "DlgTestSupport.h"
 
-#include "velcore/DlgFilters.h"
+#include "velcore/dialogs/DlgFilters.h"
 
 #include <win32ui/Input.h>
 

@@ -4,8 +4,8 @@
 // dialog, and numbers typed in the user's form.
 #include "WndTableTestSupport.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include <cstdio>
 #include <fstream>

@@ -4,8 +4,8 @@
 // library.
 #if __has_include("TestServer.h") && __has_include("CryptoTestSupport.h") && __has_include("parlink/parlink.h")
 
-#include "velcore/Crypto.h"
-#include "velcore/Helpers.h"
+#include "velcore/crypto/Crypto.h"
+#include "velcore/helpers/Helpers.h"
 
 #include "Alert.h"
 #include "SuitePeerSupport.h"

@@ -1,4 +1,4 @@
-#include "velcore/Crypto.h"
+#include "velcore/crypto/Crypto.h"
 
 #include "Alert.h"
 

@@ -1,8 +1,8 @@
-#include "velcore/Crypto.h"
+#include "velcore/crypto/Crypto.h"
 
 #include "../../../platform/rowvane/include/rowvane.h"
 
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include <shlobj.h>
 

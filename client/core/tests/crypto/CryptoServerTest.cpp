@@ -3,8 +3,8 @@
 // hestor with the OpenSSL provider configured and passes its facts in the
 // environment, VELCORE_SERVER_CERTIFICATES naming a PEM file of two
 // certificates; elsewhere skipped.
-#include "velcore/Crypto.h"
-#include "velcore/Helpers.h"
+#include "velcore/crypto/Crypto.h"
+#include "velcore/helpers/Helpers.h"
 
 #include "ServerTestSupport.h"
 

@@ -3,8 +3,8 @@
 // lock.
 #include "DlgTestSupport.h"
 
-#include "velcore/Dlg.h"
-#include "velcore/DlgSelect.h"
+#include "velcore/dialogs/Dlg.h"
+#include "velcore/dialogs/DlgSelect.h"
 
 #include <win32ui/Input.h>
 

@@ -3,8 +3,8 @@
 // lock.
 #include "DlgTestSupport.h"
 
-#include "velcore/DlgFind.h"
-#include "velcore/Helpers.h"
+#include "velcore/dialogs/DlgFind.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <win32ui/Input.h>
 

@@ -1,8 +1,8 @@
 // The lock splash over a window waiting for the server, and the tool-tip
 // wrapper.
-#include "velcore/LockSplash.h"
+#include "velcore/dialogs/LockSplash.h"
 #include "WindowTestSupport.h"
-#include "velcore/Tooltip.h"
+#include "velcore/dialogs/Tooltip.h"
 
 #include "widgor.h"
 #include "win32ui/testing/TestKit.h"

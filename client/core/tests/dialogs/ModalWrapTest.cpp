@@ -2,7 +2,7 @@
 // frame's size, and closing only when the child answers the pressed id.
 #include "DlgTestSupport.h"
 
-#include "velcore/DlgModalWrap.h"
+#include "velcore/dialogs/DlgModalWrap.h"
 
 using namespace dlg_test;
 using win32ui::testing::ClickControl;

@@ -1,8 +1,8 @@
 // The resizable dialogs as a person uses them: they grow with their
 // anchors, never shrink below their start size, and come back where and as
 // large as they were closed, with their lists' column widths.
-#include "velcore/ResizableDlg.h"
-#include "velcore/MivoResizableDialog.h"
+#include "velcore/dialogs/ResizableDlg.h"
+#include "velcore/dialogs/MivoResizableDialog.h"
 
 #include "rowvane.h"
 #include "win32ui/Input.h"

@@ -1,8 +1,8 @@
 // The field checks of the edit dialogs, as a person meets them (the box, the
 // focus, the exception), and the typing filter of numbers.
-#include "velcore/Validator.h"
+#include "velcore/dialogs/Validator.h"
 #include "WindowTestSupport.h"
-#include "velcore/Dlg.h"
+#include "velcore/dialogs/Dlg.h"
 
 #include "win32ui/Input.h"
 #include "win32ui/Presenter.h"

@@ -4,8 +4,8 @@
 #include "ServerTestSupport.h"
 #include "WindowTestSupport.h"
 
-#include "velcore/DlgWait.h"
-#include "velcore/Helpers.h"
+#include "velcore/dialogs/DlgWait.h"
+#include "velcore/helpers/Helpers.h"
 
 #include "commctrl.h"
 #include "win32ui/Input.h"

@@ -3,9 +3,9 @@
 // window its catalogs are shown in.
 #pragma once
 
-#include "velcore/PluginModule.h"
-#include "velcore/PluginZNT.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include <windows.h>
 

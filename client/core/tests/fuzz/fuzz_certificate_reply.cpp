@@ -1,7 +1,7 @@
 // The server's answer to the enumeration of a certificate file, read into
 // the key records the key editors list: any alert either reads whole as a
 // list of certificates or is refused with a reason, never half a list.
-#include "velcore/Crypto.h"
+#include "velcore/crypto/Crypto.h"
 
 #include "Alert.h"
 

@@ -4,7 +4,7 @@
 // record walk with nothing; one that loads is walked group by group and
 // field by field without a crash, whatever names and values it holds. The
 // first byte picks the file or the text.
-#include "velcore/Xml.h"
+#include "velcore/xml/Xml.h"
 
 #include "ClientFuzz.h"
 

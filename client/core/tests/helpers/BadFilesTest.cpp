@@ -6,7 +6,7 @@
 // A missing file answers 0 with no box: it is its caller's first run.
 #include "BadFiles.h"
 
-#include "velcore/Xml.h"
+#include "velcore/xml/Xml.h"
 
 #include "windows.h"
 

@@ -2,8 +2,8 @@
 // list and date forms.
 #include "HelpersTestText.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "win32ui/Resources.h"
 #include "win32ui/SystemSettings.h"

@@ -3,11 +3,11 @@
 // and the client exceptions.
 #include "HelpersTestText.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
-#include "velcore/KeyRecords.h"
-#include "velcore/TarvelException.h"
-#include "velcore/VlkClasses.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/helpers/VlkClasses.h"
+#include "velcore/records/KeyRecords.h"
 
 #include "afx.h"
 #include "widgor.h"

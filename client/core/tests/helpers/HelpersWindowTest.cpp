@@ -1,8 +1,8 @@
 // The helpers that work on windows: the edit checks as a person types, the
 // file dialog, the program's folders and the small window utilities.
 #include "WindowTestSupport.h"
-#include "velcore/Helpers.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "commdlg.h"
 #include "win32ui/Input.h"

@@ -1,9 +1,9 @@
 // The list helpers: setting up rowvane lists from column tables, their
 // callback record, fonts and styles, the certificate list, and column widths
 // kept in the application profile.
-#include "velcore/ListHelpers.h"
-#include "velcore/Crypto.h"
-#include "velcore/PluginDescriptors.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/crypto/Crypto.h"
+#include "velcore/plugin/PluginDescriptors.h"
 
 #include <afxwin.h>
 #include <rowvane.h>

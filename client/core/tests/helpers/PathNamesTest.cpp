@@ -1,5 +1,5 @@
 // The file name and the folder of a chosen path, with either slash.
-#include "velcore/PathNames.h"
+#include "velcore/export/PathNames.h"
 
 #include <gtest/gtest.h>
 

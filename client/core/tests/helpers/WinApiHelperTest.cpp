@@ -1,9 +1,9 @@
 // Combo boxes with item data, two texts on one line, solid fills, date-time
 // pickers, check boxes, list detection, and Ctrl+Tab between the panes of a
 // window.
-#include "velcore/WinApiHelper.h"
+#include "velcore/dialogs/WinApiHelper.h"
 #include "WindowTestSupport.h"
-#include "velcore/InlineHelpers.h"
+#include "velcore/helpers/InlineHelpers.h"
 
 #include "CalendarSupport.h"
 #include "Times.h"

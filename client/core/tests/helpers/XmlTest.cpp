@@ -2,7 +2,7 @@
 // back, code page 1251 text through a file, the quiet free functions, the
 // two error boxes (the document component made to refuse creation) and the
 // fixed answers of the node and list holders.
-#include "velcore/Xml.h"
+#include "velcore/xml/Xml.h"
 
 #include "HelpersTestText.h"
 

@@ -3,8 +3,8 @@
 // refusals and the relay of the catalogs.
 #include "PluginTestSupport.h"
 
-#include "velcore/ReportRecords.h"
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/records/ReportRecords.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>

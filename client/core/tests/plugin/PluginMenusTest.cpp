@@ -2,8 +2,8 @@
 // rights, the reorder of catalog data, windows and the delete box.
 #include "PluginTestSupport.h"
 
-#include "velcore/DeleteBox.h"
-#include "velcore/MyRolePerms.h"
+#include "velcore/plugin/DeleteBox.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <afxstr.h>
 

@@ -3,8 +3,8 @@
 // "GetTable" from a script.
 #include "PluginTestSupport.h"
 
-#include "velcore/RequestCounter.h"
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include "FileUtils.h"
 #include "PeerTestSupport.h"

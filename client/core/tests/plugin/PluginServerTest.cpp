@@ -4,7 +4,7 @@
 // checks the database afterwards (the log-on row, the stored firm).
 #include "PluginTestSupport.h"
 
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include "ServerTestSupport.h"
 

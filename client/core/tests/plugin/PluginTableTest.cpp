@@ -2,7 +2,7 @@
 // entry, the exported names, and that no exception leaves an entry.
 #include "PluginTestSupport.h"
 
-#include "velcore/TarvelException.h"
+#include "velcore/helpers/TarvelException.h"
 
 #include <afxstr.h>
 
@@ -296,7 +296,7 @@ TEST(PluginBase, GatesNamesJoinWithABackslash)
 }
 } // namespace
 
-#include "velcore/CoreConstants.h"
+#include "velcore/plugin/CoreConstants.h"
 
 namespace
 {
@@ -315,7 +315,7 @@ TEST(CoreConstants, EveryPathGroupHasItsKey)
 }
 } // namespace
 
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The envelope read off a whole reply: the head fields, the body, and a
 // reply too short to hold them.
-#include "velcore/ReplyEnvelope.h"
+#include "velcore/requests/ReplyEnvelope.h"
 
 #include <gtest/gtest.h>
 

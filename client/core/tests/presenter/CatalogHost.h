@@ -11,8 +11,8 @@
 #include "NewsCatalog.h"
 #include "PresenterFixture.h"
 
-#include "velcore/PluginModule.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/PluginZNT.h"
 
 #include "win32ui/Resources.h"
 

@@ -4,7 +4,7 @@
 // reach the catalog as the model's own notices.
 #include "CatalogHost.h"
 
-#include "velcore/DlgFind.h"
+#include "velcore/dialogs/DlgFind.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // peer answers the box as the button's own command.
 #include "PresenterFixture.h"
 
-#include "velcore/DeleteBox.h"
+#include "velcore/plugin/DeleteBox.h"
 
 #include <QPushButton>
 

@@ -5,13 +5,13 @@
 // client program's end-to-end plug-in (rows from the server's reply).
 #pragma once
 
-#include "velcore/Catalog.h"
-#include "velcore/DlgCatalog.h"
-#include "velcore/DlgFilters.h"
-#include "velcore/ListHelpers.h"
-#include "velcore/ReferenceRecords.h"
-#include "velcore/RequestInfo.h"
-#include "velcore/WndTable.h"
+#include "velcore/catalog/Catalog.h"
+#include "velcore/catalog/DlgCatalog.h"
+#include "velcore/catalog/WndTable.h"
+#include "velcore/dialogs/DlgFilters.h"
+#include "velcore/helpers/ListHelpers.h"
+#include "velcore/records/ReferenceRecords.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 

@@ -4,9 +4,9 @@
 // peers and written as a screenshot for people to look at.
 #include "ClientMainWindowFixture.h"
 
-#include "velcore/DlgSelect.h"
-#include "velcore/DlgWait.h"
-#include "velcore/Helpers.h"
+#include "velcore/dialogs/DlgSelect.h"
+#include "velcore/dialogs/DlgWait.h"
+#include "velcore/helpers/Helpers.h"
 
 #include "commctrl.h"
 

@@ -4,8 +4,8 @@
 // the wait up.
 #include "ClientMainWindowFixture.h"
 
-#include "velcore/DlgWait.h"
-#include "velcore/Helpers.h"
+#include "velcore/dialogs/DlgWait.h"
+#include "velcore/helpers/Helpers.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "velcore/KeyRecords.h"
+#include "velcore/records/KeyRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "velcore/ReportRecords.h"
+#include "velcore/records/ReportRecords.h"
 
 #include <gtest/gtest.h>
 

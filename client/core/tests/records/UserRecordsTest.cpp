@@ -1,4 +1,4 @@
-#include "velcore/UserRecords.h"
+#include "velcore/records/UserRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "ExportSupport.h"
 #include "WindowTestSupport.h"
 
-#include "velcore/ExportToFile.h"
-#include "velcore/Helpers.h"
-#include "velcore/KeyRecords.h"
+#include "velcore/export/ExportToFile.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/records/KeyRecords.h"
 
 #include "PrivateProfile.h"
 #include "win32ui/Presenter.h"

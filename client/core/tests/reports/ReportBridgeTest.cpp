@@ -2,13 +2,13 @@
 // the program's folder for the test), the bridge's own check and the
 // CrystalReport call, against test bridges that write down what they were
 // called with.
-#include "velcore/Reports.h"
+#include "velcore/reports/Reports.h"
 
 #include "HelpersTestText.h"
 #include "PluginTestSupport.h"
 #include "ReportTestSupport.h"
 
-#include "velcore/GlobalInfo.h"
+#include "velcore/plugin/GlobalInfo.h"
 
 #include "windows.h"
 

@@ -2,7 +2,7 @@
 // the schema-saving rule (an unchanged schema keeps its file and time, a
 // failed save keeps the schema already there), plain text saving and the
 // period check.
-#include "velcore/Reports.h"
+#include "velcore/reports/Reports.h"
 
 #include "ReportTestSupport.h"
 
@@ -11,13 +11,13 @@
 #include "win32ui/Presenter.h"
 #include "win32ui/testing/TestKit.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -61,9 +61,12 @@ protected:
         EXPECT_EQ(::stat(path.c_str(), &attributes), 0) << path;
         return attributes;
     }
+    // Stamps exactly the second given: an offset from the file clock's now
+    // would mix the fine clock with time()'s coarse one, a tick behind.
     static void SetTime(const std::string& path, std::time_t when)
     {
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(std::time(nullptr) - when));
+        const timespec stamps[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), stamps, 0), 0) << path;
     }
     // A time earlier today (UTC) that stays on today's date.
     static std::time_t EarlierToday()

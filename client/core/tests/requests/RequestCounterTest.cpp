@@ -1,4 +1,4 @@
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include "OwnProcess.h"
 #include "RequestNumber.h"

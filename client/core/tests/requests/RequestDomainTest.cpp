@@ -1,6 +1,6 @@
-#include "velcore/DomainRequestInfo.h"
+#include "velcore/requests/DomainRequestInfo.h"
 
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include "CalendarSupport.h"
 #include "Domain/AuditCommands.h"

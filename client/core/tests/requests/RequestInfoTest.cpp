@@ -1,6 +1,6 @@
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
-#include "velcore/RequestCounter.h"
+#include "velcore/plugin/RequestCounter.h"
 
 #include "../requests/RecordClasses.h"
 

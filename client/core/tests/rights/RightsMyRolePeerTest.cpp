@@ -4,7 +4,7 @@
 // library.
 #if __has_include("TestServer.h") && __has_include("CryptoTestSupport.h") && __has_include("parlink/parlink.h")
 
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Alert.h"
 #include "SuitePeerSupport.h"

@@ -3,7 +3,7 @@
 // PluginServer tests); elsewhere skipped. VELCORE_SERVER_ROLE tells what
 // the script granted the administrator who logs on: "none" (no role rows)
 // or "1=1,101=3" (a role with these permissions).
-#include "velcore/MyRolePerms.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "ServerTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "velcore/MyRolePerms.h"
-#include "velcore/UserPerm.h"
+#include "velcore/rights/MyRolePerms.h"
+#include "velcore/rights/UserPerm.h"
 
 #include "Alert.h"
 #include "OwnProcess.h"

@@ -5,9 +5,9 @@
 // program's main window.
 #include "NewsCatalog.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/PluginModule.h"
-#include "velcore/PluginZNT.h"
+#include "velcore/plugin/PluginModule.h"
+#include "velcore/plugin/PluginZNT.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include <afxwin.h>
 #include <windows.h>

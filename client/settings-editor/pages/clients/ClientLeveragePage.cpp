@@ -114,28 +114,20 @@ bool IsGlobal(const TDEClientCompositeItem& entry)
 
 // ------------------------------------------------------ short-check group
 
-void ShowShortCheckMode(TRadioGroup& group, TOptDealer& model)
+void ShowShortCheckMode(TRadioGroup& group, const TOptDealer& model)
 {
-    if (!group.Enabled())
-    {
-        model.Restricted = false;
-        model.Volume = false;
-        group.SetItemIndex(0);
-        return;
-    }
-    if (model.Restricted)
-    {
-        model.Volume = false;
-        group.SetItemIndex(1);
-        return;
-    }
-    group.SetItemIndex(model.Volume ? 2 : 0);
+    group.SetItemIndex(model.Restricted ? 1 : model.Volume ? 2 : 0);
 }
 
-void EnableShortCheckGroup(TRadioGroup& group, TOptDealer& model)
+void EnableShortCheckGroup(TRadioGroup& group, TOptDealer& model, bool clearWhenDisabled)
 {
     const bool marginal = !model.LimitAllowedSecurity.empty() || !model.AssetSecurities.empty();
     group.SetEnabled(marginal && !model.UseOnlyMoneyLimitForOldMargin);
+    if (!group.Enabled() && clearWhenDisabled)
+    {
+        model.Restricted = false;
+        model.Volume = false;
+    }
     ShowShortCheckMode(group, model);
 }
 
@@ -520,8 +512,8 @@ void TClientLeveragePage::ShowMargin(TDEClientMargin* m)
     edtClientLASLastPricePercent->SetText(ShownFrom(m->LastPricePercent, -200));
     edtClientLASMDPlusMinMarginCalcRate->SetText(
         m->MDPlusMinMarginCalcRate < 0 ? AnsiString() : NumberText(TruncToDecimals(2, m->MDPlusMinMarginCalcRate)));
-    edtClientMinDiscRateLong->SetText(RateGiven(m->MinDiscRateLong) ? NumberText(m->MinDiscRateLong) : AnsiString());
-    edtClientMinDiscRateShort->SetText(RateGiven(m->MinDiscRateShort) ? NumberText(m->MinDiscRateShort) : AnsiString());
+    edtClientMinDiscRateLong->SetText(MinDiscRateText(m->MinDiscRateLong));
+    edtClientMinDiscRateShort->SetText(MinDiscRateText(m->MinDiscRateShort));
     edtClientClassesWithIgnoreRstrTransfer->SetText(m->ClassesWithIgnoreRstrTransfer);
     edtClientRestrNMBuy->SetText(m->BaseSettings().ClassesWithIgnoreRstrNMBuy);
     cBoxClientNegDealClasses->SetItemIndex(m->Lists().NegDealClassesAbsent ? 0 : 1);
@@ -942,8 +934,9 @@ void TClientLeveragePage::MarginPriceEditExit(TObject* sender)
     if (m == nullptr)
         return;
     const TMarginPriceEdit edits[] = {
-#define MARGIN_PRICE_EDIT(field, notSet, largest, keep, clientEdit, clientMessage, templateEdit, templateMessage)     \
-    {clientEdit, &TDEClientMargin::field, notSet, largest, TMarginKeep::keep, TextId::clientMessage},
+#define MARGIN_PRICE_EDIT(field, notSet, largest, keep, shownFrom, clientEdit, clientMessage, templateEdit,            \
+                          templateMessage)                                                                             \
+    {clientEdit, &TDEClientMargin::field, notSet, largest, TMarginKeep::keep, shownFrom, TextId::clientMessage},
 #include "pages/MarginPriceEdits.def"
 #undef MARGIN_PRICE_EDIT
     };
@@ -982,11 +975,13 @@ void TClientLeveragePage::ClientMinDiscRateExit(TObject* sender)
     if (m == nullptr || edit == nullptr)
         return;
     // An empty edit leaves the rate not given: the base or global rate applies.
-    const AnsiString text = Trim(edit->Text());
-    double value = kRateNotGiven;
-    if (!text.empty() && (!TryStrToFloat(text, value) || value < 0 || value > 1))
+    double& rate = edit == edtClientMinDiscRateLong ? m->MinDiscRateLong : m->MinDiscRateShort;
+    double value = rate;
+    if (!TakeMinDiscRate(*edit, rate, value))
         return Refuse(*edit, Text(TextId::LevBadMinDiscRate));
-    (edit == edtClientMinDiscRateLong ? m->MinDiscRateLong : m->MinDiscRateShort) = value;
+    if (value == rate)
+        return;
+    rate = value;
     RefillSameRow();
 }
 

@@ -34,10 +34,11 @@ struct TClientCodeListKeys;
 // The short-check radio group (items: no checks, restricted, by volume):
 // enabled when the library has marginal or collateral securities and the
 // joint money limit is off; then its item shows the [ShortCheck] flags.
-// Disabled, both flags are cleared.
-void EnableShortCheckGroup(vcl::TRadioGroup& group, TOptDealer& model);
-// The item of the flags; Restricted wins over (and clears) Volume.
-void ShowShortCheckMode(vcl::TRadioGroup& group, TOptDealer& model);
+// Disabled, it shows them greyed, and clears both only with
+// clearWhenDisabled (the person took away what it depends on).
+void EnableShortCheckGroup(vcl::TRadioGroup& group, TOptDealer& model, bool clearWhenDisabled);
+// The item of the flags, Restricted before Volume; the flags stay as held.
+void ShowShortCheckMode(vcl::TRadioGroup& group, const TOptDealer& model);
 
 // The page of the option-tree node "Настройки плеча".
 class TClientLeveragePage : public TNodePage<10>

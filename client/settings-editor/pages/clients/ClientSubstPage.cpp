@@ -55,8 +55,8 @@ void TClientSubstPage::FillClientSubstPage()
     sorting_ = false;
     cBoxCrossTradeRetry->SetChecked(model_->CrossTradeRetry);
     cBoxChangeClientCodesStrict->SetChecked(!model_->ChangeClientCodesStrict);
+    cBoxCrossTradeRetry->SetEnabled(HasDataRows());
     filling_ = false;
-    ApplyCrossTradeRule();
 }
 
 void TClientSubstPage::ApplyCrossTradeRule()

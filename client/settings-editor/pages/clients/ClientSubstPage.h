@@ -42,7 +42,9 @@ public:
 private:
     bool HasDataRows() const;
     void SetTitles();
-    // The cross-trade switch only means something while there are rows.
+    // The cross-trade switch only means something while there are rows:
+    // the person's taking the last row away clears it (the fill greys a
+    // file's switch without rows and keeps it).
     void ApplyCrossTradeRule();
 
     bool sorting_ = false;

@@ -164,9 +164,14 @@ TCreditLagPage::~TCreditLagPage() = default;
 
 // ------------------------------------------------------------- the loader
 
+AnsiString TCreditLagPage::NumberShown(double value, bool emptyBelowZero)
+{
+    return emptyBelowZero && value < -1e-13 ? AnsiString() : NumberText(value);
+}
+
 void TCreditLagPage::ShowNumber(TEdit& edit, double value, bool emptyBelowZero)
 {
-    edit.SetText(emptyBelowZero && value < -1e-13 ? AnsiString() : NumberText(value));
+    edit.SetText(NumberShown(value, emptyBelowZero));
 }
 
 void TCreditLagPage::FillCreditLagPage()
@@ -484,7 +489,9 @@ void TCreditLagPage::edtMDPlusMinimumMarginCalculationRateKeyPress(TObject*, cha
 
 void TCreditLagPage::edtMDPlusMinimumMarginCalculationRateExit(TObject*)
 {
-    if (model_ == nullptr)
+    // A rate the file gave, passed through, asks nothing and stays as read.
+    if (model_ == nullptr ||
+        ShowsHeld(*edtMDPlusMinimumMarginCalculationRate, NumberShown(model_->MDPlusMinMarginCalcRate, true)))
         return;
     double value = model_->MDPlusMinMarginCalcRate;
     if (CheckRateEdit(*edtMDPlusMinimumMarginCalculationRate, true, value))
@@ -510,6 +517,9 @@ void TCreditLagPage::RangedEditExit(TObject* sender)
     {
         if (row.edit != sender)
             continue;
+        // A value the file gave beyond the range, passed through, stays as read.
+        if (ShowsHeld(*row.edit, NumberShown(*row.field, true)))
+            return;
         double value = 0;
         if (ReadRangedFloatEdit(*row.edit, value, -1, 100, row.lower, row.upper))
             *row.field = value;

@@ -73,6 +73,8 @@ private:
     // Whether the control of the last refusal still has the focus: the
     // page is not filled over what is being corrected.
     bool Correcting() const;
+    // A number as the page shows it: empty below zero when asked.
+    static vcl::AnsiString NumberShown(double value, bool emptyBelowZero);
     void ShowNumber(vcl::TEdit& edit, double value, bool emptyBelowZero);
 
     bool comboShown_ = false;

@@ -50,6 +50,17 @@ AnsiString SortedListOf(AnsiString text)
     return NormalizeSortedList(text, true);
 }
 
+// The deviations as the page shows them: the closing-price one empty when
+// below 0 (not set), the last-price one below -200 (not set).
+AnsiString PrevPriceText(double percent)
+{
+    return percent < 0 ? AnsiString() : NumberText(percent);
+}
+AnsiString LastPriceText(double percent)
+{
+    return percent >= -200 ? NumberText(percent) : AnsiString();
+}
+
 // The display texts of the five trading periods, in the order the period
 // dialog offers them.
 void PeriodTexts(TStringList& texts)
@@ -165,14 +176,15 @@ void TLeverageUsePage::FillLeverageUsePage()
         bool none = false;
         ClassesWithSecuritiesSelectRow(*frame, List(i), grid.RowCount() > 1 ? 1 : 0, true, none, nullptr);
     }
-    edtPrevPricePercent->SetText(d.PrevPricePercent < 0 ? AnsiString() : NumberText(d.PrevPricePercent));
+    edtPrevPricePercent->SetText(PrevPriceText(d.PrevPricePercent));
     EnableLastPricePercent();
-    edtLastPricePercent->SetText(d.LastPricePercent >= -200 ? NumberText(d.LastPricePercent) : AnsiString());
+    // Shown as held, also while greyed: the fill keeps what the file gave.
+    edtLastPricePercent->SetText(LastPriceText(d.LastPricePercent));
     edtClientMinMargin->SetText(NumberText(d.MinMargin));
     edtPrevPricePercent->SetEnabled(true);
     filling_ = false;
 
-    EnableShortCheckGroup(*rGrpShort, d);
+    ShowShortCheck(TShortCheckShown::ByLists);
 
     if (frmIgnoreShortPriceCheckBoard != nullptr)
     {
@@ -206,14 +218,7 @@ void TLeverageUsePage::FillPeriodsGrid()
 
 void TLeverageUsePage::EnableLastPricePercent()
 {
-    TOptDealer& d = *model_;
-    if (d.PrevPricePercent <= 0)
-    {
-        d.CurrPricePercent = -500;
-        d.LastPricePercent = -500;
-        edtLastPricePercent->SetText("");
-    }
-    const bool enabled = d.PrevPricePercent > 0;
+    const bool enabled = model_->PrevPricePercent > 0;
     edtLastPricePercent->SetEnabled(enabled);
     SetControlEnabled(*pnlIgnoreShortPriceCheckBoard, enabled, true);
     pnlIgnoreShortPriceCheckBoard->SetEnabled(enabled);
@@ -225,9 +230,27 @@ void TLeverageUsePage::rGrpShortClick(TObject*)
 {
     if (model_ == nullptr)
         return;
+    if (showingShortCheck_)
+        return;
     const int item = rGrpShort->ItemIndex();
     model_->Restricted = item == 1;
     model_->Volume = item == 2;
+    // A short-sale check in force leaves no joint money limit.
+    if (item != 0)
+        model_->UseOnlyMoneyLimitForOldMargin = false;
+}
+
+void TLeverageUsePage::ShowShortCheck(TShortCheckShown how)
+{
+    showingShortCheck_ = true;
+    if (how == TShortCheckShown::Enabled)
+    {
+        rGrpShort->SetEnabled(true);
+        ShowShortCheckMode(*rGrpShort, *model_);
+    }
+    else
+        EnableShortCheckGroup(*rGrpShort, *model_, how == TShortCheckShown::ClearedWhenDisabled);
+    showingShortCheck_ = false;
 }
 
 void TLeverageUsePage::edtPrevPricePercentKeyPress(TObject*, char& key)
@@ -244,12 +267,22 @@ void TLeverageUsePage::edtPrevPricePercentChange(TObject*)
 
 void TLeverageUsePage::edtPrevPricePercentExit(TObject*)
 {
-    if (model_ == nullptr || filling_)
+    if (model_ == nullptr || filling_ || ShowsHeld(*edtPrevPricePercent, PrevPriceText(model_->PrevPricePercent)))
         return;
     double value = -1;
     if (!EditNumber(*edtPrevPricePercent, -1, value) || value > 100)
         return RefuseEdit(*edtPrevPricePercent, TextId::LevBadPrevPricePercent);
-    model_->PrevPricePercent = value;
+    TOptDealer& d = *model_;
+    const bool changed = std::fabs(value - d.PrevPricePercent) >= kPositive;
+    d.PrevPricePercent = value;
+    // Without a closing-price deviation the two others mean nothing: the
+    // person taking it away takes them too; passing through keeps them.
+    if (changed && value <= 0)
+    {
+        d.CurrPricePercent = -500;
+        d.LastPricePercent = -500;
+        edtLastPricePercent->SetText("");
+    }
     EnableLastPricePercent();
 }
 
@@ -261,7 +294,7 @@ void TLeverageUsePage::edtLastPricePercentKeyPress(TObject*, char& key)
 
 void TLeverageUsePage::edtLastPricePercentExit(TObject*)
 {
-    if (model_ == nullptr || filling_)
+    if (model_ == nullptr || filling_ || ShowsHeld(*edtLastPricePercent, LastPriceText(model_->LastPricePercent)))
         return;
     double value = -500;
     if (!EditNumber(*edtLastPricePercent, -500, value) || value > 100)
@@ -371,8 +404,7 @@ void TLeverageUsePage::SecurityListAddClick(TObject* sender)
                               kSecurityLists[list].securityRows, false, true) == 0)
         return;
     Mark(list) = true;
-    rGrpShort->SetEnabled(true);
-    ShowShortCheckMode(*rGrpShort, *model_);
+    ShowShortCheck(TShortCheckShown::Enabled);
 }
 
 void TLeverageUsePage::SecurityListDeleteClick(TObject* sender)
@@ -384,7 +416,8 @@ void TLeverageUsePage::SecurityListDeleteClick(TObject* sender)
     if (DeleteGridListItem(List(list), *frame.strGrdClasses, frame.bBtnClassDel) == 0)
         return;
     Mark(list) = true;
-    EnableShortCheckGroup(*rGrpShort, *model_);
+    // The last marginal or collateral record taken away takes the check.
+    ShowShortCheck(TShortCheckShown::ClearedWhenDisabled);
 }
 
 void TLeverageUsePage::SecurityListExit(TObject* sender)

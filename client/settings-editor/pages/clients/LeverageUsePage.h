@@ -39,8 +39,8 @@ public:
     // The page's loader.
     void FillLeverageUsePage();
     // Without a library-wide short-sale deviation the last-trade deviation
-    // means nothing: it and the current-price deviation are reset, and the
-    // controls that depend on it are disabled.
+    // means nothing: the controls that depend on it are disabled (what they
+    // hold is kept).
     void EnableLastPricePercent();
     // Whether a sub-page's lists were edited since they were last checked
     // (0 marginal, 1 collateral, 2 barred from shorts).
@@ -83,8 +83,20 @@ private:
     // A bad value of the edit: its message, the page's node selected again
     // and the edit focused.
     void RefuseEdit(vcl::TEdit& edit, TextId message);
+    // The short-check group showing the flags held, its click storing
+    // nothing meanwhile: enabled (a record was added), or by the lists, a
+    // group left disabled clearing the flags only when the person took the
+    // lists away.
+    enum class TShortCheckShown
+    {
+        Enabled,
+        ByLists,
+        ClearedWhenDisabled,
+    };
+    void ShowShortCheck(TShortCheckShown how);
 
     bool marks_[kPairs] = {false, false, false};
+    bool showingShortCheck_ = false;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

@@ -266,7 +266,7 @@ void TGeneralPage::ApplyRule(TSwitchRule rule)
         ApplyClientGrid();
         break;
     case TSwitchRule::CommissionScale:
-        if (!d.UseCommissionScale)
+        if (!d.UseCommissionScale && !filling_)
             cBoxRoundScaleCommissionOnDayValue->SetChecked(false);
         cBoxRoundScaleCommissionOnDayValue->SetEnabled(d.UseCommissionScale);
         SetControlEnabled(*pnlComisScale, d.UseCommissionScale, true);
@@ -278,7 +278,8 @@ void TGeneralPage::ApplyRule(TSwitchRule rule)
     case TSwitchRule::CalcUsTrade:
         if (!d.CalcUsTrade)
         {
-            cBoxCalcTodayRepo->SetChecked(false);
+            if (!filling_)
+                cBoxCalcTodayRepo->SetChecked(false);
             ApplyRepo2Comment(false);
         }
         cBoxCalcTodayRepo->SetEnabled(d.CalcUsTrade);
@@ -288,7 +289,7 @@ void TGeneralPage::ApplyRule(TSwitchRule rule)
         SetControlEnabled(*lblMinMagrin, d.CheckMinMargin, true);
         break;
     case TSwitchRule::ClientWithSlash:
-        if (!d.ExtendedSubClient)
+        if (!d.ExtendedSubClient && !filling_)
         {
             d.AddExtraSlash = false;
             cBoxAddExtraSlash->SetChecked(false);
@@ -296,7 +297,7 @@ void TGeneralPage::ApplyRule(TSwitchRule rule)
         cBoxAddExtraSlash->SetEnabled(d.ExtendedSubClient);
         break;
     case TSwitchRule::TradeMarginality:
-        if (!d.CheckTradeMarginality)
+        if (!d.CheckTradeMarginality && !filling_)
         {
             d.CheckTradeMarginalityForSubclient = false;
             cBoxCheckTradeMarginalityForSubclient->SetChecked(false);
@@ -305,13 +306,13 @@ void TGeneralPage::ApplyRule(TSwitchRule rule)
         break;
     case TSwitchRule::TodayRepo:
         ApplyRepo2Comment(d.CalcTodayRepo || d.NotCalcShortRepo);
-        if (!d.CalcTodayRepo)
+        if (!d.CalcTodayRepo && !filling_)
             cBoxNotLockedREPO->SetChecked(false);
         cBoxNotLockedREPO->SetEnabled(d.CalcTodayRepo);
         break;
     case TSwitchRule::ShortRepo:
         ApplyRepo2Comment(d.CalcTodayRepo || d.NotCalcShortRepo);
-        if (!(d.CalcTodayRepo || d.NotCalcShortRepo))
+        if (!(d.CalcTodayRepo || d.NotCalcShortRepo) && !filling_)
             cBoxDoCalcFirstRepo->SetChecked(false);
         cBoxDoCalcFirstRepo->SetEnabled(d.CalcTodayRepo || d.NotCalcShortRepo);
         break;
@@ -987,9 +988,8 @@ void TGeneralPage::FillGeneral(bool reset)
           TSwitchRule::TradeMarginality, TSwitchRule::BaseLimitKind, TSwitchRule::PositionKeeping,
           TSwitchRule::SoftRestrictions, TSwitchRule::TradeCommission, TSwitchRule::CheckUser})
         ApplyRule(rule);
-    // A short-sale check in force leaves no common limit.
-    if (d.Restricted || d.Volume)
-        cBoxUseOnlyMoneyLimitForOldMargin->SetChecked(false);
+    // A short-sale check in force leaves no common limit: the box is greyed,
+    // showing what the file holds (choosing a check clears it).
     cBoxUseOnlyMoneyLimitForOldMargin->SetEnabled(!(d.Restricted || d.Volume));
 
     // 2. The edits.

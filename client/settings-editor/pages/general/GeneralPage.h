@@ -101,6 +101,9 @@ public:
 
 private:
     void FillCommissionFrames();
+    // The enabling a switch rules; a switch the person turned off also
+    // clears the switches it rules (while the page fills they stay as
+    // held, greyed).
     void ApplyRule(TSwitchRule rule);
     void ApplyClientGrid();
     void ApplyRepo2Comment(bool enabled);

@@ -128,6 +128,13 @@ AnsiString ShownNumber(double value, double below)
     return value < below ? AnsiString() : NumberText(value);
 }
 
+// The MD+ minimum margin rate as the page shows it: empty when not set,
+// else rounded to two decimals.
+AnsiString CalcRateText(double rate)
+{
+    return rate < -1e-13 ? AnsiString() : NumberText(std::round(rate * 100) / 100);
+}
+
 // A choice stored as its item index - 1: -1 (and below) the first item, a
 // value the combo has no item for shows none and stays as it is.
 void ShowShifted(TComboBox& combo, std::int32_t value)
@@ -1028,10 +1035,14 @@ void TTemplatesPage::memTemplateClientListExit(TObject*)
                          Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplInOtherTemplate));
                 return;
             }
+    // The question is about a client the person puts into the template: one
+    // the list already held keeps its own settings beside it, as read.
+    const TStringList* held = ClientsOf(*entry);
     std::vector<AnsiString> personal;
     for (int i = 0; i < codes.Count(); ++i)
     {
-        if (!ClientHasPersonalSettings(*model_, codes.Strings(i), kind_))
+        if ((held != nullptr && held->IndexOf(codes.Strings(i)) >= 0) ||
+            !ClientHasPersonalSettings(*model_, codes.Strings(i), kind_))
             continue;
         if (ConfirmYesNo(Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplHasPersonal)) != IDYES)
         {
@@ -1434,10 +1445,9 @@ void TTemplatesPage::FillMargin(const TDEClientMargin& m)
     edtTemplateLASMinMargin->SetText(NumberText(m.MinMargin));
     edtTemplateLASPrevPricePercent->SetText(ShownNumber(m.PrevPricePercent, -1e-13));
     edtTemplateLASLastPricePercent->SetText(ShownNumber(m.LastPricePercent, -200));
-    edtTemplateMDPlusMinMarginCalcRate->SetText(
-        m.MDPlusMinMarginCalcRate < -1e-13 ? AnsiString() : NumberText(std::round(m.MDPlusMinMarginCalcRate * 100) / 100));
-    edtTemplateMinDiscRateLong->SetText(RateGiven(m.MinDiscRateLong) ? NumberText(m.MinDiscRateLong) : AnsiString());
-    edtTemplateMinDiscRateShort->SetText(RateGiven(m.MinDiscRateShort) ? NumberText(m.MinDiscRateShort) : AnsiString());
+    edtTemplateMDPlusMinMarginCalcRate->SetText(CalcRateText(m.MDPlusMinMarginCalcRate));
+    edtTemplateMinDiscRateLong->SetText(MinDiscRateText(m.MinDiscRateLong));
+    edtTemplateMinDiscRateShort->SetText(MinDiscRateText(m.MinDiscRateShort));
     ShowValueWithUnit(m.LossLimitUnit, *edtTemplateLossLimitValue, *edtTemplateLossLimitCurrency,
                       *cBoxTemplateLossLimitStyle, m.LossLimit);
     EnableLossLimitEdit(*lblTemplateLossLimitCurrency, *edtTemplateLossLimitCurrency, *cBoxTemplateLossLimitStyle);
@@ -1624,6 +1634,9 @@ void TTemplatesPage::edtTemplateMDPlusMinMarginCalcRateExit(TObject*)
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
+    // A rate the file gave, passed through, asks nothing and stays as read.
+    if (ShowsHeld(*edtTemplateMDPlusMinMarginCalcRate, CalcRateText(m->MDPlusMinMarginCalcRate)))
+        return;
     double value = m->MDPlusMinMarginCalcRate;
     if (!CheckRateEdit(*edtTemplateMDPlusMinMarginCalcRate, false, value))
         return;
@@ -1638,11 +1651,13 @@ void TTemplatesPage::TemplateDiscRateExit(TObject* sender)
         return;
     TEdit* edit = sender == edtTemplateMinDiscRateShort ? edtTemplateMinDiscRateShort : edtTemplateMinDiscRateLong;
     // An empty edit leaves the rate not given: the base or global rate applies.
-    const AnsiString text = Trim(edit->Text());
-    double value = kRateNotGiven;
-    if (!text.empty() && (!TryStrToFloat(text, value) || value < 0 || value > 1))
+    double& rate = edit == edtTemplateMinDiscRateShort ? m->MinDiscRateShort : m->MinDiscRateLong;
+    double value = rate;
+    if (!TakeMinDiscRate(*edit, rate, value))
         return RefuseAt(*edit, Text(TextId::TplBadMinDiscRate));
-    (edit == edtTemplateMinDiscRateShort ? m->MinDiscRateShort : m->MinDiscRateLong) = value;
+    if (value == rate)
+        return;
+    rate = value;
     Reload();
 }
 
@@ -1689,8 +1704,9 @@ void TTemplatesPage::TemplateMarginPriceExit(TObject* sender)
     if (m == nullptr || filling_)
         return;
     const TMarginPriceEdit edits[] = {
-#define MARGIN_PRICE_EDIT(field, notSet, largest, keep, clientEdit, clientMessage, templateEdit, templateMessage)     \
-    {templateEdit, &TDEClientMargin::field, notSet, largest, TMarginKeep::keep, TextId::templateMessage},
+#define MARGIN_PRICE_EDIT(field, notSet, largest, keep, shownFrom, clientEdit, clientMessage, templateEdit,            \
+                          templateMessage)                                                                             \
+    {templateEdit, &TDEClientMargin::field, notSet, largest, TMarginKeep::keep, shownFrom, TextId::templateMessage},
 #include "pages/MarginPriceEdits.def"
 #undef MARGIN_PRICE_EDIT
     };

@@ -91,6 +91,19 @@ protected:
         rows_ = ReadOptDealer(*file_, *dealer_, limitKinds_);
         return *dealer_;
     }
+    // The file's lines read into the model on that many threads: the rows
+    // of the load.
+    std::vector<std::string> RowsOfRead(const std::vector<std::string>& lines, int threads, TOptDealer& dealer,
+                                        AnsiString& limitKinds)
+    {
+        auto file = FileOf(lines);
+        std::vector<std::string> rows;
+        for (const AnsiString& row : ReadOptDealer(*file, dealer, limitKinds, threads))
+        {
+            rows.emplace_back(row);
+        }
+        return rows;
+    }
     // The same for a file on disk.
     TOptDealer& ReadFile(const std::string& path)
     {

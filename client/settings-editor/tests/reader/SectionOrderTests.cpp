@@ -13,6 +13,23 @@ namespace
 
 class SectionOrderTest : public ReaderTest
 {
+protected:
+    // The names in their order for reading.
+    static std::vector<std::string> ForReading(std::vector<std::string> names)
+    {
+        std::sort(names.begin(), names.end(),
+                  [](const std::string& a, const std::string& b)
+                  { return CompareSectionNamesForReading(AnsiString(a), AnsiString(b)) < 0; });
+        return names;
+    }
+
+    // The rows of the file's lines read on that many threads.
+    std::vector<std::string> RowsOn(const std::vector<std::string>& lines, int threads)
+    {
+        TOptDealer dealer;
+        AnsiString limitKinds;
+        return RowsOfRead(lines, threads, dealer, limitKinds);
+    }
 };
 
 // Sections met out of order and again in another case read as the sorted
@@ -74,11 +91,8 @@ TEST_F(SectionOrderTest, SectionsAreReadInTheOrderOfTheirNamesForReading)
     {
         expected.push_back(Cp1251(name.c_str()));
     }
-    std::sort(expected.begin(), expected.end(),
-              [](const std::string& a, const std::string& b)
-              { return CompareSectionNamesForReading(AnsiString(a), AnsiString(b)) < 0; });
     std::string want;
-    for (const std::string& name : expected)
+    for (const std::string& name : ForReading(expected))
     {
         want += (want.empty() ? "" : " | ") + LineRow(name, "CommissionType=x");
     }
@@ -86,19 +100,60 @@ TEST_F(SectionOrderTest, SectionsAreReadInTheOrderOfTheirNamesForReading)
     for (const int threads : {1, 3})
     {
         SCOPED_TRACE(threads);
-        auto file = FileOf(lines);
-        TOptDealer dealer;
-        AnsiString limitKinds;
         std::string told;
-        for (const AnsiString& row : ReadOptDealer(*file, dealer, limitKinds, threads))
+        for (std::string text : RowsOn(lines, threads))
         {
-            std::string text(row);
             if (text.rfind(namingRow, 0) == 0)
             {
                 // The row's two lines as the window shows them on one.
                 std::erase(text, '\n');
                 std::replace(text.begin(), text.end(), '\r', ' ');
                 told += (told.empty() ? "" : " | ") + text;
+            }
+        }
+        EXPECT_EQ(told, want);
+    }
+}
+
+// One code's limit kinds are read by their numbers, those too large for the
+// sort's own field of a kind too, on one thread and on several. Each
+// section tells a row of a bad line that holds its name.
+TEST_F(SectionOrderTest, LimitKindsAreReadByTheirNumbers)
+{
+    const std::vector<std::string> names = {
+        "clC1_Margin_LimitKind_10",        "clC1_Margin_LimitKind_2",         "clC1_Margin_LimitKind_402653184",
+        "clC1_Margin_LimitKind_134217728", "clC1_Margin_LimitKind_3",         "clC10_Margin_LimitKind_1",
+        "clABCDEFGH12_Margin_LimitKind_4", "clABCDEFGH12_Margin_LimitKind_1", "clC1_Margin_LimitKind_2147483647"};
+    std::vector<std::string> lines;
+    for (const std::string& name : names)
+    {
+        lines.push_back("[" + name + "]");
+        lines.push_back("ZZ=" + name);
+    }
+    std::string want;
+    for (const std::string& name : ForReading(names))
+    {
+        want += (want.empty() ? "" : " ") + name;
+    }
+    for (const int threads : {1, 3})
+    {
+        SCOPED_TRACE(threads);
+        std::string told;
+        for (const std::string& row : RowsOn(lines, threads))
+        {
+            // The longest of the names the row holds: the others are the
+            // start of it.
+            std::string named;
+            for (const std::string& name : names)
+            {
+                if (row.find(name) != std::string::npos && name.size() > named.size())
+                {
+                    named = name;
+                }
+            }
+            if (!named.empty())
+            {
+                told += (told.empty() ? "" : " ") + named;
             }
         }
         EXPECT_EQ(told, want);

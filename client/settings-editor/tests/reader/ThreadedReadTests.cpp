@@ -82,14 +82,9 @@ protected:
     // The model's dump and the rows of the file read on that many threads.
     std::string ReadOn(const std::vector<std::string>& lines, int threads)
     {
-        auto file = FileOf(lines);
         TOptDealer dealer;
         AnsiString limitKinds;
-        std::vector<std::string> rows;
-        for (const AnsiString& row : ReadOptDealer(*file, dealer, limitKinds, threads))
-        {
-            rows.push_back(row);
-        }
+        const std::vector<std::string> rows = RowsOfRead(lines, threads, dealer, limitKinds);
         return DumpModel(dealer, limitKinds) + DumpRows(rows) + Lookups(dealer);
     }
 

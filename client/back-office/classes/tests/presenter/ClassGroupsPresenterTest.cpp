@@ -14,7 +14,7 @@
 #include "tests/KorrinTestSupport.h"
 #include "tests/presenter/PeerTextSupport.h"
 #include "tests/presenter/PluginFrameSupport.h"
-#include "velcore/CatalogLayout.h"
+#include "velcore/catalog/CatalogLayout.h"
 
 #include <rowvane.h>
 

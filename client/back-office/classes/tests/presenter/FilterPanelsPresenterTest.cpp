@@ -13,7 +13,7 @@
 #include "tests/presenter/PeerTextSupport.h"
 #include "PresenterFixture.h"
 
-#include "velcore/WinApiHelper.h"
+#include "velcore/dialogs/WinApiHelper.h"
 
 #include "Domain/AlertVisitors.h"
 

@@ -9,8 +9,8 @@
 #include "tests/presenter/PeerTextSupport.h"
 #include "tests/presenter/PluginFrameSupport.h"
 
-#include "velcore/Helpers.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/helpers/Helpers.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <rowvane.h>
 

@@ -11,7 +11,7 @@
 #include "tests/presenter/PluginFrameSupport.h"
 #include "PresenterFixture.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include "Alert.h"
 

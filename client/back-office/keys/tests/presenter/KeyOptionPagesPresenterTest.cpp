@@ -12,7 +12,7 @@
 #include "tests/presenter/PeerTextSupport.h"
 #include "tests/presenter/PluginFrameSupport.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // with it in the order of registration, and lets the test decide what
 // "showing the editor" does. Built twice: the second build lacks
 // DL_ShowEditor, as a broken editor would.
-#include "velcore/DLEditorInterface.h"
+#include "velcore/plugin/DLEditorInterface.h"
 
 #include <string>
 #include <utility>

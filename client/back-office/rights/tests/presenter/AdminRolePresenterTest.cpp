@@ -11,7 +11,7 @@
 #include "PresenterFixture.h"
 #include "kit/RowvaneControl.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

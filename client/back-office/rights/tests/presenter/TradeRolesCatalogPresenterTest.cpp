@@ -10,7 +10,7 @@
 #include "common/catalogs/CatalogRolePerm.h"
 #include "common/panels/DlgRolePerm.h"
 
-#include "velcore/CatalogLayout.h"
+#include "velcore/catalog/CatalogLayout.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

@@ -12,7 +12,7 @@
 #include "tests/KorrinTestSupport.h"
 #include "tests/presenter/PeerTextSupport.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "common/panels/DlgMivoModules.h"
 #include "tests/KorrinTestSupport.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <rowvane.h>
 

@@ -10,7 +10,7 @@
 #include "tests/KorrinTestSupport.h"
 #include "users/OperationsPage.h"
 
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
 
 #include <rowvane.h>
 

@@ -9,8 +9,8 @@
 #include "users/DlgUser.h"
 #include "tests/KorrinTestSupport.h"
 
-#include "velcore/MyRolePerms.h"
-#include "velcore/RequestInfo.h"
+#include "velcore/requests/RequestInfo.h"
+#include "velcore/rights/MyRolePerms.h"
 
 #include "Domain/AlertForm.h"
 

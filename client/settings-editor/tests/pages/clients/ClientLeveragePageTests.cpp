@@ -516,27 +516,32 @@ TEST_F(ClientLeveragePageTest, AClientWithItsOwnMarginalListCannotIgnoreTheLibra
 
 TEST_F(ClientLeveragePageTest, TheShortCheckGroupFollowsTheMarginalListsAndFlags)
 {
+    // Shown, the flags stay as the file holds them; only a group the
+    // person's change left disabled clears them.
     struct Case
     {
         const char* name;
         std::vector<std::string> lines;
+        bool clearWhenDisabled;
         bool enabled;
         int item;
         bool restricted;
         bool volume;
     };
     const Case cases[] = {
-        {"no marginal lists", {"[ShortCheck]", "Restricted=1"}, false, 0, false, false},
-        {"restricted wins",
+        {"no marginal lists", {"[ShortCheck]", "Restricted=1"}, false, false, 1, true, false},
+        {"no marginal lists left", {"[ShortCheck]", "Restricted=1"}, true, false, 0, false, false},
+        {"restricted first",
          {"[ShortCheck]", "Restricted=1", "Volume=1", "[AssetSecurities]", "TQBR=SBER"},
+         true,
          true,
          1,
          true,
-         false},
-        {"by volume", {"[ShortCheck]", "Volume=1", "[LimitAllowedSecurity]", "TQBR=SBER"}, true, 2, false, true},
-        // (A short check in force clears the joint limit on the general page.)
+         true},
+        {"by volume", {"[ShortCheck]", "Volume=1", "[LimitAllowedSecurity]", "TQBR=SBER"}, true, true, 2, false, true},
         {"joint money limit",
          {"UseOnlyMoneyLimitForOldMargin=1", "[LimitAllowedSecurity]", "TQBR=SBER"},
+         true,
          false,
          0,
          false,
@@ -557,7 +562,7 @@ TEST_F(ClientLeveragePageTest, TheShortCheckGroupFollowsTheMarginalListsAndFlags
                 group->SetParent(&page);
                 for (const char* item : {"a", "b", "c"})
                     group->Items().Add(item);
-                EnableShortCheckGroup(*group, *w.OptDealer());
+                EnableShortCheckGroup(*group, *w.OptDealer(), c.clearWhenDisabled);
                 EXPECT_EQ(group->Enabled(), c.enabled);
                 EXPECT_EQ(group->ItemIndex(), c.item);
                 EXPECT_EQ(w.OptDealer()->Restricted, c.restricted);

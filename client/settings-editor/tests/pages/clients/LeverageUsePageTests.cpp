@@ -84,10 +84,11 @@ TEST_F(LeverageUsePage, TheShortCheckGroupFollowsTheListsAndAnyAddedRecordEnable
             [&](TformDealerEditor& w)
             {
                 TLeverageUsePage& page = Show(w);
-                // Barred securities alone do not make the check possible.
+                // Barred securities alone do not make the check possible:
+                // the file's check is shown greyed and kept.
                 EXPECT_FALSE(page.rGrpShort->Enabled());
-                EXPECT_EQ(page.rGrpShort->ItemIndex(), 0);
-                EXPECT_FALSE(w.OptDealer()->Restricted);
+                EXPECT_EQ(page.rGrpShort->ItemIndex(), 1);
+                EXPECT_TRUE(w.OptDealer()->Restricted);
                 TfrmClassesWithAllSecurs& frame = *(page.*c.frame);
                 if (c.security)
                     ClickModal(*frame.bBtnClassAdd, {TypeInto("edtValue", "SBER"), Click("btnOk")});
@@ -114,14 +115,22 @@ TEST_F(LeverageUsePage, AMarginalListShowsTheStoredModeAndTheJointMoneyLimitDisa
             TLeverageUsePage& page = Show(w);
             EXPECT_TRUE(page.rGrpShort->Enabled());
             EXPECT_EQ(page.rGrpShort->ItemIndex(), 1);
-            EXPECT_FALSE(w.OptDealer()->Volume);
+            // Shown, the file's flags stay as read.
+            EXPECT_TRUE(w.OptDealer()->Volume);
             EXPECT_EQ(Column(*page.frmLimitAllowedSecurity->strGrdClasses),
                       (std::vector<std::string>{Cp1251("Класс"), "TQBR"}));
             EXPECT_EQ(page.frmLimitAllowedSecurity->memSecurs->Text(), "SBER");
             w.OptDealer()->UseOnlyMoneyLimitForOldMargin = true;
             w.SelectNode(kNode);
             EXPECT_FALSE(page.rGrpShort->Enabled());
+            EXPECT_TRUE(w.OptDealer()->Restricted);
+            // The person taking the last marginal record away takes the check.
+            ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный элемент?"));
+            page.frmLimitAllowedSecurity->bBtnClassDel->Click();
+            win32ui::testing::PumpMessages();
             EXPECT_FALSE(w.OptDealer()->Restricted);
+            EXPECT_FALSE(w.OptDealer()->Volume);
+            EXPECT_EQ(page.rGrpShort->ItemIndex(), 0);
         });
 }
 
@@ -179,16 +188,21 @@ TEST_F(LeverageUsePage, TheCloseDeviationGovernsTheLastTradeDeviationAndTheExemp
     }
 }
 
-TEST_F(LeverageUsePage, ViewingThePageWithoutACloseDeviationResetsTheOtherTwo)
+TEST_F(LeverageUsePage, ViewingThePageWithoutACloseDeviationKeepsTheOtherTwo)
 {
     Run("[GENERAL]\r\n[ShortCheck]\r\nLastPricePercent=3\r\nCurrPricePercent=2\r\n",
         [&](TformDealerEditor& w)
         {
             TLeverageUsePage& page = Show(w);
-            EXPECT_DOUBLE_EQ(w.OptDealer()->LastPricePercent, -500);
-            EXPECT_DOUBLE_EQ(w.OptDealer()->CurrPricePercent, -500);
+            EXPECT_DOUBLE_EQ(w.OptDealer()->LastPricePercent, 3);
+            EXPECT_DOUBLE_EQ(w.OptDealer()->CurrPricePercent, 2);
             EXPECT_EQ(page.edtPrevPricePercent->Text(), "");
+            EXPECT_EQ(page.edtLastPricePercent->Text(), "3");
             EXPECT_FALSE(page.edtLastPricePercent->Enabled());
+            // Passing through the empty closing-price deviation changes nothing.
+            Type(w, *page.edtPrevPricePercent, "");
+            EXPECT_DOUBLE_EQ(w.OptDealer()->LastPricePercent, 3);
+            EXPECT_DOUBLE_EQ(w.OptDealer()->CurrPricePercent, 2);
             // Typing a usable deviation opens the last-trade edit at once.
             page.edtPrevPricePercent->SetText("1");
             EXPECT_TRUE(page.edtLastPricePercent->Enabled());

@@ -191,7 +191,9 @@ TEST_F(GeneralPageTest, AShortSaleCheckLeavesNoCommonLimit)
         model->UseOnlyMoneyLimitForOldMargin = true;
         Mount();
         EXPECT_EQ(page->cBoxUseOnlyMoneyLimitForOldMargin->Enabled(), !restricted);
-        EXPECT_EQ(page->cBoxUseOnlyMoneyLimitForOldMargin->Checked(), !restricted);
+        // Greyed, the file's limit is shown and kept.
+        EXPECT_TRUE(page->cBoxUseOnlyMoneyLimitForOldMargin->Checked());
+        EXPECT_TRUE(model->UseOnlyMoneyLimitForOldMargin);
         delete page;
         page = nullptr;
     }

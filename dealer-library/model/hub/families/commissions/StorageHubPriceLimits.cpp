@@ -141,7 +141,7 @@ void TStorageHub::SettingToStrPriceLimit(std::string* out, const TPriceLimit& li
         *out += middleKey + "=" + P::GetPriceTypeString(list.middlePriceType) + "\n";
     for (const auto& [code, entry] : list.limits)
     {
-        *out += prefix + code + "=" + DoubleToString(entry.percent, 13) + "\n";
+        *out += prefix + code + "=" + DoubleToStringReadBack(entry.percent, 13) + "\n";
         if (entry.priceType != MDL_PRICE_NONE)
             *out += prefix + code + kMiddleSuffix + "=" + P::GetPriceTypeString(entry.priceType) + "\n";
     }

@@ -119,10 +119,11 @@ void RowListLine(std::string& text, const char* key, const TRowListWithAll& list
         text += std::string(key) + "=" + list.ToStr() + "\n";
 }
 
-// The number written into settings text, 13 significant digits.
+// The number written into settings text: 13 significant digits, more when
+// the value would not read back the same.
 std::string NumberText(double value)
 {
-    return DoubleToString(value, 13);
+    return DoubleToStringReadBack(value, 13);
 }
 
 const double kRateTolerance = 0.01;

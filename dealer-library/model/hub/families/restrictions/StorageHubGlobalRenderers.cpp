@@ -244,7 +244,7 @@ void TStorageHub::SettingToStrNonCompBidShareRestriction(const TSection* section
     {
         if (shares.size() == 1 && shares.begin()->first == allKey)
         {
-            AppendAsRead(classCode, DoubleToString(shares.begin()->second, 13), written, *text);
+            AppendAsRead(classCode, DoubleToStringReadBack(shares.begin()->second, 13), written, *text);
             continue;
         }
         std::map<double, std::set<std::string>> byShare;
@@ -253,8 +253,8 @@ void TStorageHub::SettingToStrNonCompBidShareRestriction(const TSection* section
         for (const auto& [share, securities] : byShare)
         {
             const std::string joined = Joined(securities);
-            AppendAsRead(joined == allKey ? classCode : classCode + "," + joined, DoubleToString(share, 13), written,
-                         *text);
+            AppendAsRead(joined == allKey ? classCode : classCode + "," + joined, DoubleToStringReadBack(share, 13),
+                         written, *text);
         }
     }
     // The reader passes over shares of 100 and more (no restriction); their

@@ -1,0 +1,334 @@
+// What the file gives stays as read until the person changes it: a check run
+// when the person only passes through an edit refuses nothing the page
+// filled it with, and a page's fill changes nothing in the settings. Each
+// case opens a library, walks the pages as a person would, accepts, and
+// reads the line back from the stored file.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../pages/limits/VolumePagesFixture.h"
+#include "pages/clients/ClientLeveragePage.h"
+#include "pages/clients/ClientSubstPage.h"
+#include "pages/clients/CreditLagPage.h"
+#include "pages/clients/LeverageUsePage.h"
+#include "pages/limits/MinClientAssetsPage.h"
+#include "pages/templates/TemplatesPage.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class FileValuesKept : public VolumePagesTest
+{
+protected:
+    // The section's lines of the stored file, each between "|".
+    std::string StoredSection(const std::string& section)
+    {
+        TMemIniFileEx file("");
+        vcl::TStringList lines;
+        lines.SetText(host->saved["W1"]);
+        file.ParseLines(lines);
+        vcl::TStringList values;
+        file.ReadSectionValues(section, values);
+        std::string text = "|";
+        for (int i = 0; i < values.Count(); ++i)
+            text += values.Strings(i) + "|";
+        return text;
+    }
+
+    static TClientLeveragePage& ClientOnLeveragePage(TformDealerEditor& w, const char* code)
+    {
+        w.SelectNode(TClientLeveragePage::kNode);
+        win32ui::testing::PumpMessages();
+        TClientLeveragePage& page = PageOn<TClientLeveragePage>(w.tabClientLAS);
+        vcl::TStringGrid& grid = *page.strGrdClientLimitAllow;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == code)
+                grid.FocusCell(0, r);
+        win32ui::testing::PumpMessages();
+        EXPECT_EQ(page.SelectedClientCode(), code);
+        return page;
+    }
+    static TTemplatesPage& LeverageTemplate(TformDealerEditor& w, const char* code)
+    {
+        constexpr int kLeverageTemplatesNode = 13;
+        w.SelectNode(kLeverageTemplatesNode);
+        win32ui::testing::PumpMessages();
+        TTemplatesPage& page = PageOn<TTemplatesPage>(w.tabClientTemplates);
+        vcl::TStringGrid& grid = *page.strGrdTemplates;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == code)
+                grid.FocusCell(0, r);
+        win32ui::testing::PumpMessages();
+        return page;
+    }
+    template <class Page>
+    static Page& Shown(TformDealerEditor& w, vcl::TTabSheet* sheet)
+    {
+        w.SelectNode(Page::kNode);
+        win32ui::testing::PumpMessages();
+        return PageOn<Page>(sheet);
+    }
+};
+
+TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
+{
+    // The edit a check stands on, shown filled from the file; the stored
+    // line it must keep.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        std::function<vcl::TCustomEdit&(TformDealerEditor&)> edit;
+        const char* section;
+        const char* line;
+    };
+    const auto clientEdit = [](vcl::TEdit* TClientLeveragePage::*edit)
+    {
+        return [edit](TformDealerEditor& w) -> vcl::TEdit& { return *(ClientOnLeveragePage(w, "C1").*edit); };
+    };
+    const auto templateEdit = [](vcl::TEdit* TTemplatesPage::*edit)
+    {
+        return [edit](TformDealerEditor& w) -> vcl::TEdit& { return *(LeverageTemplate(w, "T1").*edit); };
+    };
+    const auto lendingEdit = [](vcl::TEdit* TCreditLagPage::*edit)
+    {
+        return
+            [edit](TformDealerEditor& w) -> vcl::TEdit& { return *(Shown<TCreditLagPage>(w, w.tabCreditLag).*edit); };
+    };
+    const auto leverageUseEdit = [](vcl::TEdit* TLeverageUsePage::*edit)
+    {
+        return [edit](TformDealerEditor& w) -> vcl::TEdit&
+        { return *(Shown<TLeverageUsePage>(w, w.tabLimitAllowedSecurity).*edit); };
+    };
+    const Case cases[] = {
+        {"a client's global long rate",
+         {"[GENERAL]", "[clC1_Margin]", "MinDiscRateLong=-1"},
+         clientEdit(&TClientLeveragePage::edtClientMinDiscRateLong),
+         "clC1_Margin",
+         "MinDiscRateLong=-1"},
+        {"a client's global short rate",
+         {"[GENERAL]", "[clC1_Margin]", "MinDiscRateShort=-1"},
+         clientEdit(&TClientLeveragePage::edtClientMinDiscRateShort),
+         "clC1_Margin",
+         "MinDiscRateShort=-1"},
+        {"a client's rate above 1",
+         {"[GENERAL]", "[clC1_Margin]", "MinDiscRateLong=1.5"},
+         clientEdit(&TClientLeveragePage::edtClientMinDiscRateLong),
+         "clC1_Margin",
+         "MinDiscRateLong=1.5"},
+        {"a client's closing-price deviation above 100",
+         {"[GENERAL]", "[ShortCheck]", "PrevPricePercent=10", "[clC1_Margin]", "PrevPricePercent=150"},
+         clientEdit(&TClientLeveragePage::edtClientLASPrevPricePercent),
+         "clC1_Margin",
+         "PrevPricePercent=150"},
+        {"a template's global long rate",
+         {"[GENERAL]", "[clT1_Margin_Template]", "MinDiscRateLong=-1"},
+         templateEdit(&TTemplatesPage::edtTemplateMinDiscRateLong),
+         "clT1_Margin_Template",
+         "MinDiscRateLong=-1"},
+        {"a template's global short rate",
+         {"[GENERAL]", "[clT1_Margin_Template]", "MinDiscRateShort=-1"},
+         templateEdit(&TTemplatesPage::edtTemplateMinDiscRateShort),
+         "clT1_Margin_Template",
+         "MinDiscRateShort=-1"},
+        {"a template's last-price deviation above 100",
+         {"[GENERAL]", "[clT1_Margin_Template]", "LastPricePercent=150"},
+         templateEdit(&TTemplatesPage::edtTemplateLASLastPricePercent),
+         "clT1_Margin_Template",
+         "LastPricePercent=150"},
+        {"a template's client with leverage settings of its own",
+         {"[GENERAL]", "[clC2_Margin]", "MinMargin=0.5", "[clT1_Margin_Template]", "Clients=C2"},
+         [](TformDealerEditor& w) -> vcl::TCustomEdit& { return *LeverageTemplate(w, "T1").memTemplateClientList; },
+         "clC2_Margin",
+         "MinMargin=0.5"},
+        {"a template's MD+ rate below 0.5",
+         {"[GENERAL]", "[clT1_Margin_Template]", "MDPlusMinMarginCalcRate=0.3"},
+         templateEdit(&TTemplatesPage::edtTemplateMDPlusMinMarginCalcRate),
+         "clT1_Margin_Template",
+         "MDPlusMinMarginCalcRate=0.3"},
+        {"the library's MD+ rate below 0.5",
+         {"[GENERAL]", "MDPlusMinMarginCalcRate=0.3"},
+         lendingEdit(&TCreditLagPage::edtMDPlusMinimumMarginCalculationRate),
+         "GENERAL",
+         "MDPlusMinMarginCalcRate=0.3"},
+        {"the library's threshold margin below 10",
+         {"[GENERAL]", "ThresMarginCoeff=5"},
+         lendingEdit(&TCreditLagPage::edtThresMarginCoeff),
+         "GENERAL",
+         "ThresMarginCoeff=5"},
+        {"the library's closing-price deviation above 100",
+         {"[GENERAL]", "[ShortCheck]", "PrevPricePercent=150"},
+         leverageUseEdit(&TLeverageUsePage::edtPrevPricePercent),
+         "ShortCheck",
+         "PrevPricePercent=150"},
+        {"the library's last-price deviation above 100",
+         {"[GENERAL]", "[ShortCheck]", "PrevPricePercent=10", "LastPricePercent=150"},
+         leverageUseEdit(&TLeverageUsePage::edtLastPricePercent),
+         "ShortCheck",
+         "LastPricePercent=150"},
+    };
+    // Where the person goes from the edit.
+    struct Move
+    {
+        const char* name;
+        std::function<void(TformDealerEditor&, vcl::TCustomEdit&)> away;
+    };
+    const Move moves[] = {
+        {"Tab", [](TformDealerEditor&, vcl::TCustomEdit& edit) { Press(edit, VK_TAB); }},
+        {"the tree", [](TformDealerEditor& w, vcl::TCustomEdit&) { ClickOn(*w.treeOptions); }},
+        {"OK", [](TformDealerEditor&, vcl::TCustomEdit&) {}},
+    };
+    for (const Case& c : cases)
+    {
+        for (const Move& m : moves)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", then " + m.name);
+            DropWindow();
+            win32ui::ClearMessageBoxLog();
+            Library(c.library);
+            std::string shown;
+            EXPECT_TRUE(Session(
+                [&](TformDealerEditor& w)
+                {
+                    vcl::TCustomEdit& edit = c.edit(w);
+                    ShowSheetsOf(edit);
+                    ASSERT_TRUE(edit.CanFocus());
+                    Focus(edit);
+                    shown = edit.Text();
+                    m.away(w, edit);
+                }));
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << "shown: " << shown;
+            EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
+                << StoredSection(c.section);
+        }
+    }
+}
+
+TEST_F(FileValuesKept, APageFilledChangesNothingThePersonDidNotChange)
+{
+    // The pages the person goes through before accepting, and the stored
+    // line the file gave that must still be there.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        std::function<void(TformDealerEditor&)> walk;
+        const char* section;
+        const char* line;
+    };
+    const auto visit = [](std::vector<int> nodes)
+    {
+        return [nodes](TformDealerEditor& w)
+        {
+            for (int node : nodes)
+            {
+                w.SelectNode(node);
+                win32ui::testing::PumpMessages();
+            }
+        };
+    };
+    // The min. value page reached with the keys through the option tree
+    // (every node on the way is shown), a row added there, then the general
+    // page.
+    const auto minValueRowAdded = [](TformDealerEditor& w)
+    {
+        w.treeOptions->FullExpand();
+        Focus(*w.treeOptions);
+        for (int key = 0; key < 40 && w.treeOptions->Selected()->AbsoluteIndex() != TMinClientAssetsPage::kNode; ++key)
+        {
+            // Each node shown once the tree's change delay is over.
+            Press(*w.treeOptions, VK_DOWN);
+            win32ui::testing::AdvanceClock(100);
+        }
+        ASSERT_EQ(w.treeOptions->Selected()->AbsoluteIndex(), TMinClientAssetsPage::kNode);
+        TMinClientAssetsPage& page = PageOn<TMinClientAssetsPage>(w.tabMinValueClientAssets);
+        ClickModal(*page.bBtnMinClientAssetsAdd,
+                   {vcl::testing::TypeInto("edtValue", "C150"), vcl::testing::Click("btnOk")});
+        win32ui::testing::PumpMessages();
+        w.SelectNode(0);
+        win32ui::testing::PumpMessages();
+    };
+    const int leverageUse = TLeverageUsePage::kNode;
+    const Case cases[] = {
+        {"a current-price deviation without a closing-price one, a min. value row added",
+         {"[GENERAL]", "CheckMinClientAssets=1", "[ShortCheck]", "CurrPricePercent=-200"},
+         minValueRowAdded,
+         "ShortCheck",
+         "CurrPricePercent=-200"},
+        {"a current-price deviation without a closing-price one",
+         {"[GENERAL]", "[ShortCheck]", "CurrPricePercent=-200"},
+         visit({leverageUse, 0}),
+         "ShortCheck",
+         "CurrPricePercent=-200"},
+        {"a last-price deviation with a closing-price one of 0",
+         {"[GENERAL]", "[ShortCheck]", "PrevPricePercent=0", "LastPricePercent=5"},
+         visit({leverageUse, 0}),
+         "ShortCheck",
+         "LastPricePercent=5"},
+        {"a short check without marginal lists",
+         {"[GENERAL]", "[ShortCheck]", "Restricted=1"},
+         visit({leverageUse, 0}),
+         "ShortCheck",
+         "Restricted=1"},
+        {"a check by volume beside a restricted one",
+         {"[GENERAL]", "[ShortCheck]", "Restricted=1", "Volume=1", "[AssetSecurities]", "TQBR=SBER"},
+         visit({leverageUse, 0}),
+         "ShortCheck",
+         "Volume=1"},
+        {"the joint money limit beside a short check",
+         {"[GENERAL]", "UseOnlyMoneyLimitForOldMargin=1", "[ShortCheck]", "Restricted=1"},
+         visit({leverageUse, 0}),
+         "GENERAL",
+         "UseOnlyMoneyLimitForOldMargin=1"},
+        {"today's REPO without US trades", {"[GENERAL]", "CalcTodayRepo=1"}, visit({0}), "GENERAL", "CalcTodayRepo=1"},
+        {"unlocked REPO without today's REPO",
+         {"[GENERAL]", "NotLockedREPO=1"},
+         visit({0}),
+         "GENERAL",
+         "NotLockedREPO=1"},
+        {"the first REPO part without either REPO switch",
+         {"[GENERAL]", "DoCalcFirstRepo=1"},
+         visit({0}),
+         "GENERAL",
+         "DoCalcFirstRepo=1"},
+        {"an extra slash without extended sub-clients",
+         {"[GENERAL]", "AddExtraSlash=1"},
+         visit({0}),
+         "GENERAL",
+         "AddExtraSlash=1"},
+        {"the sub-clients' marginality without the marginality check",
+         {"[GENERAL]", "CheckTradeMarginalityForSubclient=1"},
+         visit({0}),
+         "GENERAL",
+         "CheckTradeMarginalityForSubclient=1"},
+        {"a rounded day value without a commission scale",
+         {"[GENERAL]", "RoundScaleCommissionOnDayValue=1"},
+         visit({0}),
+         "GENERAL",
+         "RoundScaleCommissionOnDayValue=1"},
+        {"cross trades retried without substituted codes",
+         {"[GENERAL]", "CheckClient=1", "CrossTradeRetry=1"},
+         visit({TClientSubstPage::kNode, 0}),
+         "GENERAL",
+         "CrossTradeRetry=1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        EXPECT_TRUE(Session(c.walk));
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
+            << StoredSection(c.section);
+    }
+}
+
+} // namespace
+} // namespace scrivel::testing
