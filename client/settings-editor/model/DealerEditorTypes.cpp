@@ -159,6 +159,8 @@ void TOptDealer::SetDefaults()
 
 void TOptDealer::Clear()
 {
+    LinesAsRead.clear();
+    SectionsAsRead.clear();
     IncludeAccruedInt.Clear();
 #define GENERAL_STRINGS(key, rule) key.Clear();
 #include "model/GeneralKeys.def"

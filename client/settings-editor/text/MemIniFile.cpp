@@ -309,6 +309,11 @@ TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName)
 
 TMemIniFile::~TMemIniFile() = default;
 
+bool SectionKeepsFileOrder(std::string_view section)
+{
+    return KeepsFileOrder(section);
+}
+
 char* TMemIniFile::TTextStore::Room(std::size_t size)
 {
     if (size > left_)
@@ -640,6 +645,36 @@ void TMemIniFile::AddLine(TLineStore& store, std::vector<TSection>& sections, st
     }
 }
 
+bool TMemIniFile::HoldsKey(const TLineStore& store, const TSection& section, std::string_view key)
+{
+    // The lines are in the order of their weights first: those that begin
+    // with the key and "=", in any case, stand together.
+    const TLines lines = LinesOf(store, section);
+    std::string probe(key);
+    probe += '=';
+    auto at = std::partition_point(lines.begin(), lines.end(),
+                                   [&probe](std::string_view line)
+                                   { return CompareNoCase(line.substr(0, probe.size()), probe) < 0; });
+    for (; at != lines.end() && CompareNoCase((*at).substr(0, probe.size()), probe) == 0; ++at)
+    {
+        if (LineHasKey(*at, key))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMemIniFile::AddReadLine(TLineStore& store, std::vector<TSection>& sections, std::size_t index,
+                              std::string_view key, std::string_view line)
+{
+    if (!sections[index].keepsOrder && HoldsKey(store, sections[index], key))
+    {
+        return;
+    }
+    AddLine(store, sections, index, line);
+}
+
 void TMemIniFile::EraseLine(TSection& section, TLineStore& store, std::size_t at)
 {
     const auto begin = store.lines.begin() + section.first;
@@ -704,10 +739,17 @@ TReadLine ReadLine(std::string_view raw)
     {
         return read;
     }
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+    if (line.front() == '[')
     {
-        read.kind = TReadLine::kHeader;
-        read.text = line.substr(1, line.size() - 2);
+        // As the dealer library reads a header: the name ends at the first
+        // "]" and what follows it is left out; "[]", or a "[" without a "]",
+        // starts no section, and the lines after it stay in the one before.
+        const std::size_t close = line.find(']', 1);
+        if (close != std::string_view::npos && close > 1)
+        {
+            read.kind = TReadLine::kHeader;
+            read.text = line.substr(1, close - 1);
+        }
         return read;
     }
     const std::size_t equals = line.find('=');
@@ -764,8 +806,8 @@ void TMemIniFile::ParseLine(std::string_view raw, bool stable, int& current)
     {
         return;
     }
-    AddLine(lines_, sections_, static_cast<std::size_t>(current),
-            stable && read.whole ? read.text : text_.Keep2(read.key, '=', read.value));
+    AddReadLine(lines_, sections_, static_cast<std::size_t>(current), read.key,
+                stable && read.whole ? read.text : text_.Keep2(read.key, '=', read.value));
 }
 
 // A piece's sections in the order of their first headers, found by their
@@ -870,8 +912,8 @@ void TMemIniFile::ParsePiece(std::string_view kept, TPiece& piece)
         }
         else if (current >= 0 && read.kind == TReadLine::kKeyLine)
         {
-            AddLine(piece.lines, piece.sections, static_cast<std::size_t>(current),
-                    read.whole ? read.text : piece.store.Keep2(read.key, '=', read.value));
+            AddReadLine(piece.lines, piece.sections, static_cast<std::size_t>(current), read.key,
+                        read.whole ? read.text : piece.store.Keep2(read.key, '=', read.value));
         }
     }
 }
@@ -954,8 +996,9 @@ void TMemIniFile::JoinPieces(std::vector<TPiece>& pieces, std::string_view kept)
             }
             else if (current >= 0 && read.kind == TReadLine::kKeyLine && piece.again[static_cast<std::size_t>(current)])
             {
-                AddLine(lines_, sections_, static_cast<std::size_t>(piece.joined[static_cast<std::size_t>(current)]),
-                        read.whole ? read.text : text_.Keep2(read.key, '=', read.value));
+                AddReadLine(lines_, sections_,
+                            static_cast<std::size_t>(piece.joined[static_cast<std::size_t>(current)]), read.key,
+                            read.whole ? read.text : text_.Keep2(read.key, '=', read.value));
             }
         }
     }

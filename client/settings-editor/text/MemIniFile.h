@@ -20,6 +20,10 @@
 namespace scrivel
 {
 
+// Whether a section of that name keeps its lines in the order given,
+// repeats included.
+bool SectionKeepsFileOrder(std::string_view section);
+
 class TMemIniFile : public vcl::TCustomIniFile
 {
 public:
@@ -310,6 +314,13 @@ private:
     static int FindKeyLine(TLines lines, std::string_view key);
     // The line into the section of that index, in its place.
     static void AddLine(TLineStore& store, std::vector<TSection>& sections, std::size_t index, std::string_view line);
+    // Whether the section holds a line of the key (any case).
+    static bool HoldsKey(const TLineStore& store, const TSection& section, std::string_view key);
+    // A key line as the file gives it: a key the section holds already
+    // keeps its first value, as the dealer library reads the file, unless
+    // the section keeps every line in its file order.
+    static void AddReadLine(TLineStore& store, std::vector<TSection>& sections, std::size_t index, std::string_view key,
+                            std::string_view line);
     static void EraseLine(TSection& section, TLineStore& store, std::size_t at);
     // The live sections' lines packed into an array of their size.
     static void PackLines(TLineStore& store, std::vector<TSection>& sections);

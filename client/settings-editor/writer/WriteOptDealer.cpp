@@ -1,5 +1,6 @@
 #include "writer/WriteOptDealer.h"
 
+#include "writer/LinesAsRead.h"
 #include "writer/WriterSteps.h"
 
 namespace scrivel
@@ -14,6 +15,7 @@ bool WriteOptDealer(TMemIniFileEx& file, const TOptDealer& dealer, const vcl::TS
     writer::WriteUserSections(file, dealer);
     writer::WriteClientAndTemplateSections(file, dealer);
     writer::WriteListSections(file, dealer);
+    RestoreLinesAsRead(file, dealer);
     return true;
 }
 

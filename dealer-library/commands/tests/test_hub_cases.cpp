@@ -3,6 +3,7 @@
 // program, and the fixtures' save-load-save identity.
 #include "EngineQueryInvoker.h"
 #include "FirmManager.h"
+#include "HubCaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -37,27 +38,8 @@ struct Case
     std::string file = "hub_cases.txt";
 };
 
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(Trimmed(text.substr(from, at == std::string::npos ? std::string::npos : at - from)));
-        if (at == std::string::npos)
-            return parts;
-        from = at + separator.size();
-    }
-}
+using HubCaseText::Split;
+using HubCaseText::Trimmed;
 
 // The case files: hub_cases.txt, then one file a settings family
 // (hub_cases_<family>.txt) in name order.

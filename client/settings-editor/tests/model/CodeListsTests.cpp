@@ -73,7 +73,8 @@ TEST_F(CodeListsTest, KeyValueAndDerivativesCodeSections)
     auto out = IniOf({});
     WriteClientToStringList(approved, "ComplexFIApprovedClients", *out);
     WriteFutClientCodesIndex(*out, "ChangeFutClientCodes", firm);
-    EXPECT_EQ(FileText(*out), "[ChangeFutClientCodes]|a1=q|B1=v1,v2|[ComplexFIApprovedClients]|C1=A|C1=B");
+    // A key met again keeps its first value, as the dealer library reads it.
+    EXPECT_EQ(FileText(*out), "[ChangeFutClientCodes]|a1=q|B1=v1,v2|[ComplexFIApprovedClients]|C1=A");
 }
 
 TEST_F(CodeListsTest, SmallSectionsReadAndWrite)

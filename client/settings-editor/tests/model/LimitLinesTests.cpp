@@ -108,8 +108,9 @@ TEST_F(LimitLinesTest, VolumeByTurnoverLines)
         got += Lines(r->classes) + "/" + Lines(r->instruments) + "/" + numbers + "/" + AnsiString(r->code) + ";";
     }
     EXPECT_EQ(got, "TQBR/<ALL>/10/20/ABCDEFGHIJKL;TQBR/SBER/-1/5/;");
-    EXPECT_EQ(Reports(), LineReport("T", "RestOrdVolumeByAvgTurnover_TQBR_instr_SBER=7") + " | " +
-                             LineReport("T", "RestOrdVolumeByAvgTurnover_TQTF=x") + " | " +
+    // The key met again in other letters is not read at all: the dealer
+    // library reads the first.
+    EXPECT_EQ(Reports(), LineReport("T", "RestOrdVolumeByAvgTurnover_TQTF=x") + " | " +
                              LineReport("T", "RestOrdVolumeByAvgTurnover_TQTF_Instr_A="));
 }
 

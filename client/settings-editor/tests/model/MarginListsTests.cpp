@@ -86,7 +86,7 @@ TEST_F(MarginListsTest, TheDifferenceFormRewritesAWholeListOrNothing)
 
 TEST_F(MarginListsTest, CorrelationsReadInAnyCaseAndWriteTheirValueForm)
 {
-    auto ini = IniOf({"[clA_Margin]", "SBER_CORRELATION=GAZP,0.5,RUB,-1,1", "sber_correlation=LKOH,x,USD,0.2,2.6",
+    auto ini = IniOf({"[clA_Margin]", "SBER_CORRELATION=GAZP,0.5,RUB,-1,1", "gazp_correlation=LKOH,x,USD,0.2,2.6",
                       "VTBR_CORRELATION=ABCDEFGHIJKLM,1,RUB,1,1", "MTSS_CORRELATION=,1", "[AddCorrelation]",
                       "SBER=GAZP,1,RUB,1,0"});
     TOwnedList<TCorrelationItem> margin;
@@ -98,8 +98,8 @@ TEST_F(MarginListsTest, CorrelationsReadInAnyCaseAndWriteTheirValueForm)
     auto out = IniOf({});
     WriteCorrelations("clA_Margin", "_CORRELATION", margin, true, *out, nullptr);
     WriteCorrelations("AddCorrelation", "", library, true, *out, nullptr);
-    EXPECT_EQ(FileText(*out), "[AddCorrelation]|SBER=GAZP,1,RUB,1,0|[clA_Margin]|SBER_CORRELATION=GAZP,0.5,RUB,0,1|"
-                              "sber_CORRELATION=LKOH,0,USD,0.2,3");
+    EXPECT_EQ(FileText(*out), "[AddCorrelation]|SBER=GAZP,1,RUB,1,0|[clA_Margin]|gazp_CORRELATION=LKOH,0,USD,0.2,3|"
+                              "SBER_CORRELATION=GAZP,0.5,RUB,0,1");
 }
 
 TEST_F(MarginListsTest, LossLimitNegativeMoneyAndKeyClasses)

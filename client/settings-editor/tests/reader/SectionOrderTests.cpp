@@ -46,8 +46,9 @@ TEST_F(SectionOrderTest, SectionsOutOfOrderAndMetAgainJoinTheirFirstSpelling)
     EXPECT_EQ(Lines(lines), "x=1|z=3");
     ini->ReadSectionValues("a", lines);
     EXPECT_EQ(Lines(lines), "w=4|y=2");
+    // The key met again keeps its first value.
     ini->ReadSectionValues(Cp1251("ТЕСТ"), lines);
-    EXPECT_EQ(Lines(lines), "k=1|k=2");
+    EXPECT_EQ(Lines(lines), "k=1");
     // The derivatives client codes keep the file's order.
     ini->ReadSectionValues("CHANGEFUTCLIENTCODES_F", lines);
     EXPECT_EQ(Lines(lines), "B=1|A=2");

@@ -114,22 +114,51 @@ TEST_F(MemIniFileTest, SectionNamesHoldWhileSectionsComeAndGo)
     EXPECT_EQ(ini.ReadString(AnsiString(names[0]), "k", "-"), "1");
 }
 
-TEST_F(MemIniFileTest, SortedSectionsKeepEachLineOnceAndAnswerTheFirstInOrder)
+// A key met again in a section, in any case, keeps the value read first,
+// as the dealer library reads the file.
+TEST_F(MemIniFileTest, SortedSectionsKeepEachKeyOnceWithTheValueReadFirst)
 {
     const AnsiString path = Path("lines.ini");
-    Write(path, "[S]\nb=2\na=1\nk=2\nk=1\na=1\n[T]\nx=a;b\n");
+    Write(path, "[S]\nb=2\na=1\nk=2\nK=1\na=1\n[T]\nx=a;b\n");
     TMemIniFileEx ini(path);
     TStringList lines;
     ini.ReadSectionValues("S", lines);
-    EXPECT_EQ(lines.CommaText(), "a=1,b=2,k=1,k=2");
-    EXPECT_EQ(ini.ReadString("S", "K", ""), "1");
+    EXPECT_EQ(lines.CommaText(), "a=1,b=2,k=2");
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "2");
     ini.ReadSection("S", lines);
-    EXPECT_EQ(lines.CommaText(), "a,b,k,k");
+    EXPECT_EQ(lines.CommaText(), "a,b,k");
     EXPECT_EQ(ini.ReadString("T", "x", ""), "a");
     EXPECT_TRUE(ini.ValueExists("s", "B"));
     EXPECT_FALSE(ini.ValueExists("S", "c"));
     EXPECT_TRUE(ini.SectionExists("t"));
     EXPECT_FALSE(ini.SectionExists("U"));
+}
+
+// Headers and keys met again read as the dealer library reads them, in one
+// pass and in pieces on several threads: a header's name ends at its first
+// "]"; "[]" and a "[" without "]" start no section, the lines after them
+// staying in the section before; a key met again, here or in the section
+// met again later (a piece of its own), keeps its first value.
+TEST_F(MemIniFileTest, HeadersAndKeysMetAgainReadAsTheDealerLibraryReadsThem)
+{
+    const std::string text = "[COMMISSION]x\nVAT=20\n[GENERAL]\nCheckUser=1\n[]\nUseCommissionScale=1\n"
+                             "[COMMISSION\nLimitsInLots=0\n[A]B]\nk=1\n[COMMISSION=5\nVAT=7\n"
+                             "[general]\ncheckuser=0\nCHECKUSER=2\nUseCommissionScale=3\nLast=1\n";
+    for (const int threads : {1, 3})
+    {
+        SCOPED_TRACE(threads);
+        TMemIniFileEx ini("");
+        ini.ParseText(text, threads);
+        TStringList lines;
+        ini.ReadSections(lines);
+        EXPECT_EQ(lines.CommaText(), "A,COMMISSION,GENERAL");
+        ini.ReadSectionValues("COMMISSION", lines);
+        EXPECT_EQ(lines.CommaText(), "VAT=20");
+        ini.ReadSectionValues("GENERAL", lines);
+        EXPECT_EQ(lines.CommaText(), "CheckUser=1,Last=1,LimitsInLots=0,UseCommissionScale=1");
+        ini.ReadSectionValues("A", lines);
+        EXPECT_EQ(lines.CommaText(), "k=1,VAT=7");
+    }
 }
 
 // A key is found as the system's collation compares names, letter case

@@ -1,0 +1,388 @@
+// A library opened in the settings editor and accepted with no change is
+// read by the dealer-library module as before. Every library the project
+// holds (the editor's and the module's fixtures, the example library, the
+// fuzz seeds) and a small library of each kind of line the two sides once
+// read apart goes through the module's reader, the editor's reader and
+// writer as an unchanged open and Accept run them, the module's store and
+// the module's reader again. The module's dictionary and its answers to
+// every question of its case tables are compared before and after: each
+// difference is one the table below expects, together with the load-error
+// row that tells the person of it. A second open and Accept of the stored
+// library stores the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "EngineQueryInvoker.h"
+#include "FirmManager.h"
+#include "tests/HubCaseText.h"
+#include "RecordingHost.h"
+#include "TIniParser.h"
+#include "host/HostCallbacks.h"
+#include "host/HostServices.h"
+#include "reader/ReadOptDealer.h"
+#include "text/MemIniFile.h"
+#include "text/MessageSink.h"
+#include "writer/LinesAsRead.h"
+#include "writer/WriteOptDealer.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const char kFirm[] = "CROSS";
+const fs::path kRoot = CROSS_ROOT;
+const fs::path kHubFixtures = kRoot / "dealer-library/commands/tests/hub_fixtures";
+
+// The classes the back office hands the editor: those the libraries name.
+const char* const kClasses[] = {"TQBR", "TQTF", "SPBFUT", "EQBR", "TQOB", "TQCB", "CETS", "SPBOPT", "EQNE",
+                                "TQDE", "TQIF", "TQPI",   "TQUD", "FQBR", "RPMA", "RPMO", "PSOB",   "TQIR"};
+const int kUsers[] = {1, 2, 5, 7, 12};
+
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using HubCaseText::Split;
+using HubCaseText::Trimmed;
+
+// ---- The module's side
+
+// A question of the module's case tables: a getter or an engine query and
+// its arguments.
+struct Question
+{
+    std::string call;
+    std::vector<std::string> args;
+    bool operator<(const Question& other) const { return std::tie(call, args) < std::tie(other.call, other.args); }
+};
+
+// Every read-only question the module's case tables ask, each once.
+const std::vector<Question>& Questions()
+{
+    static const std::vector<Question> questions = []
+    {
+        std::set<Question> found;
+        for (const auto& entry : fs::directory_iterator(kHubFixtures.parent_path()))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("hub_cases", 0) != 0 || entry.path().extension() != ".txt")
+                continue;
+            std::ifstream file(entry.path());
+            std::string line;
+            while (std::getline(file, line))
+            {
+                if (Trimmed(line).empty() || line[0] == '#')
+                    continue;
+                const std::vector<std::string> fields = Split(line, "|");
+                if (fields.size() != 6 || fields[0] == "-")
+                    continue;
+                Question q{fields[1], {}};
+                if (fields[2] != "-")
+                    q.args = Split(fields[2], " ");
+                // A null out pointer asks nothing of the library.
+                if (std::find(q.args.begin(), q.args.end(), "null") != q.args.end())
+                    continue;
+                if (q.call.rfind("Get", 0) == 0 || DL::IsEngineQuery(q.call))
+                    found.insert(q);
+            }
+        }
+        return std::vector<Question>(found.begin(), found.end());
+    }();
+    return questions;
+}
+
+// What the module holds of a library text: its dictionary (section and
+// key in upper case, the first value of each, as its getters find them)
+// and its answers to the questions.
+struct ModuleView
+{
+    std::map<std::pair<std::string, std::string>, std::string> dictionary;
+    std::vector<std::string> answers;
+};
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+ModuleView ModuleRead(const std::string& text)
+{
+    ModuleView view;
+    TIniParser parser;
+    parser.InitFromText(text, ';');
+    for (const auto& [name, section] : parser.GetSections())
+    {
+        for (const auto& [key, value] : section)
+        {
+            view.dictionary.emplace(std::make_pair(Upper(name), Upper(std::string(key))), std::string(value));
+        }
+    }
+    EXPECT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, text), MDL_OK);
+    for (const Question& q : Questions())
+    {
+        int32_t code = 0;
+        std::string out;
+        if (DL::IsEngineQuery(q.call))
+        {
+            DL::InvokeEngineQuery(q.call, kFirm, q.args, out);
+        }
+        else
+        {
+            std::vector<void*> handed;
+            DL::InvokeHubCall(q.call, kFirm, q.args, code, out, &handed);
+            for (void* block : handed)
+            {
+                void* holder = block;
+                MDL_FreeMemory(kFirm, &holder);
+            }
+        }
+        view.answers.push_back(std::to_string(code) + " " + out);
+    }
+    EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    return view;
+}
+
+// The module's store of a text the editor hands it.
+std::string Stored(std::string text)
+{
+    EXPECT_EQ(MDL_NormaliseSettingsText(text), MDL_OK);
+    return text;
+}
+
+// ---- The editor's side
+
+struct EditorSave
+{
+    std::string text;
+    std::vector<std::string> rows;
+};
+
+// The library opened as the editor opens a file and accepted unchanged.
+EditorSave EditorOpenAndAccept(const std::string& text)
+{
+    using namespace scrivel;
+    EditorSave save;
+    TMemIniFileEx file("");
+    file.ParseText(text);
+    TOptDealer dealer;
+    AnsiString limitKinds;
+    for (const AnsiString& row : ReadOptDealer(file, dealer, limitKinds))
+        save.rows.push_back(LoadErrorRowText(row));
+    vcl::TStringList codes;
+    for (const char* code : kClasses)
+        codes.Add(code);
+    // The reading let go of the sections it read: the window reads the
+    // file again for the lines it keeps as read.
+    TMemIniFileEx again("");
+    again.ParseText(text);
+    KeepLinesAsRead(again, dealer, codes);
+    TMemIniFileEx written("");
+    WriteOptDealer(written, dealer, codes);
+    vcl::TStringList lines;
+    written.BuildLines(lines);
+    save.text = lines.Text();
+    return save;
+}
+
+class Host
+{
+public:
+    Host()
+    {
+        int id = 1;
+        for (const char* code : kClasses)
+            host_.classesEx.push_back(scrivel::testing::ClassInfoEx(id++, code, code, code));
+        for (const int user : kUsers)
+            host_.users.push_back(scrivel::testing::UserInfo(user, "First", "Middle", "User" + std::to_string(user)));
+        host_.RegisterAll();
+        int rights = 0;
+        EXPECT_TRUE(scrivel::ResolveHostCallbacks(rights));
+        std::vector<scrivel::TDEClassRecord> list;
+        scrivel::LoadClassList(list);
+    }
+
+private:
+    scrivel::testing::RecordingHost host_;
+};
+
+// ---- The libraries
+
+struct Library
+{
+    std::string name;
+    std::string text;
+};
+
+void AddFiles(std::vector<Library>& libraries, const fs::path& folder, const std::string& extension)
+{
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
+            paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& path : paths)
+        libraries.push_back({fs::relative(path, kRoot).string(), ReadWhole(path)});
+}
+
+std::vector<Library> Libraries()
+{
+    std::vector<Library> libraries;
+    AddFiles(libraries, kRoot / "client/settings-editor/tests/fixtures", ".ini");
+    AddFiles(libraries, kRoot / "client/settings-editor/tests/fuzz/seeds/file", "");
+    AddFiles(libraries, kHubFixtures, ".ini");
+    AddFiles(libraries, kRoot / "dealer-library/model/tests/fuzz/seeds/reader", "");
+    AddFiles(libraries, kRoot / "Applications/Hestorwin/examples/dealerlibs", ".ini");
+    AddFiles(libraries, CROSS_LIBRARIES, ".ini");
+    return libraries;
+}
+
+// ---- What may differ
+
+// A difference the module shows after the save: the library's path, the
+// difference's text and a part of the load-error row that told the person
+// of it ("-" where none tells yet).
+struct Expected
+{
+    const char* library;
+    const char* difference;
+    const char* row;
+};
+
+const std::vector<Expected> kExpected = {
+#define CROSS_DIFFERENCE(library, difference, row) {library, difference, row},
+#include "ExpectedDifferences.def"
+#undef CROSS_DIFFERENCE
+};
+
+// A text on one line: its line ends and other control bytes as escapes.
+std::string Escaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text)
+    {
+        if (c == '\r')
+            escaped += "\\r";
+        else if (c == '\n')
+            escaped += "\\n";
+        else if (static_cast<unsigned char>(c) < 0x20)
+            escaped += "\\x" + std::string(1, "0123456789abcdef"[(c >> 4) & 15]) + "0123456789abcdef"[c & 15];
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// A value as the module's list readers take it: blanks next to a comma
+// are not part of the items.
+std::string ListText(const std::string& value)
+{
+    std::string text;
+    for (const std::string& item : Split(value, ","))
+        text += item + ",";
+    return text;
+}
+
+std::vector<std::string> Differences(const ModuleView& before, const ModuleView& after)
+{
+    std::vector<std::string> found;
+    std::set<std::pair<std::string, std::string>> keys;
+    for (const auto& [key, value] : before.dictionary)
+        keys.insert(key);
+    for (const auto& [key, value] : after.dictionary)
+        keys.insert(key);
+    for (const auto& key : keys)
+    {
+        const auto was = before.dictionary.find(key);
+        const auto is = after.dictionary.find(key);
+        const std::string wasText = was == before.dictionary.end() ? "(none)" : was->second;
+        const std::string isText = is == after.dictionary.end() ? "(none)" : is->second;
+        if (ListText(wasText) != ListText(isText))
+            found.push_back(Escaped("dictionary " + key.first + "|" + key.second + ": " + wasText + " -> " + isText));
+    }
+    for (std::size_t i = 0; i < Questions().size(); ++i)
+    {
+        if (before.answers[i] == after.answers[i])
+            continue;
+        std::string asked = "question " + Questions()[i].call;
+        for (const std::string& arg : Questions()[i].args)
+            asked += " " + arg;
+        found.push_back(Escaped(asked + ": " + before.answers[i] + " -> " + after.answers[i]));
+    }
+    return found;
+}
+
+TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
+{
+    Host host;
+    std::set<const Expected*> met;
+    for (const Library& library : Libraries())
+    {
+        SCOPED_TRACE(library.name);
+        const ModuleView before = ModuleRead(library.text);
+        const EditorSave first = EditorOpenAndAccept(library.text);
+        const std::string stored = Stored(first.text);
+        const ModuleView after = ModuleRead(stored);
+        std::vector<std::string> differences = Differences(before, after);
+        // What the module's store changes of the library by itself, with no
+        // editor at all, is told apart: it is the module's to mend.
+        // A text the store refuses (one the module holds no section of) is
+        // stored by none.
+        std::string alone = library.text;
+        if (MDL_NormaliseSettingsText(alone) != MDL_OK)
+            alone = library.text;
+        const std::vector<std::string> byTheStore = Differences(before, ModuleRead(alone));
+        for (std::string& difference : differences)
+        {
+            if (std::find(byTheStore.begin(), byTheStore.end(), difference) != byTheStore.end())
+                difference = "the module's store alone: " + difference;
+        }
+        // The stored library opened and accepted again stores the same bytes.
+        if (Stored(EditorOpenAndAccept(stored).text) != stored)
+            differences.push_back("a second open and Accept stores other bytes");
+        for (const std::string& difference : differences)
+        {
+            const Expected* matched = nullptr;
+            for (const Expected& expected : kExpected)
+            {
+                if (library.name == expected.library && difference == expected.difference)
+                {
+                    matched = &expected;
+                    break;
+                }
+            }
+            if (matched == nullptr)
+            {
+                ADD_FAILURE() << "the module reads differently after the save: " << difference;
+                continue;
+            }
+            met.insert(matched);
+            if (std::string(matched->row) != "-")
+            {
+                const bool told =
+                    std::any_of(first.rows.begin(), first.rows.end(),
+                                [&](const std::string& row) { return row.find(matched->row) != std::string::npos; });
+                EXPECT_TRUE(told) << difference << " is not told by a row holding \"" << matched->row << "\"";
+            }
+        }
+    }
+    for (const Expected& expected : kExpected)
+        EXPECT_TRUE(met.count(&expected) != 0)
+            << "no longer differs: " << expected.library << " " << expected.difference;
+}
+
+} // namespace
