@@ -32,7 +32,6 @@
 #include "reader/ReadOptDealer.h"
 #include "text/MemIniFile.h"
 #include "text/MessageSink.h"
-#include "writer/LinesAsRead.h"
 #include "writer/WriteOptDealer.h"
 
 namespace
@@ -186,11 +185,6 @@ EditorSave EditorOpenAndAccept(const std::string& text)
     vcl::TStringList codes;
     for (const char* code : kClasses)
         codes.Add(code);
-    // The reading let go of the sections it read: the window reads the
-    // file again for the lines it keeps as read.
-    TMemIniFileEx again("");
-    again.ParseText(text);
-    KeepLinesAsRead(again, dealer, codes);
     TMemIniFileEx written("");
     WriteOptDealer(written, dealer, codes);
     vcl::TStringList lines;

@@ -159,8 +159,6 @@ void TOptDealer::SetDefaults()
 
 void TOptDealer::Clear()
 {
-    LinesAsRead.clear();
-    SectionsAsRead.clear();
     IncludeAccruedInt.Clear();
 #define GENERAL_STRINGS(key, rule) key.Clear();
 #include "model/GeneralKeys.def"

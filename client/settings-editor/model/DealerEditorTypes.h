@@ -631,37 +631,6 @@ const std::vector<TGeneralKey>& GeneralKeys();
 
 // --------------------------------------------------------------- TOptDealer
 
-// A line of the file as it was read, where a save of the model as read
-// would not give it back: a key the writer leaves out or spells otherwise,
-// or one the writer adds. The dealer library reads the file: what the
-// person did not change goes back as the library read it.
-struct TLineAsRead
-{
-    AnsiString section;
-    AnsiString key;
-    // The file's value; none when the file has no such key.
-    bool inFile = false;
-    AnsiString value;
-    // What the writer wrote of the key when the file was read; none when it
-    // left it out.
-    bool written = false;
-    AnsiString writtenValue;
-    // Whether the writer wrote the section when the file was read, and
-    // whether the file has it.
-    bool sectionWritten = false;
-    bool sectionInFile = false;
-};
-
-// A section that keeps its lines in their file order, as read and as the
-// writer wrote it when the file was read (none when it left it out).
-struct TSectionAsRead
-{
-    AnsiString section;
-    std::vector<AnsiString> lines;
-    bool written = false;
-    std::vector<AnsiString> writtenLines;
-};
-
 class TOptDealer : public vcl::TObject
 {
 public:
@@ -709,11 +678,6 @@ public:
 #define FIRM_ROWS(field, record, ...) TOwnedList<record> field;
 #define FIRM_SECTION_STRINGS(field, rule, content, ...) vcl::TStringList field;
 #include "model/FirmLists.def"
-
-    // The lines of the file the writer would not give back, kept when the
-    // file is read (writer/LinesAsRead.h).
-    std::vector<TLineAsRead> LinesAsRead;
-    std::vector<TSectionAsRead> SectionsAsRead;
 
     // GENERAL keys that fill two fields.
     int DetailedDebugLog = 0;

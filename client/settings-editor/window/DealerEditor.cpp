@@ -17,7 +17,6 @@
 #include "text/MemIniFile.h"
 #include "vcl/Dialogs.h"
 #include "windows.h"
-#include "writer/LinesAsRead.h"
 #include "writer/WriteOptDealer.h"
 
 using namespace vcl;
@@ -394,18 +393,6 @@ bool TformDealerEditor::LoadSettingsFile(const AnsiString& path, const AnsiStrin
     {
         TMemIniFileEx file(path);
         rows = ReadOptDealer(file, *optDealer_, allLimitKinds_);
-    }
-    {
-        // What a save of the model would not give back goes back as read;
-        // the reading let go of the sections it read, so the file is read
-        // again for them.
-        TMemIniFileEx file(path);
-        TStringList codes;
-        for (const TDEClassRecord& record : hostClasses_)
-        {
-            codes.Add(record.Code);
-        }
-        KeepLinesAsRead(file, *optDealer_, codes);
     }
     return AcceptLoadErrors(name, std::move(rows));
 }

@@ -1,6 +1,5 @@
 #include "writer/WriteOptDealer.h"
 
-#include "writer/LinesAsRead.h"
 #include "writer/WriterSteps.h"
 
 namespace scrivel
@@ -15,7 +14,6 @@ bool WriteOptDealer(TMemIniFileEx& file, const TOptDealer& dealer, const vcl::TS
     writer::WriteUserSections(file, dealer);
     writer::WriteClientAndTemplateSections(file, dealer);
     writer::WriteListSections(file, dealer);
-    RestoreLinesAsRead(file, dealer);
     return true;
 }
 
