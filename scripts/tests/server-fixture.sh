@@ -10,9 +10,9 @@
 # empty run folder (0700) holding db-password; PORT, a claimed free port;
 # and the functions fail (counts into $failures), as_pg, psql_db,
 # setup_run BIN_DIR (lays out $RUN with scripts/setup-run.sh),
-# start_server (starts hestor from $RUN/prog and waits until it has read its
-# users), stop_server. At exit the server is stopped and the database and
-# WORK are removed.
+# start_server (starts hestor from $RUN/prog and waits until every module
+# of its port is bound), stop_server. At exit the server is stopped and the
+# database and WORK are removed.
 
 # A port claimed free: one only probed free can be taken by another test
 # between the probe and the server's bind, and a port of the system's range
@@ -155,12 +155,10 @@ hold_library_end() {
     ((status == 0)) || fail "the holder failed: $(cat "$WORK/holder.out")"
 }
 
-# The port's dealer libraries, then the server; the dealer-library module
-# serves the port a moment after its last line.
+# The port's dealer libraries, then the server.
 start_with_dealer_libraries() {
     dealer_libraries
-    start_server || return 1
-    sleep 1
+    start_server
 }
 
 # A test program as a client of the server: the log-on and its password
@@ -178,7 +176,7 @@ start_server() {
     (cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &
     SERVER_PID=$!
     for _ in $(seq 1 600); do
-        if port_in_use "$PORT" && grep -a -q 'Loaded [0-9]* users in index' "$RUN/prog/hestor.log" 2>/dev/null; then
+        if port_in_use "$PORT" && grep -a -q -F "Instance of port [$PORT] started" "$RUN/prog/hestor.log" 2>/dev/null; then
             return 0
         fi
         kill -0 "$SERVER_PID" 2>/dev/null || break
