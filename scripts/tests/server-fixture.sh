@@ -204,31 +204,38 @@ fixture_cleanup() {
 
 # An Xvfb of the test's own: on the first display from FIRST to LAST that no
 # other X server holds (its lock file and socket absent) and that is ours
-# once it answers (another test starting at the same moment may take the
-# number first: its lock file then names another process). Sets
+# once the Xvfb says so. Xvfb writes the display's number to the file of
+# -displayfd only once it listens on it; it never does when it could not take
+# the number (another test starting at the same moment took it first, or a
+# server that is ending still holds its sockets), and then ends. An answer
+# on the display alone would not tell whose server gave it. Sets
 # XVFB_DISPLAY (":N") and XVFB_PID, and answers 1 when no display could be
 # started. The caller stops it by its process id.
 start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log file>
-    local n pid
+    local n pid number said=$4.display
     XVFB_DISPLAY=""
     XVFB_PID=""
     for n in $(seq "$1" "$2"); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 "$3" -nolisten tcp >"$4" 2>&1 &
+        : >"$said"
+        Xvfb ":$n" -screen 0 "$3" -nolisten tcp -displayfd 3 3>"$said" >"$4" 2>&1 &
         pid=$!
-        for _ in $(seq 1 100); do
-            if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
-                [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]] && XVFB_PID=$pid
-                break
-            fi
+        number=""
+        # A started Xvfb says its number or ends; a loaded machine may take
+        # its time for either (two minutes at most).
+        for _ in $(seq 1 1200); do
+            IFS= read -r number <"$said" && break
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
-        if [[ -n $XVFB_PID ]]; then
+        [[ -n $number ]] || IFS= read -r number <"$said"
+        if [[ $number == "$n" ]] && kill -0 "$pid" 2>/dev/null; then
+            XVFB_PID=$pid
             XVFB_DISPLAY=":$n"
             return 0
         fi
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
     done
     return 1
 }
