@@ -61,7 +61,7 @@ psql_db() {
 wait_ready() { # <ready file> <client pid>
     for _ in $(seq 1 1200); do
         [[ -e $1 ]] && return 0
-        kill -0 "$2" 2>/dev/null || break
+        still_running "$2" || break
         sleep 0.1
     done
     [[ -e $1 ]]
@@ -139,7 +139,7 @@ hold_library_begin() { # <command...>
     exec {HOLD_FD}>"$WORK/hold"
     for _ in $(seq 1 600); do
         grep -q "HOLDING A" "$WORK/holder.out" 2>/dev/null && break
-        kill -0 "$HOLDER_PID" 2>/dev/null || break
+        still_running "$HOLDER_PID" || break
         sleep 0.1
     done
     grep -q "HOLDING A" "$WORK/holder.out" && return 0
@@ -171,6 +171,18 @@ as_velcore_client() {
         VELCORE_SERVER_PASSWORD_FILE="$password_file" "$@"
 }
 
+# Whether a process this shell started in the background still runs, as
+# the shell's own table of its children has it. Its process id alone may
+# name another process once it has ended (ids come round within a minute on
+# a busy machine), and a signal sent by that id would hit that one.
+still_running() { # <process id>
+    local p
+    for p in $(jobs -rp); do
+        [[ $p == "$1" ]] && return 0
+    done
+    return 1
+}
+
 start_server() {
     rm -f "$RUN/prog/hestor.log"
     (cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &
@@ -179,7 +191,7 @@ start_server() {
         if port_in_use "$PORT" && grep -a -q -F "Instance of port [$PORT] started" "$RUN/prog/hestor.log" 2>/dev/null; then
             return 0
         fi
-        kill -0 "$SERVER_PID" 2>/dev/null || break
+        still_running "$SERVER_PID" || break
         sleep 0.1
     done
     fail "the server did not get ready on $PORT: $(tail -20 "$WORK/console")"
@@ -187,12 +199,12 @@ start_server() {
 }
 stop_server() {
     [[ -n $SERVER_PID ]] || return 0
-    kill -TERM "$SERVER_PID" 2>/dev/null
+    still_running "$SERVER_PID" && kill -TERM "$SERVER_PID" 2>/dev/null
     for _ in $(seq 1 300); do
-        kill -0 "$SERVER_PID" 2>/dev/null || break
+        still_running "$SERVER_PID" || break
         sleep 0.1
     done
-    kill -KILL "$SERVER_PID" 2>/dev/null
+    still_running "$SERVER_PID" && kill -KILL "$SERVER_PID" 2>/dev/null
     wait "$SERVER_PID" 2>/dev/null
     SERVER_PID=""
 }
@@ -225,16 +237,16 @@ start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log fi
         # its time for either (two minutes at most).
         for _ in $(seq 1 1200); do
             IFS= read -r number <"$said" && break
-            kill -0 "$pid" 2>/dev/null || break
+            still_running "$pid" || break
             sleep 0.1
         done
         [[ -n $number ]] || IFS= read -r number <"$said"
-        if [[ $number == "$n" ]] && kill -0 "$pid" 2>/dev/null; then
+        if [[ $number == "$n" ]] && still_running "$pid"; then
             XVFB_PID=$pid
             XVFB_DISPLAY=":$n"
             return 0
         fi
-        kill "$pid" 2>/dev/null
+        still_running "$pid" && kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
     return 1
