@@ -35,8 +35,6 @@ ANALYZE;
 SQL
 
 start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
 postmaster=$(head -1 "$(fact HESTOR_PG_CLUSTER_DIR)/data/postmaster.pid" 2>/dev/null)
 [[ $postmaster =~ ^[0-9]+$ ]] || { echo "no postmaster found in the cluster's folder"; exit 1; }
 

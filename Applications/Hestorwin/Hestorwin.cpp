@@ -439,6 +439,9 @@ CHestorwin::InstanceResult CHestorwin::StartInstance(const hestor::SettingsFile:
 
     if (instance.SectionExist("GateOptions"))
         BindGates(instance, port);
+    // The listener took connections since before the modules were bound; from
+    // here on every module of the port answers them.
+    devent(10, "Instance of port [%d] started", port);
     return InstanceResult::Started;
 }
 

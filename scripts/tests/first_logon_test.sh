@@ -23,14 +23,8 @@ setup() {
 
 log_on() {
     local what=$1 out status
-    # The module marks itself ready a moment after its last line: a refused
-    # first try is tried again, a few times at most.
-    for _ in 1 2 3; do
-        out=$("$CLIENT" "$PORT" "$RUN/client.ini" administrator "$RUN/admin/password" 2>&1)
-        status=$?
-        ((status == 0)) && break
-        sleep 1
-    done
+    out=$("$CLIENT" "$PORT" "$RUN/client.ini" administrator "$RUN/admin/password" 2>&1)
+    status=$?
     ((status == 0)) || fail "$what: the first administrator could not log on: $out
 $(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
     [[ $out == *"OpenSSL_Provider: established"* ]] || fail "$what: no log-on with the password over TLS: $out"

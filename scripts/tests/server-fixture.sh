@@ -10,9 +10,9 @@
 # empty run folder (0700) holding db-password; PORT, a claimed free port;
 # and the functions fail (counts into $failures), as_pg, psql_db,
 # setup_run BIN_DIR (lays out $RUN with scripts/setup-run.sh),
-# start_server (starts hestor from $RUN/prog and waits until it has read its
-# users), stop_server. At exit the server is stopped and the database and
-# WORK are removed.
+# start_server (starts hestor from $RUN/prog and waits until every module
+# of its port is bound), stop_server. At exit the server is stopped and the
+# database and WORK are removed.
 
 # A port claimed free: one only probed free can be taken by another test
 # between the probe and the server's bind, and a port of the system's range
@@ -61,7 +61,7 @@ psql_db() {
 wait_ready() { # <ready file> <client pid>
     for _ in $(seq 1 1200); do
         [[ -e $1 ]] && return 0
-        kill -0 "$2" 2>/dev/null || break
+        still_running "$2" || break
         sleep 0.1
     done
     [[ -e $1 ]]
@@ -139,7 +139,7 @@ hold_library_begin() { # <command...>
     exec {HOLD_FD}>"$WORK/hold"
     for _ in $(seq 1 600); do
         grep -q "HOLDING A" "$WORK/holder.out" 2>/dev/null && break
-        kill -0 "$HOLDER_PID" 2>/dev/null || break
+        still_running "$HOLDER_PID" || break
         sleep 0.1
     done
     grep -q "HOLDING A" "$WORK/holder.out" && return 0
@@ -155,12 +155,10 @@ hold_library_end() {
     ((status == 0)) || fail "the holder failed: $(cat "$WORK/holder.out")"
 }
 
-# The port's dealer libraries, then the server; the dealer-library module
-# serves the port a moment after its last line.
+# The port's dealer libraries, then the server.
 start_with_dealer_libraries() {
     dealer_libraries
-    start_server || return 1
-    sleep 1
+    start_server
 }
 
 # A test program as a client of the server: the log-on and its password
@@ -173,15 +171,27 @@ as_velcore_client() {
         VELCORE_SERVER_PASSWORD_FILE="$password_file" "$@"
 }
 
+# Whether a process this shell started in the background still runs, as
+# the shell's own table of its children has it. Its process id alone may
+# name another process once it has ended (ids come round within a minute on
+# a busy machine), and a signal sent by that id would hit that one.
+still_running() { # <process id>
+    local p
+    for p in $(jobs -rp); do
+        [[ $p == "$1" ]] && return 0
+    done
+    return 1
+}
+
 start_server() {
     rm -f "$RUN/prog/hestor.log"
     (cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &
     SERVER_PID=$!
     for _ in $(seq 1 600); do
-        if port_in_use "$PORT" && grep -a -q 'Loaded [0-9]* users in index' "$RUN/prog/hestor.log" 2>/dev/null; then
+        if port_in_use "$PORT" && grep -a -q -F "Instance of port [$PORT] started" "$RUN/prog/hestor.log" 2>/dev/null; then
             return 0
         fi
-        kill -0 "$SERVER_PID" 2>/dev/null || break
+        still_running "$SERVER_PID" || break
         sleep 0.1
     done
     fail "the server did not get ready on $PORT: $(tail -20 "$WORK/console")"
@@ -189,12 +199,12 @@ start_server() {
 }
 stop_server() {
     [[ -n $SERVER_PID ]] || return 0
-    kill -TERM "$SERVER_PID" 2>/dev/null
+    still_running "$SERVER_PID" && kill -TERM "$SERVER_PID" 2>/dev/null
     for _ in $(seq 1 300); do
-        kill -0 "$SERVER_PID" 2>/dev/null || break
+        still_running "$SERVER_PID" || break
         sleep 0.1
     done
-    kill -KILL "$SERVER_PID" 2>/dev/null
+    still_running "$SERVER_PID" && kill -KILL "$SERVER_PID" 2>/dev/null
     wait "$SERVER_PID" 2>/dev/null
     SERVER_PID=""
 }
@@ -206,31 +216,38 @@ fixture_cleanup() {
 
 # An Xvfb of the test's own: on the first display from FIRST to LAST that no
 # other X server holds (its lock file and socket absent) and that is ours
-# once it answers (another test starting at the same moment may take the
-# number first: its lock file then names another process). Sets
+# once the Xvfb says so. Xvfb writes the display's number to the file of
+# -displayfd only once it listens on it; it never does when it could not take
+# the number (another test starting at the same moment took it first, or a
+# server that is ending still holds its sockets), and then ends. An answer
+# on the display alone would not tell whose server gave it. Sets
 # XVFB_DISPLAY (":N") and XVFB_PID, and answers 1 when no display could be
 # started. The caller stops it by its process id.
 start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log file>
-    local n pid
+    local n pid number said=$4.display
     XVFB_DISPLAY=""
     XVFB_PID=""
     for n in $(seq "$1" "$2"); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 "$3" -nolisten tcp >"$4" 2>&1 &
+        : >"$said"
+        Xvfb ":$n" -screen 0 "$3" -nolisten tcp -displayfd 3 3>"$said" >"$4" 2>&1 &
         pid=$!
-        for _ in $(seq 1 100); do
-            if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
-                [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]] && XVFB_PID=$pid
-                break
-            fi
-            kill -0 "$pid" 2>/dev/null || break
+        number=""
+        # A started Xvfb says its number or ends; a loaded machine may take
+        # its time for either (two minutes at most).
+        for _ in $(seq 1 1200); do
+            IFS= read -r number <"$said" && break
+            still_running "$pid" || break
             sleep 0.1
         done
-        if [[ -n $XVFB_PID ]]; then
+        [[ -n $number ]] || IFS= read -r number <"$said"
+        if [[ $number == "$n" ]] && still_running "$pid"; then
+            XVFB_PID=$pid
             XVFB_DISPLAY=":$n"
             return 0
         fi
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        still_running "$pid" && kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
     done
     return 1
 }

@@ -218,7 +218,10 @@ TEST(HestorModules, BindsEveryModuleAsTheInstanceAsks)
                                           "[GateOptions]\nfirst=one\nFirst=two\nsecond=fail\n"));
     ConsoleServer server(folder);
     ServerProcess& process = server.process;
-    ASSERT_TRUE(process.WaitForText("ERROR: Can't init module [GATES\\SECOND]")) << process.AllText();
+    // Written once every module of the port is bound: what a client of the
+    // port, and a test that starts the server, waits for.
+    const std::string started = "Instance of port [" + port + "] started";
+    ASSERT_TRUE(process.WaitForText(started)) << process.AllText();
     const std::string settings = folder.Path() + "/hestor.ini";
 
     // In binding order: main module, dealer library, audit, then the gates.
@@ -234,6 +237,7 @@ TEST(HestorModules, BindsEveryModuleAsTheInstanceAsks)
         "WARNING: Module [GATES\\FIRST] already exist",
         "test module GATES: InitDB [fail] [GATES\\SECOND] " + port + " -> 0",
         "ERROR: Can't init module [GATES\\SECOND]",
+        started,
     };
     const std::string all = process.AllText();
     std::size_t at = 0;

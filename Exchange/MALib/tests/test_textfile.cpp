@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "PrivateProfile.h"
 #include "TextFile.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,10 @@ TEST(TextFile, TheMessageNamesTheFileAndTheLine)
 // its mark, and nothing of a file that cannot be read whole.
 TEST(TextFile, TheIniReadersSkipTheMarkAndReadNothingOfADamagedFile)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "malib-textfile";
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "a.ini").string();
+    // A folder of this run's own: another run of the suite on the machine
+    // writes and removes its file beside this one.
+    const platform_test::TempDir folder("malib-textfile");
+    const std::string path = folder.File("a.ini");
     auto write = [&](const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; };
     auto profile = [&](const char* section, const char* key)
     {
@@ -91,5 +93,4 @@ TEST(TextFile, TheIniReadersSkipTheMarkAndReadNothingOfADamagedFile)
     EXPECT_FALSE(lx_WritePrivateProfileString("Connect", "Port", "1", path.c_str()));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()).size(), 39u);
-    std::filesystem::remove_all(folder);
 }

@@ -30,8 +30,6 @@ ids=$(psql_db "$DB" <<<"SELECT string_agg(id::text, ',') FROM audit.AUDIT_LOG WH
 [[ $ids =~ ^[0-9,]+$ ]] || { echo "FAIL: the seeded events are not there: '$ids'"; exit 1; }
 
 start_server || exit 1
-# The modules mark themselves ready a moment after their last line.
-sleep 1
 
 run_client() {
     VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \

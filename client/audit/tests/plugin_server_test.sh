@@ -29,8 +29,6 @@ def1_ru=$(psql_db "$DB" <<<"SELECT * FROM audit.AUDIT_GET_LANG_ACTION_DEFINITION
     { echo "FAIL: definition 1 has no English text of its own: '$def1_en' / '$def1_ru'"; exit 1; }
 
 start_server || exit 1
-# The modules mark themselves ready a moment after their last line.
-sleep 1
 
 STAGES=$WORK/stages
 mkdir -p "$STAGES"

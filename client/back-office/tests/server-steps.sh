@@ -190,8 +190,6 @@ korrin_admin_role() {
 # ends the script.
 korrin_start() {
     start_server || exit 1
-    # The module marks itself ready a moment after its last line.
-    sleep 1
 }
 
 # Runs the test program's tests of the filter against the started server as

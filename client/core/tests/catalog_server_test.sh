@@ -23,8 +23,6 @@ INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2002, $admin_id);
 SQL
 
 start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
 
 # Runs the catalog's server tests with the rights level the role grants;
 # every one of them must run (none skipped) and pass.
@@ -73,7 +71,6 @@ cat >> "$RUN/prog/instance-$PORT.ini" <<INI
 SubBrokerFile=$RUN/prog/subbrokers.ini
 INI
 if start_server; then
-    sleep 1
     out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
         VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password VELCORE_CATALOG_LEVEL=3 VELCORE_SUBBROKER=1 \
         VELCORE_EXPECT_AGENCIES=0 "$TESTS" --gtest_filter='CatalogSubBroker.*' 2>&1)

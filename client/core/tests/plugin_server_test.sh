@@ -34,8 +34,6 @@ INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2001, $admin_id);
 SQL
 
 start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
 
 # Two certificates in one PEM file, for the certificate enumeration.
 for n in 1 2; do

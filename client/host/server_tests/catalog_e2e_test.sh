@@ -46,8 +46,6 @@ INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2001, $admin_id);
 SQL
 
 start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
 
 # Every agency's name as the database holds it, for the test to find in
 # the catalog's rows.

@@ -145,8 +145,9 @@ for language in "${LANGUAGES[@]}"; do
         fail "the menu walk of the audit plug-in alone in $language: $(tail -30 "$alone/tarvel.log")"
     echo "the audit plug-in alone in $language: $((SECONDS - alone_started)) s"
 done
-# What the server wrote of the sessions, beside the pictures.
-cp "$RUN/prog/hestor.log" "$SHOTS/walk-hestor.log" 2>/dev/null
+# What the server wrote of the sessions, beside the pictures; each walk's
+# own (the walks of the languages run side by side).
+cp "$RUN/prog/hestor.log" "$SHOTS/walk-hestor-$(IFS=-; echo "${LANGUAGES[*]}")${WALK_PART:+-part-${WALK_PART%%/*}}.log" 2>/dev/null
 stop_xvfb
 
 # The server lived through it all: a fresh connection still gets its

@@ -32,8 +32,6 @@ mkdir -p "$LIBS"
 printf '[GENERAL]\r\nCheckUser=0\r\n' >"$LIBS/w1.ini"
 printf '[dealer-library]\nW1=dealerlibs/w1.lib\n' >"$RUN/prog/mivo.ini"
 start_server || exit 1
-# The dealer-library module serves the port a moment after its last line.
-sleep 1
 
 # A display no other X server holds, taken by an Xvfb stopped by its
 # process id at exit.

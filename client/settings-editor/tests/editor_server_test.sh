@@ -113,7 +113,6 @@ section_has ShortCheck CurrPricePercent=-200 && section_has clC1_Margin CurrPric
 stop_server
 printf '[dealer-library]\n' > "$RUN/prog/mivo.ini"
 start_server || exit 1
-sleep 1
 phase empty administrator "$RUN/admin/password"
 
 if ((failures)); then

@@ -6,6 +6,7 @@
 #include "common/UserFilterParams.h"
 #include "common/Vocabulary.h"
 #include "common/tests/ThreadTexts.h"
+#include "tests/KorrinTestSupport.h"
 
 #include "windows.h"
 
@@ -242,7 +243,7 @@ TEST(KorrinVocabulary, EmptyRowRecord)
 
 TEST(KorrinImportReader, RelativeNameIsTheNamedFile)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korrin_rw_test";
+    const std::filesystem::path folder = korrin_test::TestFolder("korrin_rw_test");
     std::filesystem::create_directories(folder);
     {
         std::ofstream file(folder / "rights.txt");

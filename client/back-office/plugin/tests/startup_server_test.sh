@@ -47,8 +47,6 @@ Title=Korrin test
 INI
 
 start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
 
 run_phase() {
     local phase=$1

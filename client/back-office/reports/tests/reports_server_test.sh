@@ -34,7 +34,6 @@ INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, SERVER_TIME) VALUES
 SQL
 
 start_server || exit 1
-sleep 1
 
 run_phase() { # <phase> [report language]
     local out status
