@@ -570,7 +570,7 @@ void Host::Flush()
             Take(hwnd, what);
     }
     if (syncing_ == 0)
-        graveyard_.clear();
+        Bury();
     // What the model answers while being read may tell more changes; they
     // are shown in the next round.
     for (int round = 0; round < 4 && !pending_.empty(); ++round)
@@ -582,6 +582,23 @@ void Host::Flush()
     }
     if (syncing_ == 0)
         FollowModelFocus();
+}
+
+void Host::Bury()
+{
+    // A window that Qt still has as its focus window stays, hidden, while
+    // the model has a focus here to give keys to and until Qt's focus has
+    // moved on (to the model's, FollowModelFocus): the keys the X server
+    // gave the window before it was hidden come after it, and a window gone
+    // would drop them unseen. Its children's peers go now.
+    const QWindow* focusWindow = GetFocus() != nullptr ? QGuiApplication::focusWindow() : nullptr;
+    std::erase_if(graveyard_,
+                  [focusWindow](const std::unique_ptr<Peer>& peer)
+                  {
+                      const QWidget* w = peer->Widget();
+                      return focusWindow == nullptr || !peer->TopLevel() || w == nullptr ||
+                             w->windowHandle() != focusWindow;
+                  });
 }
 
 void Host::FollowModelFocus()
@@ -781,16 +798,27 @@ bool Host::ForwardMouse(Peer* peer, QWidget* receiver, QMouseEvent* e)
     }
 }
 
-bool Host::ForwardKey(Peer* peer, QKeyEvent* e)
+HWND Host::KeyTarget(HWND delivered) const
 {
-    // The keys belong to the model's focus window, as at home, whichever
-    // peer of its window Qt gave them to: a window Qt activates again (a
-    // modal form closed over it) restores a focus of Qt's own, while the
-    // code may have focused another control meanwhile.
-    HWND hwnd = peer->Window();
-    if (HWND focus = GetFocus();
-        focus != nullptr && focus != hwnd && GetAncestor(focus, GA_ROOT) == GetAncestor(hwnd, GA_ROOT))
-        hwnd = focus;
+    // The keys belong to the focus window of this thread, as at home,
+    // whichever of its windows Qt gave them to: a window Qt activates again
+    // (a modal form closed over it) restores a focus of Qt's own, and the
+    // X server gives the keys typed right after a prompt closes to the
+    // prompt or to the window under the pointer until the window the model
+    // made active has the X focus. Another thread's window keeps its keys;
+    // a window that is gone gives them to the active one when nothing has
+    // the focus.
+    if (HWND focus = GetFocus())
+        if (delivered == nullptr || GetWindowThreadProcessId(delivered, nullptr) == threadId_)
+            return focus;
+    return delivered != nullptr ? delivered : GetActiveWindow();
+}
+
+bool Host::ForwardKey(HWND delivered, QKeyEvent* e)
+{
+    const HWND hwnd = KeyTarget(delivered);
+    if (hwnd == nullptr)
+        return true;
     const Qt::KeyboardModifiers m = e->modifiers();
     const bool shift = m & Qt::ShiftModifier;
     const bool control = m & Qt::ControlModifier;
@@ -819,7 +847,23 @@ bool Host::eventFilter(QObject* watched, QEvent* event)
     const HWND hwnd = WindowOfWidget(widget);
     Peer* peer = Find(hwnd);
     if (peer == nullptr)
-        return false;
+    {
+        // A widget of a window the model destroyed, kept until Qt's focus
+        // left it (see Bury): the keys queued for it are a person's, typed
+        // after the window closed, and go where the model's focus is.
+        if (!widget->property(kWindowProperty).isValid() && !widget->window()->property(kWindowProperty).isValid())
+            return false;
+        switch (event->type())
+        {
+        case QEvent::KeyPress:
+            return ForwardKey(nullptr, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
     switch (event->type())
     {
     case QEvent::MouseButtonPress:
@@ -863,7 +907,7 @@ bool Host::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::KeyPress:
-        return ForwardKey(peer, static_cast<QKeyEvent*>(event));
+        return ForwardKey(hwnd, static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:

@@ -65,7 +65,13 @@ private:
     void TakeForeign();
     QWidget* DialogParent(HWND owner) const;
     bool ForwardMouse(Peer* peer, QWidget* receiver, QMouseEvent* e);
-    bool ForwardKey(Peer* peer, QKeyEvent* e);
+    // A key Qt delivered to the window (nullptr: to one the model has
+    // destroyed) given to the model's window that takes it.
+    bool ForwardKey(HWND delivered, QKeyEvent* e);
+    HWND KeyTarget(HWND delivered) const;
+    // The peers of destroyed windows deleted, but a top-level one Qt's
+    // focus window still is.
+    void Bury();
     // The model's screen from the display's primary screen, kept up to date
     // with its work area; what the model had is given back at Stop.
     void TakeScreen();

@@ -4,6 +4,9 @@
 // OnSetEditText.
 #include <memory>
 
+#include <QKeyEvent>
+#include <QWindow>
+
 #include "PresenterFixture.h"
 #include "SettingsForm.h"
 #include "vcl/Dialogs.h"
@@ -310,6 +313,67 @@ TEST_F(VclPresenterTest, AfterAModalWindowClosesQtsFocusIsTheModelsFocus)
                           EXPECT_EQ(QApplication::focusWidget(), PeerOf(GetFocus()));
                           form->SetModalResult(vcl::mrCancel);
                       }});
+    }
+}
+
+// Keys a person types at once after a prompt or a box closed: the X server
+// may still give them to the closed window (its hiding not yet done) before
+// the window the model made active has the X focus. Qt queues them for the
+// closed window's peer, as posted here before the model has even closed it;
+// they reach the control the model focused meanwhile (the new row's cell),
+// as at home, where the keys go to the focus window whatever window had
+// them a moment before.
+TEST_F(VclPresenterTest, KeysTypedAsAModalWindowClosesReachTheModelsFocus)
+{
+    for (const bool refused : {false, true})
+    {
+        SCOPED_TRACE(refused ? "a box" : "a prompt");
+        auto form = std::make_unique<vcl::TForm>(vcl::Application);
+        form->SetBounds(0, 0, 420, 320);
+        auto* grid = new vcl::TStringGrid(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(8, 40, 300, 200);
+        grid->SetOptions(grid->Options() | vcl::goEditing);
+        grid->SetColCount(2);
+        grid->SetRowCount(3);
+        grid->SetCells(1, 1, "0");
+        auto* add = new vcl::TButton(form.get());
+        add->SetParent(form.get());
+        add->SetBounds(8, 250, 75, 25);
+        add->SetCaption("Add");
+        AddsARow adds{grid, refused};
+        add->OnClick = vcl::TNotifyEvent(&adds, &AddsARow::Click);
+        RunWithSteps(
+            [&] { return static_cast<INT_PTR>(form->ShowModal()); },
+            {[&](HWND) { QTest::mouseClick(PeerOf(add->Handle()), Qt::LeftButton); },
+             [&](HWND modal)
+             {
+                 ASSERT_NE(modal, form->Handle());
+                 ASSERT_NE(PeerOf(modal), nullptr);
+                 QWindow* closing = PeerOf(modal)->window()->windowHandle();
+                 ASSERT_NE(closing, nullptr);
+                 HWND ok = GetDlgItem(modal, IDOK);
+                 if (ok == nullptr)
+                     ok = win32ui::testing::FindControlByText(modal, "OK");
+                 ASSERT_NE(ok, nullptr);
+                 QTest::mouseClick(PeerOf(ok), Qt::LeftButton);
+                 for (const char* key : {"2", "5"})
+                 {
+                     const int code = Qt::Key_0 + (key[0] - '0');
+                     QCoreApplication::postEvent(closing, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, key));
+                     QCoreApplication::postEvent(closing, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, key));
+                 }
+             },
+             [&](HWND modal)
+             {
+                 EXPECT_EQ(modal, form->Handle());
+                 Pump();
+                 ASSERT_TRUE(grid->EditorMode());
+                 char typed[16] = {};
+                 GetWindowTextA(GetFocus(), typed, sizeof typed);
+                 EXPECT_STREQ(typed, "25");
+                 form->SetModalResult(vcl::mrCancel);
+             }});
     }
 }
 

@@ -212,27 +212,34 @@ std::string Child::Transcript() const
 int Child::Wait()
 {
     const auto deadline = Clock::now() + kWait;
-    int status = 0;
-    while (Clock::now() < deadline)
+    while (!m_exited && Clock::now() < deadline)
     {
         Drain(20);
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
-        {
-            m_exited = true;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        Reap();
     }
-    return -2;
+    if (!m_exited)
+        return -2;
+    return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
 }
 
 void Child::Signal(int sig) const
 {
-    ::kill(m_pid, sig);
+    // A child already waited for has no process left: its number may be
+    // another program's by now.
+    if (!m_exited)
+        ::kill(m_pid, sig);
 }
 
 bool Child::Alive()
 {
-    return !m_exited && ::waitpid(m_pid, nullptr, WNOHANG) == 0;
+    Reap();
+    return !m_exited;
+}
+
+void Child::Reap()
+{
+    if (!m_exited && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid)
+        m_exited = true;
 }
 
 bool Child::ReadMore(int timeout)

@@ -75,11 +75,15 @@ public:
 
 private:
     bool ReadMore(int timeout);
+    // Takes the exit status of a child that has ended, without waiting.
+    void Reap();
 
     pid_t m_pid = -1;
     int m_in = -1;
     int m_out = -1;
     bool m_exited = false;
+    // The exit status, once waited for.
+    int m_status = 0;
     std::vector<std::string> m_lines;
     std::set<std::size_t> m_taken;
     std::string m_partial;
