@@ -246,8 +246,11 @@ class Client:
             time.sleep(0.1)
         return None
 
-    def fresh(self, seconds=3):
-        """A screen written after now (the report is rewritten 4 times a second)."""
+    def fresh(self, seconds=30):
+        """A screen written after now. The report is rewritten 4 times a
+        second; on a machine busy with other builds and tests a rewrite can
+        come seconds late, so the bound is wide: it only ends a wait for a
+        program that stopped writing."""
         stamp = os.path.getmtime(self.report) if os.path.exists(self.report) else 0
         return self.wait_for(lambda s: os.path.getmtime(self.report) > stamp, seconds)
 
