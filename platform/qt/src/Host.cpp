@@ -306,6 +306,7 @@ void Host::Stop()
         if (peer->TopLevel())
             peer.reset();
     peers_.clear();
+    ownThreadWindows_.clear();
     pressed_ = nullptr;
     activationAsked_ = nullptr;
     focusMoved_ = false;
@@ -384,6 +385,8 @@ Peer* Host::Ensure(HWND hwnd)
         peer->Widget()->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     Peer* raw = peer.get();
     peers_[hwnd] = std::move(peer);
+    if (GetWindowThreadProcessId(hwnd, nullptr) == threadId_)
+        ownThreadWindows_.insert(hwnd);
     if (raw->Widget() != nullptr)
         Watch(raw->Widget(), hwnd);
     raw->Place();
@@ -455,7 +458,8 @@ void Host::Destroy(HWND hwnd)
                 p->Widget()->setParent(nullptr);
     if (peer->Widget() != nullptr)
         peer->Widget()->hide();
-    graveyard_.push_back(std::move(peer));
+    const bool ownThread = ownThreadWindows_.erase(hwnd) != 0;
+    graveyard_.emplace_back(std::move(peer), ownThread);
     Schedule();
 }
 
@@ -593,10 +597,11 @@ void Host::Bury()
     // would drop them unseen. Its children's peers go now.
     const QWindow* focusWindow = GetFocus() != nullptr ? QGuiApplication::focusWindow() : nullptr;
     std::erase_if(graveyard_,
-                  [focusWindow](const std::unique_ptr<Peer>& peer)
+                  [focusWindow](const std::pair<std::unique_ptr<Peer>, bool>& buried)
                   {
+                      const auto& [peer, ownThread] = buried;
                       const QWidget* w = peer->Widget();
-                      return focusWindow == nullptr || !peer->TopLevel() || w == nullptr ||
+                      return focusWindow == nullptr || !ownThread || !peer->TopLevel() || w == nullptr ||
                              w->windowHandle() != focusWindow;
                   });
 }

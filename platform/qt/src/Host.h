@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "Peers.h"
@@ -90,8 +91,12 @@ private:
     QAbstractEventDispatcher* dispatcher_ = nullptr;
     std::map<HWND, std::unique_ptr<Peer>> peers_;
     // Peers of destroyed windows, deleted at the next flush: a window may be
-    // destroyed from inside a call its own peer made.
-    std::vector<std::unique_ptr<Peer>> graveyard_;
+    // destroyed from inside a call its own peer made. Beside each, whether
+    // its window was this thread's: only those may be kept for the keys
+    // queued to them (Bury); another thread's window never had them.
+    std::vector<std::pair<std::unique_ptr<Peer>, bool>> graveyard_;
+    // The windows of this thread that have peers.
+    std::set<HWND> ownThreadWindows_;
     // Changes told and not yet shown, in the order they came.
     std::vector<std::pair<HWND, unsigned>> pending_;
     // The window a left button went down on, for the click its release makes.
