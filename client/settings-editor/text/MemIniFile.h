@@ -20,10 +20,6 @@
 namespace scrivel
 {
 
-// Whether a section of that name keeps its lines in the order given,
-// repeats included.
-bool SectionKeepsFileOrder(std::string_view section);
-
 class TMemIniFile : public vcl::TCustomIniFile
 {
 public:
