@@ -376,7 +376,7 @@ int main()
         if (!program.CreateFrame())
         {
             std::fprintf(stderr, "tarvel: the main window cannot be made\n");
-            qtpresenter::Stop();
+            qtpresenter::End();
             return 1;
         }
         tarvel::SetConnectionWindow(program.Frame());
@@ -392,7 +392,7 @@ int main()
         {
             tarvel::SetConnectionWindow(nullptr);
             MA_Destroy();
-            qtpresenter::Stop();
+            qtpresenter::End();
             return 0;
         }
         program.SetLogOn(logon);
@@ -416,6 +416,6 @@ int main()
         tarvel::Disconnect();
     }
     MA_Destroy();
-    qtpresenter::Stop();
+    qtpresenter::End();
     return code;
 }

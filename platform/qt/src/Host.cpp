@@ -220,6 +220,7 @@ bool Host::Start(const Options& options)
         // No OpenGL at start: the contexts the browser's drawing peer
         // shares are made when it loads (ShareGLContexts).
         new QApplication(argc, argv);
+        madeApplication_ = true;
         if (std::getenv("QT_STYLE_OVERRIDE") == nullptr)
             QApplication::setStyle(MakePresenterStyle());
         QApplication::setFont(DefaultFont());
@@ -1069,6 +1070,17 @@ UINT Host::ChooseMenuCommand(HWND owner, HMENU menu, POINT at, UINT)
     return chosen != nullptr ? chosen->data().toUInt() : 0;
 }
 
+void Host::End()
+{
+    Stop();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || !madeApplication_ || QThread::currentThread() != app->thread())
+        return;
+    RunEndSteps();
+    madeApplication_ = false;
+    delete app;
+}
+
 // ------------------------------------------------------------ public face
 
 bool Start(const Options& options)
@@ -1079,6 +1091,11 @@ bool Start(const Options& options)
 void Stop()
 {
     Host::Instance()->Stop();
+}
+
+void End()
+{
+    Host::Instance()->End();
 }
 
 bool Running()

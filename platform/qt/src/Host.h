@@ -28,6 +28,7 @@ public:
 
     bool Start(const Options& options);
     void Stop();
+    void End();
     bool Running() const { return running_; }
     // The thread Qt's widgets live on.
     bool OnQtThread() const;
@@ -83,6 +84,8 @@ private:
 
     // Read by other threads' change notices; the rest is the Qt thread's.
     std::atomic<bool> running_{false};
+    // Whether the Qt application is the presenter's own, for End.
+    bool madeApplication_ = false;
     Options options_;
     std::atomic<DWORD> threadId_{0};
     int syncing_ = 0;

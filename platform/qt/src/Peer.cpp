@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "Host.h"
 
@@ -31,6 +32,28 @@ PeerFactory CustomFactory(const std::string& className)
 void RegisterPeerClass(const std::string& className, PeerFactory factory)
 {
     CustomClasses()[className] = factory;
+}
+
+namespace
+{
+
+std::vector<void (*)()>& EndSteps()
+{
+    static std::vector<void (*)()> steps;
+    return steps;
+}
+
+} // namespace
+
+void RegisterEndStep(void (*step)())
+{
+    EndSteps().push_back(step);
+}
+
+void RunEndSteps()
+{
+    for (void (*step)() : EndSteps())
+        step();
 }
 
 Kind KindOfClass(const std::string& className)

@@ -126,6 +126,9 @@ std::unique_ptr<Peer> MakeContainerPeer(HWND hwnd, Kind kind);
 // and windows of those classes get their peers from its factory.
 using PeerFactory = std::unique_ptr<Peer> (*)(HWND hwnd);
 void RegisterPeerClass(const std::string& className, PeerFactory factory);
+// What such a library ends of its own before the application goes (End).
+void RegisterEndStep(void (*step)());
+void RunEndSteps();
 
 // The widget property that names a peer's window.
 inline constexpr const char* kWindowProperty = "win32ui.hwnd";

@@ -61,11 +61,12 @@ public:
     }
 };
 
+QPointer<QWebEngineProfile> profile;
+
 // One profile for every page: nothing kept on disk, scripts on, local
 // content kept from remote addresses. Pages get no host object.
 QWebEngineProfile* Profile()
 {
-    static QPointer<QWebEngineProfile> profile;
     if (profile == nullptr)
     {
         profile = new QWebEngineProfile(qApp);
@@ -277,6 +278,9 @@ struct Registration
     Registration()
     {
         RegisterPeerClass(webbrowser::kBrowserClass, &MakeWebPeer);
+        // The profile goes before the application, its pages with their
+        // views before it (the presenter's Stop).
+        RegisterEndStep([] { delete profile.data(); });
         webbrowser::SetPageRenderer(&renderer);
     }
     ~Registration() { webbrowser::SetPageRenderer(nullptr); }

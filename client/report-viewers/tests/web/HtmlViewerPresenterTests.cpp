@@ -22,6 +22,7 @@
 #include "commctrl.h"
 #include "qtpresenter/Presenter.h"
 #include "qtpresenter/WebPeer.h"
+#include "qtpresenter/testing/EndAfterTests.h"
 #include "webbrowser/Printing.h"
 #include "win32ui/testing/TestKit.h"
 #include "windows.h"

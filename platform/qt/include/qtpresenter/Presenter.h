@@ -40,6 +40,11 @@ bool Start(const Options& options = {});
 // Takes every peer down and leaves the model as it was before Start; the
 // Qt application stays for a later Start.
 void Stop();
+// A program's last call of the presenter, from the thread it ran on, before
+// main returns: stops it and ends the Qt application it made. A browser's
+// engine runs threads of its own until the application goes; a process
+// that exits with them at work tears the libraries down under them.
+void End();
 bool Running();
 
 // Applies every change the model told since the last time now, instead of

@@ -13,12 +13,14 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "msxml/Automation.h"
 #include "qtpresenter/Peers.h"
 #include "qtpresenter/Presenter.h"
+#include "qtpresenter/testing/EndAfterTests.h"
 #include "webbrowser/Browser.h"
 #include "win32ui/testing/TestKit.h"
 #include "windows.h"
@@ -39,6 +41,46 @@ bool WebPeerLoaded()
         return false;
     dlclose(handle);
     return true;
+}
+
+using WaitForPage = bool (*)(HWND);
+using EvaluateScript = std::string (*)(HWND, const std::string&);
+
+// Shows a page in the browser and waits until it has loaded, with the
+// peer library's own wait, found in it by name.
+bool ShowPage(IWebBrowser2* browser, HWND control)
+{
+    QDir().mkpath(QTPRESENTER_SCREENSHOTS);
+    const std::string page = std::string(QTPRESENTER_SCREENSHOTS) + "/web-peer-loaded.html";
+    std::ofstream(page) << "<html><body><h1 id=\"t\">Loaded with the first browser window</h1></body></html>";
+    const std::u16string address(page.begin(), page.end());
+    BSTR url = SysAllocString(address.c_str());
+    const HRESULT navigated = browser->Navigate(url, nullptr, nullptr, nullptr, nullptr);
+    SysFreeString(url);
+    if (navigated != S_OK)
+        return false;
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+    auto wait = reinterpret_cast<WaitForPage>(dlsym(RTLD_DEFAULT, "_ZN11qtpresenter3web11WaitForPageEP6HWND__"));
+    return wait != nullptr && wait(control);
+}
+
+// The threads of the engine's browser side (its input and output, the
+// compositor, the drawing) that run while its context stands, by name.
+std::string EngineThreads()
+{
+    static const char* const kNames[] = {"Chrome_IOThread", "VizCompositorTh", "Chrome_InProcGp", "Chrome_ChildIOT"};
+    std::string found;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        for (const char* known : kNames)
+            if (name == known)
+                found += name + " ";
+    }
+    return found;
 }
 
 class WebPeerLoad : public win32ui::testing::ModelTest
@@ -92,24 +134,11 @@ TEST_F(WebPeerLoad, TheFirstBrowserWindowBringsThePeerAndTheSharedContexts)
 
     // The peer loaded this way shows a page: the library's own wait and
     // script runner, found in it by name.
-    QDir().mkpath(QTPRESENTER_SCREENSHOTS);
-    const std::string page = std::string(QTPRESENTER_SCREENSHOTS) + "/web-peer-loaded.html";
-    std::ofstream(page) << "<html><body><h1 id=\"t\">Loaded with the first browser window</h1></body></html>";
-    const std::u16string address(page.begin(), page.end());
-    BSTR url = SysAllocString(address.c_str());
-    ASSERT_EQ(browser->Navigate(url, nullptr, nullptr, nullptr, nullptr), S_OK);
-    SysFreeString(url);
-    win32ui::testing::PumpMessages();
-    qtpresenter::Sync();
-    using WaitForPage = bool (*)(HWND);
-    using EvaluateScript = std::string (*)(HWND, const std::string&);
-    auto wait = reinterpret_cast<WaitForPage>(dlsym(RTLD_DEFAULT, "_ZN11qtpresenter3web11WaitForPageEP6HWND__"));
+    ASSERT_TRUE(ShowPage(browser, control));
     auto evaluate = reinterpret_cast<EvaluateScript>(
         dlsym(RTLD_DEFAULT,
               "_ZN11qtpresenter3web14EvaluateScriptEP6HWND__RKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"));
-    ASSERT_NE(wait, nullptr);
     ASSERT_NE(evaluate, nullptr);
-    ASSERT_TRUE(wait(control));
     EXPECT_EQ(evaluate(control, "document.getElementById('t').textContent"), "Loaded with the first browser window");
     EXPECT_TRUE(qtpresenter::SaveScreenshot(top, std::string(QTPRESENTER_SCREENSHOTS) + "/web-peer-loaded.png"));
 
@@ -125,6 +154,49 @@ TEST_F(WebPeerLoad, TheFirstBrowserWindowBringsThePeerAndTheSharedContexts)
     browser->Release();
     DestroyWindow(top);
     qtpresenter::Sync();
+}
+
+// What the program below does: shows a page, ends the presenter and exits,
+// saying whether the engine still ran.
+[[noreturn]] void ShowAPageAndEnd()
+{
+    HWND top = CreateWindowExA(0, "WebPeerLoadHost", "Report", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                               300, nullptr, nullptr, nullptr, nullptr);
+    IWebBrowser2* browser = nullptr;
+    HWND control = nullptr;
+    const RECT rect{0, 0, 400, 300};
+    if (webbrowser::CreateBrowser(CLSID_WebBrowser, top, WS_CHILD | WS_VISIBLE, rect, 1, nullptr, nullptr,
+                                  &browser, &control) != S_OK ||
+        !ShowPage(browser, control))
+    {
+        std::fprintf(stderr, "no page shown\n");
+        std::exit(2);
+    }
+    if (EngineThreads().empty())
+    {
+        std::fprintf(stderr, "no engine threads while the page shows\n");
+        std::exit(3);
+    }
+    browser->Release();
+    qtpresenter::End();
+    const std::string left = EngineThreads();
+    if (!left.empty())
+    {
+        std::fprintf(stderr, "the engine still runs: %s\n", left.c_str());
+        std::exit(1);
+    }
+    std::fprintf(stderr, "the engine has stopped\n");
+    std::exit(0);
+}
+
+// A program that showed a page and ends the presenter as its last step has
+// the engine stopped before main returns, and then exits cleanly: left
+// running, the engine's threads met the exit's teardown of the libraries
+// now and then (a crash or a corrupted heap after the last test passed).
+TEST_F(WebPeerLoad, AProgramThatShowedAPageStopsTheEngineWhenItEndsThePresenter)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ShowAPageAndEnd(), ::testing::ExitedWithCode(0), "the engine has stopped");
 }
 
 } // namespace
