@@ -107,6 +107,17 @@ TEST_F(ScrollBoxTest, TheBarsTakeTheirRangeFromWhatTheVisibleChildrenReach)
              f.Bottom->SetBounds(8, 30, 200, 21);
          },
          false, true, 51, 208, 196, kView - kBar},
+        {"content that needs both bars inside the edge and fits the box without it: the edge taken off, no bar",
+         [](TScrollForm& f)
+         {
+             f.Bottom->SetBounds(8, 78, 190, 21);
+             ASSERT_TRUE(f.Box->HorzScrollBar().IsScrollBarVisible());
+             SetWindowLongA(f.Box->Handle(), GWL_EXSTYLE,
+                            GetWindowLongA(f.Box->Handle(), GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_CLIENTEDGE));
+             SetWindowPos(f.Box->Handle(), nullptr, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+         },
+         false, false, 99, 198, 200, 100},
     };
     for (const Case& c : cases)
     {
@@ -358,7 +369,9 @@ TEST_F(WheelTest, ATurnTheControlUnderThePointerDoesNotUseScrollsTheBoxAboveIt)
         EXPECT_EQ(form->Note->Top(), 8 - c.box);
         EXPECT_EQ(form->Kind->ItemIndex(), c.kind);
         if (c.kindTop >= 0)
+        {
             EXPECT_EQ(SendMessageA(form->Kind->Handle(), CB_GETTOPINDEX, 0, 0), c.kindTop);
+        }
         EXPECT_EQ(form->Other->ItemIndex(), 0);
         EXPECT_EQ(form->Items->TopIndex(), c.itemsTop);
         EXPECT_EQ(form->GreyedBox->VertScrollBar().Position(), c.greyed);

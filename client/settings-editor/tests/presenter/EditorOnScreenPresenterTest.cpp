@@ -127,6 +127,17 @@ TEST_P(EditorOnScreenPresenter, TheChooserAndTheEditorLieOnTheScreen)
                     Shot(modal, std::string("scrivel-editor-leverage-on-") + c.name);
                 }
             }
+            // Where the screen has the room for the pages whole, the box
+            // around them shows no bar (its edge, taken off as the window
+            // is made, left no strip behind).
+            const bool whole = window.sBoxPages->Width() >= window.pageOptions->Width() &&
+                               window.sBoxPages->Height() >= window.pageOptions->Height();
+            EXPECT_EQ(whole, c.screen.right >= 1600);
+            if (whole)
+            {
+                EXPECT_FALSE(window.sBoxPages->HorzScrollBar().IsScrollBarVisible());
+                EXPECT_FALSE(window.sBoxPages->VertScrollBar().IsScrollBarVisible());
+            }
             const RECT pages = VisibleOnScreen(window.sBoxPages->Handle());
             std::vector<vcl::TScrollBox*> boxes;
             ScrollBoxes(*window.pageOptions, boxes);

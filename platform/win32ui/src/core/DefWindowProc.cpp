@@ -222,7 +222,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         if (!(wp->flags & SWP_NOMOVE))
             SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
-        if (!(wp->flags & SWP_NOSIZE))
+        if (!(wp->flags & SWP_NOSIZE) || (wp->flags & kClientResized))
         {
             WPARAM type = (style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                           : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED

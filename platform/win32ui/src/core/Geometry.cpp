@@ -239,6 +239,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool moved = false, sized = false, zchanged = false, shown = false, hidden = false;
     bool focusInside = false;
     HWND parentOfChild = nullptr;
+    RECT clientBefore{};
     {
         Lock lock(M().mutex);
         Window* w = Find(hwnd);
@@ -296,9 +297,18 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
         if (sized || shown)
             InvalidateLocked(*w, nullptr, true);
+        clientBefore = w->client;
     }
     if (sized || (wp.flags & SWP_FRAMECHANGED))
         RecalcClient(hwnd);
+    if (!sized && (wp.flags & SWP_FRAMECHANGED))
+    {
+        Lock lock(M().mutex);
+        Window* w = Find(hwnd);
+        if (w != nullptr && (w->client.right - w->client.left != clientBefore.right - clientBefore.left ||
+                             w->client.bottom - w->client.top != clientBefore.bottom - clientBefore.top))
+            wp.flags |= kClientResized;
+    }
     if (moved || sized || zchanged || shown || hidden || (wp.flags & SWP_FRAMECHANGED))
         SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     if (moved || sized)

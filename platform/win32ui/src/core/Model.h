@@ -324,6 +324,10 @@ int BorderThickness(DWORD style, DWORD exStyle);                           // th
 void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT& frame); // thickness per side
 void DefaultMinMax(const Window& w, MINMAXINFO& mmi);                      // lock held
 void RecalcClient(HWND hwnd);
+// Set in the WINDOWPOS that WM_WINDOWPOSCHANGED carries when a frame change
+// alone (the window's own size kept) changed the size of its client area:
+// the window then gets WM_SIZE, as a window whose edge comes or goes does.
+constexpr UINT kClientResized = 0x10000000;
 void ActivateOther(HWND leaving); // activation moves on when a window goes
 bool SetActiveInternal(HWND hwnd, bool mouse);
 void KillTimersOf(HWND hwnd);
