@@ -209,7 +209,7 @@ class EditorWalk:
         # Over the box's own margin, left of its children (wheel_box turns
         # it over their middle).
         middle, width = box[1][2], box[1][3]
-        c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
+        c.move((middle[0] - width // 2 + 3, middle[1]))
         seen_all = set()
         last, still = None, 0
         for _ in range(WHEEL_STEPS):
@@ -236,7 +236,7 @@ class EditorWalk:
         # (The pages' own box is moved across by visit_all.)
         if box[0] != PAGES_BOX and self.box_bar(screen, box[0], "h") is not None:
             screen = self.box_across(screen, box[0], look, back=False)
-            c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
+            c.move((middle[0] - width // 2 + 3, middle[1]))
             for _ in range(WHEEL_STEPS):
                 state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
                 c.xdo("click", "4")
@@ -247,7 +247,7 @@ class EditorWalk:
                 screen = moved
                 look(screen)
             screen = self.box_across(screen, box[0], look)
-            c.xdo("mousemove", "--sync", str(middle[0] - width // 2 + 3), str(middle[1]))
+            c.move((middle[0] - width // 2 + 3, middle[1]))
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         return c.fresh() or screen, seen_all
 
@@ -318,7 +318,7 @@ class EditorWalk:
 
         look(screen)
         # Where a person puts the pointer: over the middle of the box.
-        c.xdo("mousemove", "--sync", str(box[2][0]), str(box[2][1]))
+        c.move((box[2][0], box[2][1]))
         turns = 0
 
         def shown(s):
@@ -352,7 +352,7 @@ class EditorWalk:
             screen = self.box_across(screen, box_name, look, back=False)
             # The pointer back over the box's middle (the bar's clicks took
             # it away).
-            c.xdo("mousemove", "--sync", str(box[2][0]), str(box[2][1]))
+            c.move((box[2][0], box[2][1]))
             for _ in range(turns + 2):
                 before = shown(screen)
                 c.xdo("click", "4")
@@ -368,7 +368,7 @@ class EditorWalk:
             print("editor, %s: %d turns to the box's end, the %d controls out of sight at first all seen" %
                   (where, turns, len(unseen)))
         # Back to the box's top for the steps after, the pointer over it.
-        c.xdo("mousemove", "--sync", str(box[2][0]), str(box[2][1]))
+        c.move((box[2][0], box[2][1]))
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
 
     def box_across(self, screen, box_name, look, back=True):
@@ -517,7 +517,7 @@ class EditorWalk:
             return None
         # From the box's top, where the value is below the fold.
         left = box[2][0] - box[3] // 2 + 3
-        c.xdo("mousemove", "--sync", str(left), str(box[2][1]))
+        c.move((left, box[2][1]))
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         screen = c.fresh() or screen
         if (self.editing, CREDIT_VALUE) in screen.named:
@@ -650,7 +650,7 @@ class EditorWalk:
         left, top = middle[0] - width // 2, middle[1] - height // 2
         # The first data row's value cell (the walk's client is the only row).
         cell = (left + 2 + 165 + 82, top + 2 + 19 + 9)
-        c.xdo("mousemove", "--sync", str(cell[0]), str(cell[1]))
+        c.move((cell[0], cell[1]))
         c.xdo("click", "--repeat", "2", "--delay", "80", "1")
         time.sleep(0.3)
         for key in ("End", "shift+Home", "BackSpace"):

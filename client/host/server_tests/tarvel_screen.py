@@ -258,8 +258,19 @@ class Client:
         subprocess.run(["xdotool", *args], check=False, env=self.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
 
-    def click(self, point, button="1"):
+    def move(self, point):
+        """The pointer to the point, once it stands there. xdotool's --sync
+        waits for a move, and for a pointer that stands there already it
+        waits out its own bound of some fifteen seconds."""
+        at = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, capture_output=True,
+                            text=True).stdout
+        where = dict(line.split("=", 1) for line in at.split() if "=" in line)
+        if where.get("X") == str(point[0]) and where.get("Y") == str(point[1]):
+            return
         self.xdo("mousemove", "--sync", str(point[0]), str(point[1]))
+
+    def click(self, point, button="1"):
+        self.move(point)
         self.xdo("click", button)
 
     def type(self, text):
