@@ -176,12 +176,25 @@ TEST_F(ReportFiles, AnUnchangedSchemaKeepsItsFileAndTime)
     ASSERT_TRUE(report.SaveInFileXSD_XML("<schema/>", schema));
     const std::string path = schema.GetFullPath();
     EXPECT_EQ(Read(path), "<schema/>");
-    const std::time_t earlier = EarlierToday();
-    SetTime(path, earlier);
-    const struct stat before = Stat(path);
-
-    ASSERT_TRUE(report.SaveInFileXSD_XML("<schema/>", schema));
-    const struct stat after = Stat(path);
+    // The rule holds within a day: a midnight between the file's time and
+    // the save makes it the day before's file, which is replaced; the steps
+    // then run again on the new day (the next midnight is a day away).
+    struct stat before
+    {
+    };
+    struct stat after
+    {
+    };
+    for (int day = 0; day < 2; ++day)
+    {
+        const std::time_t earlier = EarlierToday();
+        SetTime(path, earlier);
+        before = Stat(path);
+        ASSERT_TRUE(report.SaveInFileXSD_XML("<schema/>", schema));
+        after = Stat(path);
+        if (std::time(nullptr) / 86400 == earlier / 86400)
+            break;
+    }
     EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
     EXPECT_EQ(after.st_mtime, before.st_mtime) << "and its time";
     EXPECT_EQ(Entries(m_root + "Reports"), std::vector<std::string>{"Report_.xsd"}) << "the temporary is gone";
