@@ -35,6 +35,9 @@ LAST_DISPLAY=${BASH_REMATCH[2]}
 # The X screens' size: WALK_SCREEN, 1600x1000 when not given.
 SCREEN=${WALK_SCREEN:-1600x1000}
 [[ $SCREEN =~ ^[0-9]+x[0-9]+$ ]] || { echo "FAIL: WALK_SCREEN must be WIDTHxHEIGHT: '$SCREEN'"; exit 1; }
+# A part's pictures go to a folder of their own: the whole walk of the same
+# language, beside it, writes the same names.
+[[ -n ${WALK_PART:-} ]] && SHOTS=$SHOTS/part-${WALK_PART%%/*}-$SCREEN
 LANGUAGES=("$@")
 ((${#LANGUAGES[@]})) || LANGUAGES=(1049 1033)
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
