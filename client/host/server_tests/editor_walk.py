@@ -47,6 +47,12 @@ WHEEL_BOXES = [("Настройки маржинального кредитов�
                ('Настройки "плеча"', "sBoxClientMarginOptions"),
                ('По "плечу"', "sBoxTemplateMarginOptions")]
 WHEEL_TURNS = 10
+# The templates' leverage box is disabled, its bars with it, while no
+# template is selected: a walk that cancels at its end adds one first, as a
+# person would to see its settings.
+TEMPLATE_BOX = "sBoxTemplateMarginOptions"
+TEMPLATE_ADD = "bBtnTemplateAdd"
+TEMPLATE_CODE = "WALKT"
 # The box around the page control that moves the pages across on a screen
 # narrower than the window was laid out for.
 PAGES_BOX = "sBoxPages"
@@ -293,6 +299,10 @@ class EditorWalk:
         if screen is None:
             self.fail("editor, %s: the node could not be selected" % where)
             return
+        if box_name == TEMPLATE_BOX and not self.store:
+            screen = self.add_template(where)
+            if screen is None:
+                return
         box = screen.named.get((self.editing, box_name))
         if box is None:
             self.fail("editor, %s: the box is not in sight" % where)
@@ -370,6 +380,30 @@ class EditorWalk:
         # Back to the box's top for the steps after, the pointer over it.
         c.move((box[2][0], box[2][1]))
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
+
+    def add_template(self, where):
+        """Add on the templates' page, a code typed into the prompt and
+        Return: the new template is selected and its settings enabled. The
+        screen once it settled, or None."""
+        c = self.client
+        screen = c.fresh()
+        add = screen.named.get((self.editing, TEMPLATE_ADD))
+        if add is None:
+            self.fail("editor, %s: no button to add a template" % where)
+            return None
+        before = len(screen.tops)
+        c.click(add[2])
+        if c.wait_for(lambda s: len(s.tops) > before, 10) is None:
+            self.fail("editor, %s: Add brought no prompt for the template" % where)
+            return None
+        c.type(TEMPLATE_CODE)
+        c.xdo("key", "Return")
+        if c.wait_for(lambda s: len(s.tops) == before, 10) is None:
+            self.shoot("template-prompt-stayed")
+            self.fail("editor, %s: the prompt for the new template stayed after Return" % where)
+            return None
+        self.shoot("template-added")
+        return c.settled(lambda s: (self.editing, TEMPLATE_BOX) in s.named, 10)
 
     def box_across(self, screen, box_name, look, back=True):
         """What lies right of a scroll box's view (a box cut down to a
