@@ -4,8 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <filesystem>
-#include <fstream>
 
 #include "qtpresenter/Presenter.h"
 
@@ -15,7 +13,7 @@ namespace qtpresenter::testing
 class EndAfterTests final : public ::testing::Environment
 {
 public:
-    void TearDown() override { for (auto& e : std::filesystem::directory_iterator("/proc/self/task")) { std::ifstream f(e.path() / "comm"); std::string c; std::getline(f, c); fprintf(stderr, " %s", c.c_str()); } fprintf(stderr, "\nBEFORE\n"); qtpresenter::End(); int n=0; for (auto& e : std::filesystem::directory_iterator("/proc/self/task")) { (void)e; ++n; } fprintf(stderr, "THREADS %d\n", n); for (auto& e : std::filesystem::directory_iterator("/proc/self/task")) { std::ifstream f(e.path() / "comm"); std::string c; std::getline(f, c); fprintf(stderr, " %s", c.c_str()); } fprintf(stderr, "\nCHILDREN"); for (auto& e : std::filesystem::directory_iterator("/proc/self/task")) { std::ifstream f(e.path() / "children"); std::string c; std::getline(f, c); fprintf(stderr, " [%s]", c.c_str()); } fprintf(stderr, "\n"); }
+    void TearDown() override { qtpresenter::End(); }
 };
 
 inline ::testing::Environment* const kEndAfterTests = ::testing::AddGlobalTestEnvironment(new EndAfterTests);
