@@ -4,7 +4,9 @@
 // 1,000 templates of 50 clients each. WriteOptDealer into an empty file
 // object, then UpdateFile to a temporary file; the peak resident memory of
 // a run beside its time. 300,000 clients should take at most 3.5 times as
-// long as 100,000.
+// long as 100,000. The save of a library read from its file beside it: the
+// library unchanged (the writer's text is the file's) and with one setting
+// changed (the file is read once more to give back its lines as read).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "model/ClientIndex.h"
 #include "model/DealerEditorTypes.h"
 #include "text/MemIniFile.h"
+#include "writer/LinesAsRead.h"
 #include "writer/WriteOptDealer.h"
 
 namespace
@@ -98,6 +101,44 @@ void BM_WriteOptDealer(benchmark::State& state)
 }
 
 BENCHMARK(BM_WriteOptDealer)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SaveOverLibrary(benchmark::State& state)
+{
+    const auto dealer = NewLibrary(static_cast<int>(state.range(0)));
+    const std::string path = "/tmp/bench_scrivel_save." + std::to_string(getpid()) + ".ini";
+    const vcl::TStringList classes;
+    std::string fileText;
+    {
+        TMemIniFileEx file("");
+        WriteOptDealer(file, *dealer, classes);
+        vcl::TStringList lines;
+        file.BuildLines(lines);
+        fileText = lines.Text();
+    }
+    if (state.range(1) != 0)
+    {
+        dealer->CheckUser = !dealer->CheckUser;
+    }
+    double peak = 0;
+    for (auto _ : state)
+    {
+        std::remove(path.c_str());
+        benchmem::ResetPeak();
+        TMemIniFileEx file(path);
+        WriteOptDealerOverFile(file, *dealer, classes, fileText);
+        file.UpdateFile();
+        peak = benchmem::StatusBytes("/proc/self/status", "VmHWM");
+    }
+    std::remove(path.c_str());
+    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+    state.counters["text_MiB"] = static_cast<double>(fileText.size()) / (1024.0 * 1024.0);
+}
+
+BENCHMARK(BM_SaveOverLibrary)
+    ->ArgsProduct({{100000, 300000}, {0, 1}})
+    ->ArgNames({"clients", "changed"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 

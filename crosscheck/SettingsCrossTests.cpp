@@ -24,14 +24,15 @@
 
 #include "EngineQueryInvoker.h"
 #include "FirmManager.h"
-#include "tests/HubCaseText.h"
 #include "RecordingHost.h"
 #include "TIniParser.h"
 #include "host/HostCallbacks.h"
 #include "host/HostServices.h"
 #include "reader/ReadOptDealer.h"
+#include "tests/HubCaseText.h"
 #include "text/MemIniFile.h"
 #include "text/MessageSink.h"
+#include "writer/LinesAsRead.h"
 #include "writer/WriteOptDealer.h"
 
 namespace
@@ -186,7 +187,7 @@ EditorSave EditorOpenAndAccept(const std::string& text)
     for (const char* code : kClasses)
         codes.Add(code);
     TMemIniFileEx written("");
-    WriteOptDealer(written, dealer, codes);
+    WriteOptDealerOverFile(written, dealer, codes, text);
     vcl::TStringList lines;
     written.BuildLines(lines);
     save.text = lines.Text();

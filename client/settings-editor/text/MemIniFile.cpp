@@ -309,6 +309,11 @@ TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName)
 
 TMemIniFile::~TMemIniFile() = default;
 
+bool SectionKeepsFileOrder(std::string_view section)
+{
+    return KeepsFileOrder(section);
+}
+
 char* TMemIniFile::TTextStore::Room(std::size_t size)
 {
     if (size > left_)

@@ -20,6 +20,10 @@
 namespace scrivel
 {
 
+// Whether a section of that name keeps its lines in the order given,
+// repeats included.
+bool SectionKeepsFileOrder(std::string_view section);
+
 class TMemIniFile : public vcl::TCustomIniFile
 {
 public:

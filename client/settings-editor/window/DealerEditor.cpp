@@ -1,6 +1,8 @@
 #include "window/DealerEditor.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "text/MemIniFile.h"
 #include "vcl/Dialogs.h"
 #include "windows.h"
+#include "writer/LinesAsRead.h"
 #include "writer/WriteOptDealer.h"
 
 using namespace vcl;
@@ -401,6 +404,13 @@ bool TformDealerEditor::SaveSettingsFile()
 {
     std::error_code error;
     const std::filesystem::path target(settingsFilePath_);
+    // What the person did not change goes back as the library had it: the
+    // file read is the one the save compares the model with.
+    AnsiString fileText;
+    {
+        std::ifstream in(target, std::ios::binary);
+        fileText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (std::filesystem::exists(target, error) && !std::filesystem::remove(target, error))
     {
         ShowMessage(Text(TextId::EditorWriteError));
@@ -416,7 +426,7 @@ bool TformDealerEditor::SaveSettingsFile()
         {
             codes.Add(record.Code);
         }
-        WriteOptDealer(file, *optDealer_, codes);
+        WriteOptDealerOverFile(file, *optDealer_, codes, fileText);
         file.UpdateFile();
     }
     catch (const std::exception&)

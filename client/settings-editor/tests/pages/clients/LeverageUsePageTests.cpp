@@ -342,7 +342,8 @@ TEST_F(LeverageUsePage, TradingPeriodsAreShownByTheirTextsAndStoredByTheirNames)
             ASSERT_EQ(w.OptDealer()->IgnoreShortPriceCheckPeriod.Count(), 1);
             EXPECT_EQ(w.OptDealer()->IgnoreShortPriceCheckPeriod.Strings(0), "TRADING");
         });
-    EXPECT_NE(saved.find("[IgnoreShortPriceCheckPeriod]\r\nTRADING=\r\n"), std::string::npos) << saved;
+    // The period the editor does not know goes back as the file had it.
+    EXPECT_NE(saved.find("[IgnoreShortPriceCheckPeriod]\r\nBOGUS=\r\nTRADING=\r\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("CLOSING"), std::string::npos);
 }
 

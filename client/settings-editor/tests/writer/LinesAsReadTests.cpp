@@ -1,0 +1,113 @@
+// A save gives back what the person did not change as the file had it, and
+// what the person changed as the writer writes it.
+#include <string>
+
+#include "RoundTripFixture.h"
+#include "writer/LinesAsRead.h"
+
+using namespace vcl;
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class LinesAsReadTest : public RoundTripTest
+{
+protected:
+    // The text read as the editing window reads a library.
+    std::unique_ptr<TOptDealer> Open(const std::string& text)
+    {
+        text_ = text;
+        TMemIniFileEx file("");
+        file.ParseText(text);
+        auto dealer = std::make_unique<TOptDealer>();
+        AnsiString limitKinds;
+        static_cast<void>(ReadOptDealer(file, *dealer, limitKinds));
+        return dealer;
+    }
+    static const TStrings& Classes()
+    {
+        static TStringList classes;
+        if (classes.Count() == 0)
+        {
+            for (const char* code : {"TQBR", "TQTF", "SPBFUT"})
+                classes.Add(code);
+        }
+        return classes;
+    }
+    // The saved file's section, its lines joined by "|".
+    std::string Section(const TOptDealer& dealer, const std::string& name) const
+    {
+        TMemIniFileEx written("");
+        WriteOptDealerOverFile(written, dealer, Classes(), text_);
+        TStringList lines;
+        written.ReadSectionValues(name, lines);
+        return Lines(lines);
+    }
+    // The saved file's whole text.
+    std::string Saved(const TOptDealer& dealer) const
+    {
+        TMemIniFileEx written("");
+        WriteOptDealerOverFile(written, dealer, Classes(), text_);
+        TStringList lines;
+        written.BuildLines(lines);
+        return lines.Text();
+    }
+
+private:
+    std::string text_;
+};
+
+TEST_F(LinesAsReadTest, WhatThePersonLeftGoesBackAsTheFileHadIt)
+{
+    const auto dealer = Open("[GENERAL]\nLimitKinds=0\nMDPlusMinMarginCalcRate=0.255\nMultiCurrInstrClasses=tqtf\n"
+                             "NoSuchKey=7\n[NoSuchSection]\nA=1\n[clR1_Restriction_Template]\nClients=C2 C1\n"
+                             "Unknown=x\n");
+    EXPECT_EQ(Section(*dealer, "GENERAL"),
+              "LimitKinds=0|MDPlusMinMarginCalcRate=0.255|MultiCurrInstrClasses=tqtf|NoSuchKey=7");
+    EXPECT_EQ(Section(*dealer, "NoSuchSection"), "A=1");
+    EXPECT_EQ(Section(*dealer, "clR1_Restriction_Template"), "Clients=C2 C1|Unknown=x");
+}
+
+TEST_F(LinesAsReadTest, WhatThePersonChangedIsWrittenAsTheWriterWritesIt)
+{
+    const auto dealer = Open("[GENERAL]\nLimitKinds=10,2,1\nMDPlusMinMarginCalcRate=0.255\nNoSuchKey=7\n"
+                             "[clR1_Restriction_Template]\nClients=C1\nUnknown=x\n");
+    dealer->MDPlusMinMarginCalcRate = 0.75;
+    dealer->LimitKinds = "0";
+    dealer->RestrictionTemplates.clear();
+    // The kinds set back to the default go, the rate is the writer's, the
+    // key the editor does not know stays; the template's keys go with it.
+    EXPECT_EQ(Section(*dealer, "GENERAL"), "MDPlusMinMarginCalcRate=0.75|NoSuchKey=7");
+    EXPECT_EQ(Section(*dealer, "clR1_Restriction_Template"), "");
+}
+
+// The key a firm-wide section keeps stays when the writer has nothing else
+// to write there; a section the writer adds of its own goes.
+TEST_F(LinesAsReadTest, AFirmWideSectionKeepsWhatTheWriterLeavesOut)
+{
+    const auto dealer = Open("[GENERAL]\nCheckUser=1\nNoSuchKey=7\n");
+    EXPECT_EQ(Section(*dealer, "GENERAL"), "CheckUser=1|NoSuchKey=7");
+    dealer->CheckUser = false;
+    EXPECT_EQ(Section(*dealer, "GENERAL"), "NoSuchKey=7");
+    EXPECT_EQ(Section(*dealer, "AddZadolgBoards"), "");
+}
+
+// A library the editor wrote, saved unchanged, is the same text; saved
+// twice after a change, the second save is the first.
+TEST_F(LinesAsReadTest, ASaveOfASavedLibraryIsTheSameText)
+{
+    const std::string hand = "[GENERAL]\r\nLimitKinds=3, 0, x\r\nUnknownKey=1\r\nCheckUser=1\r\n\r\n"
+                             "[clC1]\r\nCommissionType=3\r\nTradeCommission=2\r\n\r\n";
+    auto dealer = Open(hand);
+    dealer->CheckUser = false;
+    const std::string first = Saved(*dealer);
+    EXPECT_EQ(first.find("CheckUser"), std::string::npos) << first;
+    EXPECT_NE(first.find("UnknownKey=1"), std::string::npos) << first;
+    const auto again = Open(first);
+    EXPECT_EQ(Saved(*again), first);
+}
+
+} // namespace
+} // namespace scrivel::testing

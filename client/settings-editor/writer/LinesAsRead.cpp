@@ -1,0 +1,235 @@
+#include "writer/LinesAsRead.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reader/ReadOptDealer.h"
+#include "writer/WriteOptDealer.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+// A section's lines as "key=value" texts, in the file object's order.
+std::vector<AnsiString> SectionValues(TMemIniFile& file, const AnsiString& section)
+{
+    TStringList lines;
+    file.ReadSectionValues(section, lines);
+    std::vector<AnsiString> values;
+    values.reserve(static_cast<std::size_t>(lines.Count()));
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        values.push_back(lines.Strings(i));
+    }
+    return values;
+}
+
+// A section's keys, found without regard to case, with their spelling and
+// value.
+using TKeyValues = std::map<AnsiString, std::pair<AnsiString, AnsiString>>;
+
+TKeyValues KeyValues(const std::vector<AnsiString>& lines)
+{
+    TKeyValues values;
+    for (const AnsiString& line : lines)
+    {
+        const std::size_t equals = line.find('=');
+        const AnsiString key = line.substr(0, equals);
+        values.emplace(AnsiUpperCase(key), std::make_pair(key, line.substr(equals + 1)));
+    }
+    return values;
+}
+
+std::vector<AnsiString> SectionNames(TMemIniFile& file)
+{
+    TStringList names;
+    file.ReadSections(names);
+    std::vector<AnsiString> sections;
+    for (int i = 0; i < names.Count(); ++i)
+    {
+        sections.push_back(names.Strings(i));
+    }
+    return sections;
+}
+
+// The lines of one section of the file that the writer's section does not
+// give back (written is null when the writer left the section out).
+void KeepSection(const AnsiString& section, bool sectionInFile, const std::vector<AnsiString>& read,
+                 const std::vector<AnsiString>* written, TLinesAsRead& kept)
+{
+    const std::vector<AnsiString> none;
+    const std::vector<AnsiString>& writtenLines = written != nullptr ? *written : none;
+    if (SectionKeepsFileOrder(section))
+    {
+        if (read != writtenLines || written == nullptr)
+        {
+            kept.sections.push_back({section, read, written != nullptr, writtenLines});
+        }
+        return;
+    }
+    const TKeyValues inFile = KeyValues(read);
+    const TKeyValues inWritten = KeyValues(writtenLines);
+    for (const auto& [folded, keyValue] : inFile)
+    {
+        const auto found = inWritten.find(folded);
+        if (found == inWritten.end())
+        {
+            kept.lines.push_back({section, keyValue.first, true, keyValue.second, false, {}, written != nullptr, true});
+        }
+        else if (found->second != keyValue)
+        {
+            kept.lines.push_back(
+                {section, keyValue.first, true, keyValue.second, true, found->second.second, true, true});
+        }
+    }
+    for (const auto& [folded, keyValue] : inWritten)
+    {
+        if (inFile.count(folded) == 0)
+        {
+            kept.lines.push_back({section, keyValue.first, false, {}, true, keyValue.second, true, sectionInFile});
+        }
+    }
+}
+
+// The section of a record the person can remove (a client, a template,
+// a margin section, a user), as against a firm-wide section, which the
+// writer leaves out when it has nothing of its own to write there.
+bool IsRecordSection(const AnsiString& section)
+{
+    const AnsiString name = UpperCase(section);
+    if (name.rfind("CL", 0) == 0)
+    {
+        return true;
+    }
+    const AnsiString number = name.rfind("U-", 0) == 0 ? name.substr(2) : name.substr(1);
+    return name.size() > 1 && name[0] == 'U' && !number.empty() &&
+           number.find_first_not_of("0123456789") == AnsiString::npos;
+}
+
+} // namespace
+
+TLinesAsRead KeepLinesAsRead(TMemIniFile& file, const TOptDealer& asRead, const TStrings& classes)
+{
+    TLinesAsRead kept;
+    TMemIniFileEx written("");
+    WriteOptDealer(written, asRead, classes);
+    for (const AnsiString& section : SectionNames(file))
+    {
+        const std::vector<AnsiString> read = SectionValues(file, section);
+        if (!written.SectionExists(section))
+        {
+            KeepSection(section, true, read, nullptr, kept);
+            continue;
+        }
+        const std::vector<AnsiString> writtenLines = SectionValues(written, section);
+        KeepSection(section, true, read, &writtenLines, kept);
+    }
+    for (const AnsiString& section : SectionNames(written))
+    {
+        if (!file.SectionExists(section))
+        {
+            const std::vector<AnsiString> writtenLines = SectionValues(written, section);
+            KeepSection(section, false, {}, &writtenLines, kept);
+        }
+    }
+    return kept;
+}
+
+void RestoreLinesAsRead(TMemIniFileEx& written, const TLinesAsRead& kept)
+{
+    for (const TLineAsRead& line : kept.lines)
+    {
+        const bool holds = written.ValueExists(line.section, line.key);
+        if (line.written)
+        {
+            // The person changed or removed the setting: the writer's line.
+            if (!holds || written.ReadString(line.section, line.key, "") != line.writtenValue)
+            {
+                continue;
+            }
+            if (line.inFile)
+            {
+                written.WriteString(line.section, line.key, line.value);
+            }
+            else if (!line.sectionInFile)
+            {
+                // A key the writer adds goes, and with the last of them a
+                // section the file did not have.
+                written.DeleteKey(line.section, line.key);
+                if (SectionValues(written, line.section).empty())
+                {
+                    written.EraseSection(line.section);
+                }
+            }
+            else if (SectionValues(written, line.section).size() > 1)
+            {
+                // In a section of the file, unless it is all the section
+                // holds: the editor would read the section as gone.
+                written.DeleteKey(line.section, line.key);
+            }
+            continue;
+        }
+        // A key the writer left out: the person gave it a value of its own,
+        // or removed the record whose section it stood in.
+        if (holds || (line.sectionWritten && IsRecordSection(line.section) && !written.SectionExists(line.section)))
+        {
+            continue;
+        }
+        written.WriteString(line.section, line.key, line.value);
+    }
+    for (const TSectionAsRead& section : kept.sections)
+    {
+        const bool holds = written.SectionExists(section.section);
+        if (holds != section.written || (holds && SectionValues(written, section.section) != section.writtenLines))
+        {
+            continue;
+        }
+        written.EraseSection(section.section);
+        for (const AnsiString& line : section.lines)
+        {
+            const std::size_t equals = line.find('=');
+            written.AddValue(section.section, line.substr(0, equals), line.substr(equals + 1));
+        }
+    }
+}
+
+void WriteOptDealerOverFile(TMemIniFileEx& written, const TOptDealer& dealer, const TStrings& classes,
+                            std::string_view fileText)
+{
+    WriteOptDealer(written, dealer, classes);
+    {
+        // A library the editor wrote itself and the person left as it was
+        // is written back as it is: nothing to compare.
+        TStringList lines;
+        written.BuildLines(lines);
+        if (lines.Text() == fileText)
+        {
+            return;
+        }
+    }
+    // The model as the file was read, once more from the file's text (the
+    // reading lets go of the sections it has read, so the lines are taken
+    // from a second parse).
+    TOptDealer asRead;
+    {
+        TMemIniFileEx file("");
+        file.ParseText(fileText);
+        AnsiString limitKinds;
+        static_cast<void>(ReadOptDealer(file, asRead, limitKinds));
+    }
+    TLinesAsRead kept;
+    {
+        TMemIniFileEx file("");
+        file.ParseText(fileText);
+        kept = KeepLinesAsRead(file, asRead, classes);
+    }
+    asRead.Clear();
+    RestoreLinesAsRead(written, kept);
+}
+
+} // namespace scrivel

@@ -1,0 +1,75 @@
+// The lines of a settings file that a save gives back as they were read.
+// The writer writes the model in its own order and spelling and leaves out
+// what holds its default; the dealer library reads the saved file, and
+// reads some of those lines otherwise (a key the editor does not know, a
+// value it holds in another form, a default the library does not share).
+// A save compares the model as the file was read with the file: a line a
+// save of that model would not give back goes back as the file had it
+// where the model still writes what it wrote of the file, so that what the
+// person did not change reaches the library as the library read it, and
+// what the person changed is written as the writer writes it.
+//
+// The comparison is made when the library is saved, not when it is opened:
+// opening a large library reads it once, and a save whose model writes the
+// file's own text back needs none.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "model/DealerEditorTypes.h"
+#include "text/MemIniFile.h"
+
+namespace scrivel
+{
+
+// A line of the file as it was read, where a save of the model as read
+// would not give it back: a key the writer leaves out or spells otherwise,
+// or one the writer adds.
+struct TLineAsRead
+{
+    AnsiString section;
+    AnsiString key;
+    // The file's value; none when the file has no such key.
+    bool inFile = false;
+    AnsiString value;
+    // What the writer wrote of the key for the model as read; none when it
+    // left it out.
+    bool written = false;
+    AnsiString writtenValue;
+    // Whether the writer wrote the section for the model as read, and
+    // whether the file has it.
+    bool sectionWritten = false;
+    bool sectionInFile = false;
+};
+
+// A section that keeps its lines in their file order, as read and as the
+// writer wrote it for the model as read (none when it left it out).
+struct TSectionAsRead
+{
+    AnsiString section;
+    std::vector<AnsiString> lines;
+    bool written = false;
+    std::vector<AnsiString> writtenLines;
+};
+
+struct TLinesAsRead
+{
+    std::vector<TLineAsRead> lines;
+    std::vector<TSectionAsRead> sections;
+};
+
+// The file's lines that the writer, given the same classes, does not write
+// back of the model as the file was read (asRead).
+TLinesAsRead KeepLinesAsRead(TMemIniFile& file, const TOptDealer& asRead, const vcl::TStrings& classes);
+
+// Into the file the writer wrote of the model: the lines kept as read,
+// where the model still writes what it wrote of the model as read.
+void RestoreLinesAsRead(TMemIniFileEx& written, const TLinesAsRead& kept);
+
+// The save of a library read from fileText: the writer's file of the model,
+// with what the person did not change as fileText had it.
+void WriteOptDealerOverFile(TMemIniFileEx& written, const TOptDealer& dealer, const vcl::TStrings& classes,
+                            std::string_view fileText);
+
+} // namespace scrivel
