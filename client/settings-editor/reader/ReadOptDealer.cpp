@@ -1734,6 +1734,15 @@ void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKin
     dealer.Clear();
     dealer.SetDefaults();
     limitKinds.clear();
+    // A CR the dealer library keeps in a line is told: the save writes what
+    // follows it as a line of its own, which the library then reads anew.
+    const TMemIniFile::TLoneCarriageReturns& lone = file.LoneCarriageReturns();
+    if (lone.lines > 0)
+    {
+        TellMessage(lone.noLineFeed ? Text(TextId::ReaderCrOnlyLineEnds) + lone.first
+                                    : Text(TextId::ReaderCrInLine) + IntToStr(static_cast<std::int64_t>(lone.lines)) +
+                                          Text(TextId::ReaderCrInLineEnd) + lone.first);
+    }
     // A NUL byte in a line is told (shown as a blank): a reader would take
     // the line only as far as its text reads.
     for (const TMemIniFile::TNulLine& nul : file.NulLines())

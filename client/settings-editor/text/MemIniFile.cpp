@@ -428,6 +428,7 @@ void TMemIniFile::Clear()
     byLeadingBytes_.clear();
     leadingValid_ = false;
     nulLines_.clear();
+    loneCarriageReturns_ = {};
     text_.Clear();
     ForgetCache();
 }
@@ -782,6 +783,53 @@ std::pair<std::size_t, std::size_t> LineEnd(std::string_view text, std::size_t s
     return {end, next};
 }
 
+// The lines, as a reader that ends a line at LF alone reads them, in which
+// a CR not before an LF stands before more than blanks.
+TMemIniFile::TLoneCarriageReturns FindLoneCarriageReturns(std::string_view text)
+{
+    constexpr std::size_t kShown = 120;
+    TMemIniFile::TLoneCarriageReturns found;
+    found.noLineFeed = !text.empty() && text.find('\n') == std::string_view::npos;
+    for (std::size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1))
+    {
+        if (at + 1 < text.size() && text[at + 1] == '\n')
+        {
+            continue;
+        }
+        const std::size_t lineFeed = text.find('\n', at);
+        const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
+        const std::string_view after = text.substr(at + 1, end - at - 1);
+        const bool blank = std::all_of(after.begin(), after.end(), [](char c)
+                                       { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; });
+        if (!blank)
+        {
+            if (found.lines++ == 0)
+            {
+                const std::size_t start = at == 0 ? 0 : text.rfind('\n', at - 1);
+                const std::size_t from = start == std::string_view::npos || at == 0 ? 0 : start + 1;
+                std::string_view line = text.substr(from, end - from);
+                if (!line.empty() && line.back() == '\r')
+                {
+                    line.remove_suffix(1);
+                }
+                for (const char c : line.substr(0, kShown))
+                {
+                    if (c == '\r')
+                        found.first += "<CR>";
+                    else
+                        found.first += c;
+                }
+            }
+        }
+        if (lineFeed == std::string_view::npos)
+        {
+            break;
+        }
+        at = lineFeed;
+    }
+    return found;
+}
+
 // Below this many bytes a text is parsed in one pass.
 constexpr std::size_t kBytesForThreads = 4 * 1024 * 1024;
 
@@ -1069,6 +1117,7 @@ void TMemIniFile::ParseOwnText(AnsiString&& text, int threads)
     Clear();
     // The whole text kept once: most lines are views into it.
     const std::string_view kept = text_.Adopt(std::move(text));
+    loneCarriageReturns_ = FindLoneCarriageReturns(kept);
     const int parts = threads > 0 ? threads : (kept.size() < kBytesForThreads ? 1 : ReadingThreadCount());
     if (parts > 1)
     {

@@ -222,6 +222,20 @@ public:
         AnsiString line;
     };
     const std::vector<TNulLine>& NulLines() const { return nulLines_; }
+    // The dealer library ends a line at LF alone: a CR before anything but
+    // an LF stays in its line, where this file ends a line. The lines, as
+    // the library reads them, in which such a CR stands before more than
+    // blanks (so that the two read them apart): how many, the first (its
+    // CRs shown as "<CR>", cut at 120 bytes), and whether the text has no LF
+    // at all (the whole file is one line to the library). Known after
+    // ParseText or a load from a file; none after ParseLines.
+    struct TLoneCarriageReturns
+    {
+        std::size_t lines = 0;
+        AnsiString first;
+        bool noLineFeed = false;
+    };
+    const TLoneCarriageReturns& LoneCarriageReturns() const { return loneCarriageReturns_; }
     void Clear();
 
     // The section's index, the one-entry cache first; keepCache leaves the
@@ -360,6 +374,7 @@ private:
     std::unordered_map<std::uint16_t, std::vector<int>> byLeadingBytes_;
     bool leadingValid_ = false;
     std::vector<TNulLine> nulLines_;
+    TLoneCarriageReturns loneCarriageReturns_;
     mutable TLookupCache cache_;
 };
 

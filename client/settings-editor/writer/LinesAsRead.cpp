@@ -96,6 +96,16 @@ void KeepSection(const AnsiString& section, bool sectionInFile, const std::vecto
     }
 }
 
+// "key=value" lines into the section, each beside any of the same key.
+void AddLines(TMemIniFileEx& file, const AnsiString& section, const std::vector<AnsiString>& lines)
+{
+    for (const AnsiString& line : lines)
+    {
+        const std::size_t equals = line.find('=');
+        file.AddValue(section, line.substr(0, equals), line.substr(equals + 1));
+    }
+}
+
 // The section of a record the person can remove (a client, a template,
 // a margin section, a user), as against a firm-wide section, which the
 // writer leaves out when it has nothing of its own to write there.
@@ -118,13 +128,23 @@ TLinesAsRead KeepLinesAsRead(TMemIniFile& file, const TOptDealer& asRead, const 
     TLinesAsRead kept;
     TMemIniFileEx written("");
     WriteOptDealer(written, asRead, classes);
+    std::map<AnsiString, AnsiString> writtenSpelling;
+    for (const AnsiString& section : SectionNames(written))
+    {
+        writtenSpelling.emplace(AnsiUpperCase(section), section);
+    }
     for (const AnsiString& section : SectionNames(file))
     {
         const std::vector<AnsiString> read = SectionValues(file, section);
-        if (!written.SectionExists(section))
+        const auto spelt = writtenSpelling.find(AnsiUpperCase(section));
+        if (spelt == writtenSpelling.end())
         {
             KeepSection(section, true, read, nullptr, kept);
             continue;
+        }
+        if (spelt->second != section)
+        {
+            kept.spellings.push_back({section, spelt->second});
         }
         const std::vector<AnsiString> writtenLines = SectionValues(written, section);
         KeepSection(section, true, read, &writtenLines, kept);
@@ -190,11 +210,23 @@ void RestoreLinesAsRead(TMemIniFileEx& written, const TLinesAsRead& kept)
             continue;
         }
         written.EraseSection(section.section);
-        for (const AnsiString& line : section.lines)
+        AddLines(written, section.section, section.lines);
+    }
+    for (const TSectionSpelling& spelling : kept.spellings)
+    {
+        if (!written.SectionExists(spelling.written))
         {
-            const std::size_t equals = line.find('=');
-            written.AddValue(section.section, line.substr(0, equals), line.substr(equals + 1));
+            continue;
         }
+        // A section without lines cannot be written again under another
+        // name: it keeps the writer's.
+        const std::vector<AnsiString> lines = SectionValues(written, spelling.written);
+        if (lines.empty())
+        {
+            continue;
+        }
+        written.EraseSection(spelling.written);
+        AddLines(written, spelling.inFile, lines);
     }
 }
 

@@ -53,10 +53,19 @@ struct TSectionAsRead
     std::vector<AnsiString> writtenLines;
 };
 
+// A section the file spells otherwise than the writer: the file's header
+// goes back (the dealer library finds some sections by their spelling).
+struct TSectionSpelling
+{
+    AnsiString inFile;
+    AnsiString written;
+};
+
 struct TLinesAsRead
 {
     std::vector<TLineAsRead> lines;
     std::vector<TSectionAsRead> sections;
+    std::vector<TSectionSpelling> spellings;
 };
 
 // The file's lines that the writer, given the same classes, does not write

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -345,6 +346,41 @@ TEST_F(ReadOptDealerTest, ALineWithANulByteIsToldAndTheOtherLinesRead)
     EXPECT_FALSE(d.CheckUser);
     EXPECT_EQ(d.BaseCurrency, "USD");
     EXPECT_EQ(Rows(), LineRow("GENERAL", "CheckUser=1 junk"));
+}
+
+// The dealer library ends a line at LF alone: a CR before more than blanks
+// stays in its line there and ends one here, and the person is told.
+TEST_F(ReadOptDealerTest, ACrTheDealerLibraryKeepsInALineIsTold)
+{
+    const AnsiString inLine = Text(TextId::ReaderCrInLine);
+    const AnsiString inLineEnd = Text(TextId::ReaderCrInLineEnd);
+    const AnsiString crOnly = Text(TextId::ReaderCrOnlyLineEnds);
+    const struct
+    {
+        std::string text;
+        AnsiString row;
+    } cases[] = {
+        {"[GENERAL]\r\nCheckUser=1\r\n", ""},
+        {"[GENERAL]\nCheckUser=1\n", ""},
+        // Blanks after the CR are trimmed on both sides.
+        {"[GENERAL]\nCheckUser=1\r \r\n", ""},
+        {"[GENERAL]\nCheckUser=1\r", ""},
+        {"[COMMISSION]\nBroker=0.7\rVAT=20\nTS=1\rX=2\n", inLine + "2" + inLineEnd + "Broker=0.7<CR>VAT=20"},
+        {"[GENERAL]\rCheckUser=1\rBaseCurrency=USD\r", crOnly + "[GENERAL]<CR>CheckUser=1<CR>BaseCurrency=USD"},
+    };
+    const std::string path = win32ui::testing::TestFolder() + "/DLFile.tmp";
+    for (const auto& c : cases)
+    {
+        std::string shown = c.text;
+        std::replace(shown.begin(), shown.end(), '\r', '^');
+        SCOPED_TRACE(shown);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(c.text.data(), static_cast<std::streamsize>(c.text.size()));
+        }
+        static_cast<void>(ReadFile(path));
+        EXPECT_EQ(Rows(), c.row.empty() ? std::string() : LoadErrorRowText(c.row));
+    }
 }
 
 TEST_F(ReadOptDealerTest, NumbersReadWithAPointUnderACommaSeparator)

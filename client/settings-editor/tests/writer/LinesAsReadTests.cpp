@@ -83,6 +83,18 @@ TEST_F(LinesAsReadTest, WhatThePersonChangedIsWrittenAsTheWriterWritesIt)
     EXPECT_EQ(Section(*dealer, "clR1_Restriction_Template"), "");
 }
 
+// A header goes back as the file spelt it, with the lines the save gives
+// the section: the dealer library lists a template only by the spelling of
+// its header.
+TEST_F(LinesAsReadTest, AHeaderKeepsTheFilesSpelling)
+{
+    const auto dealer = Open("[clT1_client_template]\nClients=C2, C3\n[clT2_Client_Template]\nClients=C4\n");
+    const std::string saved = Saved(*dealer);
+    EXPECT_NE(saved.find("[clT1_client_template]\r\nClients=C2, C3\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[clT2_Client_Template]\r\nClients=C4\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("[clT1_Client_Template]"), std::string::npos) << saved;
+}
+
 // The key a firm-wide section keeps stays when the writer has nothing else
 // to write there; a section the writer adds of its own goes.
 TEST_F(LinesAsReadTest, AFirmWideSectionKeepsWhatTheWriterLeavesOut)
