@@ -138,6 +138,11 @@ public:
     explicit TStorageHub(const std::string& text);
     // A library text handed over: the reader keeps it instead of a copy.
     explicit TStorageHub(std::string&& text);
+    // The hub over a reader that has read its library (ReadSettingsText).
+    explicit TStorageHub(std::unique_ptr<TIniParser> parser);
+    // A library text handed over, read as a hub reads it; the reader keeps
+    // the text instead of a copy.
+    static std::unique_ptr<TIniParser> ReadSettingsText(std::string&& text);
     ~TStorageHub() override;
     TStorageHub(const TStorageHub&) = delete;
     TStorageHub& operator=(const TStorageHub&) = delete;
@@ -513,9 +518,6 @@ public:
 #undef HUB_READER
 
 private:
-    // The hub over a reader that has read its library.
-    explicit TStorageHub(std::unique_ptr<TIniParser> parser);
-
     // Placeholders of the families whose members have not landed.
     void SettingToStrAsRead(const TSection* section, std::string* text) const;
     void SettingToStrTemplateNothing(std::string* text) const
