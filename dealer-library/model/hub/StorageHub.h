@@ -183,9 +183,7 @@ public:
     // RenderLibrary is this text put through NormalizeSettingsText. Lets a
     // caller that needs the hub no more drop it before the ordering, which
     // holds the text about three times over itself.
-    // With once, the records read for the rendering are not kept: the hub
-    // is dropped right after it.
-    void RenderUnordered(std::string& text, bool once = false) const;
+    void RenderUnordered(std::string& text) const;
 
     // ---- Sections of clients and templates rendered from parsed records ----
     // One section: the settings the record holds through the renderers,
@@ -214,8 +212,6 @@ public:
             return found != names.end() && found->first == section ? found->second : nullptr;
         }
         std::set<std::string> marginOwners;
-        // The records read for the rendering are not kept.
-        bool once = false;
     };
     // Every limit kind of a margin owner, from its record and its rows, the
     // sections separated by an empty line.
