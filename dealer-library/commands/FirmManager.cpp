@@ -56,6 +56,11 @@ TInfoStorage::TInfoStorage(std::string&& text, bool withModel) : m_impl(Build(wi
 {
 }
 
+TInfoStorage::TInfoStorage(std::unique_ptr<TIniParser> reader, bool withModel)
+    : m_impl(Build(withModel, std::move(reader)))
+{
+}
+
 bool TInfoStorage::Refresh(const char* source, int sourceType, bool withModel)
 {
     std::unique_ptr<Impl, pImplDeleter> fresh(Build(withModel, source, sourceType));
@@ -271,7 +276,7 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
     std::string rendered;
     // The rendering is about as long as the text: room for it is made at
     // once, so that it is not grown by doubling, the old and the new block
-    // held together while the parsed library is still there.
+    // held together while the text is still read.
     rendered.reserve(text.size() + text.size() / 16 + 4096);
     {
         // The reader keeps the buffer of its last large text for the next
@@ -282,27 +287,31 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
         {
             ~KeptCopyDrop() { DL::DropKeptTextCopy(); }
         } dropKeptCopy;
-        // The reader keeps the text itself; the library goes as soon as its
-        // sections are rendered, before they are put in order, so the
-        // parsed library and the ordering never hold the text at once.
-        auto storage = std::make_unique<DL::TInfoStorage>(std::move(text), true);
+        // The reader keeps the text itself.
+        std::unique_ptr<TIniParser> reader = DL::TStorageHub::ReadSettingsText(std::move(text));
         text = std::string();
-        // The reading freed blocks as it grew (its entries, its runs), which
-        // the allocator keeps resident; the rendering is about to take as
-        // much again, so they are given back first, with the reader's lists
-        // of section names: the loading asked for them, the rendering builds
-        // again whatever of them it needs.
-        if (large)
-        {
-            storage->Hub().GetOldParserPointer()->RefreshSectionNames();
-            MDL_GiveBackFreedMemory();
-        }
-        if (!empty && storage->Hub().GetOldParserPointer()->GetSections().empty())
+        if (!empty && reader->GetSections().empty())
         {
             *fault = ESettingsTextFault::NoSection;
             return MDL_INVALID_ARGUMENT;
         }
-        storage->Hub().RenderUnordered(rendered, true);
+        // What is stored is what the module reads: every section as read,
+        // under its name as written, each key once with the value the
+        // reader holds for it, the ClientCval lines it keeps apart under
+        // their own header. Nothing is rendered from the settings that the
+        // library parses: their forms are not read back as the text was
+        // (lists put in order or cut, numbers and times written anew,
+        // defaults and values the parse rejects left out or emptied, the
+        // lines of sections the library keeps apart moved or lost), and
+        // building the library changes the reader's sections.
+        reader->AppendCanonicalText(rendered, true);
+        // The library is built from that reading all the same, so that a
+        // text the module cannot load is refused as loading it would be.
+        // The reading freed blocks as it grew (its entries, its runs), which
+        // the allocator keeps resident; they are given back first.
+        if (large)
+            MDL_GiveBackFreedMemory();
+        DL::TInfoStorage storage(std::move(reader), true);
     }
     // What the library held is freed but still kept by the allocator; the
     // ordering next holds the rendering twice over, so it is given back

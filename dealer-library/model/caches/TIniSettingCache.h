@@ -394,10 +394,6 @@ public:
     // The record of a section, read once per section whatever the case of
     // the name asked for; empty when the section does not exist.
     TRecordPtr ParseSettingsFromSection(const std::string& sectionName) const;
-    // The record kept for a section, or else one read now and not kept: for
-    // a caller that needs each record once, such as the rendering of a
-    // library about to be dropped.
-    TRecordPtr KeptOrReadOnce(const std::string& sectionName) const;
 
     // One partners-and-settle-codes item, or nothing when it does not read
     // or overlaps an earlier different settle-code set.

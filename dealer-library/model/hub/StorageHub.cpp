@@ -98,6 +98,11 @@ TStorageHub::TStorageHub(std::string&& text) : TStorageHub(ReadText(std::move(te
 {
 }
 
+std::unique_ptr<TIniParser> TStorageHub::ReadSettingsText(std::string&& text)
+{
+    return ReadText(std::move(text));
+}
+
 TStorageHub::TStorageHub(std::unique_ptr<TIniParser> parser) : m_parser(std::move(parser))
 {
     // Step 2: the readers.

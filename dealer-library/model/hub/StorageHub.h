@@ -138,6 +138,11 @@ public:
     explicit TStorageHub(const std::string& text);
     // A library text handed over: the reader keeps it instead of a copy.
     explicit TStorageHub(std::string&& text);
+    // The hub over a reader that has read its library (ReadSettingsText).
+    explicit TStorageHub(std::unique_ptr<TIniParser> parser);
+    // A library text handed over, read as a hub reads it; the reader keeps
+    // the text instead of a copy.
+    static std::unique_ptr<TIniParser> ReadSettingsText(std::string&& text);
     ~TStorageHub() override;
     TStorageHub(const TStorageHub&) = delete;
     TStorageHub& operator=(const TStorageHub&) = delete;
@@ -178,9 +183,7 @@ public:
     // RenderLibrary is this text put through NormalizeSettingsText. Lets a
     // caller that needs the hub no more drop it before the ordering, which
     // holds the text about three times over itself.
-    // With once, the records read for the rendering are not kept: the hub
-    // is dropped right after it.
-    void RenderUnordered(std::string& text, bool once = false) const;
+    void RenderUnordered(std::string& text) const;
 
     // ---- Sections of clients and templates rendered from parsed records ----
     // One section: the settings the record holds through the renderers,
@@ -209,8 +212,6 @@ public:
             return found != names.end() && found->first == section ? found->second : nullptr;
         }
         std::set<std::string> marginOwners;
-        // The records read for the rendering are not kept.
-        bool once = false;
     };
     // Every limit kind of a margin owner, from its record and its rows, the
     // sections separated by an empty line.
@@ -513,9 +514,6 @@ public:
 #undef HUB_READER
 
 private:
-    // The hub over a reader that has read its library.
-    explicit TStorageHub(std::unique_ptr<TIniParser> parser);
-
     // Placeholders of the families whose members have not landed.
     void SettingToStrAsRead(const TSection* section, std::string* text) const;
     void SettingToStrTemplateNothing(std::string* text) const

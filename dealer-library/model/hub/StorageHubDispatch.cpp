@@ -147,12 +147,11 @@ bool TStorageHub::RenderLibrary(std::string& text, std::string* error) const
     return NormalizeSettingsText(text, error);
 }
 
-void TStorageHub::RenderUnordered(std::string& text, bool once) const
+void TStorageHub::RenderUnordered(std::string& text) const
 {
     std::string rendered;
     std::set<EIniSectCodeNum> seen;
     TRenderContext context;
-    context.once = once;
     PrepareRendering(context);
     text.clear();
     for (const auto& [name, section] : m_parser->GetSections())

@@ -376,8 +376,7 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
     {
     case TIniParser::estClient:
     {
-        const auto held = context.once ? m_securityRestrictionsCache->KeptOrReadOnce(name)
-                                       : m_securityRestrictionsCache->ParseSettingsFromSection(name);
+        const auto held = m_securityRestrictionsCache->ParseSettingsFromSection(name);
         const TClientSecurityRestrictions* record = held.get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClient, name,
                            record, &section, record, maps.clientTemplate, false);
@@ -385,8 +384,7 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
     }
     case TIniParser::estClientTemplate:
     {
-        const auto held = context.once ? m_securityRestrictionsCache->KeptOrReadOnce(name)
-                                       : m_securityRestrictionsCache->ParseSettingsFromSection(name);
+        const auto held = m_securityRestrictionsCache->ParseSettingsFromSection(name);
         const TClientSecurityRestrictions* record = held.get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClientTemplate,
                            name, record, &section, record, maps.clientTemplate, false);

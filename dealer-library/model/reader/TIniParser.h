@@ -540,6 +540,13 @@ public:
     // Every section as GetRowFromSection writes it, in dictionary order;
     // the ClientCval lines under their own header before that section's.
     std::string GetCanonicalText() const;
+    // The same text appended to text. With apart, a second ClientCval
+    // section is headed by another spelling of the name, one that sorts
+    // after the first section's byte by byte: an ordering that drops a
+    // section named again and puts names of one rank in byte order (the
+    // stored order) then keeps both, the first first. The name as held
+    // stays the first header's, unless it has no capital letter.
+    void AppendCanonicalText(std::string& text, bool apart = false) const;
 
     // ---- Portfolio-risk settings ----
     void SetPortfolioRiskConfigSettings(const MDL_PortfolioRiskConfigSettings* record, TSectionIt section,

@@ -422,32 +422,81 @@ long TIniParser::GetIniParamString(const char* section, const char* key, char* b
 std::string TIniParser::GetCanonicalText() const
 {
     std::string text;
-    std::string rows;
+    AppendCanonicalText(text);
+    return text;
+}
+
+void TIniParser::AppendCanonicalText(std::string& text, bool apart) const
+{
+    // Appended piece by piece: a large library is written without a
+    // string of its own per section.
+    const auto appendLine = [&text](std::string_view key, std::string_view value)
+    {
+        text += key;
+        text += '=';
+        text += value;
+        text += '\n';
+    };
+    const auto appendHeader = [&text](std::string_view name)
+    {
+        text += '[';
+        text += name;
+        text += "]\n";
+    };
     const std::string& clientCvalUp = GetIniSectCodeUp(DL::iscClientCval);
     bool cvalWritten = m_cval.empty();
     for (const auto& [name, parameters] : m_sections)
     {
+        std::string_view entryHeader = name;
+        // Another spelling of the name, for one of two headers.
+        std::string spelt;
         if (!cvalWritten && DL::StrUpper(name) == clientCvalUp)
         {
             // The first ClientCval section's lines live apart from its
             // dictionary entry; a later section of that name fills the entry.
-            text += "[" + name + "]\n";
+            std::string_view cvalHeader = name;
+            if (apart && !parameters.empty())
+            {
+                // A capital lowered sorts after the name; else a small
+                // letter raised sorts before it.
+                spelt = name;
+                const auto capital =
+                    std::find_if(spelt.begin(), spelt.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+                if (capital != spelt.end())
+                {
+                    *capital = static_cast<char>(*capital - 'A' + 'a');
+                    entryHeader = spelt;
+                }
+                else
+                {
+                    const auto small =
+                        std::find_if(spelt.begin(), spelt.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+                    *small = static_cast<char>(*small - 'a' + 'A');
+                    cvalHeader = spelt;
+                }
+            }
+            appendHeader(cvalHeader);
             for (const auto& [key, value] : m_cval)
             {
-                text += key + "=" + value + "\n";
+                appendLine(key, value);
             }
             cvalWritten = true;
         }
-        GetRowFromSection(&rows, name, parameters);
-        text += rows;
+        if (!parameters.empty())
+        {
+            appendHeader(entryHeader);
+            for (const auto& [key, value] : parameters)
+            {
+                appendLine(key, value);
+            }
+        }
     }
     if (!cvalWritten)
     {
-        text += "[" + GetIniSectCode(DL::iscClientCval) + "]\n";
+        appendHeader(GetIniSectCode(DL::iscClientCval));
         for (const auto& [key, value] : m_cval)
         {
-            text += key + "=" + value + "\n";
+            appendLine(key, value);
         }
     }
-    return text;
 }

@@ -1,0 +1,233 @@
+// The module's store of a library text (the text a settings editor hands
+// the server): what it stores is read by the module as the text it was
+// handed was read. The reading compared is the reader's whole dictionary,
+// every section under its name as written with each key as written and the
+// value held for it, and the ClientCval lines the reader keeps apart; and
+// where a case names one, the answer of a hub call or engine query.
+#include "EngineQueryInvoker.h"
+#include "FirmManager.h"
+#include "TIniParser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const char kFirm[] = "STORED";
+
+std::string Reading(const std::string& text)
+{
+    TIniParser reader;
+    reader.InitFromText(text, ';');
+    std::string reading;
+    for (const auto& [name, section] : reader.GetSections())
+    {
+        reading += "[" + name + "]";
+        for (const auto& [key, value] : section)
+            reading += " " + key + "=" + value + ";";
+        reading += "\n";
+    }
+    reading += "ClientCval lines:";
+    for (const auto& [key, value] : reader.GetCValSection())
+        reading += " " + key + "=" + value + ";";
+    return reading;
+}
+
+std::string Stored(std::string text)
+{
+    EXPECT_EQ(MDL_NormaliseSettingsText(text), MDL_OK);
+    return text;
+}
+
+// The answer of a hub call or an engine query, asked of the text loaded as
+// a firm's library: the call's name and its arguments, split at blanks.
+std::string Answer(const std::string& text, const std::string& question)
+{
+    std::vector<std::string> args;
+    std::string word;
+    for (const char c : question + " ")
+    {
+        if (c != ' ')
+            word += c;
+        else if (!word.empty())
+            args.push_back(std::exchange(word, std::string()));
+    }
+    const std::string call = args.front();
+    args.erase(args.begin());
+    EXPECT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, text), MDL_OK);
+    int32_t code = 0;
+    std::string out;
+    if (DL::IsEngineQuery(call))
+    {
+        DL::InvokeEngineQuery(call, kFirm, args, out);
+    }
+    else
+    {
+        std::vector<void*> handed;
+        EXPECT_TRUE(DL::InvokeHubCall(call, kFirm, args, code, out, &handed)) << call;
+        for (void* block : handed)
+        {
+            void* holder = block;
+            MDL_FreeMemory(kFirm, &holder);
+        }
+    }
+    EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    return std::to_string(code) + " " + out;
+}
+
+struct Case
+{
+    const char* name;
+    std::string text;
+    // A question whose answer the store once changed, or "" for none.
+    std::string question;
+};
+
+// Each kind of line that the store once wrote otherwise than the module
+// read it, by what it did.
+const Case kCases[] = {
+    // A section the library holds apart was written from the library's
+    // own records, not as read.
+    {"a firm's client codes moved to a section of the firm", "[ChangeFutClientCodes]\nFirm=F1\nC1=A1\n",
+     "GetListOfFirmsGlobalChangeFutClientCodes"},
+    {"a firm key in capitals lost with its firm", "[ChangeFutClientCodes]\nFIRM=F3\n",
+     "GetListOfFirmsGlobalChangeFutClientCodes"},
+    {"other client codes lost", "[ChangeClientCodes]\nC1=C2,A2\n", ""},
+    {"volume commissions without rates lost", "[VolumeBasedCommission_X]\nClasses=<ALL>\n", ""},
+    {"a client given the use of its volume commissions",
+     "[clC1_VolumeBasedCommission_CETS]\nClasses=CETS\n0_SIDE_B_TYPE_FIXED=0.4,0\n", ""},
+    {"a board list of a tariff plan rewritten", "[CommissionScaleBoards_TP1]\nTQBR,TQTF=\n", ""},
+    {"qualified clients' values rewritten", "[ClientCval]\nC1=1\n", ""},
+    {"a second ClientCval section merged into the first", "[ClientCval]\nC1=1\n[X]\nK=1\n[ClientCval]\nC2=1\n",
+     "GetClientCvalListFromGlobal"},
+    {"non-competitive bid shares regrouped",
+     "[NonCompBidShareRestriction]\nTQBR,SBER,GAZP=50\nTQBR,LKOH=50\nEQBR,<ALL>=20\nTQBR=30.50\n", ""},
+    {"a threshold of its own section taken from General",
+     "[General]\nThresMarginCoeff=50\n[ThresMarginCoeff]\nThresMarginCoeff=70\n", ""},
+    // A setting at its default, or one out of range, was left out.
+    {"General left out with its one default", "[General]\nUseCommissionScale=0\n", "GetUsePGOFromGlobal"},
+    {"a discount type out of range", "[General]\nUseDiscountsType=-5\n", "GetDiscountType TQBR C1"},
+    {"defaults of General", "[General]\nUseCorrelation=1\nCalcNegDeal=0\n", ""},
+    {"a default of its own section", "[AddZadolgBoards]\nUseTotalBalance=0\n", ""},
+    {"a flag at its default and one unread", "[ProhibitOrders]\nManagerCanClosePos=0\n[X]\nManagerCanClosePos=abc\n",
+     ""},
+    {"complex instruments the parse rejects", "[ComplexInstruments]\nnomarker=1\nBAD_CLASSES_=X\n", ""},
+    {"restricted securities the parse rejects", "[RestrictSecurity]\nCLS6=\nCLS7_TIME_24:00,25:00=SEC1\n", ""},
+    // A list was put in order, upper-cased, or cut to the items it took.
+    {"a prefix list put in order", "[General]\nAllowedISINPrefix=US*, RU*\n", ""},
+    {"a client list put in order", "[IgnoreChecks]\nClients=C2,C1\n", ""},
+    {"a board tag put in order", "[BoardTag]\nGLOB=TQBR,EQBR\n", ""},
+    {"a currency's classes upper-cased and put in order", "[CommissionCurrency]\nusd=tqbr, eqbr\n", ""},
+    {"categories upper-cased", "[ComplexFIApprovedClients]\nC1=cat1,Cat2\n", ""},
+    {"a debt board list put in order", "[AddZadolgBoards]\nZ1=B2 ,B1\n", ""},
+    {"accounts cut to those read", "[GlobalProhibedTrdAcc]\nGlobalProhibedTrdAcc=A1, ,B 2,ACCOUNT123456\n", ""},
+    {"clients cut to those read", "[ProhibitOrders]\nClients=C1, C2,ABCDEFGHIJKLM\n", ""},
+    {"a sub-broker left out of its own list", "[SubBrokers]\nSB2=C3,SB1\nSB3=SB3,C4\n", ""},
+    {"limit kinds' classes renamed and upper-cased", "[ClassToLimitKind]\n01=tqbr,EQBR\n", ""},
+    // A value the parse rejects was written empty or as its default.
+    {"list sections' unread lines emptied", "[BrokerQuoteBoard]\n1=-5\nZZ=q\n[TransferBoard]\nZZ=q\n", ""},
+    {"an unread share written as 0", "[NonCompBidShareRestriction]\nZZ=q\n", ""},
+    {"option restrictions written anew",
+     "[RestrictOptionOrders]\nBA=5\nBR=5.3,0.1234567,x,7\nSI=5.3.2025,1.5,10,30\nRI=,2.5\n",
+     "GetAllRestrictionsGlobalRestrictOptionOrders"},
+    {"flags of sub-brokers and collateral emptied",
+     "[SubBrokerYesGlobals]\nSB2=1\n[RestrictSecuritiesPropotionInCollateral]\nSBER=1\n", ""},
+    // A number, a time or a class list in a key was written anew.
+    {"a limit written anew",
+     "[RestrictMaxValueForSettlementCurrency]\nSettlementCurrency_USD_ClassList_TQBR_Side_<ALL>=0\n"
+     "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.50\n",
+     ""},
+    {"a term written anew",
+     "[RestrictREPOWithCPBasedOnTerm]\nCP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=030\n", ""},
+    {"a class list of a key put in order",
+     "[ProhibitedCPAndSettlementCurrency]\ncp_CP1_settlementcurrency_USD_classlist_TQBR,EQBR=SBER,GAZP\n", ""},
+    {"a time of a key written anew", "[RestrictSecurity]\nCLS1_TIME_9:5,18:30=SEC1\n", ""},
+    // A template or a client section was written from its record.
+    {"a client template given an empty client list", "[clT1_Client_Template]\nCommissionType=2\n", ""},
+    {"a margin template given a client list and a coefficient list", "[clM1_Margin_Template]\nBaseDiscCoeff=0.5\n", ""},
+    {"a restriction template's lists put in order",
+     "[clT1_Restriction_Template]\nClients=C1\nAccessToComplexInstruments=cat2,Cat1\nAllowedISINPrefix=US,RU000\n", ""},
+    {"a client template's user template turned on",
+     "[clT1_Client_Template]\nClients=C1\nlinkedusertemplate=UT1\nUserTemplate=0\n", ""},
+    {"a client template's write-off classes put in order",
+     "[clT1_Client_Template]\nClients=C1\nCommissionWriteOffCurrency_USD=TQBR,CETS\n", ""},
+    {"a client template's rate written again for a pair of currencies",
+     "[clT3_Client_Template]\nClients=C3\nCurrency_Main=EUR\nCurrency_USD=0.5\n", ""},
+};
+
+TEST(SettingsStore, WhatIsStoredIsReadAsTheTextHandedToIt)
+{
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string stored = Stored(c.text);
+        EXPECT_EQ(Reading(stored), Reading(c.text)) << stored;
+        if (!c.question.empty())
+        {
+            EXPECT_EQ(Answer(stored, c.question), Answer(c.text, c.question)) << stored;
+        }
+    }
+}
+
+// The store keeps its form: sections and keys in the stored order, one line
+// a key with CR LF, an empty line after each section, without comments,
+// blank lines, lines of no section, repeated keys or repeated sections.
+TEST(SettingsStore, TheStoredTextIsInTheStoredOrder)
+{
+    EXPECT_EQ(Stored("junk=1\n[Zeta]\nB=2 ; a comment\n\nA=1\nB=3\n[alpha]\nK = v\n[ZETA]\nC=4\n[General]\nX=1\n"),
+              "[General]\r\nX=1\r\n\r\n[Zeta]\r\nA=1\r\nB=2\r\nC=4\r\n\r\n[alpha]\r\nK=v\r\n\r\n");
+    // A second ClientCval section goes under another spelling, after the
+    // first.
+    EXPECT_EQ(Stored("[ClientCval]\nC1=1\n[ClientCval]\nC2=1\n"),
+              "[ClientCval]\r\nC1=1\r\n\r\n[clientCval]\r\nC2=1\r\n\r\n");
+    // Without a capital to lower, the first's name takes one; the lines are
+    // read as before.
+    const std::string lower = "[clientcval]\nC1=1\n[clientcval]\nC2=1\n";
+    const std::string stored = Stored(lower);
+    EXPECT_EQ(stored, "[Clientcval]\r\nC1=1\r\n\r\n[clientcval]\r\nC2=1\r\n\r\n");
+    EXPECT_EQ(Reading(stored), "[Clientcval] C2=1;\nClientCval lines: C1=1;");
+    EXPECT_EQ(Reading(lower), "[clientcval] C2=1;\nClientCval lines: C1=1;");
+}
+
+// Every library of the module's case tables, stored as it stands.
+TEST(SettingsStore, EveryFixtureLibraryIsReadBackAsItWasRead)
+{
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(HUB_FIXTURES_DIR))
+    {
+        if (entry.path().extension() == ".ini")
+            paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    ASSERT_FALSE(paths.empty());
+    for (const fs::path& path : paths)
+    {
+        SCOPED_TRACE(path.filename().string());
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string stored = Stored(text);
+        EXPECT_EQ(Reading(stored), Reading(text));
+        EXPECT_EQ(Stored(stored), stored) << "a second store changes nothing";
+    }
+}
+
+// A text large enough to be stored with its memory given back between the
+// steps is read back as it was read too.
+TEST(SettingsStore, ALargeTextIsReadBackAsItWasRead)
+{
+    std::string text = "[General]\nUseCommissionScale=0\n[ClientCval]\nC1=1\n[Large]\n";
+    for (int line = 0; text.size() <= kLargeSettingsText; ++line)
+        text += "K" + std::to_string(line) + "=" + std::string(200, 'v') + "\n";
+    text += "[ChangeFutClientCodes]\nFirm=F1\nC1=A1\n";
+    const std::string stored = Stored(text);
+    EXPECT_EQ(Reading(stored), Reading(text));
+}
+} // namespace
