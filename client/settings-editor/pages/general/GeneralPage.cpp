@@ -444,9 +444,6 @@ void TGeneralPage::edtLimitKindsExit(TObject*)
 {
     if (model_ == nullptr)
         return;
-    // A list the file gave, passed through, stays as read.
-    if (ShowsHeld(*edtLimitKinds, FormatLimitKindList(model_->LimitKinds)))
-        return;
     const AnsiString text = Trim(edtLimitKinds->Text());
     if (!IsValidLimitKindList(text, 1000))
     {
