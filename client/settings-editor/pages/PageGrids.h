@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "model/DealerEditorTypes.h"
+#include "grids/OptionControls.h"
 #include "model/RecordList.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
@@ -83,10 +85,6 @@ vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length);
 // The edit's number: blank gives notSet; false for a text that is not a
 // number.
 bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
-// Whether the edit still shows what its page filled it with for the value
-// held (shown): a value the file gave that the person passed through is
-// kept as read, not checked again.
-bool ShowsHeld(const vcl::TCustomEdit& edit, const vcl::AnsiString& shown);
 // The trimmed text as a number, a comma taken for the point; false for a
 // blank text or one that is not a number.
 bool ParseNumber(const vcl::AnsiString& text, double& value);
@@ -139,6 +137,11 @@ enum class TClassGridRule
     C4, // as C3 through the grid-column helper
 };
 
+// The trimmed codes of a one-column grid's data rows, blanks skipped, into
+// codes; the row of the first code that repeats an earlier one (-1 for
+// none). A code the held list holds as often (the file gave the repeat) is
+// no repeat: it stays as read.
+int RepeatedGridCode(const vcl::TStringGrid& grid, const vcl::TStrings& held, std::vector<AnsiString>& codes);
 // Takes the grid's data rows into the list by the rule; false (with the
 // message shown, the repeated cell selected and its editor open) when a
 // repeat refused it, the list then as it was.

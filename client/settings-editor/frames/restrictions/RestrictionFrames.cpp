@@ -291,6 +291,36 @@ void TRestrictionFrame::ReportCell(const AnsiString& message, int col, int row)
     OpenCell(col, row);
 }
 
+AnsiString TRestrictionFrame::HeldRecord(const TRestrictionView& view)
+{
+    const auto text = [](const AnsiString* field) { return field != nullptr ? *field : AnsiString("-"); };
+    return HeldRow({"record", text(view.counterparty), text(view.settleCurrency), text(view.faceCurrency),
+                    text(view.currency), view.classes != nullptr ? view.classes->CommaText() : AnsiString("-"),
+                    view.term != nullptr ? IntToStr(*view.term) : AnsiString("-"),
+                    view.side != nullptr ? IntToStr(*view.side) : AnsiString("-"), text(view.value)});
+}
+
+void TRestrictionFrame::HoldRecords(const void* list)
+{
+    held_.HoldFrom(list,
+                   [this](THeldValues& held)
+                   {
+                       for (int i = 0; i < Count(); ++i)
+                       {
+                           const TRestrictionView view = View(i);
+                           held.Hold(HeldRecord(view));
+                           if (view.counterparty != nullptr)
+                               held.Hold(HeldRow({"counterparty", *view.counterparty}));
+                           if (view.term != nullptr)
+                               held.Hold(HeldRow({"term", IntToStr(*view.term)}));
+                           if (view.value != nullptr)
+                               held.Hold(HeldRow({"value", *view.value}));
+                           for (int c = 0; view.classes != nullptr && c < view.classes->Count(); ++c)
+                               held.Hold(view.classes->Strings(c));
+                       }
+                   });
+}
+
 bool TRestrictionFrame::CheckRestriction(int index, int row)
 {
     const TRestrictionView view = View(index);
@@ -300,12 +330,15 @@ bool TRestrictionFrame::CheckRestriction(int index, int row)
         ReportCell(Text(TextId::OnlyNonEmpty), 0, row);
         return false;
     }
-    if (view.counterparty != nullptr && *view.counterparty != kAll && HasAngle(*view.counterparty))
+    // What the file gave stays as read: a value of a record as bound.
+    if (view.counterparty != nullptr && *view.counterparty != kAll && HasAngle(*view.counterparty) &&
+        !held_.Holds(HeldRow({"counterparty", *view.counterparty})))
     {
         ReportCell(Text(TextId::InvalidValue) + strGrdRestrictions->Cells(0, row), 0, row);
         return false;
     }
-    if (view.term != nullptr && *view.term < 0 && *view.term != -1)
+    if (view.term != nullptr && *view.term < 0 && *view.term != -1 &&
+        !held_.Holds(HeldRow({"term", IntToStr(*view.term)})))
     {
         ReportCell(Text(TextId::FrameSetOnlyNonNegative), ColumnOf(TRestrictionField::Term), row);
         return false;
@@ -313,14 +346,15 @@ bool TRestrictionFrame::CheckRestriction(int index, int row)
     for (int i = 0; i < view.classes->Count(); ++i)
     {
         const AnsiString& code = view.classes->Strings(i);
-        if (code != kAll && !ClassExists(code))
+        if (code != kAll && !ClassExists(code) && !held_.Holds(code))
         {
             ReportCell(Text(TextId::InvalidClass) + code, ColumnOf(TRestrictionField::Classes), row);
             return false;
         }
     }
     double value = 0;
-    if (view.value != nullptr && !view.value->empty() && !(TryStrToFloat(*view.value, value) && value >= 0))
+    if (view.value != nullptr && !view.value->empty() && !(TryStrToFloat(*view.value, value) && value >= 0) &&
+        !held_.Holds(HeldRow({"value", *view.value})))
     {
         ReportCell(Text(TextId::FrameSetOnlyNonNegative), ColumnOf(TRestrictionField::Value), row);
         return false;
@@ -353,6 +387,9 @@ bool TRestrictionFrame::CheckAllRestrictions()
         for (int j = i + 1; j < count; ++j)
         {
             const TRestrictionView other = View(j);
+            // Two records the file gave, as they stand, are kept as read.
+            if (held_.Holds(HeldRecord(view)) && held_.Holds(HeldRecord(other)))
+                continue;
             bool sameKey = true;
             for (const TRestrictionField field : table_.sameKey)
                 if (field == TRestrictionField::Side ? *view.side != *other.side

@@ -12,6 +12,7 @@
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
 #include "resources/Texts.h"
+#include "text/HeldValues.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 
@@ -109,9 +110,15 @@ protected:
     AnsiString CellText(int index, int col);
     void OpenCell(int col, int row);
     void ReportCell(const AnsiString& message, int col, int row);
+    // The records as the frame is bound to a list (list): each record whole
+    // (HeldRecord), its classes, term, value and counterparty, which the
+    // checks keep as read.
+    void HoldRecords(const void* list);
+    static AnsiString HeldRecord(const TRestrictionView& view);
 
 private:
     TRestrictionClass table_;
+    THeldValues held_;
 };
 
 template <class R>
@@ -123,6 +130,7 @@ public:
         list_ = list;
         OptionNode = node;
         Selecting = false;
+        HoldRecords(list);
         Refill();
     }
     TOwnedList<R>* List() const { return list_; }

@@ -183,10 +183,27 @@ void TBrokerCommissionPage::FillBrokerCommissionPage()
     if (frmVolumeBasedCommission != nullptr)
         frmVolumeBasedCommission->SetDataAndRefill(&model_->VolumeBasedCommission, false, node);
     edtTurnoverAccountingClasses->SetText(JoinedClasses(model_->TurnoverAccountingClasses));
+    // The edit writes the list before its check: the classes as filled are
+    // held for it.
+    heldTurnoverClasses_.HoldFrom(&model_->TurnoverAccountingClasses,
+                                  [&](THeldValues& held)
+                                  {
+                                      for (int i = 0; i < model_->TurnoverAccountingClasses.Count(); ++i)
+                                          held.Hold(model_->TurnoverAccountingClasses.Strings(i));
+                                  });
     if (frmRepoCommissionScaleByClassesGlobal != nullptr)
         frmRepoCommissionScaleByClassesGlobal->SetDataAndRefill(&model_->RepoScale, false, node);
     if (frmRepoPerDayCommissionGlobal != nullptr)
         frmRepoPerDayCommissionGlobal->SetDataAndRefill(&model_->RepoPerDayCommission, false, node);
+    // The memo writes a tag's classes through: what the file gave is held
+    // as the page is filled.
+    heldTagClasses_.HoldFrom(&model_->CommissionTags,
+                             [&](THeldValues& held)
+                             {
+                                 for (const auto& tag : model_->CommissionTags)
+                                     for (int c = 0; c < tag->list.Count(); ++c)
+                                         held.Hold(tag->list.Strings(c));
+                             });
     FillTagGrid();
 }
 
@@ -712,9 +729,10 @@ void TBrokerCommissionPage::edtTurnoverAccountingClassesExit(TObject*)
     for (const AnsiString& item : items)
         if (classes.IndexOf(item) < 0)
             classes.Add(item);
+    // A class the file gave (held as the page was filled) stays as read.
     for (const AnsiString& item : items)
     {
-        if (!ClassExists(item))
+        if (!ClassExists(item) && !heldTurnoverClasses_.Holds(item))
         {
             ShowMessage(Text(TextId::InvalidClass) + item);
             SelectPageNode();
@@ -927,7 +945,7 @@ void TBrokerCommissionPage::frmBrokCommAccountingTagsExit(TObject*)
         for (int c = 0; c < classes.Count(); ++c)
         {
             const AnsiString& code = classes.Strings(c);
-            if (!ClassExists(code))
+            if (!ClassExists(code) && !heldTagClasses_.Holds(code))
             {
                 fail(Text(TextId::InvalidClass) + code, static_cast<int>(i) + 1);
                 return;

@@ -25,6 +25,7 @@
 #include "model/DealerEditorTypes.h"
 #include "pages/SettingsPage.h"
 #include "pages/VolumePageKeys.h"
+#include "text/HeldValues.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -104,6 +105,10 @@ private:
     TBoardCommissionGroup* currentGroup_ = nullptr;
     // While the shown group's values are checked as their panel is left.
     bool checkingDetail_ = false;
+    // The classes of the accounting tags and the turnover classes as the
+    // page was filled.
+    THeldValues heldTagClasses_;
+    THeldValues heldTurnoverClasses_;
     TSemicolonGuards guards_;
 };
 

@@ -1690,6 +1690,9 @@ void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
+    // A list the file gave, passed through, stays as read.
+    if (ShowsHeld(*edtTemplateLimitKinds, FormatLimitKindList(m->LimitKinds)))
+        return;
     const AnsiString text = Trim(edtTemplateLimitKinds->Text());
     if (!IsValidLimitKindList(text, 1000))
         return RefuseAt(*edtTemplateLimitKinds, Text(TextId::TplBadLimitKinds));
@@ -1975,8 +1978,8 @@ void TTemplatesPage::FillClassLists(const TDEClient* general)
 {
     for (const TTemplateClassList& l : kTemplateClassLists)
         if (TfrmTableClassesOneColumn* frame = this->*l.frame)
-            FillStringsGrid(*frame->strGrdClasses, general != nullptr ? &(general->Lists().*l.field) : nullptr,
-                            Text(TextId::FramesTitleClasses));
+            FillHostClassGrid(*frame->strGrdClasses, general != nullptr ? &(general->Lists().*l.field) : nullptr,
+                              Text(TextId::FramesTitleClasses));
 }
 
 void TTemplatesPage::TemplateClassListExit(TObject* sender)

@@ -10,11 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "../pages/limits/VolumePagesFixture.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "pages/clients/ClientLeveragePage.h"
 #include "pages/clients/ClientSubstPage.h"
+#include "pages/clients/ClientsPage.h"
 #include "pages/clients/CreditLagPage.h"
 #include "pages/clients/LeverageUsePage.h"
+#include "pages/general/OtherOptionsPage.h"
+#include "pages/limits/BrokerCommissionPage.h"
 #include "pages/limits/MinClientAssetsPage.h"
+#include "pages/securities/ClassesPage.h"
+#include "pages/securities/CurrenciesPage.h"
 #include "pages/templates/TemplatesPage.h"
 
 namespace scrivel::testing
@@ -53,6 +59,18 @@ protected:
         EXPECT_EQ(page.SelectedClientCode(), code);
         return page;
     }
+    static TClientsPage& OnClientsPage(TformDealerEditor& w, const char* code)
+    {
+        w.SelectNode(TClientsPage::kNode);
+        win32ui::testing::PumpMessages();
+        TClientsPage& page = PageOn<TClientsPage>(w.tabClients);
+        vcl::TStringGrid& grid = *page.strGrdClients;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == code)
+                grid.FocusCell(0, r);
+        win32ui::testing::PumpMessages();
+        return page;
+    }
     static TTemplatesPage& LeverageTemplate(TformDealerEditor& w, const char* code)
     {
         constexpr int kLeverageTemplatesNode = 13;
@@ -66,6 +84,60 @@ protected:
         win32ui::testing::PumpMessages();
         return page;
     }
+    // The control of the node's page found by its name, each name of the
+    // path inside the control of the one before (a frame, then its grid).
+    static std::function<vcl::TWinControl&(TformDealerEditor&)> OnNode(int node, std::vector<const char*> path)
+    {
+        return [node, path](TformDealerEditor& w) -> vcl::TWinControl&
+        {
+            w.SelectNode(node);
+            win32ui::testing::PumpMessages();
+            vcl::TWinControl* control = w.pageOptions->ActivePage();
+            for (const char* name : path)
+                control = control == nullptr ? nullptr : Named(*control, name);
+            EXPECT_NE(control, nullptr) << path.back();
+            return control != nullptr ? *control : *w.treeOptions;
+        };
+    }
+    static vcl::TWinControl* Named(vcl::TWinControl& parent, const char* name)
+    {
+        for (int i = 0; i < parent.ControlCount(); ++i)
+        {
+            auto* child = dynamic_cast<vcl::TWinControl*>(parent.Controls(i));
+            if (child == nullptr)
+                continue;
+            if (child->Name() == name)
+                return child;
+            if (vcl::TWinControl* found = Named(*child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    // The person enters the control and leaves it as it stands: in a grid
+    // every data cell in turn, its editor opened and closed. What it showed.
+    static std::string PassThrough(vcl::TWinControl& control)
+    {
+        Focus(control);
+        auto* grid = dynamic_cast<vcl::TStringGrid*>(&control);
+        if (grid == nullptr)
+            return dynamic_cast<vcl::TCustomEdit*>(&control) != nullptr
+                       ? std::string(dynamic_cast<vcl::TCustomEdit&>(control).Text())
+                       : std::string();
+        std::string shown;
+        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+            for (int col = grid->FixedCols(); col < grid->ColCount(); ++col)
+            {
+                shown += std::string(grid->Cells(col, r)) + (col + 1 < grid->ColCount() ? "|" : "\n");
+                if (!HasFocus(*grid))
+                    continue;
+                grid->FocusCell(col, r);
+                grid->SetEditorMode(true);
+                win32ui::testing::PumpMessages();
+                grid->SetEditorMode(false);
+                win32ui::testing::PumpMessages();
+            }
+        return shown;
+    }
     template <class Page>
     static Page& Shown(TformDealerEditor& w, vcl::TTabSheet* sheet)
     {
@@ -77,13 +149,13 @@ protected:
 
 TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
 {
-    // The edit a check stands on, shown filled from the file; the stored
-    // line it must keep.
+    // The control a check stands on (an edit, a memo, a grid), shown filled
+    // from the file; the stored line it must keep.
     struct Case
     {
         const char* name;
         std::vector<std::string> library;
-        std::function<vcl::TCustomEdit&(TformDealerEditor&)> edit;
+        std::function<vcl::TWinControl&(TformDealerEditor&)> control;
         const char* section;
         const char* line;
     };
@@ -143,7 +215,7 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          "LastPricePercent=150"},
         {"a template's client with leverage settings of its own",
          {"[GENERAL]", "[clC2_Margin]", "MinMargin=0.5", "[clT1_Margin_Template]", "Clients=C2"},
-         [](TformDealerEditor& w) -> vcl::TCustomEdit& { return *LeverageTemplate(w, "T1").memTemplateClientList; },
+         [](TformDealerEditor& w) -> vcl::TWinControl& { return *LeverageTemplate(w, "T1").memTemplateClientList; },
          "clC2_Margin",
          "MinMargin=0.5"},
         {"a template's MD+ rate below 0.5",
@@ -171,17 +243,263 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          leverageUseEdit(&TLeverageUsePage::edtLastPricePercent),
          "ShortCheck",
          "LastPricePercent=150"},
+        {"a trading mode's commission of a class the host does not know",
+         {"[GENERAL]", "[BoardCommission]", "ZZZZ_SIDE_B=0.2"},
+         OnNode(0, {"frmBoardComisTS", "strGrdClasses"}),
+         "BoardCommission",
+         "ZZZZ_SIDE_B=0.2"},
+        {"a trading mode's commission below zero",
+         {"[GENERAL]", "[BoardCommission]", "TQBR=-1"},
+         OnNode(0, {"frmBoardComisTS", "strGrdClasses"}),
+         "BoardCommission",
+         "TQBR=-1"},
+        {"a trading mode's tag without classes",
+         {"[GENERAL]", "[BoardTag]", "EQTV="},
+         OnNode(TOtherOptionsPage::kNode, {"strGrdBoardTag"}),
+         "BoardTag",
+         "EQTV="},
+        {"a client's trading-mode tag of a class the host does not know",
+         {"[GENERAL]", "[clC1_Margin]", "EQTV_TAG=ZZZZ"},
+         [](TformDealerEditor& w) -> vcl::TWinControl& { return *ClientOnLeveragePage(w, "C1").strGrdClientBoardTag; },
+         "clC1_Margin",
+         "EQTV_TAG=ZZZZ"},
+        {"a class list of the classes page with a class the host does not know",
+         {"[GENERAL]", "ClassesWithoutPartExec=ZZZZ"},
+         OnNode(TClassesPage::kNode, {"frmClassesWithoutPartExecForCommissionCheck", "strGrdClasses"}),
+         "GENERAL",
+         "ClassesWithoutPartExec=ZZZZ"},
+        {"a class of stop-order prohibitions the host does not know",
+         {"[GENERAL]", "[ProhibitStopOrders]", "ZZZZ="},
+         OnNode(TClassesPage::kNode, {"frmProhibitStopOrders", "strGrdClasses"}),
+         "ProhibitStopOrders",
+         "ZZZZ="},
+        {"a class with a trade currency the host does not know",
+         {"[GENERAL]", "[ClassesWithTradeCurrency]", "ZZZZ="},
+         OnNode(TCurrenciesPage::kNode, {"frmClassesWithTradeCurrency", "strGrdClasses"}),
+         "ClassesWithTradeCurrency",
+         "ZZZZ="},
+        {"a client's stop-order class the host does not know",
+         {"[GENERAL]", "CheckClient=1", "[clC1]", "ProhibitStopOrders_ZZZZ="},
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         { return *OnClientsPage(w, "C1").frmClientProhibitStopOrders->strGrdClasses; },
+         "clC1",
+         "ProhibitStopOrders_ZZZZ="},
+        {"a turnover class the host does not know",
+         {"[GENERAL]", "TurnoverAccountingClasses=ZZZZ"},
+         OnNode(TBrokerCommissionPage::kNode, {"edtTurnoverAccountingClasses"}),
+         "GENERAL",
+         "TurnoverAccountingClasses=ZZZZ"},
+        {"an accounting tag's class the host does not know, the tags",
+         {"[GENERAL]", "[CommissionTags]", "Broker_T1=ZZZZ"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmBrokCommAccountingTags", "strGrdTagBoards"}),
+         "CommissionTags",
+         "Broker_T1=ZZZZ"},
+        {"an accounting tag's class the host does not know, its classes",
+         {"[GENERAL]", "[CommissionTags]", "Broker_T1=ZZZZ"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmBrokCommAccountingTags", "memParam"}),
+         "CommissionTags",
+         "Broker_T1=ZZZZ"},
+        {"a commission currency's class the host does not know",
+         {"[GENERAL]", "[CommissionCurrency]", "USD=ZZZZ"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmCommissionCalcCurrency", "strGrdCommissionCurrency"}),
+         "CommissionCurrency",
+         "USD=ZZZZ"},
+        {"a commission currency without classes",
+         {"[GENERAL]", "[CommissionCurrency]", "USD="},
+         OnNode(TBrokerCommissionPage::kNode, {"frmCommissionCalcCurrency", "strGrdCommissionCurrency"}),
+         "CommissionCurrency",
+         "USD="},
+        {"an exported exchange class the host does not know",
+         {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR"},
+         OnNode(0, {"frmMOEXCommissionClasses1", "strGrdClasses"}),
+         "MOEXCommissionExportClasses",
+         "ZZZZ=TQBR"},
+        {"a market-risk level's class the host does not know",
+         {"[GENERAL]", "UseDiscountsType=1", "[DiscountsTypeByClasses]", "1=ZZZZ"},
+         OnNode(TCreditLagPage::kNode, {"frmMarketRiskRate", "strGrdCommissionCurrency"}),
+         "DiscountsTypeByClasses",
+         "1=ZZZZ"},
+        {"a market-risk level without classes",
+         {"[GENERAL]", "UseDiscountsType=1", "[DiscountsTypeByClasses]", "1="},
+         OnNode(TCreditLagPage::kNode, {"frmMarketRiskRate", "strGrdCommissionCurrency"}),
+         "DiscountsTypeByClasses",
+         "1="},
+        {"a market-risk level below zero",
+         {"[GENERAL]", "UseDiscountsType=1", "[DiscountsTypeByClasses]", "-1=TQBR"},
+         OnNode(TCreditLagPage::kNode, {"frmMarketRiskRate", "strGrdCommissionCurrency"}),
+         "DiscountsTypeByClasses",
+         "-1=TQBR"},
+        {"a market-risk level that is no whole number",
+         {"[GENERAL]", "UseDiscountsType=1", "[DiscountsTypeByClasses]", "0.5=TQBR"},
+         OnNode(TCreditLagPage::kNode, {"frmMarketRiskRate", "strGrdCommissionCurrency"}),
+         "DiscountsTypeByClasses",
+         "0.5=TQBR"},
+        {"a minimum quantity's class the host does not know",
+         {"[GENERAL]", "[MinOrderQuantityInSetTime]", "ZZZZ,SBER=10,60,5"},
+         OnNode(4, {"strGrdMinOrderQuantityInSetTime"}),
+         "MinOrderQuantityInSetTime",
+         "ZZZZ,SBER=10,60,5"},
+        {"a settle-date term's class the host does not know",
+         {"[GENERAL]", "[MaxSettleDateByAssetType]", "ClassList_ZZZZ_AssetType_FORWARD=7"},
+         OnNode(24, {"frmMaxSettleDateByAssetTypeGlobal", "strGrdData"}),
+         "MaxSettleDateByAssetType",
+         "ClassList_ZZZZ_AssetType_FORWARD=7"},
+        {"a maximum by settlement currency of a class the host does not know",
+         {"[GENERAL]", "[RestrictMaxValueForSettlementCurrency]",
+          "SettlementCurrency_USD_ClassList_ZZZZ_Side_<ALL>=1000"},
+         OnNode(27, {"frmGlobalRestrictMaximumOrderValueForSettlementCurrency", "strGrdRestrictions"}),
+         "RestrictMaxValueForSettlementCurrency",
+         "SettlementCurrency_USD_ClassList_ZZZZ_Side_<ALL>=1000"},
+        {"a maximum by settlement currency below zero",
+         {"[GENERAL]", "[RestrictMaxValueForSettlementCurrency]",
+          "SettlementCurrency_USD_ClassList_TQBR_Side_<ALL>=-1"},
+         OnNode(27, {"frmGlobalRestrictMaximumOrderValueForSettlementCurrency", "strGrdRestrictions"}),
+         "RestrictMaxValueForSettlementCurrency",
+         "SettlementCurrency_USD_ClassList_TQBR_Side_<ALL>=-1"},
+        {"a counterparty's settlement currency of a class the host does not know",
+         {"[GENERAL]", "[ProhibitedCPAndSettlementCurrency]",
+          "CP_P1_SettlementCurrency_USD_ClassList_ZZZZ=USD000UTSTOM"},
+         OnNode(29, {"frmGlobalRestrictionsBySettlementCurrency", "strGrdRestrictions"}),
+         "ProhibitedCPAndSettlementCurrency",
+         "CP_P1_SettlementCurrency_USD_ClassList_ZZZZ=USD000UTSTOM"},
+        {"a counterparty's REPO term of a class the host does not know",
+         {"[GENERAL]", "[RestrictREPOWithCPBasedOnTerm]",
+          "CP_P1_SettlementCurrency_RUB_FaceValueCurrency_RUB_ClassList_ZZZZ=30"},
+         OnNode(29, {"frmGlobalRestrictREPOOperationsBasedOnTerm", "strGrdRestrictions"}),
+         "RestrictREPOWithCPBasedOnTerm",
+         "CP_P1_SettlementCurrency_RUB_FaceValueCurrency_RUB_ClassList_ZZZZ=30"},
+        {"a volume commission of a class the host does not know",
+         {"[GENERAL]", "[VolumeBasedCommission_ZZZZ]", "Classes=ZZZZ", "0=0.2"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmVolumeBasedCommission", "strGrdClasses"}),
+         "VolumeBasedCommission_ZZZZ",
+         "Classes=ZZZZ"},
+        {"a volume commission without a rate for the zero volume",
+         {"[GENERAL]", "[VolumeBasedCommission_TQBR]", "Classes=TQBR", "500000=0.2"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmVolumeBasedCommission", "strGrdCommissionRates"}),
+         "VolumeBasedCommission_TQBR",
+         "500000=0.2"},
+        {"a market buy's class the host does not know",
+         {"[GENERAL]", "[ClientBuyMarketOrderInstruments]", "ZZZZ=SBER"},
+         OnNode(28, {"frmClientBuyMarketOrderInstruments", "strGrdClasses"}),
+         "ClientBuyMarketOrderInstruments",
+         "ZZZZ=SBER"},
+        {"a market buy's class without securities",
+         {"[GENERAL]", "[ClientBuyMarketOrderInstruments]", "TQBR="},
+         OnNode(28, {"frmClientBuyMarketOrderInstruments", "memSecurs"}),
+         "ClientBuyMarketOrderInstruments",
+         "TQBR="},
+        {"a price-check board's class the host does not know",
+         {"[GENERAL]", "[CheckPriceBoard]", "K=ZZZZ"},
+         OnNode(19, {"strGrdCheckPriceBoard"}),
+         "CheckPriceBoard",
+         "K=ZZZZ"},
+        {"a price-check board without classes",
+         {"[GENERAL]", "[CheckPriceBoard]", "K="},
+         OnNode(19, {"strGrdCheckPriceBoard"}),
+         "CheckPriceBoard",
+         "K="},
+        {"a lot board's class the host does not know",
+         {"[GENERAL]", "[SecLotBoard]", "SBER=ZZZZ"},
+         OnNode(19, {"strGrdSecLotBoard"}),
+         "SecLotBoard",
+         "SBER=ZZZZ"},
+        {"a lot board without classes",
+         {"[GENERAL]", "[SecLotBoard]", "SBER="},
+         OnNode(19, {"strGrdSecLotBoard"}),
+         "SecLotBoard",
+         "SBER="},
+        {"a reference price not set",
+         {"[GENERAL]", "[PriceLimitByTime]", "ReferencePrice_SBER=-1"},
+         OnNode(19, {"frmReferencePrice", "strGrid"}),
+         "PriceLimitByTime",
+         "ReferencePrice_SBER=-1"},
+        {"a volume by average turnover without its values",
+         {"[GENERAL]", "[RestOrdVolumeByAvgTurnover]", "TQBR=-1,-1,X"},
+         OnNode(27, {"frmRestOrdVolumeByAvgTurnover", "strClasses"}),
+         "RestOrdVolumeByAvgTurnover",
+         "TQBR=-1,-1,X"},
+        {"a counterparty limit without its values",
+         {"[GENERAL]", "[CounterpartyLimits]", "P1="},
+         OnNode(27, {"frmCounterpartyLimits", "sGrid"}),
+         "CounterpartyLimits",
+         "P1="},
+        {"the library's long base discount of 0",
+         {"[GENERAL]", "BaseDiscCoeff=0,,150"},
+         OnNode(TCreditLagPage::kNode, {"frmSecurityDiscountsGlobal", "edtKLong"}),
+         "GENERAL",
+         "BaseDiscCoeff=0,,150"},
+        {"the library's relative base discount above 100",
+         {"[GENERAL]", "BaseDiscCoeff=0,,150"},
+         OnNode(TCreditLagPage::kNode, {"frmSecurityDiscountsGlobal", "edtKRel"}),
+         "GENERAL",
+         "BaseDiscCoeff=0,,150"},
+        {"a client's limit kinds given twice",
+         {"[GENERAL]", "[clC1_Margin]", "LimitKinds=150,150"},
+         clientEdit(&TClientLeveragePage::edtClientLimitKinds),
+         "clC1_Margin",
+         "LimitKinds=150,150"},
+        {"a template's limit kinds given twice",
+         {"[GENERAL]", "[clT1_Margin_Template]", "LimitKinds=150,150"},
+         templateEdit(&TTemplatesPage::edtTemplateLimitKinds),
+         "clT1_Margin_Template",
+         "LimitKinds=150,150"},
+        {"a complex-instrument type of a client that is no group name",
+         {"[GENERAL]", "[ComplexFIApprovedClients]", "C1=0.5"},
+         OnNode(23, {"frmComplexFIApprovedClientsGlobal", "strGrdClients"}),
+         "ComplexFIApprovedClients",
+         "C1=0.5"},
+        {"a complex-instrument type without restrictions that is no group name",
+         {"[GENERAL]", "ComplexInstrumentsTypesWithoutRestrictions=0.5"},
+         OnNode(23, {"edtComplexInstrumentsTypeWithoutRestrictions"}),
+         "GENERAL",
+         "ComplexInstrumentsTypesWithoutRestrictions=0.5"},
+        {"a code substitution without its new codes",
+         {"[GENERAL]", "CheckClient=1", "[ChangeClientCodes]", "K1,A1="},
+         OnNode(8, {"strGrdClCodesChange"}),
+         "ChangeClientCodes",
+         "K1,A1="},
+        {"a group of instruments without instruments",
+         {"[GENERAL]", "[GroupsOfInstrumentsAndClasses]", "GRP_Classes_<ALL>="},
+         OnNode(4, {"frmGroupsOfInstrimentsGlobal", "strGrdGroups"}),
+         "GroupsOfInstrumentsAndClasses",
+         "GRP_Classes_<ALL>="},
+        {"a client's derivatives account left empty",
+         {"[GENERAL]", "ChangeFutClientCodes=1", "[ChangeFutClientCodes_F2]", "C2="},
+         OnNode(16, {"frmRTSClientCodes", "strGrdClientCodes"}),
+         "ChangeFutClientCodes_F2",
+         "C2="},
+        {"a commission type by class not set",
+         {"[GENERAL]", "[COMMISSION]", "TQBR_FIXED=-1"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmGlobalComisTypeOnClass", "strGrdComisTypeOnClasses"}),
+         "COMMISSION",
+         "TQBR_FIXED=-1"},
+        {"two commission types of one class",
+         {"[GENERAL]", "[COMMISSION]", "TQBR_FIXED=1", "TQBR_TRADE=2"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmGlobalComisTypeOnClass", "strGrdComisTypeOnClasses"}),
+         "COMMISSION",
+         "TQBR_TRADE=2"},
+        {"two code substitutions without their new codes",
+         {"[GENERAL]", "CheckClient=1", "[ChangeClientCodes]", "K1,A1=", "K2="},
+         OnNode(8, {"strGrdClCodesChange"}),
+         "ChangeClientCodes",
+         "K2="},
+        {"a client's class list with a class twice",
+         {"[GENERAL]", "CheckClient=1", "[clC1]", "TransferBoard=TQBR,TQBR"},
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         { return *OnClientsPage(w, "C1").frmClientTransferBoard->strGrdClasses; },
+         "clC1",
+         "TransferBoard=TQBR,TQBR"},
     };
-    // Where the person goes from the edit.
+    // Where the person goes from the control.
     struct Move
     {
         const char* name;
-        std::function<void(TformDealerEditor&, vcl::TCustomEdit&)> away;
+        std::function<void(TformDealerEditor&, vcl::TWinControl&)> away;
     };
     const Move moves[] = {
-        {"Tab", [](TformDealerEditor&, vcl::TCustomEdit& edit) { Press(edit, VK_TAB); }},
-        {"the tree", [](TformDealerEditor& w, vcl::TCustomEdit&) { ClickOn(*w.treeOptions); }},
-        {"OK", [](TformDealerEditor&, vcl::TCustomEdit&) {}},
+        {"Tab", [](TformDealerEditor&, vcl::TWinControl& control) { Press(control, VK_TAB); }},
+        {"the tree", [](TformDealerEditor& w, vcl::TWinControl&) { ClickOn(*w.treeOptions); }},
+        {"OK", [](TformDealerEditor&, vcl::TWinControl&) {}},
     };
     for (const Case& c : cases)
     {
@@ -195,12 +513,11 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
             EXPECT_TRUE(Session(
                 [&](TformDealerEditor& w)
                 {
-                    vcl::TCustomEdit& edit = c.edit(w);
-                    ShowSheetsOf(edit);
-                    ASSERT_TRUE(edit.CanFocus());
-                    Focus(edit);
-                    shown = edit.Text();
-                    m.away(w, edit);
+                    vcl::TWinControl& control = c.control(w);
+                    ShowSheetsOf(control);
+                    ASSERT_TRUE(control.CanFocus());
+                    shown = PassThrough(control);
+                    m.away(w, control);
                 }));
             EXPECT_EQ(Messages(), std::vector<std::string>{}) << "shown: " << shown;
             EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
