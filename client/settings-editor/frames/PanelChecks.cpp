@@ -183,8 +183,20 @@ bool CheckRestrictSecurityDuplicates(bool& refreshMemo, TMemo& memo, TStringGrid
     return false;
 }
 
+THeldValues HeldTags(const TOwnedList<TBoardTag>& tags)
+{
+    THeldValues held;
+    for (const auto& tag : tags)
+    {
+        held.Hold(HeldRow({tag->key, tag->value}));
+        held.HoldItems(tag->value);
+    }
+    return held;
+}
+
 bool CheckBoardTagPanel(TStringGrid& grid, TTreeNode* node, TOwnedList<TBoardTag>& tags)
 {
+    const THeldValues held = HeldTags(tags);
     TOwnedList<TBoardTag> taken;
     std::vector<int> rows; // the grid row of each taken entry
     int badRow = -1;
@@ -196,7 +208,8 @@ bool CheckBoardTagPanel(TStringGrid& grid, TTreeNode* node, TOwnedList<TBoardTag
             continue;
         }
         const AnsiString classes = grid.Cells(1, row);
-        if (!Trim(classes).empty() && AllClassesKnown(classes, false))
+        if (held.Holds(HeldRow({board, classes})) ||
+            (!Trim(classes).empty() && FindUnknownClass(classes, false, held).empty()))
         {
             auto tag = std::make_unique<TBoardTag>();
             tag->key = board;
@@ -212,7 +225,7 @@ bool CheckBoardTagPanel(TStringGrid& grid, TTreeNode* node, TOwnedList<TBoardTag
         badRow = row;
         if (!Trim(classes).empty())
         {
-            ShowMessageOnce(Text(TextId::InvalidClassInList) + " \"" + FindUnknownClass(classes, false) + "\" " +
+            ShowMessageOnce(Text(TextId::InvalidClassInList) + " \"" + FindUnknownClass(classes, false, held) + "\" " +
                             Text(TextId::InTheList) + classes);
         }
         else

@@ -9,6 +9,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "model/SectionRecords.h"
+#include "text/HeldValues.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
@@ -44,9 +45,14 @@ bool HasOverlappingRestriction(const TOwnedList<TAllowedSecurity>* list, int ind
 bool CheckRestrictSecurityDuplicates(bool& refreshMemo, vcl::TMemo& memo, vcl::TStringGrid& grid, vcl::TTreeNode* node,
                                      const TOwnedList<TAllowedSecurity>& list);
 
+// What a board-tag grid was filled with from the tags the settings hold:
+// each tag's row (board, classes) and each of its classes.
+THeldValues HeldTags(const TOwnedList<TBoardTag>& tags);
 // A board-tag grid (board, class list) taken back into tags, sorted by
 // board, only when every filled row has a list of known classes and no
-// board repeats. Rows without a board are dropped silently.
+// board repeats; a row the tags held as it stands (an empty list, a class
+// the host does not know) passes as read. Rows without a board are dropped
+// silently.
 bool CheckBoardTagPanel(vcl::TStringGrid& grid, vcl::TTreeNode* node, TOwnedList<TBoardTag>& tags);
 
 // The counterparty-limits frame's row check: three filled columns in every

@@ -34,11 +34,16 @@ bool KnownClass(const AnsiString& item, bool allowGroups)
 
 AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups)
 {
+    return FindUnknownClass(classList, allowGroups, THeldValues());
+}
+
+AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups, const THeldValues& held)
+{
     TStringList items;
     ClassItems(classList, items);
     for (int i = 0; i < items.Count(); ++i)
     {
-        if (!KnownClass(items.Strings(i), allowGroups))
+        if (!KnownClass(items.Strings(i), allowGroups) && !held.Holds(items.Strings(i)))
         {
             return items.Strings(i);
         }

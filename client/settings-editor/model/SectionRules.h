@@ -3,6 +3,7 @@
 // (bad-line reports, lists, numbers) come with it.
 #pragma once
 
+#include "text/HeldValues.h"
 #include "text/SectionText.h"
 #include "vcl/SysUtils.h"
 
@@ -19,6 +20,9 @@ AnsiString InvalidClassesMessage(const AnsiString& line, const AnsiString& inval
 // groups of instruments of the loaded settings.
 AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups);
 bool AllClassesKnown(const AnsiString& classList, bool allowGroups);
+// The same for a list a page's control holds: a class the setting held (the
+// file gave it, the page filled the control with it) passes as read.
+AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups, const THeldValues& held);
 // Rewrites the list to its known classes joined by ","; the unknown ones go
 // to invalid the same way. True when every class was known.
 bool SplitKnownClasses(AnsiString& classList, AnsiString& invalid);

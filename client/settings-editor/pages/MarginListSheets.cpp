@@ -217,7 +217,8 @@ void TMarginListSheets::BoardTagKeyPress(TObject*, char& key)
 void TMarginListSheets::BoardTagSelectCell(TObject*, int, int, bool& canSelect)
 {
     // The check puts the selection on the bad cell itself.
-    CheckSettleTagMove(*c_.boardTags, checkingTags_, canSelect);
+    if (TDEClientMargin* m = host_.EditedMargin())
+        CheckSettleTagMove(*c_.boardTags, HeldTags(m->MutableLists().tags), checkingTags_, canSelect);
 }
 
 void TMarginListSheets::BoardTagAdd(TObject*)

@@ -48,12 +48,13 @@ bool TakeSettleTagKey(TStringGrid& grid, char& key)
     return false;
 }
 
-void CheckSettleTagMove(TStringGrid& grid, bool& checking, bool& canSelect)
+void CheckSettleTagMove(TStringGrid& grid, const THeldValues& held, bool& checking, bool& canSelect)
 {
     if (!canSelect || checking || !HasDataRows(grid))
         return;
     checking = true;
-    canSelect = CheckGridClassColumn(grid, 1, true, false, ClassExists);
+    canSelect = CheckGridClassColumn(grid, 1, true, false,
+                                     [&held](const AnsiString& code) { return ClassExists(code) || held.Holds(code); });
     checking = false;
 }
 

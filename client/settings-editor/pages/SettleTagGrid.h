@@ -6,6 +6,7 @@
 // Threads: the window thread only.
 #pragma once
 
+#include "text/HeldValues.h"
 #include "vcl/Grids.h"
 
 namespace scrivel
@@ -17,9 +18,9 @@ namespace scrivel
 // where it acted): the caller's own key rules follow only when false.
 bool TakeSettleTagKey(vcl::TStringGrid& grid, char& key);
 // A move out of a data row: canSelect false when a class of the column is
-// unknown (the check selects the bad cell itself; checking is raised
-// meanwhile, and a move made while it is raised passes).
-void CheckSettleTagMove(vcl::TStringGrid& grid, bool& checking, bool& canSelect);
+// unknown and not one the tags held (the check selects the bad cell itself;
+// checking is raised meanwhile, and a move made while it is raised passes).
+void CheckSettleTagMove(vcl::TStringGrid& grid, const THeldValues& held, bool& checking, bool& canSelect);
 // A tag asked for and, when one is given, added as a row (titles shown).
 void AskSettleTagRow(vcl::TStringGrid& grid);
 // The current data row deleted after the question.

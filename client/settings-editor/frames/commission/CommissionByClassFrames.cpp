@@ -42,8 +42,22 @@ void TFrameClassGroupSideValue::SetDataAndRefill(TOwnedList<TBoardComisEx>* list
 {
     list_ = list;
     groups_ = groups;
+    held_.HoldFrom(list,
+                   [&](THeldValues& held)
+                   {
+                       for (int i = 0; list != nullptr && i < RecordCount(*list); ++i)
+                       {
+                           held.Hold((*list)[static_cast<std::size_t>(i)]->code);
+                           held.Hold(HeldRecord(*(*list)[static_cast<std::size_t>(i)]));
+                       }
+                   });
     if (BeginBinding(OptionNode))
         Refill();
+}
+
+AnsiString TFrameClassGroupSideValue::HeldRecord(const TBoardComisEx& r)
+{
+    return HeldRow({r.code, IntToStr(r.side), FloatToStr(r.value)});
 }
 
 AnsiString TFrameClassGroupSideValue::SideText(int side) const
@@ -304,12 +318,14 @@ int TFrameClassGroupSideValue::CheckRows()
         const TBoardComisEx& r = *(*list_)[static_cast<std::size_t>(i)];
         const int row = i + 1;
         AnsiString message;
-        if (!ClassExists(r.code) && !GroupExists(r.code))
+        // A class and a value the file gave stay as read; the person picks
+        // classes from the host's and types the values.
+        if (!ClassExists(r.code) && !GroupExists(r.code) && !held_.Holds(r.code))
             message = StringReplace(Text(TextId::FramesUnknownClassOrGroup), "%1", r.code, rfReplaceAll);
         else if (!keys.insert(AnsiUpperCase(r.code) + IntToStr(r.side)).second)
             message = Text(TextId::FrameSetRowsDuplicated) + grid.Cells(0, 0) + " = " + r.code + ", " +
                       grid.Cells(1, 0) + " = " + SideText(r.side);
-        else if (r.value < -1e-13)
+        else if (r.value < -1e-13 && !held_.Holds(HeldRecord(r)))
             message = Text(TextId::BadPercent) + grid.Cells(2, row);
         if (message.empty())
             continue;

@@ -10,6 +10,7 @@
 
 #include "frames/GridFrame.h"
 #include "model/DealerEditorTypes.h"
+#include "text/HeldValues.h"
 #include "vcl/Buttons.h"
 
 namespace scrivel
@@ -39,9 +40,12 @@ private:
     TBoardComisEx* RecordOfRow(int row) const;
     AnsiString SideText(int side) const;
     void HideSide();
+    static AnsiString HeldRecord(const TBoardComisEx& r);
 
     TOwnedList<TBoardComisEx>* list_ = nullptr;
     const TOwnedList<TDEGroupsOfInstrumentsItem>* groups_ = nullptr;
+    // The classes and the rows of the list as bound (HeldRecord).
+    THeldValues held_;
 };
 
 class TfrmComisTypeOnClass : public TGridFrame

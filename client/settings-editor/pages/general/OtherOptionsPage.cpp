@@ -222,7 +222,8 @@ void TOtherOptionsPage::strGrdBoardTagKeyPress(TObject*, char& key)
 void TOtherOptionsPage::strGrdBoardTagSelectCell(TObject*, int, int, bool& canSelect)
 {
     // The check puts the selection on the bad cell itself.
-    CheckSettleTagMove(*strGrdBoardTag, checkingTags_, canSelect);
+    if (model_ != nullptr)
+        CheckSettleTagMove(*strGrdBoardTag, HeldTags(model_->BoardTag), checkingTags_, canSelect);
 }
 
 void TOtherOptionsPage::bBtnBoardTagAddClick(TObject*)

@@ -14,6 +14,7 @@
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/clients/CreditLagPage.h"
 #include "pages/clients/LeverageUsePage.h"
+#include "pages/general/OtherOptionsPage.h"
 #include "pages/limits/MinClientAssetsPage.h"
 #include "pages/templates/TemplatesPage.h"
 
@@ -66,6 +67,60 @@ protected:
         win32ui::testing::PumpMessages();
         return page;
     }
+    // The control of the node's page found by its name, each name of the
+    // path inside the control of the one before (a frame, then its grid).
+    static std::function<vcl::TWinControl&(TformDealerEditor&)> OnNode(int node, std::vector<const char*> path)
+    {
+        return [node, path](TformDealerEditor& w) -> vcl::TWinControl&
+        {
+            w.SelectNode(node);
+            win32ui::testing::PumpMessages();
+            vcl::TWinControl* control = w.pageOptions->ActivePage();
+            for (const char* name : path)
+                control = control == nullptr ? nullptr : Named(*control, name);
+            EXPECT_NE(control, nullptr) << path.back();
+            return control != nullptr ? *control : *w.treeOptions;
+        };
+    }
+    static vcl::TWinControl* Named(vcl::TWinControl& parent, const char* name)
+    {
+        for (int i = 0; i < parent.ControlCount(); ++i)
+        {
+            auto* child = dynamic_cast<vcl::TWinControl*>(parent.Controls(i));
+            if (child == nullptr)
+                continue;
+            if (child->Name() == name)
+                return child;
+            if (vcl::TWinControl* found = Named(*child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    // The person enters the control and leaves it as it stands: in a grid
+    // every data cell in turn, its editor opened and closed. What it showed.
+    static std::string PassThrough(vcl::TWinControl& control)
+    {
+        Focus(control);
+        auto* grid = dynamic_cast<vcl::TStringGrid*>(&control);
+        if (grid == nullptr)
+            return dynamic_cast<vcl::TCustomEdit*>(&control) != nullptr
+                       ? std::string(dynamic_cast<vcl::TCustomEdit&>(control).Text())
+                       : std::string();
+        std::string shown;
+        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+            for (int col = grid->FixedCols(); col < grid->ColCount(); ++col)
+            {
+                shown += std::string(grid->Cells(col, r)) + (col + 1 < grid->ColCount() ? "|" : "\n");
+                if (!HasFocus(*grid))
+                    continue;
+                grid->FocusCell(col, r);
+                grid->SetEditorMode(true);
+                win32ui::testing::PumpMessages();
+                grid->SetEditorMode(false);
+                win32ui::testing::PumpMessages();
+            }
+        return shown;
+    }
     template <class Page>
     static Page& Shown(TformDealerEditor& w, vcl::TTabSheet* sheet)
     {
@@ -77,13 +132,13 @@ protected:
 
 TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
 {
-    // The edit a check stands on, shown filled from the file; the stored
-    // line it must keep.
+    // The control a check stands on (an edit, a memo, a grid), shown filled
+    // from the file; the stored line it must keep.
     struct Case
     {
         const char* name;
         std::vector<std::string> library;
-        std::function<vcl::TCustomEdit&(TformDealerEditor&)> edit;
+        std::function<vcl::TWinControl&(TformDealerEditor&)> control;
         const char* section;
         const char* line;
     };
@@ -143,7 +198,7 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          "LastPricePercent=150"},
         {"a template's client with leverage settings of its own",
          {"[GENERAL]", "[clC2_Margin]", "MinMargin=0.5", "[clT1_Margin_Template]", "Clients=C2"},
-         [](TformDealerEditor& w) -> vcl::TCustomEdit& { return *LeverageTemplate(w, "T1").memTemplateClientList; },
+         [](TformDealerEditor& w) -> vcl::TWinControl& { return *LeverageTemplate(w, "T1").memTemplateClientList; },
          "clC2_Margin",
          "MinMargin=0.5"},
         {"a template's MD+ rate below 0.5",
@@ -171,17 +226,37 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          leverageUseEdit(&TLeverageUsePage::edtLastPricePercent),
          "ShortCheck",
          "LastPricePercent=150"},
+        {"a trading mode's commission of a class the host does not know",
+         {"[GENERAL]", "[BoardCommission]", "ZZZZ_SIDE_B=0.2"},
+         OnNode(0, {"frmBoardComisTS", "strGrdClasses"}),
+         "BoardCommission",
+         "ZZZZ_SIDE_B=0.2"},
+        {"a trading mode's commission below zero",
+         {"[GENERAL]", "[BoardCommission]", "TQBR=-1"},
+         OnNode(0, {"frmBoardComisTS", "strGrdClasses"}),
+         "BoardCommission",
+         "TQBR=-1"},
+        {"a trading mode's tag without classes",
+         {"[GENERAL]", "[BoardTag]", "EQTV="},
+         OnNode(TOtherOptionsPage::kNode, {"strGrdBoardTag"}),
+         "BoardTag",
+         "EQTV="},
+        {"a client's trading-mode tag of a class the host does not know",
+         {"[GENERAL]", "[clC1_Margin]", "EQTV_TAG=ZZZZ"},
+         [](TformDealerEditor& w) -> vcl::TWinControl& { return *ClientOnLeveragePage(w, "C1").strGrdClientBoardTag; },
+         "clC1_Margin",
+         "EQTV_TAG=ZZZZ"},
     };
-    // Where the person goes from the edit.
+    // Where the person goes from the control.
     struct Move
     {
         const char* name;
-        std::function<void(TformDealerEditor&, vcl::TCustomEdit&)> away;
+        std::function<void(TformDealerEditor&, vcl::TWinControl&)> away;
     };
     const Move moves[] = {
-        {"Tab", [](TformDealerEditor&, vcl::TCustomEdit& edit) { Press(edit, VK_TAB); }},
-        {"the tree", [](TformDealerEditor& w, vcl::TCustomEdit&) { ClickOn(*w.treeOptions); }},
-        {"OK", [](TformDealerEditor&, vcl::TCustomEdit&) {}},
+        {"Tab", [](TformDealerEditor&, vcl::TWinControl& control) { Press(control, VK_TAB); }},
+        {"the tree", [](TformDealerEditor& w, vcl::TWinControl&) { ClickOn(*w.treeOptions); }},
+        {"OK", [](TformDealerEditor&, vcl::TWinControl&) {}},
     };
     for (const Case& c : cases)
     {
@@ -195,12 +270,11 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
             EXPECT_TRUE(Session(
                 [&](TformDealerEditor& w)
                 {
-                    vcl::TCustomEdit& edit = c.edit(w);
-                    ShowSheetsOf(edit);
-                    ASSERT_TRUE(edit.CanFocus());
-                    Focus(edit);
-                    shown = edit.Text();
-                    m.away(w, edit);
+                    vcl::TWinControl& control = c.control(w);
+                    ShowSheetsOf(control);
+                    ASSERT_TRUE(control.CanFocus());
+                    shown = PassThrough(control);
+                    m.away(w, control);
                 }));
             EXPECT_EQ(Messages(), std::vector<std::string>{}) << "shown: " << shown;
             EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)

@@ -1,0 +1,48 @@
+#include "text/HeldValues.h"
+
+namespace scrivel
+{
+
+void THeldValues::Hold(const AnsiString& value)
+{
+    values_.insert(vcl::Trim(value));
+}
+
+void THeldValues::HoldItems(const AnsiString& list)
+{
+    AnsiString item;
+    for (char c : list)
+    {
+        if (c == ',' || c == '\r' || c == '\n')
+        {
+            Hold(item);
+            item.clear();
+        }
+        else
+        {
+            item += c;
+        }
+    }
+    Hold(item);
+}
+
+bool THeldValues::Holds(const AnsiString& value) const
+{
+    return values_.count(vcl::Trim(value)) != 0;
+}
+
+void THeldValues::Clear()
+{
+    values_.clear();
+    source_ = nullptr;
+}
+
+AnsiString HeldRow(std::initializer_list<AnsiString> cells)
+{
+    AnsiString row;
+    for (const AnsiString& cell : cells)
+        row += vcl::Trim(cell) + '\x01';
+    return row;
+}
+
+} // namespace scrivel

@@ -1,0 +1,61 @@
+// What a page filled one of its list controls (a grid, a memo of codes) with
+// from the settings it holds: the values the file gave, or a check took in
+// before. An exit check keeps such a value as it stands when the person only
+// passes through the control, even one it would refuse typed (a class the
+// host does not know, a number outside its range, an empty list): it checks
+// what the person typed or changed. An edit of one value asks the same of
+// its page through ShowsHeld (pages/PageGrids.h).
+//
+// A check that takes its control back into a list the settings still hold
+// fills the held values from that list as it runs; a grid whose cells write
+// through to the settings holds them when the page binds it to its list.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <initializer_list>
+#include <set>
+
+#include "vcl/SysUtils.h"
+
+namespace scrivel
+{
+
+using vcl::AnsiString;
+
+class THeldValues
+{
+public:
+    THeldValues() = default;
+
+    // One value, blanks around it trimmed.
+    void Hold(const AnsiString& value);
+    // Each item of a list cut at commas and line breaks, blanks trimmed.
+    void HoldItems(const AnsiString& list);
+    bool Holds(const AnsiString& value) const;
+    void Clear();
+
+    // The values taken afresh (clear, then hold) only for another source, a
+    // list the page newly binds: binding the same list again, as a refused
+    // check does when it shows its page, keeps what was held, so that a value
+    // the person typed and the check refused is not held by the rebinding.
+    template <class Hold>
+    void HoldFrom(const void* source, Hold hold)
+    {
+        if (source == source_)
+            return;
+        Clear();
+        source_ = source;
+        hold(*this);
+    }
+
+private:
+    std::set<AnsiString> values_;
+    const void* source_ = nullptr;
+};
+
+// The texts of one row as a single held value: the cells' texts (trimmed)
+// joined by a character no cell can hold.
+AnsiString HeldRow(std::initializer_list<AnsiString> cells);
+
+} // namespace scrivel
