@@ -207,8 +207,11 @@ void TfrmTableClassesOneColumn::FrameExit(TObject*)
     const int rows = grid.FixedRows() > 0 ? grid.RowCount() : 1;
     for (int row = 1; row < rows; ++row)
     {
+        // A class the bound list holds is one the file gave (or one taken in
+        // before): passing through keeps it, known to the host or not.
         const AnsiString code = grid.Cells(0, row);
-        if (CodeAccepted(code))
+        const vcl::TStrings* held = list_ != nullptr ? list_ : held_;
+        if (CodeAccepted(code) || (held != nullptr && held->IndexOf(Trim(code)) >= 0))
             continue;
         ShowMessage(Text(TextId::FramesInvalidClassCode) + code);
         WhileSelecting(
@@ -227,6 +230,13 @@ void TfrmTableClassesOneColumn::FrameExit(TObject*)
         if (const AnsiString code = Trim(grid.Cells(0, row)); !code.empty())
             list_->Add(code);
     MarkChanged();
+}
+
+void FillHostClassGrid(TStringGrid& grid, const TStrings* list, const AnsiString& title)
+{
+    if (auto* frame = dynamic_cast<TfrmTableClassesOneColumn*>(grid.Owner()))
+        frame->SetHeldList(list);
+    FillStringsGrid(grid, list, title);
 }
 
 // ------------------------------------------------------------ the placements

@@ -38,6 +38,13 @@ public:
     void SetDataAndRefill(const TOwnedList<TDEGroupsOfInstrumentsItem>* groups, vcl::TStringList* list,
                           const AnsiString& title = AnsiString());
     vcl::TStringList* BoundList() const { return list_; }
+    // A host-bound grid: the list the page fills it from and takes it back
+    // into (FillHostClassGrid). A code either list holds passes the exit
+    // check as read.
+    void SetHeldList(const vcl::TStrings* list)
+    {
+        held_ = list;
+    }
 
 private:
     // The code Add obtains by the Tag; empty: nothing to add.
@@ -46,7 +53,13 @@ private:
 
     const TOwnedList<TDEGroupsOfInstrumentsItem>* groups_ = nullptr;
     vcl::TStringList* list_ = nullptr;
+    const vcl::TStrings* held_ = nullptr;
 };
+
+// A host-bound grid of classes filled from the list the page holds
+// (FillStringsGrid); a one-column class frame the grid belongs to keeps the
+// list for its exit check.
+void FillHostClassGrid(vcl::TStringGrid& grid, const vcl::TStrings* list, const AnsiString& title);
 
 // How the main window binds a placement (rows of OneColumnBindings.def).
 enum class TOneColumnScope

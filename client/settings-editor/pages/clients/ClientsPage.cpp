@@ -1598,8 +1598,8 @@ void TClientsPage::FillRepoAndClassLists(TDEClientCompositeItem* entry, bool lin
         SetControlEnabled(panel, enabled, true);
         panel.SetEnabled(enabled);
         if (TfrmTableClassesOneColumn* frame = this->*f.frame)
-            FillStringsGrid(*frame->strGrdClasses, client != nullptr ? &(client->Lists().*f.field) : nullptr,
-                            Text(TextId::FramesTitleClasses));
+            FillHostClassGrid(*frame->strGrdClasses, client != nullptr ? &(client->Lists().*f.field) : nullptr,
+                              Text(TextId::FramesTitleClasses));
     }
     for (TPartnersBinding* binding : {allowedPartners_.get(), prohibitedPartners_.get()})
         if (binding != nullptr)

@@ -189,8 +189,8 @@ void TLeverageUsePage::FillLeverageUsePage()
     if (frmIgnoreShortPriceCheckBoard != nullptr)
     {
         frmIgnoreShortPriceCheckBoard->strGrdClasses->SetEditorMode(false);
-        FillStringsGrid(*frmIgnoreShortPriceCheckBoard->strGrdClasses, &d.IgnoreShortPriceCheckBoard,
-                        Text(TextId::FramesTitleClasses));
+        FillHostClassGrid(*frmIgnoreShortPriceCheckBoard->strGrdClasses, &d.IgnoreShortPriceCheckBoard,
+                          Text(TextId::FramesTitleClasses));
     }
     SetControlEnabled(*pnlIgnoreShortPriceCheckBoard, d.PrevPricePercent > kPositive, true);
     pnlIgnoreShortPriceCheckBoard->SetEnabled(d.PrevPricePercent > kPositive);

@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "dialogs/Dialogs.h"
+#include "frames/FrameChecks.h"
 #include "frames/Instances.h"
+#include "frames/classes/TableClassesOneColumn.h"
+#include "grids/EditorWindow.h"
+#include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
 #include "model/LimitKindModel.h"
@@ -20,9 +24,6 @@
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "text/TextUtils.h"
-#include "grids/EditorWindow.h"
-#include "frames/FrameChecks.h"
-#include "grids/GridEditing.h"
 
 #define PAGE_CLASS TGeneralPage
 #define PAGE_ROWS "pages/general/GeneralPage.def"
@@ -1025,7 +1026,7 @@ void TGeneralPage::FillGeneral(bool reset)
     {
         TStringGrid& netting = *frmNettingForREPOUsingReports->strGrdClasses;
         netting.SetHint(Text(TextId::PageTitleClasses));
-        FillStringsGrid(netting, &d.NettingForREPOUsingReports, Text(TextId::PageTitleClasses));
+        FillHostClassGrid(netting, &d.NettingForREPOUsingReports, Text(TextId::PageTitleClasses));
     }
     if (frmClassesWithACICommission != nullptr)
         frmClassesWithACICommission->FillClassTable(&d.IncludeAccruedInt, false);

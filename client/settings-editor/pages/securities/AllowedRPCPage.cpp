@@ -196,8 +196,8 @@ void TAllowedRPCPage::FillAllowedRPCPage(int softMode)
             ShowAllOrListInMemo(model_->*row.field, *radio, *memo);
     }
     if (frmRepoClassesRestIfRecDateInTerm != nullptr)
-        FillStringsGrid(*frmRepoClassesRestIfRecDateInTerm->strGrdClasses, &model_->RepoClassesRestIfRecDateInTerm,
-                        Text(TextId::FramesTitleClasses));
+        FillHostClassGrid(*frmRepoClassesRestIfRecDateInTerm->strGrdClasses, &model_->RepoClassesRestIfRecDateInTerm,
+                          Text(TextId::FramesTitleClasses));
     edtIgnorePartnerRestrictions->SetText(NormalizeSortedList(model_->IgnorePartnerRestrictions, true));
     PartnersAndSettleCodesChanged = false;
     if (allowedPartners_)

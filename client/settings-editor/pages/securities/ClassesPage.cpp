@@ -7,19 +7,20 @@
 #include <set>
 
 #include "dialogs/Dialogs.h"
-#include "frames/classes/ClassListFrames.h"
+#include "frames/FrameChecks.h"
 #include "frames/Instances.h"
+#include "frames/ListMemoHelpers.h"
+#include "frames/classes/ClassListFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "frames/lists/LimitKindFrames.h"
+#include "grids/EditorWindow.h"
+#include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
-#include "model/SectionRules.h"
-#include "text/TextUtils.h"
-#include "pages/PageMount.h"
-#include "grids/EditorWindow.h"
 #include "host/HostServices.h"
-#include "frames/FrameChecks.h"
-#include "grids/GridEditing.h"
-#include "frames/ListMemoHelpers.h"
+#include "model/SectionRules.h"
+#include "pages/PageMount.h"
+#include "text/TextUtils.h"
 
 #define PAGE_CLASS TClassesPage
 #define PAGE_ROWS "pages/securities/ClassesPage.def"
@@ -199,7 +200,7 @@ void TClassesPage::FillClasses()
     for (const TClassGridRow& row : ClassGrids())
     {
         if (TStringGrid* grid = GridOf(row.frame))
-            FillStringsGrid(*grid, &(model_->*row.list), Text(TextId::FramesTitleClasses));
+            FillHostClassGrid(*grid, &(model_->*row.list), Text(TextId::FramesTitleClasses));
     }
     for (auto& [name, family] : families_)
         family->Fill();

@@ -74,8 +74,8 @@ void TCurrenciesPage::FillCurrenciesPage()
         clients += (i ? ", " : "") + model_->ClientsNoMultiCurrency.Strings(i);
     memClientsNoMultiCurrency->SetText(clients);
     if (frmClassesWithTradeCurrency != nullptr)
-        FillStringsGrid(*frmClassesWithTradeCurrency->strGrdClasses, &model_->ClassesWithTradeCurrency,
-                        Text(TextId::FramesTitleClasses));
+        FillHostClassGrid(*frmClassesWithTradeCurrency->strGrdClasses, &model_->ClassesWithTradeCurrency,
+                          Text(TextId::FramesTitleClasses));
 }
 
 void TCurrenciesPage::cBoxSupportMultiCurrencyClick(TObject*)

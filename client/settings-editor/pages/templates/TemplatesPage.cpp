@@ -1975,8 +1975,8 @@ void TTemplatesPage::FillClassLists(const TDEClient* general)
 {
     for (const TTemplateClassList& l : kTemplateClassLists)
         if (TfrmTableClassesOneColumn* frame = this->*l.frame)
-            FillStringsGrid(*frame->strGrdClasses, general != nullptr ? &(general->Lists().*l.field) : nullptr,
-                            Text(TextId::FramesTitleClasses));
+            FillHostClassGrid(*frame->strGrdClasses, general != nullptr ? &(general->Lists().*l.field) : nullptr,
+                              Text(TextId::FramesTitleClasses));
 }
 
 void TTemplatesPage::TemplateClassListExit(TObject* sender)

@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "../pages/limits/VolumePagesFixture.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "pages/clients/ClientLeveragePage.h"
 #include "pages/clients/ClientSubstPage.h"
+#include "pages/clients/ClientsPage.h"
 #include "pages/clients/CreditLagPage.h"
 #include "pages/clients/LeverageUsePage.h"
 #include "pages/general/OtherOptionsPage.h"
 #include "pages/limits/MinClientAssetsPage.h"
+#include "pages/securities/ClassesPage.h"
+#include "pages/securities/CurrenciesPage.h"
 #include "pages/templates/TemplatesPage.h"
 
 namespace scrivel::testing
@@ -52,6 +56,18 @@ protected:
                 grid.FocusCell(0, r);
         win32ui::testing::PumpMessages();
         EXPECT_EQ(page.SelectedClientCode(), code);
+        return page;
+    }
+    static TClientsPage& OnClientsPage(TformDealerEditor& w, const char* code)
+    {
+        w.SelectNode(TClientsPage::kNode);
+        win32ui::testing::PumpMessages();
+        TClientsPage& page = PageOn<TClientsPage>(w.tabClients);
+        vcl::TStringGrid& grid = *page.strGrdClients;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == code)
+                grid.FocusCell(0, r);
+        win32ui::testing::PumpMessages();
         return page;
     }
     static TTemplatesPage& LeverageTemplate(TformDealerEditor& w, const char* code)
@@ -246,6 +262,27 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          [](TformDealerEditor& w) -> vcl::TWinControl& { return *ClientOnLeveragePage(w, "C1").strGrdClientBoardTag; },
          "clC1_Margin",
          "EQTV_TAG=ZZZZ"},
+        {"a class list of the classes page with a class the host does not know",
+         {"[GENERAL]", "ClassesWithoutPartExec=ZZZZ"},
+         OnNode(TClassesPage::kNode, {"frmClassesWithoutPartExecForCommissionCheck", "strGrdClasses"}),
+         "GENERAL",
+         "ClassesWithoutPartExec=ZZZZ"},
+        {"a class of stop-order prohibitions the host does not know",
+         {"[GENERAL]", "[ProhibitStopOrders]", "ZZZZ="},
+         OnNode(TClassesPage::kNode, {"frmProhibitStopOrders", "strGrdClasses"}),
+         "ProhibitStopOrders",
+         "ZZZZ="},
+        {"a class with a trade currency the host does not know",
+         {"[GENERAL]", "[ClassesWithTradeCurrency]", "ZZZZ="},
+         OnNode(TCurrenciesPage::kNode, {"frmClassesWithTradeCurrency", "strGrdClasses"}),
+         "ClassesWithTradeCurrency",
+         "ZZZZ="},
+        {"a client's stop-order class the host does not know",
+         {"[GENERAL]", "CheckClient=1", "[clC1]", "ProhibitStopOrders_ZZZZ="},
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         { return *OnClientsPage(w, "C1").frmClientProhibitStopOrders->strGrdClasses; },
+         "clC1",
+         "ProhibitStopOrders_ZZZZ="},
     };
     // Where the person goes from the control.
     struct Move
