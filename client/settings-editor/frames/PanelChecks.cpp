@@ -189,6 +189,7 @@ THeldValues HeldTags(const TOwnedList<TBoardTag>& tags)
     for (const auto& tag : tags)
     {
         held.Hold(HeldRow({tag->key, tag->value}));
+        held.Hold(HeldRow({tag->key}));
         held.HoldItems(tag->value);
     }
     return held;

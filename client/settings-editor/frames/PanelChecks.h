@@ -45,8 +45,10 @@ bool HasOverlappingRestriction(const TOwnedList<TAllowedSecurity>* list, int ind
 bool CheckRestrictSecurityDuplicates(bool& refreshMemo, vcl::TMemo& memo, vcl::TStringGrid& grid, vcl::TTreeNode* node,
                                      const TOwnedList<TAllowedSecurity>& list);
 
-// What a board-tag grid was filled with from the tags the settings hold:
-// each tag's row (board, classes) and each of its classes.
+// What a grid of keys and their class lists (a board's tags, a currency's or
+// a rate level's classes) was filled with from the tags the settings hold:
+// each tag's row (HeldRow of key and classes), its key alone (HeldRow of the
+// key) and each of its classes.
 THeldValues HeldTags(const TOwnedList<TBoardTag>& tags);
 // A board-tag grid (board, class list) taken back into tags, sorted by
 // board, only when every filled row has a list of known classes and no

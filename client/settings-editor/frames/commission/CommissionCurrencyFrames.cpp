@@ -5,15 +5,16 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
+#include "frames/PanelChecks.h"
+#include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
+#include "grids/OptionControls.h"
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
-#include "text/TextUtils.h"
 #include "resources/Texts.h"
 #include "text/DealerEditorUtils.h"
-#include "grids/GridEditing.h"
 #include "text/KeyChars.h"
-#include "grids/OptionControls.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 
@@ -120,6 +121,9 @@ bool TfrmCommissionCurrency::ApplyGrid()
         ReportAtCell(message, col, row);
         return false;
     };
+    // The currencies as the list holds them: a class list the file gave
+    // (empty, or with a class the host does not know) stays as read.
+    const THeldValues held = HeldTags(*list_);
     for (int row = 1; row < grid.RowCount(); ++row)
     {
         const AnsiString cell = grid.Cells(1, row);
@@ -127,9 +131,9 @@ bool TfrmCommissionCurrency::ApplyGrid()
         const bool all = AllAllowed && upper == kAll;
         if (!all)
         {
-            if (upper.empty())
+            if (upper.empty() && !held.Holds(HeldRow({grid.Cells(0, row), cell})))
                 return fail(Text(TextId::FramesNoClassList), 1, row);
-            const AnsiString unknown = FindUnknownClass(cell, GroupsAllowed);
+            const AnsiString unknown = FindUnknownClass(cell, GroupsAllowed, held);
             if (!unknown.empty())
                 return fail(UnknownEntryMessage(unknown, GroupsAllowed), 1, row);
         }

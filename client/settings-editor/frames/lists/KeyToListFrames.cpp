@@ -4,18 +4,19 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
+#include "frames/PanelChecks.h"
+#include "frames/RowAdders.h"
+#include "grids/GridEditing.h"
 #include "grids/ListHelpers.h"
+#include "grids/OptionControls.h"
+#include "host/HostServices.h"
 #include "model/InstrumentSets.h"
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
-#include "text/TextUtils.h"
 #include "resources/Texts.h"
-#include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
-#include "grids/GridEditing.h"
 #include "text/KeyChars.h"
-#include "grids/OptionControls.h"
-#include "frames/RowAdders.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 
@@ -76,6 +77,7 @@ void TKeyToClassesFrame::Refill()
 bool TKeyToClassesFrame::ReadClassCells(TOwnedList<TBoardTag>& built)
 {
     TStringGrid& grid = *Grid();
+    const THeldValues held = HeldTags(*list_);
     // Every class of the rows above, case ignored.
     TStringList seen;
     seen.SetSorted(true);
@@ -95,15 +97,16 @@ bool TKeyToClassesFrame::ReadClassCells(TOwnedList<TBoardTag>& built)
         {
             TStringList parts;
             SplitToStringList(parts, cell, ",", true);
-            // A cell of commas alone names no class, as an empty one.
-            if (parts.Count() == 0)
+            // A cell of commas alone names no class, as an empty one; a row
+            // the list holds as it stands (the file gave it) is kept.
+            if (parts.Count() == 0 && !held.Holds(HeldRow({grid.Cells(0, row), cell})))
             {
                 ReportAtCell(Text(TextId::FramesNoClassList), 1, row);
                 return false;
             }
-            if (!AllClassesKnown(cell, false))
+            if (const AnsiString unknown = FindUnknownClass(cell, false, held); !unknown.empty())
             {
-                ReportAtCell(Text(TextId::FramesInvalidClassCode) + FindUnknownClass(cell, false), 1, row);
+                ReportAtCell(Text(TextId::FramesInvalidClassCode) + unknown, 1, row);
                 return false;
             }
             for (int i = 0; i < parts.Count(); ++i)
@@ -195,9 +198,13 @@ bool TFrameDiscountsTypeByClasses::ApplyGrid()
     // Every rate cell that is no integer is told, each with its own
     // message, before the list may change.
     bool failed = false;
+    const THeldValues held = HeldTags(*list_);
     for (int row = 1; row < grid.RowCount(); ++row)
     {
         const AnsiString cell = grid.Cells(0, row);
+        // A level the list holds (the file gave it) stays as read.
+        if (held.Holds(HeldRow({cell})))
+            continue;
         int level = 0;
         if (!TryStrToInt(cell, level))
         {
@@ -304,12 +311,14 @@ bool TfrmMOEXCommissionClasses::ApplyGrid()
     if (!ReadClassCells(built))
         return false;
     TStringGrid& grid = *strGrdClasses;
-    // Every unknown exchange class is told, each with its own message.
+    // Every unknown exchange class is told, each with its own message; one
+    // the list holds (the file gave it) stays as read.
+    const THeldValues held = HeldTags(*list_);
     bool failed = false;
     for (int row = 1; row < grid.RowCount(); ++row)
     {
         const AnsiString code = grid.Cells(0, row);
-        if (!ClassExists(code))
+        if (!ClassExists(code) && !held.Holds(HeldRow({code})))
         {
             ReportAtCell(Text(TextId::FramesInvalidClassCode) + code, 0, row);
             failed = true;

@@ -187,6 +187,15 @@ void TBrokerCommissionPage::FillBrokerCommissionPage()
         frmRepoCommissionScaleByClassesGlobal->SetDataAndRefill(&model_->RepoScale, false, node);
     if (frmRepoPerDayCommissionGlobal != nullptr)
         frmRepoPerDayCommissionGlobal->SetDataAndRefill(&model_->RepoPerDayCommission, false, node);
+    // The memo writes a tag's classes through: what the file gave is held
+    // as the page is filled.
+    heldTagClasses_.HoldFrom(&model_->CommissionTags,
+                             [&](THeldValues& held)
+                             {
+                                 for (const auto& tag : model_->CommissionTags)
+                                     for (int c = 0; c < tag->list.Count(); ++c)
+                                         held.Hold(tag->list.Strings(c));
+                             });
     FillTagGrid();
 }
 
@@ -708,13 +717,11 @@ void TBrokerCommissionPage::edtTurnoverAccountingClassesExit(TObject*)
         return;
     const std::vector<AnsiString> items = CommaItems(SemicolonsAsCommas(edtTurnoverAccountingClasses->Text()));
     TStringList& classes = model_->TurnoverAccountingClasses;
-    classes.Clear();
-    for (const AnsiString& item : items)
-        if (classes.IndexOf(item) < 0)
-            classes.Add(item);
+    // A class the list holds (the file gave it) stays as read; one typed is
+    // checked before the list takes it.
     for (const AnsiString& item : items)
     {
-        if (!ClassExists(item))
+        if (!ClassExists(item) && classes.IndexOf(item) < 0)
         {
             ShowMessage(Text(TextId::InvalidClass) + item);
             SelectPageNode();
@@ -723,6 +730,10 @@ void TBrokerCommissionPage::edtTurnoverAccountingClassesExit(TObject*)
             return;
         }
     }
+    classes.Clear();
+    for (const AnsiString& item : items)
+        if (classes.IndexOf(item) < 0)
+            classes.Add(item);
 }
 
 // ------------------------------------------------ commission types by class
@@ -927,7 +938,7 @@ void TBrokerCommissionPage::frmBrokCommAccountingTagsExit(TObject*)
         for (int c = 0; c < classes.Count(); ++c)
         {
             const AnsiString& code = classes.Strings(c);
-            if (!ClassExists(code))
+            if (!ClassExists(code) && !heldTagClasses_.Holds(code))
             {
                 fail(Text(TextId::InvalidClass) + code, static_cast<int>(i) + 1);
                 return;

@@ -25,6 +25,7 @@
 #include "model/DealerEditorTypes.h"
 #include "pages/SettingsPage.h"
 #include "pages/VolumePageKeys.h"
+#include "text/HeldValues.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -104,6 +105,8 @@ private:
     TBoardCommissionGroup* currentGroup_ = nullptr;
     // While the shown group's values are checked as their panel is left.
     bool checkingDetail_ = false;
+    // The classes of the accounting tags as the page was filled.
+    THeldValues heldTagClasses_;
     TSemicolonGuards guards_;
 };
 
