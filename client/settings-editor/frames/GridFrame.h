@@ -35,6 +35,7 @@
 #include "frames/FrameHandlerOf.h"
 #include "grids/ClassRows.h"
 #include "model/RecordList.h"
+#include "text/HeldValues.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -295,13 +296,18 @@ public:
     void SetDataAndRefill(List* list, bool readOnly, vcl::TTreeNode* node)
     {
         list_ = list;
+        held_.HoldFrom(list, [this](THeldValues& held) { HoldList(held); });
         BindReadOnly(readOnly, node);
     }
 
 protected:
     using TGridFrame::TGridFrame;
+    // What the checks of a frame that writes through keep as read of the
+    // list as bound (none by default).
+    virtual void HoldList(THeldValues& /*held*/) const {}
 
     List* list_ = nullptr;
+    THeldValues held_;
 };
 
 // The cell's integer, and the integer as a cell object.

@@ -206,8 +206,9 @@ bool TfrmVolumeBasedCommission::CheckClassCell()
     }
     for (int i = 0; i < classes.Count(); ++i)
     {
+        // A class the entry holds (the file gave it) stays as read.
         const AnsiString& code = classes.Strings(i);
-        if (!ClassExists(code) && !GroupExists(code))
+        if (!ClassExists(code) && !GroupExists(code) && entry->classes.IndexOf(code) < 0)
         {
             ShowMessageOnce(StringReplace(Text(TextId::FramesUnknownClassOrGroup), "%1", code, rfReplaceAll));
             return false;
@@ -273,6 +274,21 @@ int TfrmVolumeBasedCommission::FindDuplicateRate(const TOwnedList<TVolumeCommiss
             if (rates[earlier]->threshold == rates[later]->threshold && rates[earlier]->side == rates[later]->side)
                 return static_cast<int>(later);
     return -1;
+}
+
+AnsiString TfrmVolumeBasedCommission::HeldRates(const TVolumeCommissionGroup& entry)
+{
+    AnsiString rates = "rates";
+    for (const auto& r : entry.rows)
+        rates += HeldRow({FloatToStr(r->threshold), IntToStr(r->side), IntToStr(r->type), FloatToStr(r->value),
+                          FloatToStr(r->value2)});
+    return HeldRow({rates});
+}
+
+void TfrmVolumeBasedCommission::HoldList(THeldValues& held) const
+{
+    for (int i = 0; list_ != nullptr && i < RecordCount(*list_); ++i)
+        held.Hold(HeldRates(*(*list_)[static_cast<std::size_t>(i)]));
 }
 
 bool TfrmVolumeBasedCommission::HasZeroVolumeRate(const TVolumeCommissionGroup& entry)
@@ -688,7 +704,9 @@ void TfrmVolumeBasedCommission::FrameExit(TObject*)
             WhileSelecting([&] { SelectGridCell(*strGrdCommissionRates, 0, repeated + 1); });
             return;
         }
-        if (!HasZeroVolumeRate(entry))
+        // A table the file gave without a rate for the zero volume stays
+        // as read until the person changes it.
+        if (!HasZeroVolumeRate(entry) && !held_.Holds(HeldRates(entry)))
         {
             SelectOwnNode();
             SelectEntry(i + 1);

@@ -46,6 +46,10 @@ public:
     // A table with rates starts at volume 0, for both sides when that rate
     // has one.
     static bool HasZeroVolumeRate(const TVolumeCommissionGroup& entry);
+    // The entry's rates as one held value, and the rates of the list as
+    // bound: a table the person did not change stays as read.
+    static AnsiString HeldRates(const TVolumeCommissionGroup& entry);
+    void HoldList(THeldValues& held) const override;
 
 private:
     TVolumeCommissionGroup* EntryOfRow(int row) const;

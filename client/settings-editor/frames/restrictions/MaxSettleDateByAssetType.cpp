@@ -82,12 +82,24 @@ void TfrmMaxSettleDateByAssetType::ShowUserMessage(const AnsiString& text)
     messageShown_ = false;
 }
 
+void TfrmMaxSettleDateByAssetType::HoldList(THeldValues& held) const
+{
+    for (int i = 0; list_ != nullptr && i < RecordCount(*list_); ++i)
+    {
+        const TMaxSettleDateByAssetType& record = *(*list_)[static_cast<std::size_t>(i)];
+        for (int c = 0; c < record.classes.Count(); ++c)
+            held.Hold(record.classes.Strings(c));
+        held.Hold(HeldRow({"days", IntToStr(record.days)}));
+    }
+}
+
 bool TfrmMaxSettleDateByAssetType::UnknownClass(const TMaxSettleDateByAssetType& record, AnsiString& code) const
 {
+    // A class the list held as bound (the file gave it) stays as read.
     for (int i = 0; i < record.classes.Count(); ++i)
     {
         const AnsiString entry = Trim(record.classes.Strings(i));
-        if (entry != kAll && !ClassExists(entry))
+        if (entry != kAll && !ClassExists(entry) && !held_.Holds(entry))
         {
             code = entry;
             return true;
@@ -353,7 +365,7 @@ void TfrmMaxSettleDateByAssetType::FrameExit(TObject*)
             fail(Text(TextId::FrameSetNoClassList), 0, i + 1);
             return;
         }
-        if (record.days < 0)
+        if (record.days < 0 && !held_.Holds(HeldRow({"days", IntToStr(record.days)})))
         {
             fail(Text(TextId::FrameSetOnlyNonNegative), 3, i + 1);
             return;

@@ -35,6 +35,8 @@ private:
     void OpenCell(int col, int row);
     void ShowCellCombo(int col, int row);
     bool UnknownClass(const TMaxSettleDateByAssetType& record, AnsiString& code) const;
+    // The classes and terms of the records as bound.
+    void HoldList(THeldValues& held) const override;
 
     bool messageShown_ = false;
 };

@@ -291,6 +291,26 @@ void TRestrictionFrame::ReportCell(const AnsiString& message, int col, int row)
     OpenCell(col, row);
 }
 
+void TRestrictionFrame::HoldRecords(const void* list)
+{
+    held_.HoldFrom(list,
+                   [this](THeldValues& held)
+                   {
+                       for (int i = 0; i < Count(); ++i)
+                       {
+                           const TRestrictionView view = View(i);
+                           if (view.counterparty != nullptr)
+                               held.Hold(HeldRow({"counterparty", *view.counterparty}));
+                           if (view.term != nullptr)
+                               held.Hold(HeldRow({"term", IntToStr(*view.term)}));
+                           if (view.value != nullptr)
+                               held.Hold(HeldRow({"value", *view.value}));
+                           for (int c = 0; view.classes != nullptr && c < view.classes->Count(); ++c)
+                               held.Hold(view.classes->Strings(c));
+                       }
+                   });
+}
+
 bool TRestrictionFrame::CheckRestriction(int index, int row)
 {
     const TRestrictionView view = View(index);
@@ -300,12 +320,15 @@ bool TRestrictionFrame::CheckRestriction(int index, int row)
         ReportCell(Text(TextId::OnlyNonEmpty), 0, row);
         return false;
     }
-    if (view.counterparty != nullptr && *view.counterparty != kAll && HasAngle(*view.counterparty))
+    // What the file gave stays as read: a value of a record as bound.
+    if (view.counterparty != nullptr && *view.counterparty != kAll && HasAngle(*view.counterparty) &&
+        !held_.Holds(HeldRow({"counterparty", *view.counterparty})))
     {
         ReportCell(Text(TextId::InvalidValue) + strGrdRestrictions->Cells(0, row), 0, row);
         return false;
     }
-    if (view.term != nullptr && *view.term < 0 && *view.term != -1)
+    if (view.term != nullptr && *view.term < 0 && *view.term != -1 &&
+        !held_.Holds(HeldRow({"term", IntToStr(*view.term)})))
     {
         ReportCell(Text(TextId::FrameSetOnlyNonNegative), ColumnOf(TRestrictionField::Term), row);
         return false;
@@ -313,14 +336,15 @@ bool TRestrictionFrame::CheckRestriction(int index, int row)
     for (int i = 0; i < view.classes->Count(); ++i)
     {
         const AnsiString& code = view.classes->Strings(i);
-        if (code != kAll && !ClassExists(code))
+        if (code != kAll && !ClassExists(code) && !held_.Holds(code))
         {
             ReportCell(Text(TextId::InvalidClass) + code, ColumnOf(TRestrictionField::Classes), row);
             return false;
         }
     }
     double value = 0;
-    if (view.value != nullptr && !view.value->empty() && !(TryStrToFloat(*view.value, value) && value >= 0))
+    if (view.value != nullptr && !view.value->empty() && !(TryStrToFloat(*view.value, value) && value >= 0) &&
+        !held_.Holds(HeldRow({"value", *view.value})))
     {
         ReportCell(Text(TextId::FrameSetOnlyNonNegative), ColumnOf(TRestrictionField::Value), row);
         return false;

@@ -12,6 +12,7 @@
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
 #include "resources/Texts.h"
+#include "text/HeldValues.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 
@@ -109,9 +110,13 @@ protected:
     AnsiString CellText(int index, int col);
     void OpenCell(int col, int row);
     void ReportCell(const AnsiString& message, int col, int row);
+    // The records as the frame is bound to a list (list): their classes,
+    // terms, values and counterparties, which the checks keep as read.
+    void HoldRecords(const void* list);
 
 private:
     TRestrictionClass table_;
+    THeldValues held_;
 };
 
 template <class R>
@@ -123,6 +128,7 @@ public:
         list_ = list;
         OptionNode = node;
         Selecting = false;
+        HoldRecords(list);
         Refill();
     }
     TOwnedList<R>* List() const { return list_; }

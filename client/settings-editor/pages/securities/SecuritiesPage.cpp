@@ -387,10 +387,18 @@ void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeSelectCell(TObject*, int co
     sorting_ = false;
 }
 
+TClassCheck TSecuritiesPage::QuantityClassCheck() const
+{
+    THeldValues held;
+    for (const auto& item : model_->MinOrderQuantityInSetTime)
+        held.Hold(item->classCode);
+    return [held](const AnsiString& code) { return ClassExists(code) || held.Holds(code); };
+}
+
 void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeAddClick(TObject*)
 {
     TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
-    if (!CheckMinOrderQuantityGrid(grid, true, ClassExists))
+    if (model_ == nullptr || !CheckMinOrderQuantityGrid(grid, true, QuantityClassCheck()))
         return;
     const AnsiString code = Trim(SelectClassCode());
     if (code.empty())
@@ -420,10 +428,11 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
     grid.SetEditorMode(false);
     // The classes first; the numbers are told with the quantity message
     // below, on the cell that holds them.
+    const TClassCheck known = QuantityClassCheck();
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
     {
         const AnsiString cls = Trim(grid.Cells(0, r));
-        if (!cls.empty() && !ClassExists(cls))
+        if (!cls.empty() && !known(cls))
         {
             ShowMessage(Text(TextId::InvalidClass) + cls);
             Failed(grid, 0, r, tsMinOrderQuantityInSetTime);

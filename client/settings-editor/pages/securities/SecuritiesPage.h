@@ -76,6 +76,9 @@ public:
 private:
     const KeyValueGrid* KeyValueOf(vcl::TObject* control) const;
     void Failed(vcl::TStringGrid& grid, int col, int row, vcl::TTabSheet* sheet);
+    // The class check of the minimum quantities: a class the host knows, or
+    // one the settings hold (the file gave it), which stays as read.
+    TClassCheck QuantityClassCheck() const;
 
     std::unique_ptr<TSecuritiesFamilyBinding> withoutCurrencyRisk_;
     // The rows are being sorted: the selection moves without a check.
