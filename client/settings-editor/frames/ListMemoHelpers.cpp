@@ -714,8 +714,19 @@ void SettleChangedSideTerms(TClassesMemoFrame& frame, TSideTermList& list, bool&
 
 } // namespace
 
+THeldValues HeldSecurities(const TAllowedSecurityList& list)
+{
+    THeldValues held;
+    for (const auto& record : list)
+    {
+        held.Hold(record->classCode);
+        held.Hold(HeldRow({record->classCode, record->list}));
+    }
+    return held;
+}
+
 bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& list, bool& changed, TTreeView* tree,
-                                bool rowsAreSecurities, int nodeIndex)
+                                bool rowsAreSecurities, int nodeIndex, const THeldValues& held)
 {
     SettleChangedSecurities(frame, list, changed);
     TStringGrid& grid = *frame.strGrdClasses;
@@ -723,7 +734,7 @@ bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& 
     {
         for (std::size_t i = 0; i < list.size(); ++i)
         {
-            if (!ClassExists(list[i]->classCode))
+            if (!ClassExists(list[i]->classCode) && !held.Holds(list[i]->classCode))
             {
                 SelectTreeNodeAt(tree, nodeIndex);
                 return FailAtRow(grid, static_cast<int>(i) + 1,
@@ -737,7 +748,11 @@ bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& 
         SelectTreeNodeAt(tree, nodeIndex);
         return FailAtRow(grid, repeated, Text(TextId::DuplicateValue) + grid.Cells(0, repeated));
     }
-    const int empty = FindEmptyList(list, [](const TAllowedSecurity& r) { return r.list; });
+    // An empty list the file gave stays as read.
+    int empty = -1;
+    for (std::size_t i = 0; empty < 0 && i < list.size(); ++i)
+        if (Trim(list[i]->list).empty() && !held.Holds(HeldRow({list[i]->classCode, list[i]->list})))
+            empty = static_cast<int>(i);
     if (empty >= 0)
     {
         SelectTreeNodeAt(tree, nodeIndex);

@@ -12,6 +12,7 @@
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "model/Indexes.h"
 #include "model/SectionRecords.h"
+#include "text/HeldValues.h"
 #include "vcl/ComCtrls.h"
 
 namespace scrivel
@@ -123,11 +124,16 @@ void ShowRowInstruments(int row, vcl::TMemo& memo, const TAllowedSecurityList& l
 
 // ----------------------------------------------------------------- checks
 
+// What a list of codes and their lists was bound as: each code, and each
+// row (HeldRow of the code and its list).
+THeldValues HeldSecurities(const TAllowedSecurityList& list);
 // Before the page is left: unknown classes (rows that are classes),
-// repeated codes, empty lists. With a tree, the page's node is selected on
-// a failure. True when the list passed.
+// repeated codes, empty lists; a class or a row held (the file gave it)
+// passes as read. With a tree, the page's node is selected on a failure.
+// True when the list passed.
 bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& list, bool& changed,
-                                vcl::TTreeView* tree, bool rowsAreSecurities, int nodeIndex);
+                                vcl::TTreeView* tree, bool rowsAreSecurities, int nodeIndex,
+                                const THeldValues& held = THeldValues());
 bool ClassesWithSecuritiesCheckSecurities(TClassesMemoFrame& frame, TAllowedSecurityList& list, bool& changed);
 bool ClassesSideTermCheck(TClassesMemoFrame& frame, TSideTermList& list, bool& changed);
 bool ClassesWithAllSecursCheck(TClassesMemoFrame& frame, vcl::TRadioGroup& radio, TSideTermList& list, bool& changed);

@@ -119,6 +119,11 @@ void TSecuritiesFamilyBinding::Fill()
 {
     if (pairs_ != nullptr)
         Bind(*pairs_);
+    // The cells and the memo write through to the list: what the page is
+    // filled with is held for the exit check.
+    if (list_ != nullptr)
+        held_.HoldFrom(pairs_ != nullptr ? static_cast<const void*>(pairs_) : list_,
+                       [this](THeldValues& held) { held.HoldAll(HeldSecurities(*list_)); });
     changed_ = false;
     if (list_ == nullptr)
         return;
@@ -278,7 +283,7 @@ void TSecuritiesFamilyBinding::FrameExit(TObject*)
     ClassesWithSecuritiesStoreRow(frame_, true, *list_);
     TformDealerEdit* window = TformDealerEdit::Instance();
     ClassesWithSecuritiesCheck(frame_, *list_, changed_, window != nullptr ? window->treeOptions : nullptr, false,
-                               exitNode_);
+                               exitNode_, held_);
     WriteBack();
 }
 

@@ -68,6 +68,8 @@ private:
     bool questionNamesClass_ = false;
     // The binding moves the selection itself: no row is being left.
     bool moving_ = false;
+    // The list as the page was filled (HeldSecurities).
+    THeldValues held_;
 };
 
 // A refused value's message shown, and the focus back on the control that

@@ -26,6 +26,11 @@ void THeldValues::HoldItems(const AnsiString& list)
     Hold(item);
 }
 
+void THeldValues::HoldAll(const THeldValues& other)
+{
+    values_.insert(other.values_.begin(), other.values_.end());
+}
+
 bool THeldValues::Holds(const AnsiString& value) const
 {
     return values_.count(vcl::Trim(value)) != 0;

@@ -32,6 +32,8 @@ public:
     void Hold(const AnsiString& value);
     // Each item of a list cut at commas and line breaks, blanks trimmed.
     void HoldItems(const AnsiString& list);
+    // Every value the other holds.
+    void HoldAll(const THeldValues& other);
     bool Holds(const AnsiString& value) const;
     void Clear();
 

@@ -376,6 +376,26 @@ bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
     {
         AnsiString importer, exporters;
     };
+    // The boards as the settings hold them: a list the file gave (empty, or
+    // with a class the host does not know) stays as read.
+    THeldValues held;
+    const auto hold = [&held](const AnsiString& importer, const AnsiString& exporters)
+    {
+        held.Hold(HeldRow({importer, exporters}));
+        held.HoldItems(exporters);
+    };
+    if (secLot)
+        for (const auto& item : model_->SecLotBoard)
+            hold(item->key, item->value);
+    else
+        for (int i = 0; i < model_->CheckPriceBoard.Count(); ++i)
+        {
+            // As FillCheckPriceBoardGrid shows the line.
+            const AnsiString& line = model_->CheckPriceBoard.Strings(i);
+            const std::size_t equals = line.find('=');
+            hold(Trim(line.substr(0, equals)),
+                 equals == AnsiString::npos ? AnsiString() : Trim(line.substr(equals + 1)).substr(0, kExporterLength));
+        }
     std::vector<TRow> rows;
     int bad = -1;
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
@@ -384,7 +404,8 @@ bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
         if (importer.empty())
             continue;
         const AnsiString exporters = Trim(grid.Cells(1, r));
-        if (exporters.empty() || !AllClassesKnown(exporters, false))
+        if (!held.Holds(HeldRow({importer, exporters})) &&
+            (exporters.empty() || !FindUnknownClass(exporters, false, held).empty()))
         {
             if (bad < 0)
                 bad = r;
