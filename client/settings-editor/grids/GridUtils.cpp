@@ -30,14 +30,20 @@ AnsiString Cell(const TStringGrid& grid, int col, int row)
     return grid.Cells(col, row);
 }
 
+TKeptRows*& InnermostKeptRows()
+{
+    static TKeptRows* innermost = nullptr;
+    return innermost;
+}
+
 // The first data row whose cell (trimmed, empty cells skipped unless asked)
-// fails the test; -1 when all pass.
+// fails the test; -1 when all pass. A row kept as read is no bad row.
 int FirstBadRow(const TStringGrid& grid, int col, bool testEmpty, const std::function<bool(const AnsiString&)>& good)
 {
     for (int row = 1; row < grid.RowCount(); ++row)
     {
         const AnsiString text = Trim(Cell(grid, col, row));
-        if ((testEmpty || !text.empty()) && !good(text))
+        if ((testEmpty || !text.empty()) && !good(text) && !TKeptRows::Kept(grid, row))
         {
             return row;
         }
@@ -92,6 +98,39 @@ void PrepareRows(TStringGrid& grid, int records, int firstEmptiedCol)
 } // namespace
 
 // ----------------------------------------------------------- shared steps
+
+AnsiString HeldGridRow(const TStringGrid& grid, int row)
+{
+    AnsiString cells;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        cells += HeldRow({grid.Cells(col, row)});
+    return HeldRow({cells});
+}
+
+void HoldGridRows(const TStringGrid& grid, THeldValues& held)
+{
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+        held.Hold(HeldGridRow(grid, row));
+}
+
+TKeptRows::TKeptRows(const TStringGrid& grid, const THeldValues& rows)
+    : grid_(grid), rows_(rows), outer_(InnermostKeptRows())
+{
+    InnermostKeptRows() = this;
+}
+
+TKeptRows::~TKeptRows()
+{
+    InnermostKeptRows() = outer_;
+}
+
+bool TKeptRows::Kept(const TStringGrid& grid, int row)
+{
+    for (const TKeptRows* scope = InnermostKeptRows(); scope != nullptr; scope = scope->outer_)
+        if (&scope->grid_ == &grid)
+            return row >= grid.FixedRows() && scope->rows_.Holds(HeldGridRow(grid, row));
+    return false;
+}
 
 void PrepareGridRows(TStringGrid& grid, int records)
 {

@@ -15,6 +15,7 @@
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
 #include "model/SectionRecords.h"
+#include "text/HeldValues.h"
 #include "text/LineRules.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Grids.h"
@@ -130,6 +131,30 @@ void FillLimitKindGrid(const TOwnedList<TLimitKindClasses>& list, vcl::TStringGr
 void FillLimitKindClassesGrid(const TOwnedList<TLimitKindSettleCodes>& list, vcl::TStringGrid& grid);
 
 // ----------------------------------------------------------------- checks
+
+// A data row of the grid as one held value (HeldRow of its cells' texts),
+// and every data row as it stands: what a page filled the grid with.
+AnsiString HeldGridRow(const vcl::TStringGrid& grid, int row);
+void HoldGridRows(const vcl::TStringGrid& grid, THeldValues& held);
+// While it stands, the column checks below pass a data row of the grid that
+// still shows a row held (HeldGridRow): a row the page filled from the file
+// and the person did not change stays as read. Scopes nest, the innermost
+// for a grid counting.
+class TKeptRows
+{
+public:
+    TKeptRows(const vcl::TStringGrid& grid, const THeldValues& rows);
+    ~TKeptRows();
+    TKeptRows(const TKeptRows&) = delete;
+    TKeptRows& operator=(const TKeptRows&) = delete;
+    // Whether the row of the grid is kept by the innermost scope for it.
+    static bool Kept(const vcl::TStringGrid& grid, int row);
+
+private:
+    const vcl::TStringGrid& grid_;
+    const THeldValues& rows_;
+    TKeptRows* outer_;
+};
 
 bool CheckGridFloatColumn(vcl::TStringGrid& grid, int col, const AnsiString& message, double upper, double lower);
 bool CheckGridPercentColumn(vcl::TStringGrid& grid, int col, double upper, double lower);

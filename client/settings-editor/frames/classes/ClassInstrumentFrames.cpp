@@ -254,6 +254,7 @@ void TClassInstrumentFrame::Refill()
             Grid()->SetEditorMode(false);
             FillGrid();
         });
+    heldRows_.HoldFrom(kept_, [this](THeldValues& held) { HoldGridRows(*Grid(), held); });
 }
 
 int TClassInstrumentFrame::IndexOf(const void* record) const
@@ -699,6 +700,7 @@ bool TClassInstrumentFrame::CheckDuplicateCombinations(bool allForEmpty, const A
 bool TClassInstrumentFrame::ExitTwoValues()
 {
     TStringGrid& grid = *Grid();
+    const TKeptRows kept(grid, heldRows_);
     for (const int col : {0, 1})
         if (!CheckGridNotEmptyColumn(grid, col))
             return false;
@@ -746,6 +748,7 @@ void TClassInstrumentFrame::FrameExit(TObject*)
         ExitTwoValues();
         return;
     }
+    const TKeptRows kept(*Grid(), heldRows_);
     if (!CheckGridNotEmptyColumn(*Grid(), 0))
         return;
     const bool period = HasPeriod();

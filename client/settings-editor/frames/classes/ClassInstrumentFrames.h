@@ -167,6 +167,10 @@ protected:
     bool periodFlag_ = false;
     int lastCol_ = 0;
     const void* selected_ = nullptr;
+    // The list last kept; the grid's rows as first filled from it, which
+    // the checks keep as read (the cells write through to the records).
+    const void* kept_ = nullptr;
+    THeldValues heldRows_;
 
 private:
     // A period edit left: its time into the selected record's field (an
@@ -201,6 +205,7 @@ protected:
     void KeepList(TOwnedList<R>* list)
     {
         list_ = list;
+        kept_ = list;
         Selecting = false;
         selected_ = nullptr;
     }

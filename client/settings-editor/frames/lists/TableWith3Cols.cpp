@@ -1,10 +1,11 @@
 #include "frames/lists/TableWith3Cols.h"
 
 #include "dialogs/Dialogs.h"
+#include "grids/GridEditing.h"
+#include "grids/GridUtils.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "resources/Texts.h"
-#include "grids/GridEditing.h"
 #include "windows.h"
 
 using namespace vcl;
@@ -37,6 +38,8 @@ void TfrmTableWith3Cols::SetDataAndRefill(TOwnedList<TThreeStringsStruct>* list,
     titles_ = titles;
     check_ = std::move(check);
     Refill();
+    // The cells write through: the rows as bound are held for the check.
+    heldRows_.HoldFrom(list, [this](THeldValues& held) { HoldGridRows(*sGrid, held); });
 }
 
 void TfrmTableWith3Cols::Refill()
@@ -67,6 +70,7 @@ void TfrmTableWith3Cols::Refill()
 
 bool TfrmTableWith3Cols::RowsAccepted()
 {
+    const TKeptRows kept(*sGrid, heldRows_);
     return !check_ || check_(*sGrid);
 }
 

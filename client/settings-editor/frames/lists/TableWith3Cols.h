@@ -43,6 +43,8 @@ private:
     TOwnedList<TThreeStringsStruct>* list_ = nullptr;
     TThreeStringsStruct titles_;
     TThreeColsCheck check_;
+    // The rows as bound (HoldGridRows), kept as read by the check.
+    THeldValues heldRows_;
 };
 
 } // namespace scrivel

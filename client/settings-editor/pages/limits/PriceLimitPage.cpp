@@ -157,6 +157,8 @@ void TPriceLimitPage::FillPriceLimitPage()
         {
             frmReferencePrice->OptionNode = node;
             frmReferencePrice->Fill(&model_->ReferencePrice);
+            heldReferenceRows_.Clear();
+            HoldGridRows(*frmReferencePrice->strGrid, heldReferenceRows_);
         }
         if (frmPriceLimitByTime != nullptr)
         {
@@ -548,6 +550,8 @@ bool TPriceLimitPage::CollectReferencePrices()
         model_->ReferencePrice.clear();
         return true;
     }
+    // A price the file gave (one not set among them) stays as read.
+    const TKeptRows kept(grid, heldReferenceRows_);
     const auto fail = [&](int col, int row, const AnsiString* message)
     {
         SelectNodeKeepingEdits(OwnNode());
@@ -574,6 +578,15 @@ bool TPriceLimitPage::CollectReferencePrices()
             continue;
         auto price = std::make_unique<TReferencePrice>();
         price->instrument = instrument.substr(0, kInstrumentLength);
+        if (TKeptRows::Kept(grid, r))
+        {
+            // The row shows what the page filled it with: its price as held.
+            for (const auto& held : model_->ReferencePrice)
+                if (held->instrument == price->instrument)
+                    *price = *held;
+            prices.push_back(std::move(price));
+            continue;
+        }
         if (!ReadNumber(grid.Cells(1, r), price->price))
         {
             const AnsiString message = Text(TextId::InvalidValue) + grid.Cells(1, r);

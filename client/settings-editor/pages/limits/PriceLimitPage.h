@@ -20,6 +20,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SettingsPage.h"
+#include "text/HeldValues.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -97,6 +98,8 @@ private:
     void ShowMaxStopPriceLimit();
 
     std::vector<TLimitGrid> limitGrids_;
+    // The reference prices' rows as the page was filled.
+    THeldValues heldReferenceRows_;
 };
 
 // Makes the price-limit page on the sheet (owned by it, filling it), binds

@@ -408,6 +408,21 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(19, {"strGrdSecLotBoard"}),
          "SecLotBoard",
          "SBER="},
+        {"a reference price not set",
+         {"[GENERAL]", "[PriceLimitByTime]", "ReferencePrice_SBER=-1"},
+         OnNode(19, {"frmReferencePrice", "strGrid"}),
+         "PriceLimitByTime",
+         "ReferencePrice_SBER=-1"},
+        {"a volume by average turnover without its values",
+         {"[GENERAL]", "[RestOrdVolumeByAvgTurnover]", "TQBR=-1,-1,X"},
+         OnNode(27, {"frmRestOrdVolumeByAvgTurnover", "strClasses"}),
+         "RestOrdVolumeByAvgTurnover",
+         "TQBR=-1,-1,X"},
+        {"a counterparty limit without its values",
+         {"[GENERAL]", "[CounterpartyLimits]", "P1="},
+         OnNode(27, {"frmCounterpartyLimits", "sGrid"}),
+         "CounterpartyLimits",
+         "P1="},
     };
     // Where the person goes from the control.
     struct Move
