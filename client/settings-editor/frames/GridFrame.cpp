@@ -308,7 +308,7 @@ bool TGridFrame::PassesSelecting(const std::function<bool()>& check)
 void TGridFrame::SelectOwnNode()
 {
     TformDealerEdit* window = TformDealerEdit::Instance();
-    if (OptionNode == nullptr || window == nullptr)
+    if (OptionNode == nullptr || window == nullptr || MarkRefusedNode(OptionNode))
         return;
     SkipRefill = true;
     window->SelectOptionNode(OptionNode);

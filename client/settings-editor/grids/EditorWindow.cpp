@@ -64,6 +64,19 @@ void TformDealerEdit::KeepingView(const std::function<void()>& show)
     VertScrollBar().SetPosition(top);
 }
 
+bool MarkRefusedNode(vcl::TTreeNode* node)
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr || node == nullptr)
+        return false;
+    vcl::TWinControl* active = window->ActiveControl();
+    if (active == nullptr || active == window->treeOptions || !active->Focused())
+        return false;
+    if (window->treeOptions->Selected() != node)
+        window->treeOptions->SetSelected(node);
+    return true;
+}
+
 void SelectTreeNodeAt(vcl::TTreeView* tree, int nodeIndex)
 {
     if (tree == nullptr || nodeIndex < 0)
@@ -72,7 +85,7 @@ void SelectTreeNodeAt(vcl::TTreeView* tree, int nodeIndex)
     if (node == nullptr)
         return;
     TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window != nullptr && window->treeOptions == tree)
+    if (window != nullptr && window->treeOptions == tree && !MarkRefusedNode(node))
         window->SelectOptionNode(node);
     else
         tree->SetSelected(node);

@@ -99,4 +99,13 @@ void DestroyEditorWindow();
 // tree alone; nothing without a tree, or for an index with no node.
 void SelectTreeNodeAt(vcl::TTreeView* tree, int nodeIndex);
 
+// A refused check selecting its page's node again: when the focus is on a
+// control of the window other than the option tree (the check has put it
+// back on its control, or it is on its way to another control of the page),
+// the page shows, and the node is only marked in the tree: true. Selecting
+// it through the window would give the tree the focus and run the same
+// check again, without end. False, with nothing done, when the node is to
+// be selected as ever (the focus is on the tree, or nowhere in the window).
+bool MarkRefusedNode(vcl::TTreeNode* node);
+
 } // namespace scrivel

@@ -71,7 +71,7 @@ void SelectFailureNode(TStringGrid& grid, int node)
         node = window->PriceLimitSoftMode() == 1 ? TPriceLimitPage::kSoftNode : TPriceLimitPage::kHardNode;
     }
     TTreeNode* item = window->treeOptions->Items().Item(node);
-    if (item == nullptr)
+    if (item == nullptr || MarkRefusedNode(item))
         return;
     const TGridSnapshot snapshot(grid);
     window->SelectOptionNode(item);

@@ -57,7 +57,7 @@ TTreeNode* WindowNode(int index)
 
 void SelectWindowNode(int index)
 {
-    if (TTreeNode* node = index >= 0 ? WindowNode(index) : nullptr)
+    if (TTreeNode* node = index >= 0 ? WindowNode(index) : nullptr; node != nullptr && !MarkRefusedNode(node))
         TformDealerEdit::Instance()->SelectOptionNode(node);
 }
 

@@ -11,7 +11,7 @@ void TSettingsPage::SelectNodeKeepingEdits(int node)
     if (window == nullptr || window->treeOptions == nullptr)
         return;
     vcl::TTreeNode* item = window->treeOptions->Items().Item(node);
-    if (item == nullptr)
+    if (item == nullptr || MarkRefusedNode(item))
         return;
     const TFlagScope keeping(skipRefill_);
     window->SelectOptionNode(item);
