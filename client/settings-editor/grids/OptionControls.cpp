@@ -16,6 +16,12 @@ using namespace vcl;
 
 namespace scrivel
 {
+
+bool ShowsHeld(const vcl::TCustomEdit& edit, const AnsiString& shown)
+{
+    return vcl::Trim(edit.Text()) == vcl::Trim(shown);
+}
+
 namespace
 {
 

@@ -14,6 +14,12 @@ using vcl::AnsiString;
 using vcl::TComboBox;
 using vcl::TEdit;
 
+// Whether the edit still shows what its page filled it with for the value
+// held (shown): a value the file gave that the person passed through is
+// kept as read, not checked again. The lists' checks ask the same of the
+// values a page holds (text/HeldValues.h).
+bool ShowsHeld(const vcl::TCustomEdit& edit, const AnsiString& shown);
+
 // ------------------------------------------------ three- and two-way combos
 
 // 1 for the second item, 0 for the third, -1 otherwise.

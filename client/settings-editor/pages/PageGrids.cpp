@@ -193,11 +193,6 @@ bool EditNumber(const vcl::TEdit& edit, double notSet, double& value)
     return vcl::TryStrToFloat(text, value);
 }
 
-bool ShowsHeld(const vcl::TCustomEdit& edit, const vcl::AnsiString& shown)
-{
-    return vcl::Trim(edit.Text()) == vcl::Trim(shown);
-}
-
 vcl::AnsiString ShownUnlessNotSet(double value)
 {
     return std::fabs(value + 1) < 1e-13 ? vcl::AnsiString() : NumberText(value);

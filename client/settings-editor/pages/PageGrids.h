@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "model/DealerEditorTypes.h"
+#include "grids/OptionControls.h"
 #include "model/RecordList.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
@@ -83,10 +84,6 @@ vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length);
 // The edit's number: blank gives notSet; false for a text that is not a
 // number.
 bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
-// Whether the edit still shows what its page filled it with for the value
-// held (shown): a value the file gave that the person passed through is
-// kept as read, not checked again.
-bool ShowsHeld(const vcl::TCustomEdit& edit, const vcl::AnsiString& shown);
 // The trimmed text as a number, a comma taken for the point; false for a
 // blank text or one that is not a number.
 bool ParseNumber(const vcl::AnsiString& text, double& value);

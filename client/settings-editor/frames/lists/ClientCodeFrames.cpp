@@ -9,6 +9,7 @@
 #include "model/ClassDirectory.h"
 #include "model/CodeValidators.h"
 #include "text/TextUtils.h"
+#include "text/MessageSink.h"
 #include "resources/Texts.h"
 #include "host/HostServices.h"
 #include "grids/GridEditing.h"
@@ -60,6 +61,19 @@ void TfrmTableFutClientCodes::SetDataAndRefill(TFastDEClientFutTrdAcc* list, TTr
     list_ = list;
     OptionNode = node;
     Changed = changed;
+    // The cells write through: the codes the file gave with an account the
+    // check would refuse are held as bound, told to no one.
+    held_.HoldFrom(list,
+                   [list](THeldValues& held)
+                   {
+                       TRecordedMessages untold;
+                       const TMessageSinkScope quiet(untold);
+                       const char delimiter = QueryCharDelimiter();
+                       for (int i = 0; list != nullptr && i < list->GetCount(); ++i)
+                           if (const auto* record = static_cast<const TRTSClientCode*>(list->GetItem(i));
+                               record != nullptr && !CheckTrdAccList(record->value, true, true, delimiter))
+                               held.Hold(HeldRow({record->code, record->value}));
+                   });
     if (!display_)
         display_ = std::make_unique<TFastDEClientFutTrdAcc>(kDisplayBuckets);
     display_->ClearBuckets();
@@ -171,7 +185,7 @@ bool TfrmTableFutClientCodes::CheckCurrentRow()
         OpenCell(0, row);
         return false;
     }
-    if (!CheckTrdAccList(record->value, true, true, delimiter))
+    if (!held_.Holds(HeldRow({record->code, record->value})) && !CheckTrdAccList(record->value, true, true, delimiter))
     {
         OpenCell(1, row);
         return false;
@@ -348,7 +362,8 @@ void TfrmTableFutClientCodes::FrameExit(TObject*)
         if (record == nullptr)
             continue;
         const bool codeFails = !CheckClientCode(record->code, delimiter);
-        if (!codeFails && CheckTrdAccList(record->value, true, true, delimiter))
+        if (!codeFails &&
+            (held_.Holds(HeldRow({record->code, record->value})) || CheckTrdAccList(record->value, true, true, delimiter)))
             continue;
         passed = false;
         const AnsiString code = record->code;
@@ -380,6 +395,12 @@ void TfrmClientToSomeText::SetDataAndRefill(TClientToStringList* list, const Ans
 {
     list_ = list;
     title_ = title;
+    held_.HoldFrom(list,
+                   [list](THeldValues& held)
+                   {
+                       for (std::size_t i = 0; list != nullptr && i < list->size(); ++i)
+                           held.HoldItems(AnsiUpperCase((*list)[i].text));
+                   });
     Refill();
 }
 
@@ -506,7 +527,8 @@ void TfrmClientToSomeText::FrameExit(TObject*)
             const AnsiString entry = Trim(parts.Strings(p));
             if (entry.empty())
                 continue;
-            if (!IsValidGroupCode(entry))
+            // An entry the file gave stays as read.
+            if (!IsValidGroupCode(entry) && !held_.Holds(entry))
             {
                 Refill();
                 ShowMessage(WithArgument(Text(TextId::FrameSetGroupFormat), entry));

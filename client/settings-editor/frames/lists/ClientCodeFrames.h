@@ -53,6 +53,8 @@ private:
     void RebuildDisplay(const std::vector<TRTSClientCode*>& rows);
 
     TFastDEClientFutTrdAcc* list_ = nullptr;
+    // The codes bound with an account the check refuses, as read.
+    THeldValues held_;
     std::unique_ptr<TFastDEClientFutTrdAcc> display_;
     bool pending_ = false;
     bool settingFilter_ = false;
@@ -79,6 +81,8 @@ private:
     void SortByCode();
 
     TClientToStringList* list_ = nullptr;
+    // The entries of the list as bound.
+    THeldValues held_;
     AnsiString title_;
 };
 

@@ -65,7 +65,20 @@ void TfrmGroupsOfInstriments::SetDataAndRefill(const AnsiString& title, TGroupsO
     ChangeCheck = std::move(check);
     showing_ = false;
     Selecting = false;
+    // The memos write through: the groups as bound are held for the check.
+    held_.HoldFrom(list,
+                   [list](THeldValues& held)
+                   {
+                       for (int i = 0; list != nullptr && i < RecordCount(*list); ++i)
+                           held.Hold(HeldGroup(*(*list)[static_cast<std::size_t>(i)]));
+                   });
     Refill();
+}
+
+AnsiString TfrmGroupsOfInstriments::HeldGroup(const TDEGroupsOfInstrumentsItem& group)
+{
+    return HeldRow({group.code, IntToStr(group.allClasses), group.classes.CommaText(), IntToStr(group.allInstruments),
+                    group.instruments.CommaText()});
 }
 
 void TfrmGroupsOfInstriments::ClearForm(bool enabled)
@@ -537,14 +550,16 @@ void TfrmGroupsOfInstriments::FrameExit(TObject*)
     for (int i = 0; i < count; ++i)
     {
         const TDEGroupsOfInstrumentsItem& group = *(*list_)[static_cast<std::size_t>(i)];
+        // A group the file gave without classes or instruments stays as read.
+        const bool held = held_.Holds(HeldGroup(group));
         const std::vector<AnsiString> classes = Entries(group.allClasses, group.classes);
-        if (classes.empty())
+        if (classes.empty() && !held)
         {
             Report(Text(TextId::FrameSetNoClassList), i, memClasses);
             return;
         }
         const std::vector<AnsiString> instruments = Entries(group.allInstruments, group.instruments);
-        if (instruments.empty())
+        if (instruments.empty() && !held)
         {
             Report(Text(TextId::FrameSetNoInstrumentList), i, memInstruments);
             return;

@@ -51,7 +51,11 @@ private:
     void DeleteGroup(int index);
     void GroupKeyPress(char& key);
 
+    static AnsiString HeldGroup(const TDEGroupsOfInstrumentsItem& group);
+
     TGroupsOfInstruments* list_ = nullptr;
+    // The groups as bound (HeldGroup).
+    THeldValues held_;
     AnsiString title_;
     bool showing_ = false;
     bool swallowChar_ = false;

@@ -7,6 +7,7 @@
 #include "frames/AddMultiCurrencyFrame.h"
 #include "frames/lists/StringToStringListFrame.h"
 #include "grids/GridUtils.h"
+#include "grids/OptionControls.h"
 #include "model/ListOrderings.h"
 #include "model/margin/MarginLists.h"
 #include "model/RecordList.h"
@@ -324,6 +325,9 @@ void TTFrameSecurityDiscounts::edtKoeffExit(TObject* sender)
     double* coefficient = CoefficientOf(edit->Tag());
     if (coefficient == nullptr)
         return;
+    // A coefficient the file gave, passed through, stays as read.
+    if (ShowsHeld(*edit, FloatToStrOrEmpty(*coefficient)))
+        return;
     const AnsiString text = Trim(edit->Text());
     double value = -1;
     if (!text.empty() && !(ReadNumber(text, value) && value > 0 && value <= 100))
@@ -443,8 +447,12 @@ void TTFrameSecurityDiscounts::FrameExit(TObject*)
     for (std::size_t i = 0; same && i < rebuilt.size(); ++i)
         same = (*list_)[i]->code == rebuilt[i]->code && SameSecurityDiscount(*(*list_)[i], *rebuilt[i]);
     *list_ = std::move(rebuilt);
-    if (!same)
-        MarkChanged();
+    if (same)
+        return;
+    // The page shows the list taken anew. A list left as it was asks
+    // nothing of the tree, which would take the focus from where the person
+    // went (the OK button's click was lost with it).
+    MarkChanged();
     if (TformDealerEdit* window = TformDealerEdit::Instance(); window != nullptr && OptionNode != nullptr)
         window->SelectOptionNode(OptionNode);
 }

@@ -90,7 +90,14 @@ void TfrmMaxSettleDateByAssetType::HoldList(THeldValues& held) const
         for (int c = 0; c < record.classes.Count(); ++c)
             held.Hold(record.classes.Strings(c));
         held.Hold(HeldRow({"days", IntToStr(record.days)}));
+        held.Hold(HeldRecord(record));
     }
+}
+
+AnsiString TfrmMaxSettleDateByAssetType::HeldRecord(const TMaxSettleDateByAssetType& record)
+{
+    return HeldRow({"record", JoinStrings(record.classes, true), IntToStr(record.assetType), IntToStr(record.side),
+                    IntToStr(record.days)});
 }
 
 bool TfrmMaxSettleDateByAssetType::UnknownClass(const TMaxSettleDateByAssetType& record, AnsiString& code) const
@@ -374,6 +381,9 @@ void TfrmMaxSettleDateByAssetType::FrameExit(TObject*)
         {
             const TMaxSettleDateByAssetType& later = *(*list_)[static_cast<std::size_t>(j)];
             if (later.assetType != record.assetType || later.side != record.side)
+                continue;
+            // Two records the file gave, as they stand, are kept as read.
+            if (held_.Holds(HeldRecord(record)) && held_.Holds(HeldRecord(later)))
                 continue;
             AnsiString shared;
             for (int c = 0; c < later.classes.Count() && shared.empty(); ++c)

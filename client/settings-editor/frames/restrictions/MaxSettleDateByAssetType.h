@@ -35,8 +35,10 @@ private:
     void OpenCell(int col, int row);
     void ShowCellCombo(int col, int row);
     bool UnknownClass(const TMaxSettleDateByAssetType& record, AnsiString& code) const;
-    // The classes and terms of the records as bound.
+    // The classes and terms of the records as bound, and each record whole
+    // (HeldRecord).
     void HoldList(THeldValues& held) const override;
+    static AnsiString HeldRecord(const TMaxSettleDateByAssetType& record);
 
     bool messageShown_ = false;
 };

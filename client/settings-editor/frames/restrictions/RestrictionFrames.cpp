@@ -291,6 +291,15 @@ void TRestrictionFrame::ReportCell(const AnsiString& message, int col, int row)
     OpenCell(col, row);
 }
 
+AnsiString TRestrictionFrame::HeldRecord(const TRestrictionView& view)
+{
+    const auto text = [](const AnsiString* field) { return field != nullptr ? *field : AnsiString("-"); };
+    return HeldRow({"record", text(view.counterparty), text(view.settleCurrency), text(view.faceCurrency),
+                    text(view.currency), view.classes != nullptr ? view.classes->CommaText() : AnsiString("-"),
+                    view.term != nullptr ? IntToStr(*view.term) : AnsiString("-"),
+                    view.side != nullptr ? IntToStr(*view.side) : AnsiString("-"), text(view.value)});
+}
+
 void TRestrictionFrame::HoldRecords(const void* list)
 {
     held_.HoldFrom(list,
@@ -299,6 +308,7 @@ void TRestrictionFrame::HoldRecords(const void* list)
                        for (int i = 0; i < Count(); ++i)
                        {
                            const TRestrictionView view = View(i);
+                           held.Hold(HeldRecord(view));
                            if (view.counterparty != nullptr)
                                held.Hold(HeldRow({"counterparty", *view.counterparty}));
                            if (view.term != nullptr)
@@ -377,6 +387,9 @@ bool TRestrictionFrame::CheckAllRestrictions()
         for (int j = i + 1; j < count; ++j)
         {
             const TRestrictionView other = View(j);
+            // Two records the file gave, as they stand, are kept as read.
+            if (held_.Holds(HeldRecord(view)) && held_.Holds(HeldRecord(other)))
+                continue;
             bool sameKey = true;
             for (const TRestrictionField field : table_.sameKey)
                 if (field == TRestrictionField::Side ? *view.side != *other.side

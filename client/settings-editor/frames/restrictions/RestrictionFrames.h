@@ -110,9 +110,11 @@ protected:
     AnsiString CellText(int index, int col);
     void OpenCell(int col, int row);
     void ReportCell(const AnsiString& message, int col, int row);
-    // The records as the frame is bound to a list (list): their classes,
-    // terms, values and counterparties, which the checks keep as read.
+    // The records as the frame is bound to a list (list): each record whole
+    // (HeldRecord), its classes, term, value and counterparty, which the
+    // checks keep as read.
     void HoldRecords(const void* list);
+    static AnsiString HeldRecord(const TRestrictionView& view);
 
 private:
     TRestrictionClass table_;

@@ -821,6 +821,9 @@ void TClientLeveragePage::edtClientLimitKindsExit(TObject*)
     TDEClientMargin* m = EditedMargin();
     if (m == nullptr)
         return;
+    // A list the file gave, passed through, stays as read.
+    if (ShowsHeld(*edtClientLimitKinds, Trim(m->LimitKinds).empty() ? AnsiString() : FormatLimitKindList(m->LimitKinds)))
+        return;
     const AnsiString text = Trim(edtClientLimitKinds->Text());
     if (!IsValidLimitKindList(text, 1000))
         return Refuse(*edtClientLimitKinds, Text(TextId::PageBadLimitKinds));

@@ -8,6 +8,7 @@
 #include "resources/Texts.h"
 #include "host/HostServices.h"
 #include "grids/GridEditing.h"
+#include "grids/GridUtils.h"
 #include "grids/QuadGrid.h"
 
 #define PAGE_CLASS TClientSubstPage
@@ -53,6 +54,8 @@ void TClientSubstPage::FillClientSubstPage()
     if (HasDataRows())
         grid.FocusCell(0, 1);
     sorting_ = false;
+    heldRows_.Clear();
+    HoldGridRows(grid, heldRows_);
     cBoxCrossTradeRetry->SetChecked(model_->CrossTradeRetry);
     cBoxChangeClientCodesStrict->SetChecked(!model_->ChangeClientCodesStrict);
     cBoxCrossTradeRetry->SetEnabled(HasDataRows());
@@ -75,8 +78,13 @@ bool TClientSubstPage::CheckRows()
     if (!HasDataRows())
         return true;
     const char delimiter = QueryCharDelimiter();
+    // A substitution the file gave (a code left empty among them) stays as
+    // read while its row is as the page was filled.
+    const TKeptRows kept(grid, heldRows_);
     for (int r = 1; r < grid.RowCount(); ++r)
     {
+        if (TKeptRows::Kept(grid, r))
+            continue;
         for (int c = 0; c < 4; ++c)
         {
             const AnsiString cell = Trim(grid.Cells(c, r));

@@ -12,6 +12,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SettingsPage.h"
+#include "text/HeldValues.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -48,6 +49,8 @@ private:
     void ApplyCrossTradeRule();
 
     bool sorting_ = false;
+    // The grid's rows as the page was filled (HoldGridRows).
+    THeldValues heldRows_;
 };
 
 TClientSubstPage* MountClientSubstPage(vcl::TWinControl* sheet, TOptDealer& model);

@@ -261,6 +261,11 @@ void TCvalInvestorsPage::edtComplexInstrumentsTypeWithoutRestrictionsExit(TObjec
         model_->ComplexInstrumentsTypesWithoutRestrictions.clear();
         return;
     }
+    // The types the file gave, passed through, stay as read.
+    AnsiString held;
+    NormalizeCommaList(model_->ComplexInstrumentsTypesWithoutRestrictions, true, true, held);
+    if (ShowsHeld(edit, held))
+        return;
     // A pasted ";" separates types, as "," does.
     const AnsiString text = StringReplace(UpperCase(edit.Text()), ";", ",", rfReplaceAll);
     TStringList items;
@@ -276,10 +281,12 @@ void TCvalInvestorsPage::edtComplexInstrumentsTypeWithoutRestrictionsExit(TObjec
     {
         if (IsValidGroupCode(item))
             continue;
+        // The node first: selected once the edit has the focus back, the tree
+        // would take the focus and run this check again without end.
+        SelectWindowNode(kNode);
         RefuseAt(edit, WithArgument(Text(TextId::FrameSetGroupFormat), item));
         edit.SetSelStart(static_cast<int>(shown.find(item)));
         edit.SetSelLength(static_cast<int>(item.size()));
-        SelectWindowNode(kNode);
         return;
     }
     model_->ComplexInstrumentsTypesWithoutRestrictions = shown;

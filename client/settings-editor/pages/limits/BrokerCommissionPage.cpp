@@ -183,6 +183,14 @@ void TBrokerCommissionPage::FillBrokerCommissionPage()
     if (frmVolumeBasedCommission != nullptr)
         frmVolumeBasedCommission->SetDataAndRefill(&model_->VolumeBasedCommission, false, node);
     edtTurnoverAccountingClasses->SetText(JoinedClasses(model_->TurnoverAccountingClasses));
+    // The edit writes the list before its check: the classes as filled are
+    // held for it.
+    heldTurnoverClasses_.HoldFrom(&model_->TurnoverAccountingClasses,
+                                  [&](THeldValues& held)
+                                  {
+                                      for (int i = 0; i < model_->TurnoverAccountingClasses.Count(); ++i)
+                                          held.Hold(model_->TurnoverAccountingClasses.Strings(i));
+                                  });
     if (frmRepoCommissionScaleByClassesGlobal != nullptr)
         frmRepoCommissionScaleByClassesGlobal->SetDataAndRefill(&model_->RepoScale, false, node);
     if (frmRepoPerDayCommissionGlobal != nullptr)
@@ -717,11 +725,14 @@ void TBrokerCommissionPage::edtTurnoverAccountingClassesExit(TObject*)
         return;
     const std::vector<AnsiString> items = CommaItems(SemicolonsAsCommas(edtTurnoverAccountingClasses->Text()));
     TStringList& classes = model_->TurnoverAccountingClasses;
-    // A class the list holds (the file gave it) stays as read; one typed is
-    // checked before the list takes it.
+    classes.Clear();
+    for (const AnsiString& item : items)
+        if (classes.IndexOf(item) < 0)
+            classes.Add(item);
+    // A class the file gave (held as the page was filled) stays as read.
     for (const AnsiString& item : items)
     {
-        if (!ClassExists(item) && classes.IndexOf(item) < 0)
+        if (!ClassExists(item) && !heldTurnoverClasses_.Holds(item))
         {
             ShowMessage(Text(TextId::InvalidClass) + item);
             SelectPageNode();
@@ -730,10 +741,6 @@ void TBrokerCommissionPage::edtTurnoverAccountingClassesExit(TObject*)
             return;
         }
     }
-    classes.Clear();
-    for (const AnsiString& item : items)
-        if (classes.IndexOf(item) < 0)
-            classes.Add(item);
 }
 
 // ------------------------------------------------ commission types by class

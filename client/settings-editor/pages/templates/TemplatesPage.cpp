@@ -1690,6 +1690,9 @@ void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
+    // A list the file gave, passed through, stays as read.
+    if (ShowsHeld(*edtTemplateLimitKinds, FormatLimitKindList(m->LimitKinds)))
+        return;
     const AnsiString text = Trim(edtTemplateLimitKinds->Text());
     if (!IsValidLimitKindList(text, 1000))
         return RefuseAt(*edtTemplateLimitKinds, Text(TextId::TplBadLimitKinds));

@@ -107,9 +107,14 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
          {
              auto tag = std::make_unique<TCodeList>();
              tag->code = "T1";
-             tag->list.Add("XXXX");
+             tag->list.Add("TQBR");
+             TCodeList& typed = *tag;
              w.OptDealer()->CommissionTags.push_back(std::move(tag));
              w.SelectNode(TBrokerCommissionPage::kNode);
+             // The class the person types into the tag's classes, which the
+             // memo writes through: one the page was filled with is kept.
+             typed.list.Clear();
+             typed.list.Add("XXXX");
              TBrokerCommissionPage& page = PageOn<TBrokerCommissionPage>(w.tabBrokerComis);
              page.PageControlBrokerComis->SetActivePage(page.tsAccountingRules);
              vcl::TStringGrid& grid = *page.frmBrokCommAccountingTags->strGrdTagBoards;

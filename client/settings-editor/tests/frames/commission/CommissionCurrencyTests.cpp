@@ -90,8 +90,14 @@ TEST_F(CommissionCurrencyTest, AllPassesOnceWhereItIsAllowed)
     grid.SetCells(1, 2, "<all>");
     ExpectMessageBox(IDOK, "", Cp1251("Код класса/группы <all> задан для нескольких валют"));
     EXPECT_FALSE(currency->ApplyGrid());
-    // Not allowed: "<ALL>" is no class.
+    // Not allowed: "<ALL>" typed is no class (one the list held would stay
+    // as read).
+    tags.clear();
     currency->SetDataAndRefill(&tags, false, false, nullptr);
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    grid.SetCells(0, 1, "USD");
+    grid.SetCells(1, 1, "<all>");
     ExpectMessageBox(IDOK, "", Cp1251("Недопустимый код класса <all>"));
     EXPECT_FALSE(currency->ApplyGrid());
 }

@@ -87,9 +87,11 @@ TEST_F(VolumeCommissionTest, EveryTableNeedsARateForVolumeZeroWhenTheFrameIsLeft
         list.clear();
         list.push_back(Entry({"C2"}, {{0, 0, 0, 1, 0}}));
         list.push_back(Entry({"C1"}, {}));
+        Bind();
+        // The rates the person gives the table: a table bound as it stands
+        // is kept as read.
         for (const Rate& r : c.rates)
             list.back()->rows.push_back(std::move(Entry({}, {r})->rows.front()));
-        Bind();
         SelectedNodes().clear();
         Select(*classes, 0, 1);
         if (!c.passes)

@@ -153,8 +153,12 @@ TEST_F(ClientTextsTest, TextsAreNormalisedOnExitAndAClientWithoutEntriesIsDroppe
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        list = {{"Z9", "T1"}, {"K1", c.text}};
+        // The text the person gives a client of the list: entries bound as
+        // they stand are kept as read.
+        list = {{"Z9", "T1"}, {"K1", ""}};
         frame->SetDataAndRefill(&list, Cp1251("Доступные типы сложных инструментов"));
+        list[1].text = c.text;
+        frame->Refill();
         grid->SetFocus();
         if (c.message != nullptr)
             ExpectMessageBox(IDOK, "", Cp1251(c.message));

@@ -82,10 +82,13 @@ TEST_F(GroupsTest, TheExitCheckRefusesOverlappingFiltersAndDuplicateOrBadNames)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // The groups the person gives the list bound empty: groups bound as
+        // they stand are kept as read.
         list.clear();
+        Bind();
         for (const auto& g : c.groups)
             list.push_back(Group(g[0], g[1], g[2]));
-        Bind();
+        frame->Refill();
         LeaveExpecting(*grid, c.message);
         if (c.message != nullptr)
         {

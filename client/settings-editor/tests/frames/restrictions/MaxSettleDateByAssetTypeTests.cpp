@@ -58,11 +58,14 @@ TEST_F(SettleDateTest, TheExitCheckRefusesEmptyListsNegativeTermsAndOverlappingR
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // The records the person gives the list bound empty: records bound as
+        // they stand are kept as read.
         list.clear();
+        frame->SetDataAndRefill(&list, false, Node(1));
+        frame->SetDataAndRefill(&list, false, Node(1));
         for (const auto& [classes, type, side, days] : c.records)
             list.push_back(SettleDateRestriction(classes, type, side, days));
-        frame->SetDataAndRefill(&list, false, Node(1));
-        frame->SetDataAndRefill(&list, false, Node(1));
+        frame->Refill();
         LeaveExpecting(*grid, c.message);
         if (c.message != nullptr)
         {

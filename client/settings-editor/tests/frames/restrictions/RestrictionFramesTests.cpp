@@ -55,10 +55,13 @@ TEST_F(RestrictionsTest, RecordsOfEqualKeysSharingAClassFailTheExitAcrossARecord
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // The records the person gives the list bound empty: records bound as
+        // they stand are kept as read.
         list.clear();
+        frame->SetDataAndRefill(&list, Node(1));
         for (const auto& r : c.records)
             list.push_back(Prohibition(r[0], r[1], r[2]));
-        frame->SetDataAndRefill(&list, Node(1));
+        frame->Refill();
         LeaveExpecting(*grid, c.message);
         if (c.message != nullptr)
         {
