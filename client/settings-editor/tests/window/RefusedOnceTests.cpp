@@ -11,6 +11,8 @@
 
 #include "../pages/limits/VolumePagesFixture.h"
 #include "frames/lists/TagFrames.h"
+#include "pages/clients/ClientSubstPage.h"
+#include "pages/clients/CvalInvestorsPage.h"
 #include "pages/general/GeneralPage.h"
 #include "pages/general/OtherOptionsPage.h"
 #include "pages/limits/BrokerCommissionPage.h"
@@ -148,6 +150,44 @@ TEST_F(RefusedOnce, ACheckOfAControlLeftShowsItsMessageOnceAndKeepsTheFocusOnIt)
              return *page.strGrdOrderPriceForSecurs;
          },
          "Не указан список инструментов!"},
+        // The three below put the focus back on their control before they
+        // select their node again: the tree took the focus, ran the check
+        // again, and so on until the stack ran out.
+        {"an unknown class of the commission types by class", {"[GENERAL]"}, TBrokerCommissionPage::kNode,
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         {
+             w.SelectNode(TBrokerCommissionPage::kNode);
+             TBrokerCommissionPage& page = PageOn<TBrokerCommissionPage>(w.tabBrokerComis);
+             page.PageControlBrokerComis->SetActivePage(page.TabSheetRates);
+             vcl::TStringGrid& grid = *page.frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses;
+             SetRows(grid, {{"XXXX", "", "1", ""}});
+             Focus(grid);
+             return grid;
+         },
+         "Наименование XXXX не обнаружено в справочнике классов и настройке \"Группы инструментов и классов\""},
+        {"a code substitution without its client", {"[GENERAL]", "CheckClient=1"}, TClientSubstPage::kNode,
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         {
+             w.SelectNode(TClientSubstPage::kNode);
+             vcl::TStringGrid& grid = *PageOn<TClientSubstPage>(w.tabClientSubst).strGrdClCodesChange;
+             SetRows(grid, {{"", "A1", "K2", "B2"}});
+             Focus(grid);
+             return grid;
+         },
+         "Код клиента не может быть пустым"},
+        {"a complex-instrument type that is no group name", {"[GENERAL]"}, TCvalInvestorsPage::kNode,
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         {
+             w.SelectNode(TCvalInvestorsPage::kNode);
+             TCvalInvestorsPage& page = PageOn<TCvalInvestorsPage>(w.tabCvalInvestors);
+             vcl::TEdit& edit = *page.edtComplexInstrumentsTypeWithoutRestrictions;
+             ShowSheetsOf(edit);
+             Focus(edit);
+             edit.SetText("A_B");
+             return edit;
+         },
+         "Наименование группы A_B не соответствует формату. Наименование может состоять только из латинских букв и "
+         "цифр и не должно превышать 12 символов"},
     };
     // Where the person sends the focus from the control edited.
     struct Move
