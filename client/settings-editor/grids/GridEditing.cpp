@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "grids/GridUtils.h"
 #include "grids/KeyFilters.h"
 #include "grids/Messages.h"
 #include "model/CodeValidators.h"
@@ -508,14 +509,23 @@ int FindInGridColumn(const TStringGrid& grid, int col, const AnsiString& text)
 int FindDuplicateInGridColumn(const TStringGrid& grid, int col)
 {
     constexpr std::uint32_t kBuckets = 100000;
-    std::unordered_map<std::uint32_t, std::vector<AnsiString>> seen;
+    // Each text with whether only kept rows have shown it so far.
+    std::unordered_map<std::uint32_t, std::vector<std::pair<AnsiString, bool>>> seen;
     for (int r = 1; r < grid.RowCount(); ++r)
     {
         const AnsiString text = grid.Cells(col, r);
-        std::vector<AnsiString>& bucket = seen[StringHashIndex(text.substr(0, 250), kBuckets)];
-        if (std::find(bucket.begin(), bucket.end(), text) != bucket.end())
+        const bool kept = TKeptRows::Kept(grid, r);
+        auto& bucket = seen[StringHashIndex(text.substr(0, 250), kBuckets)];
+        const auto earlier =
+            std::find_if(bucket.begin(), bucket.end(), [&text](const auto& entry) { return entry.first == text; });
+        if (earlier == bucket.end())
+        {
+            bucket.emplace_back(text, kept);
+            continue;
+        }
+        earlier->second = earlier->second && kept;
+        if (!earlier->second)
             return r;
-        bucket.push_back(text);
     }
     return -1;
 }

@@ -67,7 +67,9 @@ void PasteNumberFromClipboard(TStringGrid& grid, bool normaliseSeparator);
 
 int FindInGridColumn(const TStringGrid& grid, int col, const AnsiString& text);
 // The first data row whose cell (its first 250 characters hashed, the
-// whole text compared) repeats an earlier one; two empty cells repeat.
+// whole text compared) repeats an earlier one; two empty cells repeat. A
+// repeat among rows a TKeptRows scope keeps (GridUtils.h) is none: the file
+// gave them so and the person changed none of them.
 int FindDuplicateInGridColumn(const TStringGrid& grid, int col);
 int FindDuplicatePairInGrid(const TStringGrid& grid, int colA, int colB);
 int FindValueInBothColumns(const TStringGrid& grid, int colA, int colB, int& outCol);

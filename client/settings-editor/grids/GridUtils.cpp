@@ -101,10 +101,18 @@ void PrepareRows(TStringGrid& grid, int records, int firstEmptiedCol)
 
 AnsiString HeldGridRow(const TStringGrid& grid, int row)
 {
-    AnsiString cells;
+    std::vector<AnsiString> cells;
     for (int col = 0; col < grid.ColCount(); ++col)
-        cells += HeldRow({grid.Cells(col, row)});
-    return HeldRow({cells});
+        cells.push_back(grid.Cells(col, row));
+    return HeldGridRow(cells);
+}
+
+AnsiString HeldGridRow(const std::vector<AnsiString>& cells)
+{
+    AnsiString row;
+    for (const AnsiString& cell : cells)
+        row += HeldRow({cell});
+    return HeldRow({row});
 }
 
 void HoldGridRows(const TStringGrid& grid, THeldValues& held)

@@ -135,6 +135,8 @@ void FillLimitKindClassesGrid(const TOwnedList<TLimitKindSettleCodes>& list, vcl
 // A data row of the grid as one held value (HeldRow of its cells' texts),
 // and every data row as it stands: what a page filled the grid with.
 AnsiString HeldGridRow(const vcl::TStringGrid& grid, int row);
+// The same held value of the cells a fill writes into a row.
+AnsiString HeldGridRow(const std::vector<AnsiString>& cells);
 void HoldGridRows(const vcl::TStringGrid& grid, THeldValues& held);
 // While it stands, the column checks below pass a data row of the grid that
 // still shows a row held (HeldGridRow): a row the page filled from the file

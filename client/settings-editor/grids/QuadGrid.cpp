@@ -1,9 +1,11 @@
 #include "grids/QuadGrid.h"
 
+#include <map>
 #include <vector>
 
 #include "grids/Messages.h"
 #include "grids/GridEditing.h"
+#include "grids/GridUtils.h"
 #include "text/LineRules.h"
 #include "vcl/Grids.h"
 
@@ -58,16 +60,24 @@ bool CheckQuadGridDuplicates(TStringGrid& grid, const AnsiString& heading)
     TStringList repeated;
     repeated.SetSorted(false);
     int firstRow = -1;
+    // A repeat among rows kept as the page filled them (the file gave them
+    // so) stays as read; one a row the person changed takes part in is told.
+    std::map<AnsiString, bool> onlyKept;
     for (int r = 0; r < grid.RowCount(); ++r)
     {
+        const bool kept = TKeptRows::Kept(grid, r);
         for (const AnsiString& text : {pair(0, r), pair(2, r)})
         {
             int index = 0;
+            bool& keptSoFar = onlyKept.try_emplace(AnsiUpperCase(text), kept).first->second;
             if (!seen.Find(text, index))
             {
                 seen.Add(text);
                 continue;
             }
+            keptSoFar = keptSoFar && kept;
+            if (keptSoFar)
+                continue;
             if (firstRow < 0)
                 firstRow = r;
             bool noted = false;

@@ -17,6 +17,7 @@ void ReadQuadGrid(const vcl::TStringGrid& grid, TQuadList& list, bool trim);
 // The key pairs and value pairs of every row (the title row too) must all
 // differ, a key pair from a value pair as well; repeats are shown under the
 // heading (the first 10) and the first repeating row is opened for editing.
+// A repeat among rows a TKeptRows scope keeps (GridUtils.h) passes.
 bool CheckQuadGridDuplicates(vcl::TStringGrid& grid, const AnsiString& heading);
 
 } // namespace scrivel

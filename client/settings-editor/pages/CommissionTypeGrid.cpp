@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
@@ -60,35 +62,35 @@ void SetComisTypeGridTitles(TStringGrid& grid, int kind)
     grid.SetCells(3, 0, Text(kind == 2 ? TextId::ComisTypeTitleInstructionRate : TextId::ComisTypeTitleAmount2));
 }
 
+namespace
+{
+
+// The four cells a rate's row shows, and its type's index.
+std::vector<AnsiString> RateCells(const TClassCommissionRate& rate, int kind, int& index)
+{
+    AnsiString display;
+    CommissionTypeIndex(rate.type, index, kind, display);
+    if (kind == 2 && rate.type == "TRADE_MAX")
+        return {rate.classCode, display, ValueText(rate.value2), ValueText(rate.value)};
+    if (kind == 2 && rate.type == "TRADE")
+        return {rate.classCode, display, "", ValueText(rate.value)};
+    return {rate.classCode, display, ValueText(rate.value), ValueText(rate.value2)};
+}
+
+} // namespace
+
 void FillComisTypeGrid(TStringGrid& grid, const TOwnedList<TClassCommissionRate>& list, int kind)
 {
     PrepareGridRows(grid, static_cast<int>(list.size()));
     SetComisTypeGridTitles(grid, kind);
     for (std::size_t i = 0; i < list.size(); ++i)
     {
-        const TClassCommissionRate& rate = *list[i];
         const int row = static_cast<int>(i) + 1;
         int index = 0;
-        AnsiString display;
-        CommissionTypeIndex(rate.type, index, kind, display);
-        grid.SetCells(0, row, rate.classCode);
-        grid.SetCells(1, row, display);
+        const std::vector<AnsiString> cells = RateCells(*list[i], kind, index);
+        for (int col = 0; col < 4; ++col)
+            grid.SetCells(col, row, cells[static_cast<std::size_t>(col)]);
         grid.SetObjects(1, row, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(index)));
-        if (kind == 2 && rate.type == "TRADE_MAX")
-        {
-            grid.SetCells(2, row, ValueText(rate.value2));
-            grid.SetCells(3, row, ValueText(rate.value));
-        }
-        else if (kind == 2 && rate.type == "TRADE")
-        {
-            grid.SetCells(2, row, "");
-            grid.SetCells(3, row, ValueText(rate.value));
-        }
-        else
-        {
-            grid.SetCells(2, row, ValueText(rate.value));
-            grid.SetCells(3, row, ValueText(rate.value2));
-        }
     }
 }
 
@@ -100,6 +102,18 @@ bool StoreComisTypeGrid(TStringGrid& grid, TTabSheet* sheet, TOwnedList<TClassCo
         explicit TagGuard(TStringGrid& g) : grid(g) { grid.SetTag(1); }
         ~TagGuard() { grid.SetTag(0); }
     } guard(grid);
+    // The rates as the settings hold them, by the row each shows: a row that
+    // still shows one (a rate the file gave not set among them) keeps it.
+    THeldValues heldRows;
+    std::map<AnsiString, const TClassCommissionRate*> heldRates;
+    for (const auto& rate : list)
+    {
+        int index = 0;
+        const AnsiString row = HeldGridRow(RateCells(*rate, kind, index));
+        heldRows.Hold(row);
+        heldRates.emplace(row, rate.get());
+    }
+    const TKeptRows kept(grid, heldRows);
     const bool rows = grid.FixedRows() > 0 && grid.RowCount() > 1;
     if (rows && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
     {
@@ -112,6 +126,11 @@ bool StoreComisTypeGrid(TStringGrid& grid, TTabSheet* sheet, TOwnedList<TClassCo
         AnsiString code = Trim(grid.Cells(0, r));
         if (code.empty())
             continue;
+        if (TKeptRows::Kept(grid, r))
+        {
+            read.push_back(std::make_unique<TClassCommissionRate>(*heldRates.at(HeldGridRow(grid, r))));
+            continue;
+        }
         code = code.substr(0, 20).substr(0, 12);
         if (!KnownClassOrGroup(code))
         {

@@ -468,6 +468,21 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(16, {"frmRTSClientCodes", "strGrdClientCodes"}),
          "ChangeFutClientCodes_F2",
          "C2="},
+        {"a commission type by class not set",
+         {"[GENERAL]", "[COMMISSION]", "TQBR_FIXED=-1"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmGlobalComisTypeOnClass", "strGrdComisTypeOnClasses"}),
+         "COMMISSION",
+         "TQBR_FIXED=-1"},
+        {"two commission types of one class",
+         {"[GENERAL]", "[COMMISSION]", "TQBR_FIXED=1", "TQBR_TRADE=2"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmGlobalComisTypeOnClass", "strGrdComisTypeOnClasses"}),
+         "COMMISSION",
+         "TQBR_TRADE=2"},
+        {"two code substitutions without their new codes",
+         {"[GENERAL]", "CheckClient=1", "[ChangeClientCodes]", "K1,A1=", "K2="},
+         OnNode(8, {"strGrdClCodesChange"}),
+         "ChangeClientCodes",
+         "K2="},
     };
     // Where the person goes from the control.
     struct Move
