@@ -81,24 +81,36 @@ AnsiString AskNewClientCode(const AnsiString& prompt)
     return {};
 }
 
+int RepeatedGridCode(const TStringGrid& grid, const TStrings& held, std::vector<AnsiString>& codes)
+{
+    codes.clear();
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r));
+        if (code.empty())
+            continue;
+        const auto seen = std::count(codes.begin(), codes.end(), code);
+        int heldTimes = 0;
+        for (int i = 0; i < held.Count(); ++i)
+            heldTimes += Trim(held.Strings(i)) == code ? 1 : 0;
+        if (seen > 0 && seen >= heldTimes)
+            return r;
+        codes.push_back(code);
+    }
+    return -1;
+}
+
 bool TakeClassGrid(TStringGrid& grid, TStringList& list, TClassGridRule rule)
 {
     const bool rows = HasDataRows(grid);
     if (rule == TClassGridRule::C1 || rule == TClassGridRule::C2)
     {
         std::vector<AnsiString> values;
-        for (int r = 1; rows && r < grid.RowCount(); ++r)
+        if (const int r = RepeatedGridCode(grid, list, values); r >= 1)
         {
-            const AnsiString value = Trim(grid.Cells(0, r));
-            if (value.empty())
-                continue;
-            if (std::find(values.begin(), values.end(), value) != values.end())
-            {
-                ShowMessage(Text(TextId::DuplicateValue) + value);
-                FocusGridCell(grid, 0, r);
-                return false;
-            }
-            values.push_back(value);
+            ShowMessage(Text(TextId::DuplicateValue) + Trim(grid.Cells(0, r)));
+            FocusGridCell(grid, 0, r);
+            return false;
         }
         list.Clear();
         for (const AnsiString& value : values)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "model/DealerEditorTypes.h"
 #include "grids/OptionControls.h"
@@ -136,6 +137,11 @@ enum class TClassGridRule
     C4, // as C3 through the grid-column helper
 };
 
+// The trimmed codes of a one-column grid's data rows, blanks skipped, into
+// codes; the row of the first code that repeats an earlier one (-1 for
+// none). A code the held list holds as often (the file gave the repeat) is
+// no repeat: it stays as read.
+int RepeatedGridCode(const vcl::TStringGrid& grid, const vcl::TStrings& held, std::vector<AnsiString>& codes);
 // Takes the grid's data rows into the list by the rule; false (with the
 // message shown, the repeated cell selected and its editor open) when a
 // repeat refused it, the list then as it was.

@@ -1666,19 +1666,12 @@ void TClientsPage::ClassListPanelExit(TObject* sender)
         TStringGrid& grid = *frame->strGrdClasses;
         grid.SetEditorMode(false);
         std::vector<AnsiString> codes;
-        for (int row = 1; HasDataRows(grid) && row < grid.RowCount(); ++row)
+        if (const int row = RepeatedGridCode(grid, client->Lists().*f.field, codes); row >= 1)
         {
-            const AnsiString code = Trim(grid.Cells(0, row));
-            if (code.empty())
-                continue;
-            if (std::find(codes.begin(), codes.end(), code) != codes.end())
-            {
-                ShowMessage(Text(TextId::PageDuplicateValue) + code);
-                SelectNodeAgain();
-                FocusGridCell(grid, 0, row);
-                return;
-            }
-            codes.push_back(code);
+            ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, row)));
+            SelectNodeAgain();
+            FocusGridCell(grid, 0, row);
+            return;
         }
         TStringList& list = client->MutableLists().*f.field;
         list.Clear();

@@ -483,6 +483,12 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(8, {"strGrdClCodesChange"}),
          "ChangeClientCodes",
          "K2="},
+        {"a client's class list with a class twice",
+         {"[GENERAL]", "CheckClient=1", "[clC1]", "TransferBoard=TQBR,TQBR"},
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         { return *OnClientsPage(w, "C1").frmClientTransferBoard->strGrdClasses; },
+         "clC1",
+         "TransferBoard=TQBR,TQBR"},
     };
     // Where the person goes from the control.
     struct Move
