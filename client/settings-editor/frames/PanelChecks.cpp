@@ -80,7 +80,8 @@ void RefreshListMemo(bool& refreshMemo, TMemo& memo, const TStringGrid& grid, co
 
 void SelectPageNode(TTreeNode* node)
 {
-    if (TformDealerEdit* window = TformDealerEdit::Instance(); window != nullptr && node != nullptr && !MarkRefusedNode(node))
+    if (TformDealerEdit* window = TformDealerEdit::Instance();
+        window != nullptr && node != nullptr && !MarkRefusedNode(node))
     {
         window->SelectOptionNode(node);
     }

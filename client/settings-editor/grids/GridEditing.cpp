@@ -5,16 +5,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "grids/FilteredKey.h"
 #include "grids/GridUtils.h"
 #include "grids/KeyFilters.h"
 #include "grids/Messages.h"
-#include "model/CodeValidators.h"
-#include "text/TextUtils.h"
-#include "resources/Texts.h"
 #include "host/HostServices.h"
-#include "grids/FilteredKey.h"
+#include "model/CodeValidators.h"
+#include "resources/Texts.h"
 #include "text/DealerEditorUtils.h"
 #include "text/KeyChars.h"
+#include "text/TextUtils.h"
 #include "vcl/Clipbrd.h"
 #include "windows.h"
 

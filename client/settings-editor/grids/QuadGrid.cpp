@@ -3,9 +3,9 @@
 #include <map>
 #include <vector>
 
-#include "grids/Messages.h"
 #include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
+#include "grids/Messages.h"
 #include "text/LineRules.h"
 #include "vcl/Grids.h"
 

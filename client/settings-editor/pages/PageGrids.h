@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "model/DealerEditorTypes.h"
 #include "grids/OptionControls.h"
+#include "model/DealerEditorTypes.h"
 #include "model/RecordList.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"

@@ -5,15 +5,15 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
+#include "grids/GridEditing.h"
 #include "grids/ListHelpers.h"
+#include "grids/OptionControls.h"
+#include "host/HostServices.h"
 #include "model/ClassDirectory.h"
 #include "model/CodeValidators.h"
-#include "text/TextUtils.h"
-#include "text/MessageSink.h"
 #include "resources/Texts.h"
-#include "host/HostServices.h"
-#include "grids/GridEditing.h"
-#include "grids/OptionControls.h"
+#include "text/MessageSink.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 
@@ -362,8 +362,8 @@ void TfrmTableFutClientCodes::FrameExit(TObject*)
         if (record == nullptr)
             continue;
         const bool codeFails = !CheckClientCode(record->code, delimiter);
-        if (!codeFails &&
-            (held_.Holds(HeldRow({record->code, record->value})) || CheckTrdAccList(record->value, true, true, delimiter)))
+        if (!codeFails && (held_.Holds(HeldRow({record->code, record->value})) ||
+                           CheckTrdAccList(record->value, true, true, delimiter)))
             continue;
         passed = false;
         const AnsiString code = record->code;

@@ -822,7 +822,8 @@ void TClientLeveragePage::edtClientLimitKindsExit(TObject*)
     if (m == nullptr)
         return;
     // A list the file gave, passed through, stays as read.
-    if (ShowsHeld(*edtClientLimitKinds, Trim(m->LimitKinds).empty() ? AnsiString() : FormatLimitKindList(m->LimitKinds)))
+    if (ShowsHeld(*edtClientLimitKinds,
+                  Trim(m->LimitKinds).empty() ? AnsiString() : FormatLimitKindList(m->LimitKinds)))
         return;
     const AnsiString text = Trim(edtClientLimitKinds->Text());
     if (!IsValidLimitKindList(text, 1000))

@@ -1,15 +1,15 @@
 #include "pages/clients/ClientSubstPage.h"
 
-#include "pages/PageGrids.h"
 #include "dialogs/Dialogs.h"
-#include "model/CodeValidators.h"
-#include "pages/PageMount.h"
-#include "pages/SecuritiesFamily.h"
-#include "resources/Texts.h"
-#include "host/HostServices.h"
 #include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
 #include "grids/QuadGrid.h"
+#include "host/HostServices.h"
+#include "model/CodeValidators.h"
+#include "pages/PageGrids.h"
+#include "pages/PageMount.h"
+#include "pages/SecuritiesFamily.h"
+#include "resources/Texts.h"
 
 #define PAGE_CLASS TClientSubstPage
 #define PAGE_ROWS "pages/clients/ClientSubstPage.def"

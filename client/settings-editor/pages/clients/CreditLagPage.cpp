@@ -598,6 +598,8 @@ void TCreditLagPage::FillClientLagGrid()
         grid.SetObjects(1, row, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(type - 1)));
     }
     grid.FocusCell(0, list.empty() ? 0 : 1);
+    heldLagRows_.Clear();
+    HoldGridRows(grid, heldLagRows_);
 }
 
 void TCreditLagPage::strGrdClientLagEnter(TObject*)
@@ -674,6 +676,26 @@ void TCreditLagPage::cBoxCreditLagClientTypeChange(TObject*)
     Focus(grid);
 }
 
+void TCreditLagPage::cBoxCreditLagClientTypeExit(TObject*)
+{
+    // The focus has gone on already: the combo is hidden and the focus left
+    // where it went (taken back to the grid, it lost a click on OK). Only an
+    // item chosen other than the cell's is written: a type the file gave
+    // that no item shows stays as read.
+    if (!comboShown_)
+        return;
+    TStringGrid& grid = *strGrdClientLag;
+    const int item = cBoxCreditLagClientType->ItemIndex();
+    if (item >= 0 && grid.Row() >= 1 &&
+        item != static_cast<int>(reinterpret_cast<std::intptr_t>(grid.Objects(1, grid.Row()))))
+    {
+        grid.SetCells(1, grid.Row(), cBoxCreditLagClientType->Items().Strings(item));
+        grid.SetObjects(1, grid.Row(), reinterpret_cast<TObject*>(static_cast<std::intptr_t>(item)));
+    }
+    comboShown_ = false;
+    cBoxCreditLagClientType->SetVisible(false);
+}
+
 void TCreditLagPage::bBtnClientLagAddClick(TObject*)
 {
     if (model_ == nullptr)
@@ -710,11 +732,23 @@ void TCreditLagPage::pnlClientLagExit(TObject*)
     grid.SetEditorMode(false);
     TOwnedList<TClientValue> rows;
     std::set<AnsiString> seen;
+    // A row as the page filled it keeps the value the file gave (a lending
+    // type between the items among them).
+    const TKeptRows kept(grid, heldLagRows_);
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
     {
         const AnsiString code = Trim(grid.Cells(0, r)).substr(0, kClientCodeLength);
         if (code.empty())
             continue;
+        const TClientValue* held = nullptr;
+        for (const auto& lag : model_->ClientLag)
+            if (TKeptRows::Kept(grid, r) && lag->code.str() == code)
+                held = lag.get();
+        if (held != nullptr && seen.insert(code).second)
+        {
+            rows.push_back(std::make_unique<TClientValue>(*held));
+            continue;
+        }
         const int type = static_cast<int>(reinterpret_cast<std::intptr_t>(grid.Objects(1, r))) + 1;
         // A type no item shows came from the file: nothing is taken.
         if (type < 1 || type > kLendingTypes)

@@ -15,6 +15,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SettingsPage.h"
+#include "text/HeldValues.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -78,6 +79,8 @@ private:
     void ShowNumber(vcl::TEdit& edit, double value, bool emptyBelowZero);
 
     bool comboShown_ = false;
+    // The client lags' rows as the page filled them.
+    THeldValues heldLagRows_;
     vcl::TWinControl* refused_ = nullptr;
 };
 

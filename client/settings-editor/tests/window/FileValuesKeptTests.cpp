@@ -489,6 +489,11 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          { return *OnClientsPage(w, "C1").frmClientTransferBoard->strGrdClasses; },
          "clC1",
          "TransferBoard=TQBR,TQBR"},
+        {"a client's lending type between the items",
+         {"[GENERAL]", "[ClientLag]", "C2=4.5"},
+         OnNode(TCreditLagPage::kNode, {"strGrdClientLag"}),
+         "ClientLag",
+         "C2=4.5"},
     };
     // Where the person goes from the control.
     struct Move
