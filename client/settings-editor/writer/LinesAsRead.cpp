@@ -1,5 +1,7 @@
 #include "writer/LinesAsRead.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -62,6 +64,30 @@ std::vector<AnsiString> SectionNames(TMemIniFile& file)
 void KeepSection(const AnsiString& section, bool sectionInFile, const std::vector<AnsiString>& read,
                  const std::vector<AnsiString>* written, TLinesAsRead& kept)
 {
+    // A line holding a NUL byte was told on opening and read as far as its
+    // text reads: the writer's form of its key stays, since the server
+    // refuses a library with the byte in it.
+    const auto holdsNul = [](const AnsiString& line) { return line.find('\0') != AnsiString::npos; };
+    if (std::any_of(read.begin(), read.end(), holdsNul))
+    {
+        std::vector<AnsiString> keys;
+        std::vector<AnsiString> clean;
+        for (const AnsiString& line : read)
+        {
+            if (holdsNul(line))
+                keys.push_back(AnsiUpperCase(line.substr(0, line.find('='))));
+            else
+                clean.push_back(line);
+        }
+        std::vector<AnsiString> writtenClean;
+        for (const AnsiString& line : written != nullptr ? *written : std::vector<AnsiString>{})
+        {
+            if (std::find(keys.begin(), keys.end(), AnsiUpperCase(line.substr(0, line.find('=')))) == keys.end())
+                writtenClean.push_back(line);
+        }
+        KeepSection(section, sectionInFile, clean, written != nullptr ? &writtenClean : nullptr, kept);
+        return;
+    }
     const std::vector<AnsiString> none;
     const std::vector<AnsiString>& writtenLines = written != nullptr ? *written : none;
     if (SectionKeepsFileOrder(section))

@@ -83,6 +83,17 @@ TEST_F(LinesAsReadTest, WhatThePersonChangedIsWrittenAsTheWriterWritesIt)
     EXPECT_EQ(Section(*dealer, "clR1_Restriction_Template"), "");
 }
 
+// A line with a NUL byte, told on opening, is written as the editor read
+// it: the server refuses a library holding the byte.
+TEST_F(LinesAsReadTest, ALineWithANulByteIsNotGivenBack)
+{
+    const auto dealer = Open(std::string("[GENERAL]\nCheckUser=1") + '\0' + "junk\nNoSuchKey=7\n");
+    const std::string saved = Saved(*dealer);
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+    EXPECT_NE(saved.find("NoSuchKey=7"), std::string::npos) << saved;
+    EXPECT_EQ(Section(*dealer, "GENERAL").find("junk"), std::string::npos);
+}
+
 // A header goes back as the file spelt it, with the lines the save gives
 // the section: the dealer library lists a template only by the spelling of
 // its header.
