@@ -4,17 +4,17 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
-#include "model/ListOrderings.h"
-#include "model/RecordList.h"
-#include "text/TextUtils.h"
-#include "resources/Texts.h"
 #include "grids/EditorWindow.h"
-#include "host/HostServices.h"
-#include "text/DealerEditorUtils.h"
 #include "grids/FilteredKey.h"
 #include "grids/GridEditing.h"
-#include "text/KeyChars.h"
 #include "grids/OptionControls.h"
+#include "host/HostServices.h"
+#include "model/ListOrderings.h"
+#include "model/RecordList.h"
+#include "resources/Texts.h"
+#include "text/DealerEditorUtils.h"
+#include "text/KeyChars.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 
@@ -24,7 +24,14 @@ namespace
 {
 
 // The columns of the rows grid.
-enum : int { kColVolume, kColSide, kColType, kColPercent, kColFee };
+enum : int
+{
+    kColVolume,
+    kColSide,
+    kColType,
+    kColPercent,
+    kColFee
+};
 
 AnsiString TwoDecimals(double value)
 {
@@ -285,10 +292,20 @@ AnsiString TfrmVolumeBasedCommission::HeldRates(const TVolumeCommissionGroup& en
     return HeldRow({rates});
 }
 
+AnsiString TfrmVolumeBasedCommission::HeldEntries(const TOwnedList<TVolumeCommissionGroup>& list)
+{
+    AnsiString entries = "entries";
+    for (const auto& entry : list)
+        entries += HeldRow({JoinedList(entry->classes, ","), HeldRates(*entry)});
+    return HeldRow({entries});
+}
+
 void TfrmVolumeBasedCommission::HoldList(THeldValues& held) const
 {
     for (int i = 0; list_ != nullptr && i < RecordCount(*list_); ++i)
         held.Hold(HeldRates(*(*list_)[static_cast<std::size_t>(i)]));
+    if (list_ != nullptr)
+        held.Hold(HeldEntries(*list_));
 }
 
 bool TfrmVolumeBasedCommission::HasZeroVolumeRate(const TVolumeCommissionGroup& entry)
@@ -717,7 +734,10 @@ void TfrmVolumeBasedCommission::FrameExit(TObject*)
         }
     }
     // Entries with the same table become one entry holding all their
-    // classes.
+    // classes, once the person has changed the list: entries the file gave
+    // apart with one table stay apart, in their order, as read.
+    if (held_.Holds(HeldEntries(*list_)))
+        return;
     for (auto& entry : *list_)
         SortVolumeRows(entry->rows);
     bool merged = false;

@@ -27,8 +27,8 @@ public:
     static const vcl::PublishedTable& Published();
 
 #include "frames/FrameRowsAsFields.h"
-#include "frames/commission/VolumeBasedCommission.def"
 #include "frames/RowsEnd.h"
+#include "frames/commission/VolumeBasedCommission.def"
 
     void ClearForm(bool enabled) override;
     void Refill() override;
@@ -49,11 +49,17 @@ public:
     // The entry's rates as one held value, and the rates of the list as
     // bound: a table the person did not change stays as read.
     static AnsiString HeldRates(const TVolumeCommissionGroup& entry);
+    // The whole list, each entry's classes and rates in order, as one held
+    // value.
+    static AnsiString HeldEntries(const TOwnedList<TVolumeCommissionGroup>& list);
     void HoldList(THeldValues& held) const override;
 
 private:
     TVolumeCommissionGroup* EntryOfRow(int row) const;
-    TVolumeCommissionGroup* CurrentEntry() const { return EntryOfRow(strGrdClasses->Row()); }
+    TVolumeCommissionGroup* CurrentEntry() const
+    {
+        return EntryOfRow(strGrdClasses->Row());
+    }
     TVolumeCommissionRow* RateOfRow(int row) const;
     void OpenCell(vcl::TStringGrid& grid, int col, int row);
     void SelectEntry(int row);
