@@ -4,17 +4,17 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
-#include "grids/EditorWindow.h"
-#include "grids/FilteredKey.h"
-#include "grids/GridEditing.h"
-#include "grids/OptionControls.h"
-#include "host/HostServices.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
-#include "resources/Texts.h"
-#include "text/DealerEditorUtils.h"
-#include "text/KeyChars.h"
 #include "text/TextUtils.h"
+#include "resources/Texts.h"
+#include "grids/EditorWindow.h"
+#include "host/HostServices.h"
+#include "text/DealerEditorUtils.h"
+#include "grids/FilteredKey.h"
+#include "grids/GridEditing.h"
+#include "text/KeyChars.h"
+#include "grids/OptionControls.h"
 
 using namespace vcl;
 
@@ -24,14 +24,7 @@ namespace
 {
 
 // The columns of the rows grid.
-enum : int
-{
-    kColVolume,
-    kColSide,
-    kColType,
-    kColPercent,
-    kColFee
-};
+enum : int { kColVolume, kColSide, kColType, kColPercent, kColFee };
 
 AnsiString TwoDecimals(double value)
 {

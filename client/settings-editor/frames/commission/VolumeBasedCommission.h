@@ -27,8 +27,8 @@ public:
     static const vcl::PublishedTable& Published();
 
 #include "frames/FrameRowsAsFields.h"
-#include "frames/RowsEnd.h"
 #include "frames/commission/VolumeBasedCommission.def"
+#include "frames/RowsEnd.h"
 
     void ClearForm(bool enabled) override;
     void Refill() override;
@@ -56,10 +56,7 @@ public:
 
 private:
     TVolumeCommissionGroup* EntryOfRow(int row) const;
-    TVolumeCommissionGroup* CurrentEntry() const
-    {
-        return EntryOfRow(strGrdClasses->Row());
-    }
+    TVolumeCommissionGroup* CurrentEntry() const { return EntryOfRow(strGrdClasses->Row()); }
     TVolumeCommissionRow* RateOfRow(int row) const;
     void OpenCell(vcl::TStringGrid& grid, int col, int row);
     void SelectEntry(int row);
