@@ -4,15 +4,16 @@
 
 #include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
+#include "grids/EditorWindow.h"
+#include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
+#include "grids/OptionControls.h"
+#include "host/HostServices.h"
 #include "model/ClientIndex.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
-#include "grids/EditorWindow.h"
-#include "host/HostServices.h"
-#include "grids/GridEditing.h"
 #include "text/KeyChars.h"
 
 using namespace vcl;
@@ -628,10 +629,25 @@ void RadioMemoToList(AnsiString& text, const TRadioGroup& radio, const TMemo& me
         text.clear();
 }
 
+bool ShowsRecordList(const TClassesMemoFrame& frame, const TAllowedSecurity& record)
+{
+    const TRadioGroup* radio = frame.rGrpSecType;
+    if (radio != nullptr && radio->Visible())
+    {
+        const bool all = NormalizeList(record.list, false) == kAll;
+        if (radio->ItemIndex() != (all ? 0 : 1))
+            return false;
+        if (all)
+            return true;
+    }
+    return ShowsHeld(*frame.memSecurs, NormalizeSortedList(record.list, true));
+}
+
 void ClassesWithSecuritiesStoreRow(TClassesMemoFrame& frame, bool store, TAllowedSecurityList& list)
 {
     TAllowedSecurity* record = RecordOfRow(list, frame.strGrdClasses->Row());
-    if (!store || record == nullptr || !DataRowCurrent(*frame.strGrdClasses))
+    // A row the person only passed through keeps its list as read.
+    if (!store || record == nullptr || !DataRowCurrent(*frame.strGrdClasses) || ShowsRecordList(frame, *record))
         return;
     if (frame.rGrpSecType != nullptr && frame.rGrpSecType->ItemIndex() == 0)
         record->list = kAll;

@@ -229,9 +229,13 @@ void TSecuritiesFamilyBinding::RadioExit(TObject*)
 
 void TSecuritiesFamilyBinding::MemoExit(TObject*)
 {
-    changed_ = true;
     TStringGrid& grid = *frame_.strGrdClasses;
-    if (list_ == nullptr || !DataRowCurrent(grid) || grid.Row() > static_cast<int>(list_->size()))
+    const bool onRow = list_ != nullptr && DataRowCurrent(grid) && grid.Row() <= static_cast<int>(list_->size());
+    // A row the person only passed through keeps its list as read.
+    if (onRow && ShowsRecordList(frame_, *(*list_)[grid.Row() - 1]))
+        return;
+    changed_ = true;
+    if (!onRow)
         return;
     const AnsiString text = frame_.memSecurs->Text();
     if (RefuseUnstorableText(text, *frame_.memSecurs))
