@@ -232,8 +232,10 @@ void TfrmAddCorrelation::cBoxAddCorrEditChange(TObject*)
 
 void TfrmAddCorrelation::cBoxAddCorrEditExit(TObject*)
 {
+    // A program the file gave other than 0 and 1 shows as CLOSE: passed
+    // through, it stays as read.
     if (ComboShown && cBoxAddCorrEdit->Visible())
-        ComboChosen(*cBoxAddCorrEdit, 1 - cBoxAddCorrEdit->ItemIndex());
+        ComboLeft(*cBoxAddCorrEdit, 1 - cBoxAddCorrEdit->ItemIndex());
 }
 
 void TfrmAddCorrelation::bBtnAddCorrelationAddClick(TObject*)

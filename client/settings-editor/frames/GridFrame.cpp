@@ -429,13 +429,12 @@ void TGridFrame::ShowComboOverCell(TComboBox& combo, int col, int row, int itemI
     // Preselecting raises the combo's OnChange: that is no choice.
     placingCombo_ = true;
     ShowComboInGridCell(combo, *grid_, col, row, itemIndex < 0 ? 0 : itemIndex);
+    placedItem_ = combo.ItemIndex();
     placingCombo_ = false;
 }
 
-void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
+void TGridFrame::WriteChosen(TComboBox& combo, int storedValue)
 {
-    if (grid_ == nullptr || placingCombo_)
-        return;
     const int col = grid_->Col();
     const int row = grid_->Row();
     if (row >= 1 && combo.ItemIndex() >= 0)
@@ -444,7 +443,34 @@ void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
         grid_->SetCells(col, row, combo.Text());
         grid_->OnSetEditText(grid_, col, row, combo.Text());
     }
+}
+
+void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
+{
+    if (grid_ == nullptr || placingCombo_)
+        return;
+    WriteChosen(combo, storedValue);
     HideCombo(combo);
+}
+
+void TGridFrame::ComboLeft(TComboBox& combo, int storedValue)
+{
+    if (grid_ == nullptr || placingCombo_)
+        return;
+    if (ComboShown && ComboItemChosen(combo))
+        WriteChosen(combo, storedValue);
+    LeaveCombo(combo);
+}
+
+bool TGridFrame::ComboItemChosen(const TComboBox& combo) const
+{
+    return combo.ItemIndex() >= 0 && combo.ItemIndex() != placedItem_;
+}
+
+void TGridFrame::LeaveCombo(TComboBox& combo)
+{
+    combo.Hide();
+    ComboShown = false;
 }
 
 void TGridFrame::ComboKeyDown(TStringGrid& grid, TComboBox& combo, WORD& key)

@@ -21,6 +21,7 @@
 #include "pages/limits/MinClientAssetsPage.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/securities/CurrenciesPage.h"
+#include "pages/securities/SecuritiesPage.h"
 #include "pages/templates/TemplatesPage.h"
 
 namespace scrivel::testing
@@ -494,6 +495,11 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(TCreditLagPage::kNode, {"strGrdClientLag"}),
          "ClientLag",
          "C2=4.5"},
+        {"a correlation's program other than 0 and 1 passed through",
+         {"[GENERAL]", "UseCorrelation=1", "[AddCorrelation]", "SBER=GAZP,1.5,RUB,1.5,1.5"},
+         OnNode(TSecuritiesPage::kNode, {"frmAddCorrelation", "strGrdAddCorrelation"}),
+         "AddCorrelation",
+         "SBER=GAZP,1.5,RUB,1.5,1.5"},
     };
     // Where the person goes from the control.
     struct Move
