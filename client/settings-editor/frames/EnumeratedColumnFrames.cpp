@@ -39,7 +39,7 @@ void TComboColumnFrame::BindComboColumn(TStringGrid& grid, TComboBox& combo, int
 
 void TComboColumnFrame::ShowColumnCombo(int col, int row)
 {
-    if (ComboShown || col != comboCol_ || row < 1 || row >= comboGrid_->RowCount())
+    if (ComboShown || col != comboCol_ || row < 1 || row >= comboGrid_->RowCount() || !GridHasFocus())
         return;
     ShowComboOverCell(*combo_, col, row, ItemOfValue(CellInteger(*comboGrid_, col, row)));
 }
@@ -68,6 +68,12 @@ void TComboColumnFrame::ColumnComboChange(TObject*)
 {
     if (ComboShown)
         ComboChosen(*combo_, ValueOfItem(combo_->ItemIndex()));
+}
+
+void TComboColumnFrame::ColumnComboExit(TObject*)
+{
+    if (ComboShown)
+        ComboLeft(*combo_, ValueOfItem(combo_->ItemIndex()));
 }
 
 // ------------------------------------------------------------ price limits

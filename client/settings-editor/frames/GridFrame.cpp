@@ -420,6 +420,12 @@ void TGridFrame::EnableEditing(bool enabled)
         del_->SetEnabled(enabled && !ReadOnly);
 }
 
+bool TGridFrame::GridHasFocus() const
+{
+    return grid_ != nullptr &&
+           (grid_->Focused() || (grid_->InplaceEditor() != nullptr && grid_->InplaceEditor()->Focused()));
+}
+
 void TGridFrame::ShowComboOverCell(TComboBox& combo, int col, int row, int itemIndex)
 {
     if (grid_ == nullptr || ComboShown || row < 1)

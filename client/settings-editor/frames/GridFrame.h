@@ -249,6 +249,10 @@ protected:
     }
 
     // ---------------------------------------------------- combo over a cell
+    // Whether the person is in the grid: it or its cell editor has the
+    // focus. A combo over a cell opens only then, not when a fill selects
+    // the cell again (it would take the focus from where the person went).
+    bool GridHasFocus() const;
     // Places the combo over the cell (one pixel in, one pixel larger),
     // preselected with the item (item 0 when beyond the items), shown,
     // brought to the front and focused; the combo-shown flag is set.
