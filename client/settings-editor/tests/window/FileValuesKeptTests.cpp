@@ -15,6 +15,7 @@
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/clients/ClientsPage.h"
 #include "pages/clients/CreditLagPage.h"
+#include "pages/clients/CvalInvestorsPage.h"
 #include "pages/clients/LeverageUsePage.h"
 #include "pages/general/OtherOptionsPage.h"
 #include "pages/limits/BrokerCommissionPage.h"
@@ -547,6 +548,16 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(TSecuritiesPage::kNode, {"frmAddCorrelation", "strGrdAddCorrelation"}),
          "AddCorrelation",
          "SBER=GAZP,1.5,RUB,1.5,1.5"},
+        {"a qualified investor's value between 1 and 2",
+         {"[GENERAL]", "[ClientCval]", "C2=1.5"},
+         OnNode(TCvalInvestorsPage::kNode, {"strGrdClientsCval"}),
+         "ClientCval",
+         "C2=1.5"},
+        {"a qualified investor's value of -1",
+         {"[GENERAL]", "[ClientCval]", "C2=-1"},
+         OnNode(TCvalInvestorsPage::kNode, {"strGrdClientsCval"}),
+         "ClientCval",
+         "C2=-1"},
     };
     // Where the person goes from the control, and whether the focus is
     // then known to be on the option tree: a check that passes holds it
