@@ -475,8 +475,13 @@ bool TGridFrame::ComboItemChosen(const TComboBox& combo) const
 
 void TGridFrame::LeaveCombo(TComboBox& combo)
 {
+    // The keyboard never stays with a hidden control: a combo hidden while
+    // it still holds the focus gives it to its grid.
+    const bool focused = combo.Focused();
     combo.Hide();
     ComboShown = false;
+    if (focused && grid_ != nullptr && grid_->CanFocus())
+        grid_->SetFocus();
 }
 
 void TGridFrame::ComboKeyDown(TStringGrid& grid, TComboBox& combo, WORD& key)

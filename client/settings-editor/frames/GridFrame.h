@@ -271,7 +271,8 @@ protected:
     void ComboLeft(vcl::TComboBox& combo, int storedValue);
     // Whether the combo shows another item than the one it was placed with.
     bool ComboItemChosen(const vcl::TComboBox& combo) const;
-    // The combo hidden, the focus left where it went.
+    // The combo hidden, the focus left where it went (one the combo still
+    // holds goes to the grid).
     void LeaveCombo(vcl::TComboBox& combo);
     // OnKeyDown of a combo over a cell of the grid: the key as the grid
     // combos take it, the combo-shown flag following the combo.
