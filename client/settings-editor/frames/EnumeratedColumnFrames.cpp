@@ -39,7 +39,7 @@ void TComboColumnFrame::BindComboColumn(TStringGrid& grid, TComboBox& combo, int
 
 void TComboColumnFrame::ShowColumnCombo(int col, int row)
 {
-    if (ComboShown || col != comboCol_ || row < 1 || row >= comboGrid_->RowCount())
+    if (ComboShown || col != comboCol_ || row < 1 || row >= comboGrid_->RowCount() || !GridHasFocus())
         return;
     ShowComboOverCell(*combo_, col, row, ItemOfValue(CellInteger(*comboGrid_, col, row)));
 }
@@ -68,6 +68,12 @@ void TComboColumnFrame::ColumnComboChange(TObject*)
 {
     if (ComboShown)
         ComboChosen(*combo_, ValueOfItem(combo_->ItemIndex()));
+}
+
+void TComboColumnFrame::ColumnComboExit(TObject*)
+{
+    if (ComboShown)
+        ComboLeft(*combo_, ValueOfItem(combo_->ItemIndex()));
 }
 
 // ------------------------------------------------------------ price limits
@@ -232,8 +238,10 @@ void TfrmAddCorrelation::cBoxAddCorrEditChange(TObject*)
 
 void TfrmAddCorrelation::cBoxAddCorrEditExit(TObject*)
 {
+    // A program the file gave other than 0 and 1 shows as CLOSE: passed
+    // through, it stays as read.
     if (ComboShown && cBoxAddCorrEdit->Visible())
-        ComboChosen(*cBoxAddCorrEdit, 1 - cBoxAddCorrEdit->ItemIndex());
+        ComboLeft(*cBoxAddCorrEdit, 1 - cBoxAddCorrEdit->ItemIndex());
 }
 
 void TfrmAddCorrelation::bBtnAddCorrelationAddClick(TObject*)

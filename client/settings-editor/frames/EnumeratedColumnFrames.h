@@ -13,8 +13,9 @@ namespace scrivel
 {
 
 // The host-bound grid whose one column is chosen through a combo over the
-// cell: a click on a data cell of that column, or a move onto it, shows the
-// combo (not while it is shown); leaving a row runs the class's row check
+// cell: a click on a data cell of that column, or a move onto it in the
+// focused grid, shows the combo (not while it is shown, nor when a fill
+// selects the cell again); leaving a row runs the class's row check
 // first; the chosen item goes into the cell as the class stores it.
 class TComboColumnFrame : public TGridFrame
 {
@@ -24,6 +25,9 @@ public:
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     // OnChange and OnExit of the combo.
     void ColumnComboChange(vcl::TObject* sender);
+    // OnExit of the combo as ComboLeft takes it: the focus stays where it
+    // went, and only an item the person chose is written.
+    void ColumnComboExit(vcl::TObject* sender);
 
 protected:
     // A key-press rule of grids/GridEditing.h.

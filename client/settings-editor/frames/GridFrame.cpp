@@ -420,6 +420,12 @@ void TGridFrame::EnableEditing(bool enabled)
         del_->SetEnabled(enabled && !ReadOnly);
 }
 
+bool TGridFrame::GridHasFocus() const
+{
+    return grid_ != nullptr &&
+           (grid_->Focused() || (grid_->InplaceEditor() != nullptr && grid_->InplaceEditor()->Focused()));
+}
+
 void TGridFrame::ShowComboOverCell(TComboBox& combo, int col, int row, int itemIndex)
 {
     if (grid_ == nullptr || ComboShown || row < 1)
@@ -429,13 +435,12 @@ void TGridFrame::ShowComboOverCell(TComboBox& combo, int col, int row, int itemI
     // Preselecting raises the combo's OnChange: that is no choice.
     placingCombo_ = true;
     ShowComboInGridCell(combo, *grid_, col, row, itemIndex < 0 ? 0 : itemIndex);
+    placedItem_ = combo.ItemIndex();
     placingCombo_ = false;
 }
 
-void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
+void TGridFrame::WriteChosen(TComboBox& combo, int storedValue)
 {
-    if (grid_ == nullptr || placingCombo_)
-        return;
     const int col = grid_->Col();
     const int row = grid_->Row();
     if (row >= 1 && combo.ItemIndex() >= 0)
@@ -444,7 +449,39 @@ void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
         grid_->SetCells(col, row, combo.Text());
         grid_->OnSetEditText(grid_, col, row, combo.Text());
     }
+}
+
+void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
+{
+    if (grid_ == nullptr || placingCombo_)
+        return;
+    WriteChosen(combo, storedValue);
     HideCombo(combo);
+}
+
+void TGridFrame::ComboLeft(TComboBox& combo, int storedValue)
+{
+    if (grid_ == nullptr || placingCombo_)
+        return;
+    if (ComboShown && ComboItemChosen(combo))
+        WriteChosen(combo, storedValue);
+    LeaveCombo(combo);
+}
+
+bool TGridFrame::ComboItemChosen(const TComboBox& combo) const
+{
+    return combo.ItemIndex() >= 0 && combo.ItemIndex() != placedItem_;
+}
+
+void TGridFrame::LeaveCombo(TComboBox& combo)
+{
+    // The keyboard never stays with a hidden control: a combo hidden while
+    // it still holds the focus gives it to its grid.
+    const bool focused = combo.Focused();
+    combo.Hide();
+    ComboShown = false;
+    if (focused && grid_ != nullptr && grid_->CanFocus())
+        grid_->SetFocus();
 }
 
 void TGridFrame::ComboKeyDown(TStringGrid& grid, TComboBox& combo, WORD& key)

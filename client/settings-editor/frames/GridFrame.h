@@ -249,6 +249,10 @@ protected:
     }
 
     // ---------------------------------------------------- combo over a cell
+    // Whether the person is in the grid: it or its cell editor has the
+    // focus. A combo over a cell opens only then, not when a fill selects
+    // the cell again (it would take the focus from where the person went).
+    bool GridHasFocus() const;
     // Places the combo over the cell (one pixel in, one pixel larger),
     // preselected with the item (item 0 when beyond the items), shown,
     // brought to the front and focused; the combo-shown flag is set.
@@ -258,6 +262,18 @@ protected:
     // the combo is being placed.
     void ComboChosen(vcl::TComboBox& combo, int storedValue);
     void HideCombo(vcl::TComboBox& combo);
+    // OnExit of a combo over a cell: the focus has gone on to another
+    // control and stays there (taken back to the grid, it lost a click on
+    // OK). Only an item the person chose other than the one placed is
+    // written, as ComboChosen writes it: a value the file gave that the
+    // placed item shows under another stored value, or that no item shows,
+    // stays as read.
+    void ComboLeft(vcl::TComboBox& combo, int storedValue);
+    // Whether the combo shows another item than the one it was placed with.
+    bool ComboItemChosen(const vcl::TComboBox& combo) const;
+    // The combo hidden, the focus left where it went (one the combo still
+    // holds goes to the grid).
+    void LeaveCombo(vcl::TComboBox& combo);
     // OnKeyDown of a combo over a cell of the grid: the key as the grid
     // combos take it, the combo-shown flag following the combo.
     void ComboKeyDown(vcl::TStringGrid& grid, vcl::TComboBox& combo, WORD& key);
@@ -277,6 +293,9 @@ protected:
     static bool ConfirmAllClasses();
 
 private:
+    // The chosen item into the current cell, as ComboChosen writes it.
+    void WriteChosen(vcl::TComboBox& combo, int storedValue);
+
     vcl::TStringGrid* grid_ = nullptr;
     vcl::TButton* add_ = nullptr;
     vcl::TButton* del_ = nullptr;
@@ -284,6 +303,8 @@ private:
     TFrameKeyRules keys_;
     bool swallowedChar_ = false;
     bool placingCombo_ = false;
+    // The item the combo over a cell was placed with.
+    int placedItem_ = -1;
 };
 
 // A self-bound frame of one owned list with a read-only mode: the main

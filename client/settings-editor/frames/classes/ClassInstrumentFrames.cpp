@@ -990,15 +990,14 @@ void TfrmPriceLimitByTime::InitNew(TPriceLimitByTimeItem& record)
     record.reject = false;
 }
 
-bool TfrmPriceLimitByTime::ShowCellCombo(int col, int row, bool clicked)
+bool TfrmPriceLimitByTime::ShowCellCombo(int col, int row, bool)
 {
-    if ((col != 2 && col != 3) || row < 1 || row > Count() || ComboShown)
+    if ((col != 2 && col != 3) || row < 1 || row > Count() || ComboShown || !GridHasFocus())
         return false;
     TComboBox& combo = col == 2 ? *cBoxPlbtMiddle : *cBoxPlbtReject;
     const TPriceLimitByTimeItem& r = *(*list_)[static_cast<std::size_t>(row - 1)];
-    const int item = clicked ? combo.ItemIndex() : (col == 2 ? r.centre + 1 : (r.reject ? 1 : 0));
     strGrdClasses->SetEditorMode(false);
-    ShowComboOverCell(combo, col, row, item);
+    ShowComboOverCell(combo, col, row, col == 2 ? r.centre + 1 : (r.reject ? 1 : 0));
     return true;
 }
 
@@ -1016,7 +1015,9 @@ void TfrmPriceLimitByTime::cBoxPriceTypeChange(TObject* sender)
     const int row = grid.Row();
     const int col = combo == cBoxPlbtMiddle ? 2 : 3;
     const int index = combo->ItemIndex();
-    if (row >= 1 && row <= Count() && index >= 0)
+    // Only an item the person chose is written: a centre the file gave that
+    // no item shows stays as read. The focus stays where it went.
+    if (ComboShown && ComboItemChosen(*combo) && row >= 1 && row <= Count())
     {
         grid.SetCells(col, row, combo->Text());
         SetCellInteger(grid, col, row, index);
@@ -1027,7 +1028,7 @@ void TfrmPriceLimitByTime::cBoxPriceTypeChange(TObject* sender)
             r.reject = index == 1;
         MarkChanged();
     }
-    HideCombo(*combo);
+    LeaveCombo(*combo);
 }
 
 // ------------------------------------------------- volumes by turnover

@@ -59,6 +59,11 @@ void TCvalInvestorsPage::ShowListTitle()
         Text(cBoxClientCvalDefault->Checked() ? TextId::RepoCvalListAreNot : TextId::RepoCvalListAre));
 }
 
+bool TCvalInvestorsPage::IsException(const TClientValue& record) const
+{
+    return record.value != static_cast<double>(model_->ClientCval);
+}
+
 // One row per investor whose value differs from the default: the
 // exceptions to it.
 void TCvalInvestorsPage::FillClientsCvalGrid()
@@ -66,7 +71,7 @@ void TCvalInvestorsPage::FillClientsCvalGrid()
     TStringGrid& grid = *strGrdClientsCval;
     std::vector<AnsiString> codes;
     for (const auto& record : model_->ClientCvalSection)
-        if (record->value != static_cast<double>(model_->ClientCval))
+        if (IsException(*record))
             codes.push_back(record->code);
     grid.SetEditorMode(false);
     grid.SetRowCount(static_cast<int>(codes.size()) + 1);
@@ -200,15 +205,28 @@ void TCvalInvestorsPage::pnlClientsCvalExit(TObject*)
         return;
     TStringGrid& grid = *strGrdClientsCval;
     const double value = model_->ClientCval == kEveryoneQualified ? 1.0 : 2.0;
+    // A code the grid shows as the page filled it keeps the value the file
+    // gave (a fraction, 0 or -1 among them): the n-th row of a code takes
+    // the n-th exception of that code the settings hold.
+    std::map<AnsiString, int> shown;
+    const auto held = [&](const AnsiString& code) -> const TClientValue*
+    {
+        int skip = shown[code]++;
+        for (const auto& record : model_->ClientCvalSection)
+            if (IsException(*record) && record->code.str() == code && skip-- == 0)
+                return record.get();
+        return nullptr;
+    };
     TOwnedList<TClientValue> records;
     for (int r = 1; grid.FixedRows() > 0 && r < grid.RowCount(); ++r)
     {
-        const AnsiString code = Trim(grid.Cells(0, r));
+        const AnsiString code = Trim(grid.Cells(0, r)).substr(0, kClientCodeLength);
         if (code.empty())
             continue;
         auto record = std::make_unique<TClientValue>();
-        record->code = code.substr(0, kClientCodeLength);
-        record->value = value;
+        record->code = code;
+        const TClientValue* kept = held(code);
+        record->value = kept != nullptr ? kept->value : value;
         records.push_back(std::move(record));
     }
     if (grid.FixedRows() > 0)

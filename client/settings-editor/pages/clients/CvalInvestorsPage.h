@@ -48,6 +48,9 @@ public:
     bool ClientsCvalChanged = false;
 
 private:
+    // Whether the investor's value differs from the default: the list
+    // shows it.
+    bool IsException(const TClientValue& record) const;
     void FillClientsCvalGrid();
     void ShowListTitle();
 

@@ -139,9 +139,10 @@ void TPriceLimitPage::FillPriceLimitPage()
     cBoxSecPricePrior->SetChecked(model_->SecPricePrior);
 
     TformDealerEdit* window = TformDealerEdit::Instance();
-    TTreeNode* node = window != nullptr && window->treeOptions != nullptr
-                          ? window->treeOptions->Items().Item(OwnNode())
-                          : nullptr;
+    const auto treeNode = [window](int index) -> TTreeNode* {
+        return window != nullptr && window->treeOptions != nullptr ? window->treeOptions->Items().Item(index) : nullptr;
+    };
+    TTreeNode* node = treeNode(OwnNode());
     for (const TLimitGrid& grid : limitGrids_)
     {
         FillPriceLimitGrid(*grid.frame->strGrid, ListOf(grid), grid.classRows);
@@ -149,28 +150,29 @@ void TPriceLimitPage::FillPriceLimitPage()
         grid.frame->ClassKeys = grid.classRows;
         grid.frame->OptionNode = node;
     }
-    if (hard)
+    // The hard variant's own settings are shown filled in either variant:
+    // the soft one only hides them, and a control left as the constructor
+    // made it (an empty grid) would stand for settings it never showed.
+    TTreeNode* hardNode = treeNode(kHardNode);
+    FillCheckPriceBoardGrid();
+    FillSecLotBoardGrid();
+    if (frmReferencePrice != nullptr)
     {
-        FillCheckPriceBoardGrid();
-        FillSecLotBoardGrid();
-        if (frmReferencePrice != nullptr)
-        {
-            frmReferencePrice->OptionNode = node;
-            frmReferencePrice->Fill(&model_->ReferencePrice);
-            heldReferenceRows_.Clear();
-            HoldGridRows(*frmReferencePrice->strGrid, heldReferenceRows_);
-        }
-        if (frmPriceLimitByTime != nullptr)
-        {
-            frmPriceLimitByTime->OptionNode = node;
-            frmPriceLimitByTime->SetData(&model_->PriceLimitByTime);
-            frmPriceLimitByTime->Refill();
-            ReselectCurrentCell(*frmPriceLimitByTime->strGrdClasses);
-        }
-        ShowMaxStopPriceLimit();
-        cBoxCheckBuySellForPriceLimit->SetChecked(model_->CheckBuySellForPriceLimit);
-        cBoxDoNotUsePrevPriceOnCenterPriceAbsence->SetChecked(model_->DoNotUsePrevPriceOnCenterPriceAbsence);
+        frmReferencePrice->OptionNode = hardNode;
+        frmReferencePrice->Fill(&model_->ReferencePrice);
+        heldReferenceRows_.Clear();
+        HoldGridRows(*frmReferencePrice->strGrid, heldReferenceRows_);
     }
+    if (frmPriceLimitByTime != nullptr)
+    {
+        frmPriceLimitByTime->OptionNode = hardNode;
+        frmPriceLimitByTime->SetData(&model_->PriceLimitByTime);
+        frmPriceLimitByTime->Refill();
+        ReselectCurrentCell(*frmPriceLimitByTime->strGrdClasses);
+    }
+    ShowMaxStopPriceLimit();
+    cBoxCheckBuySellForPriceLimit->SetChecked(model_->CheckBuySellForPriceLimit);
+    cBoxDoNotUsePrevPriceOnCenterPriceAbsence->SetChecked(model_->DoNotUsePrevPriceOnCenterPriceAbsence);
     ShowVariant(hard);
     filling_ = false;
 }

@@ -16,12 +16,15 @@
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/clients/ClientsPage.h"
 #include "pages/clients/CreditLagPage.h"
+#include "pages/clients/CvalInvestorsPage.h"
 #include "pages/clients/LeverageUsePage.h"
 #include "pages/general/OtherOptionsPage.h"
 #include "pages/limits/BrokerCommissionPage.h"
 #include "pages/limits/MinClientAssetsPage.h"
+#include "pages/limits/PriceLimitPage.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/securities/CurrenciesPage.h"
+#include "pages/securities/SecuritiesPage.h"
 #include "pages/templates/TemplatesPage.h"
 
 namespace scrivel::testing
@@ -194,6 +197,22 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
     {
         return [edit](TformDealerEditor& w) -> vcl::TEdit&
         { return *(Shown<TLeverageUsePage>(w, w.tabLimitAllowedSecurity).*edit); };
+    };
+    // The combo a click on the first row's cell opens over it, left open.
+    const auto comboOverCell = [](int node, const char* frame, const char* grid, int col, const char* combo)
+    {
+        return [=](TformDealerEditor& w) -> vcl::TWinControl&
+        {
+            auto& cells = dynamic_cast<vcl::TStringGrid&>(OnNode(node, {frame, grid})(w));
+            ShowSheetsOf(cells);
+            Focus(cells);
+            const vcl::TRect r = cells.CellRect(col, 1);
+            win32ui::input::ClickAt(cells.Handle(), {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+            win32ui::testing::PumpMessages();
+            vcl::TWinControl* shown = Named(*cells.Parent(), combo);
+            EXPECT_TRUE(shown != nullptr && shown->Visible()) << combo;
+            return shown != nullptr ? *shown : cells;
+        };
     };
     const Case cases[] = {
         {"a client's global long rate",
@@ -448,6 +467,36 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(19, {"frmReferencePrice", "strGrid"}),
          "PriceLimitByTime",
          "ReferencePrice_SBER=-1"},
+        {"a reference price on the soft variant's page, where its sheet is hidden",
+         {"[GENERAL]", "CheckSoftRestrictions=1", "[PriceLimitByTime]", "ReferencePrice_SBER=250.5"},
+         OnNode(TPriceLimitPage::kSoftNode, {"frmReferencePrice", "strGrid"}),
+         "PriceLimitByTime",
+         "ReferencePrice_SBER=250.5"},
+        {"a limit by time passed through cell by cell",
+         {"[GENERAL]", "[PriceLimitByTime]", "TQBR=5,OPEN,1"},
+         OnNode(TPriceLimitPage::kHardNode, {"frmPriceLimitByTime", "strGrdClasses"}),
+         "PriceLimitByTime",
+         "TQBR=5,OPEN,1"},
+        {"a limit by time with its price-centre combo left open",
+         {"[GENERAL]", "[PriceLimitByTime]", "TQBR=5,OPEN,1"},
+         comboOverCell(TPriceLimitPage::kHardNode, "frmPriceLimitByTime", "strGrdClasses", 2, "cBoxPlbtMiddle"),
+         "PriceLimitByTime",
+         "TQBR=5,OPEN,1"},
+        {"a class's price limit with its price-type combo left open",
+         {"[GENERAL]", "[PriceLimit]", "TQBR=10", "TQBR_MIDDLE=OPEN"},
+         comboOverCell(TPriceLimitPage::kHardNode, "frmMiddlePricePriceLimit", "strGrid", 2, "cBoxPriceType"),
+         "PriceLimit",
+         "TQBR_MIDDLE=OPEN"},
+        {"a security's soft price limit with its price-type combo left open",
+         {"[GENERAL]", "CheckSoftRestrictions=1", "[Soft_SecPriceLimit]", "SBER=5", "SBER_MIDDLE=OPEN"},
+         comboOverCell(TPriceLimitPage::kSoftNode, "frmMiddlePriceSecPriceLimit", "strGrid", 2, "cBoxPriceType"),
+         "Soft_SecPriceLimit",
+         "SBER_MIDDLE=OPEN"},
+        {"a security's price centre that no per-security item shows",
+         {"[GENERAL]", "[SecPriceLimit]", "SBER=5", "SBER_MIDDLE=THEORPRICE"},
+         comboOverCell(TPriceLimitPage::kHardNode, "frmMiddlePriceSecPriceLimit", "strGrid", 2, "cBoxPriceType"),
+         "SecPriceLimit",
+         "SBER_MIDDLE=THEORPRICE"},
         {"a volume by average turnover without its values",
          {"[GENERAL]", "[RestOrdVolumeByAvgTurnover]", "TQBR=-1,-1,X"},
          OnNode(27, {"frmRestOrdVolumeByAvgTurnover", "strClasses"}),
@@ -529,17 +578,35 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(TCreditLagPage::kNode, {"strGrdClientLag"}),
          "ClientLag",
          "C2=4.5"},
+        {"a correlation's program other than 0 and 1 passed through",
+         {"[GENERAL]", "UseCorrelation=1", "[AddCorrelation]", "SBER=GAZP,1.5,RUB,1.5,1.5"},
+         OnNode(TSecuritiesPage::kNode, {"frmAddCorrelation", "strGrdAddCorrelation"}),
+         "AddCorrelation",
+         "SBER=GAZP,1.5,RUB,1.5,1.5"},
+        {"a qualified investor's value between 1 and 2",
+         {"[GENERAL]", "[ClientCval]", "C2=1.5"},
+         OnNode(TCvalInvestorsPage::kNode, {"strGrdClientsCval"}),
+         "ClientCval",
+         "C2=1.5"},
+        {"a qualified investor's value of -1",
+         {"[GENERAL]", "[ClientCval]", "C2=-1"},
+         OnNode(TCvalInvestorsPage::kNode, {"strGrdClientsCval"}),
+         "ClientCval",
+         "C2=-1"},
     };
-    // Where the person goes from the control.
+    // Where the person goes from the control, and whether the focus is
+    // then known to be on the option tree: a check that passes holds it
+    // nowhere else.
     struct Move
     {
         const char* name;
         std::function<void(TformDealerEditor&, vcl::TWinControl&)> away;
+        bool onTree;
     };
     const Move moves[] = {
-        {"Tab", [](TformDealerEditor&, vcl::TWinControl& control) { Press(control, VK_TAB); }},
-        {"the tree", [](TformDealerEditor& w, vcl::TWinControl&) { ClickOn(*w.treeOptions); }},
-        {"OK", [](TformDealerEditor&, vcl::TWinControl&) {}},
+        {"Tab", [](TformDealerEditor&, vcl::TWinControl& control) { Press(control, VK_TAB); }, false},
+        {"the tree", [](TformDealerEditor& w, vcl::TWinControl&) { ClickOn(*w.treeOptions); }, true},
+        {"OK", [](TformDealerEditor&, vcl::TWinControl&) {}, false},
     };
     for (const Case& c : cases)
     {
@@ -558,6 +625,11 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
                     ASSERT_TRUE(control.CanFocus());
                     shown = PassThrough(control);
                     m.away(w, control);
+                    if (m.onTree)
+                    {
+                        const vcl::TControl* focused = vcl::Screen->ActiveControl();
+                        EXPECT_EQ(focused, w.treeOptions) << (focused != nullptr ? focused->Name() : "none");
+                    }
                 }));
             EXPECT_EQ(Messages(), std::vector<std::string>{}) << "shown: " << shown;
             EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
