@@ -4,15 +4,16 @@
 
 #include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
+#include "grids/EditorWindow.h"
+#include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
+#include "grids/OptionControls.h"
+#include "host/HostServices.h"
 #include "model/ClientIndex.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
-#include "grids/EditorWindow.h"
-#include "host/HostServices.h"
-#include "grids/GridEditing.h"
 #include "text/KeyChars.h"
 
 using namespace vcl;
@@ -622,10 +623,10 @@ void RadioMemoToList(AnsiString& text, const TRadioGroup& radio, const TMemo& me
 {
     if (radio.ItemIndex() == 0)
         text = kAll;
-    else if (radio.ItemIndex() == 1)
-        text = NormalizeSortedList(memo.Text(), true);
-    else
+    else if (radio.ItemIndex() != 1)
         text.clear();
+    else if (!ShowsHeldList(memo, text))
+        text = NormalizeSortedList(memo.Text(), true);
 }
 
 void ClassesWithSecuritiesStoreRow(TClassesMemoFrame& frame, bool store, TAllowedSecurityList& list)
@@ -635,7 +636,7 @@ void ClassesWithSecuritiesStoreRow(TClassesMemoFrame& frame, bool store, TAllowe
         return;
     if (frame.rGrpSecType != nullptr && frame.rGrpSecType->ItemIndex() == 0)
         record->list = kAll;
-    else
+    else if (!ShowsHeldList(*frame.memSecurs, record->list))
         record->list = frame.memSecurs->Text();
 }
 

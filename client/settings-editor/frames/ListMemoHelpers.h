@@ -111,12 +111,14 @@ void ClassesWithSecuritiesRadioClick(TClassesMemoFrame& frame, bool& changed);
 void ClassesSideTermRadioClick(TfrmClassesSideTermWithAllSecurs& frame, bool& changed);
 void RadioMemoEnable(vcl::TRadioGroup& radio, vcl::TMemo& memo);
 // When asked and a data row is current: "<ALL>" for the first item, the
-// memo's text for the second.
+// memo's text for the second, the list left as read while the memo still
+// shows it (ShowsHeldList).
 void ClassesWithSecuritiesStoreRow(TClassesMemoFrame& frame, bool store, TAllowedSecurityList& list);
 // The classes become "<ALL>" (first item) or empty (second item).
 void ClassesSideTermStoreRadio(TClassesMemoFrame& frame, bool store, TSideTermList& list);
 void ClassesWithAllSecursStoreRadio(TClassesMemoFrame& frame, bool store, TSideTermList& list);
-// "<ALL>" for the first item, the memo normalised for the second.
+// "<ALL>" for the first item, the memo normalised for the second (the text
+// left as it stands while the memo still shows it, ShowsHeldList).
 void RadioMemoToList(AnsiString& text, const vcl::TRadioGroup& radio, const vcl::TMemo& memo);
 // Row below 1: the memo emptied and disabled; else the record's list as one
 // line.

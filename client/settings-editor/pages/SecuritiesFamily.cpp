@@ -233,10 +233,14 @@ void TSecuritiesFamilyBinding::MemoExit(TObject*)
     TStringGrid& grid = *frame_.strGrdClasses;
     if (list_ == nullptr || !DataRowCurrent(grid) || grid.Row() > static_cast<int>(list_->size()))
         return;
+    AnsiString& list = (*list_)[grid.Row() - 1]->list;
+    // The securities the file gave, passed through, stay as read.
+    if (ShowsHeldList(*frame_.memSecurs, list))
+        return;
     const AnsiString text = frame_.memSecurs->Text();
     if (RefuseUnstorableText(text, *frame_.memSecurs))
         return;
-    (*list_)[grid.Row() - 1]->list = NormalizeSortedList(text, true);
+    list = NormalizeSortedList(text, true);
     WriteBack();
 }
 
