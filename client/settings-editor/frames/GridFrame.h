@@ -257,6 +257,8 @@ protected:
     // the cell's integer), the combo hidden, the grid focused; nothing while
     // the combo is being placed.
     void ComboChosen(vcl::TComboBox& combo, int storedValue);
+    // The combo hidden, the grid focused while the focus is within the
+    // frame.
     void HideCombo(vcl::TComboBox& combo);
     // OnKeyDown of a combo over a cell of the grid: the key as the grid
     // combos take it, the combo-shown flag following the combo.
