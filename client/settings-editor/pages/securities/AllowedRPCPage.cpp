@@ -284,7 +284,9 @@ void TAllowedRPCPage::edtIgnorePartnerRestrictionsKeyPress(TObject*, char& key)
 
 void TAllowedRPCPage::edtIgnorePartnerRestrictionsExit(TObject*)
 {
-    if (model_ == nullptr)
+    // The partners the file gave, passed through, stay as read: one it gave
+    // twice or out of order is not the person's change.
+    if (model_ == nullptr || ShowsHeldList(*edtIgnorePartnerRestrictions, model_->IgnorePartnerRestrictions))
         return;
     const AnsiString text = edtIgnorePartnerRestrictions->Text();
     if (RefuseUnstorableText(text, *edtIgnorePartnerRestrictions))
