@@ -155,10 +155,21 @@ xvfb_check() {
         # the keys of File > Exit: it is answered first, and the keys go to
         # the main window.
         answer_start_boxes 4
-        xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Tarvel$' | head -1)" 2>/dev/null
-        xdotool key alt+f
-        sleep 0.5
-        xdotool key x
+        # File > Exit, given again (any menu closed first) while the program
+        # is still there: on a loaded machine the menu can open after the
+        # "x" meant for it was typed.
+        local try
+        for try in $(seq 1 5); do
+            xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Tarvel$' | head -1)" 2>/dev/null
+            xdotool key alt+f
+            sleep 0.5
+            xdotool key x
+            for round in $(seq 1 50); do
+                kill -0 "$program" 2>/dev/null || break 2
+                sleep 0.2
+            done
+            xdotool key Escape Escape
+        done
     else
         fail "the X server check: no log-on dialog"
     fi

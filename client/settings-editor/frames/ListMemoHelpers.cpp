@@ -629,14 +629,29 @@ void RadioMemoToList(AnsiString& text, const TRadioGroup& radio, const TMemo& me
         text = NormalizeSortedList(memo.Text(), true);
 }
 
+bool ShowsRecordList(const TClassesMemoFrame& frame, const TAllowedSecurity& record)
+{
+    const TRadioGroup* radio = frame.rGrpSecType;
+    if (radio != nullptr && radio->Visible())
+    {
+        const bool all = NormalizeList(record.list, false) == kAll;
+        if (radio->ItemIndex() != (all ? 0 : 1))
+            return false;
+        if (all)
+            return true;
+    }
+    return ShowsHeldList(*frame.memSecurs, record.list);
+}
+
 void ClassesWithSecuritiesStoreRow(TClassesMemoFrame& frame, bool store, TAllowedSecurityList& list)
 {
     TAllowedSecurity* record = RecordOfRow(list, frame.strGrdClasses->Row());
-    if (!store || record == nullptr || !DataRowCurrent(*frame.strGrdClasses))
+    // A row the person only passed through keeps its list as read.
+    if (!store || record == nullptr || !DataRowCurrent(*frame.strGrdClasses) || ShowsRecordList(frame, *record))
         return;
     if (frame.rGrpSecType != nullptr && frame.rGrpSecType->ItemIndex() == 0)
         record->list = kAll;
-    else if (!ShowsHeldList(*frame.memSecurs, record->list))
+    else
         record->list = frame.memSecurs->Text();
 }
 

@@ -111,9 +111,13 @@ void ClassesWithSecuritiesRadioClick(TClassesMemoFrame& frame, bool& changed);
 void ClassesSideTermRadioClick(TfrmClassesSideTermWithAllSecurs& frame, bool& changed);
 void RadioMemoEnable(vcl::TRadioGroup& radio, vcl::TMemo& memo);
 // When asked and a data row is current: "<ALL>" for the first item, the
-// memo's text for the second, the list left as read while the memo still
-// shows it (ShowsHeldList).
+// memo's text for the second; nothing when they still show the record's
+// list (ShowsRecordList).
 void ClassesWithSecuritiesStoreRow(TClassesMemoFrame& frame, bool store, TAllowedSecurityList& list);
+// Whether the radio group and the memo still show the record's list as
+// entering its row showed it: the person changed nothing there, and the
+// list stays as it is (as the file gave it, repeats, blanks and order).
+bool ShowsRecordList(const TClassesMemoFrame& frame, const TAllowedSecurity& record);
 // The classes become "<ALL>" (first item) or empty (second item).
 void ClassesSideTermStoreRadio(TClassesMemoFrame& frame, bool store, TSideTermList& list);
 void ClassesWithAllSecursStoreRadio(TClassesMemoFrame& frame, bool store, TSideTermList& list);

@@ -196,6 +196,29 @@ void TformDealerEditMarginSecurity::CopyIn(const TOwnedList<TDEClientMargin>& pl
     }
 }
 
+void TformDealerEditMarginSecurity::HoldWorkingCopy()
+{
+    held_.clear();
+    for (int i = 0; i < working_->GetCount(); ++i)
+        if (const auto* entry = static_cast<const TMarginLimitKindEntry*>(working_->GetItem(i)))
+            for (int r = 0; r < entry->rows.Count(); ++r)
+                if (const TDEClientMargin* margin = MarginOf(*entry, r))
+                {
+                    const TMarginRecordLists& lists = margin->Lists();
+                    for (const TOwnedList<TAllowedSecurity>* list :
+                         {&lists.classValues, &lists.securityValues, &lists.classAssets, &lists.securityAssets,
+                          &lists.classRestShort, &lists.securityRestShort})
+                        held_[list] = HeldSecurities(*list);
+                }
+}
+
+const THeldValues& TformDealerEditMarginSecurity::HeldOf(const TOwnedList<TAllowedSecurity>* list) const
+{
+    static const THeldValues none;
+    const auto found = held_.find(list);
+    return found == held_.end() ? none : found->second;
+}
+
 void TformDealerEditMarginSecurity::WriteBack(TOwnedList<TDEClientMargin>& clientMargins,
                                               TFastDEClientMarginLimitKind& clientIndex,
                                               TOwnedList<TDEClientMargin>& templateMargins,
@@ -272,6 +295,7 @@ void TformDealerEditMarginSecurity::Load(const TOwnedList<TDEClientMargin>& clie
     working_->Clear();
     CopyIn(clientMargins, clientIndex, 1);
     CopyIn(templateMargins, templateIndex, 2);
+    HoldWorkingCopy();
     Refresh();
 }
 
@@ -285,6 +309,7 @@ bool TformDealerEditMarginSecurity::Edit(TOwnedList<TDEClientMargin>& clientMarg
     if (saved)
         WriteBack(clientMargins, clientIndex, templateMargins, templateIndex);
     classList_ = securityList_ = nullptr;
+    held_.clear();
     working_->Clear();
     return saved;
 }
@@ -431,14 +456,12 @@ void TformDealerEditMarginSecurity::RadioExit(int which)
 
 void TformDealerEditMarginSecurity::MemoExit(int which)
 {
-    changed_[which] = true;
-    TOwnedList<TAllowedSecurity>* list = ShownList(which);
-    const int row = FrameOf(which).strGrdClasses->Row();
-    TAllowedSecurity* security = RecordOnGridRow(list, row);
-    if (security == nullptr)
+    TAllowedSecurity* security = RecordOnGridRow(ShownList(which), FrameOf(which).strGrdClasses->Row());
+    // A row the person only passed through keeps its list as read.
+    if (security == nullptr || ShowsRecordList(FrameOf(which), *security))
         return;
-    security->list =
-        NormalizeSortedList(FrameOf(which).memSecurs->Lines().Text(), false);
+    changed_[which] = true;
+    security->list = NormalizeSortedList(FrameOf(which).memSecurs->Lines().Text(), false);
 }
 
 void TformDealerEditMarginSecurity::AddClick(int which)
@@ -461,7 +484,7 @@ void TformDealerEditMarginSecurity::DelClick(int which)
 void TformDealerEditMarginSecurity::frmClassesExit(TObject*)
 {
     if (classList_ != nullptr)
-        ClassesWithSecuritiesCheck(*frmClasses, *classList_, changed_[0], nullptr, false, -1);
+        ClassesWithSecuritiesCheck(*frmClasses, *classList_, changed_[0], nullptr, false, -1, HeldOf(classList_));
 }
 
 #define STEP2_MARGIN_FRAME_BODIES(frame, which)                                                                       \

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
+#include "text/HeldValues.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
@@ -70,6 +72,8 @@ private:
     void WriteBack(TOwnedList<TDEClientMargin>& clientMargins, TFastDEClientMarginLimitKind& clientIndex,
                    TOwnedList<TDEClientMargin>& templateMargins, TFastDEClientMarginLimitKind& templateIndex);
     void BindFrame(TfrmClassesWithAllSecurs& frame, int which);
+    void HoldWorkingCopy();
+    const THeldValues& HeldOf(const TOwnedList<TAllowedSecurity>* list) const;
 
     // The frame's shared handlers: 0 frmClasses, 1 frmSecurities.
     TOwnedList<TAllowedSecurity>* ShownList(int which) const { return which == 0 ? classList_ : securityList_; }
@@ -84,6 +88,9 @@ private:
     void DelClick(int which);
 
     std::unique_ptr<TFastDEClientMarginLimitKind> working_;
+    // Each list of the working copy as the library gave it (HeldSecurities):
+    // the frame's check passes what the person only looked at.
+    std::map<const TOwnedList<TAllowedSecurity>*, THeldValues> held_;
     // The code and owner kind of each row of the code grid.
     std::vector<std::pair<AnsiString, std::uint8_t>> rows_;
     AnsiString code_;

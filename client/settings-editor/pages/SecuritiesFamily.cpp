@@ -229,18 +229,18 @@ void TSecuritiesFamilyBinding::RadioExit(TObject*)
 
 void TSecuritiesFamilyBinding::MemoExit(TObject*)
 {
-    changed_ = true;
     TStringGrid& grid = *frame_.strGrdClasses;
-    if (list_ == nullptr || !DataRowCurrent(grid) || grid.Row() > static_cast<int>(list_->size()))
+    const bool onRow = list_ != nullptr && DataRowCurrent(grid) && grid.Row() <= static_cast<int>(list_->size());
+    // A row the person only passed through keeps its list as read.
+    if (onRow && ShowsRecordList(frame_, *(*list_)[grid.Row() - 1]))
         return;
-    AnsiString& list = (*list_)[grid.Row() - 1]->list;
-    // The securities the file gave, passed through, stay as read.
-    if (ShowsHeldList(*frame_.memSecurs, list))
+    changed_ = true;
+    if (!onRow)
         return;
     const AnsiString text = frame_.memSecurs->Text();
     if (RefuseUnstorableText(text, *frame_.memSecurs))
         return;
-    list = NormalizeSortedList(text, true);
+    (*list_)[grid.Row() - 1]->list = NormalizeSortedList(text, true);
     WriteBack();
 }
 

@@ -1,5 +1,6 @@
 #include "window/DealerEditor.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,15 +217,21 @@ void TformDealerEditor::FitWorkArea()
     const int grown = height - ClientHeight();
     if (cutWidth == 0 && grown == 0)
         return;
+    // A few pixels the work area lacks for the bar are taken from the
+    // margins around the buttons (4 kept above and below them), so that the
+    // box does not show a bar of its own for them.
+    const int spare = std::max(0, pnlButtons->Height() - bBtnOK->Height() - 8);
+    const int taken = std::clamp(wanted - height, 0, spare);
     SetClientWidth(ClientWidth() - cutWidth);
     SetClientHeight(height);
     sBoxPages->SetBounds(sBoxPages->Left(), sBoxPages->Top(), sBoxPages->Width() - cutWidth,
-                         sBoxPages->Height() + grown);
-    treeOptions->SetHeight(treeOptions->Height() + grown);
-    pnlButtons->SetBounds(pnlButtons->Left(), pnlButtons->Top() + grown, pnlButtons->Width() - cutWidth,
-                          pnlButtons->Height());
+                         sBoxPages->Height() + grown + taken);
+    treeOptions->SetHeight(treeOptions->Height() + grown + taken);
+    pnlButtons->SetBounds(pnlButtons->Left(), pnlButtons->Top() + grown + taken, pnlButtons->Width() - cutWidth,
+                          pnlButtons->Height() - taken);
     for (TControl* button : {static_cast<TControl*>(bBtnOK), static_cast<TControl*>(bBtnCancel)})
-        button->SetLeft(button->Left() - cutWidth);
+        button->SetBounds(button->Left() - cutWidth, button->Top() - (taken + 1) / 2, button->Width(),
+                          button->Height());
 }
 
 void TformDealerEditor::FitPageToView(TWinControl& sheet)

@@ -285,10 +285,20 @@ AnsiString TfrmVolumeBasedCommission::HeldRates(const TVolumeCommissionGroup& en
     return HeldRow({rates});
 }
 
+AnsiString TfrmVolumeBasedCommission::HeldEntries(const TOwnedList<TVolumeCommissionGroup>& list)
+{
+    AnsiString entries = "entries";
+    for (const auto& entry : list)
+        entries += HeldRow({JoinedList(entry->classes, ","), HeldRates(*entry)});
+    return HeldRow({entries});
+}
+
 void TfrmVolumeBasedCommission::HoldList(THeldValues& held) const
 {
     for (int i = 0; list_ != nullptr && i < RecordCount(*list_); ++i)
         held.Hold(HeldRates(*(*list_)[static_cast<std::size_t>(i)]));
+    if (list_ != nullptr)
+        held.Hold(HeldEntries(*list_));
 }
 
 bool TfrmVolumeBasedCommission::HasZeroVolumeRate(const TVolumeCommissionGroup& entry)
@@ -717,7 +727,10 @@ void TfrmVolumeBasedCommission::FrameExit(TObject*)
         }
     }
     // Entries with the same table become one entry holding all their
-    // classes.
+    // classes, once the person has changed the list: entries the file gave
+    // apart with one table stay apart, in their order, as read.
+    if (held_.Holds(HeldEntries(*list_)))
+        return;
     for (auto& entry : *list_)
         SortVolumeRows(entry->rows);
     bool merged = false;

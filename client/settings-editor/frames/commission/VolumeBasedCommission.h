@@ -49,6 +49,9 @@ public:
     // The entry's rates as one held value, and the rates of the list as
     // bound: a table the person did not change stays as read.
     static AnsiString HeldRates(const TVolumeCommissionGroup& entry);
+    // The whole list, each entry's classes and rates in order, as one held
+    // value.
+    static AnsiString HeldEntries(const TOwnedList<TVolumeCommissionGroup>& list);
     void HoldList(THeldValues& held) const override;
 
 private:

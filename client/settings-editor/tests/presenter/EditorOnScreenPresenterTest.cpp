@@ -138,6 +138,11 @@ TEST_P(EditorOnScreenPresenter, TheChooserAndTheEditorLieOnTheScreen)
                 EXPECT_FALSE(window.sBoxPages->HorzScrollBar().IsScrollBarVisible());
                 EXPECT_FALSE(window.sBoxPages->VertScrollBar().IsScrollBarVisible());
             }
+            // A screen 768 high has the room for the pages and the bar
+            // across them: the box shows no bar down its side for the few
+            // pixels the bar takes.
+            if (c.screen.bottom >= 768)
+                EXPECT_FALSE(window.sBoxPages->VertScrollBar().IsScrollBarVisible());
             const RECT pages = VisibleOnScreen(window.sBoxPages->Handle());
             std::vector<vcl::TScrollBox*> boxes;
             ScrollBoxes(*window.pageOptions, boxes);

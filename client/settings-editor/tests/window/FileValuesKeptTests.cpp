@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../pages/limits/VolumePagesFixture.h"
+#include "frames/MarginSecurity.h"
 #include "frames/classes/TableClassesOneColumn.h"
 #include "pages/clients/ClientLeveragePage.h"
 #include "pages/clients/ClientSubstPage.h"
@@ -137,6 +138,23 @@ protected:
                 win32ui::testing::PumpMessages();
             }
         return shown;
+    }
+    // The margin securities dialog showing the code of the row, the limit
+    // kind of the item and the tab, each chosen as a person does: a click
+    // on the code, the keys on the closed combo and on the tabs.
+    static void Show(TformDealerEditMarginSecurity& d, int row, int kind, int tab)
+    {
+        Focus(*d.strGrdClients);
+        d.strGrdClients->FocusCell(0, row);
+        win32ui::testing::PumpMessages();
+        Focus(*d.cBoxLimitKind);
+        Press(*d.cBoxLimitKind, VK_HOME);
+        for (int k = 0; k < kind; ++k)
+            Press(*d.cBoxLimitKind, VK_DOWN);
+        Focus(*d.tcSecType);
+        Press(*d.tcSecType, VK_HOME);
+        for (int t = 0; t < tab; ++t)
+            Press(*d.tcSecType, VK_RIGHT);
     }
     template <class Page>
     static Page& Shown(TformDealerEditor& w, vcl::TTabSheet* sheet)
@@ -378,6 +396,12 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(TBrokerCommissionPage::kNode, {"frmVolumeBasedCommission", "strGrdCommissionRates"}),
          "VolumeBasedCommission_TQBR",
          "500000=0.2"},
+        {"two volume commissions with one table, the later first",
+         {"[GENERAL]", "[VolumeBasedCommission_TQTF]", "Classes=TQTF", "0=0.2", "[VolumeBasedCommission_TQBR]",
+          "Classes=TQBR", "0=0.2"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmVolumeBasedCommission", "strGrdClasses"}),
+         "VolumeBasedCommission_TQTF",
+         "Classes=TQTF"},
         {"a market buy's class the host does not know",
          {"[GENERAL]", "[ClientBuyMarketOrderInstruments]", "ZZZZ=SBER"},
          OnNode(28, {"frmClientBuyMarketOrderInstruments", "strGrdClasses"}),
@@ -388,6 +412,17 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(28, {"frmClientBuyMarketOrderInstruments", "memSecurs"}),
          "ClientBuyMarketOrderInstruments",
          "TQBR="},
+        {"a market buy's securities out of their order",
+         {"[GENERAL]", "[ClientBuyMarketOrderInstruments]", "TQBR=SBER, GAZP"},
+         OnNode(28, {"frmClientBuyMarketOrderInstruments", "memSecurs"}),
+         "ClientBuyMarketOrderInstruments",
+         "TQBR=SBER, GAZP"},
+        {"a client's instruments without currency risk out of their order",
+         {"[GENERAL]", "[clC1_Margin]", "InstrumentsWithoutCurrencyRisk_TQBR=SBER, GAZP"},
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         { return *ClientOnLeveragePage(w, "C1").frmClientInstrumentsWithoutCurrencyRisk->memSecurs; },
+         "clC1_Margin",
+         "InstrumentsWithoutCurrencyRisk_TQBR=SBER, GAZP"},
         {"a price-check board's class the host does not know",
          {"[GENERAL]", "[CheckPriceBoard]", "K=ZZZZ"},
          OnNode(19, {"strGrdCheckPriceBoard"}),
@@ -765,6 +800,146 @@ TEST_F(FileValuesKept, APageFilledChangesNothingThePersonDidNotChange)
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
             << StoredSection(c.section);
+    }
+}
+
+TEST_F(FileValuesKept, TheMarginSecuritiesDialogChangesNothingThePersonDidNotChange)
+{
+    // The dialog opened by its button on a leverage page, every code, limit
+    // kind and tab shown and every row of both frames entered, its radio
+    // group and memo passed through; then what the person changes (none:
+    // nothing). Left by Cancel, or by Save and close without a change, the
+    // library is stored as a session that never opened the dialog stores
+    // it; a change saved lands the case's line in its section.
+    using TDialog = TformDealerEditMarginSecurity;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        bool fromTemplates;
+        std::function<void(TDialog&)> change;
+        const char* section;
+        const char* line;
+    };
+    const auto walk = [](TDialog& d)
+    {
+        for (int row = 0; row < d.strGrdClients->RowCount(); ++row)
+            for (int kind = 0; kind < d.cBoxLimitKind->Items().Count(); ++kind)
+                for (int tab = 0; tab < d.tcSecType->PageCount(); ++tab)
+                {
+                    Show(d, row, kind, tab);
+                    for (TfrmClassesWithAllSecurs* frame : {d.frmClasses, d.frmSecurities})
+                        for (int r = 1; r < frame->strGrdClasses->RowCount(); ++r)
+                        {
+                            Focus(*frame->strGrdClasses);
+                            frame->strGrdClasses->FocusCell(0, r);
+                            win32ui::testing::PumpMessages();
+                            Focus(*frame->rGrpSecType);
+                            Focus(*frame->memSecurs);
+                            Focus(*d.strGrdClients);
+                        }
+                }
+    };
+    // The code's lists of limit kind 0 on the first tab, an item added
+    // through the frame's Add (a class from the host's picker, a security
+    // typed into the prompt) and its list typed into the memo.
+    const auto add = [](const char* code, int which, const char* item, const char* list)
+    {
+        return [=](TDialog& d)
+        {
+            for (int row = 0; row < d.strGrdClients->RowCount(); ++row)
+                if (d.strGrdClients->Cells(0, row) == code)
+                    Show(d, row, 0, 0);
+            TfrmClassesWithAllSecurs& frame = which == 0 ? *d.frmClasses : *d.frmSecurities;
+            if (which == 0)
+                frame.bBtnClassAdd->Click();
+            else
+                ClickModal(*frame.bBtnClassAdd,
+                           {vcl::testing::TypeInto("edtValue", item), vcl::testing::Click("btnOk")});
+            win32ui::testing::PumpMessages();
+            TypeKeys(*frame.memSecurs, list);
+            Focus(*d.strGrdClients);
+        };
+    };
+    const Case cases[] = {
+        {"a client's lists with repeats, blanks and small letters over two limit kinds",
+         {"[GENERAL]", "[clC1_Margin]", "LimitKinds=0,3", "TQBR=SBER, GAZP, SBER", "SECURITY_SBER=TQBR, EQBR",
+          "tqbr_RESTSHORT=gazp, lkoh", "[clC1_Margin_LimitKind_3]", "TQBR=AFLT", "SECURITY_AFLT_ASSET=TQBR,TQBR"},
+         false,
+         nullptr,
+         "clC1_Margin_LimitKind_3",
+         "SECURITY_AFLT_ASSET=TQBR,TQBR"},
+        {"a template's lists with repeats, blanks and small letters over two limit kinds",
+         {"[GENERAL]", "[clT1_Margin_Template]", "Clients=C2", "LimitKinds=0,3", "TQBR=MTSS, AFLT",
+          "SECURITY_GAZP=TQBR,TQBR", "[clT1_Margin_Template_LimitKind_3]", "Clients=C2", "eqbr_RESTSHORT=sber, gazp"},
+         true,
+         nullptr,
+         "clT1_Margin_Template_LimitKind_3",
+         "eqbr_RESTSHORT=sber, gazp"},
+        {"a client's class without securities",
+         {"[GENERAL]", "[clC1_Margin]", "TQBR_ASSET="},
+         false,
+         nullptr,
+         "clC1_Margin",
+         "TQBR_ASSET="},
+        {"a template's line of two classes",
+         {"[GENERAL]", "[clT1_Margin_Template]", "Clients=C2", "TQBR,EQBR=SBER"},
+         true,
+         nullptr,
+         "clT1_Margin_Template",
+         "TQBR,EQBR=SBER"},
+        {"a class the person adds to a client's marginal list",
+         {"[GENERAL]", "[clC1_Margin]", "TQBR=SBER, GAZP, SBER"},
+         false,
+         add("C1", 0, "", "LKOH"),
+         "clC1_Margin",
+         "EQBR=LKOH"},
+        {"a security the person adds to a template's marginal list",
+         {"[GENERAL]", "[clT1_Margin_Template]", "Clients=C2", "TQBR=MTSS, AFLT"},
+         true,
+         add("T1", 1, "GAZP", "TQBR EQBR"),
+         "clT1_Margin_Template",
+         "SECURITY_GAZP=EQBR,TQBR"},
+    };
+    host->classChoice = "EQBR";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The library stored without the dialog opened.
+        DropWindow();
+        Library(c.library);
+        EXPECT_TRUE(Session([](TformDealerEditor&) {}));
+        const std::string untouched = host->saved["W1"];
+        for (const bool save : {false, true})
+        {
+            SCOPED_TRACE(save ? "saved" : "cancelled");
+            DropWindow();
+            win32ui::ClearMessageBoxLog();
+            EXPECT_TRUE(Session(
+                [&](TformDealerEditor& w)
+                {
+                    vcl::TButton& button = c.fromTemplates
+                                               ? *LeverageTemplate(w, "T1").btnTemplateMarginSecurities
+                                               : *ClientOnLeveragePage(w, "C1").btnEditClientMarginSecurities;
+                    ShowSheetsOf(button);
+                    ClickModal(button, {[&](HWND modal)
+                                        {
+                                            auto* d = dynamic_cast<TDialog*>(vcl::TControl::FromHandle(modal));
+                                            ASSERT_NE(d, nullptr);
+                                            walk(*d);
+                                            if (c.change)
+                                                c.change(*d);
+                                        },
+                                        vcl::testing::Click(save ? "bBtnOK" : "bBtnCancel")});
+                    win32ui::testing::PumpMessages();
+                }));
+            EXPECT_EQ(Messages(), std::vector<std::string>{});
+            if (save && c.change)
+                EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
+                    << StoredSection(c.section);
+            else
+                EXPECT_EQ(host->saved["W1"], untouched);
+        }
     }
 }
 

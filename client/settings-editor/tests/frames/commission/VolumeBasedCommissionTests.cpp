@@ -99,8 +99,9 @@ TEST_F(VolumeCommissionTest, EveryTableNeedsARateForVolumeZeroWhenTheFrameIsLeft
         Leave();
         if (c.passes)
         {
-            // Sorted by the first class.
-            EXPECT_EQ(JoinedList(list.front()->classes, ","), "C1");
+            // Sorted by the first class once the person gave rates; a list
+            // left as bound stays in its order.
+            EXPECT_EQ(JoinedList(list.front()->classes, ","), c.rates.empty() ? "C2" : "C1");
             EXPECT_TRUE(SelectedNodes().empty());
         }
         else
@@ -120,9 +121,12 @@ TEST_F(VolumeCommissionTest, EveryTableNeedsARateForVolumeZeroWhenTheFrameIsLeft
 TEST_F(VolumeCommissionTest, EntriesWithEqualTablesBecomeOneEntry)
 {
     list.push_back(Entry({"EQBR"}, {{0, 0, 0, 2, 0}}));
-    list.push_back(Entry({"C2"}, {{0, 0, 1, 1, 5}, {100, 0, 0, 0.5, 0}}));
+    list.push_back(Entry({"C2"}, {{0, 0, 1, 1, 5}, {100, 0, 0, 0.6, 0}}));
     list.push_back(Entry({"C1"}, {{100, 0, 0, 0.5, 0}, {0, 0, 1, 1, 5}}));
     Bind();
+    // The person gives C2 the table of C1.
+    Select(*classes, 0, 2);
+    Put(*rates, 3, 2, "0.5");
     Select(*classes, 0, 1);
     Leave();
     EXPECT_EQ(Listed(list), "[C1,C2]2 [EQBR]1");
