@@ -508,7 +508,10 @@ void TGridFrame::HideCombo(TComboBox& combo)
 {
     combo.Hide();
     ComboShown = false;
-    if (grid_ != nullptr && grid_->CanFocus())
+    // Back to the grid only while the focus stays within the frame: hidden
+    // as the frame is left, the combo took the focus back from the control
+    // the person went to, and a click on OK was lost.
+    if (grid_ != nullptr && !FocusLeft(*this) && grid_->CanFocus())
         grid_->SetFocus();
 }
 

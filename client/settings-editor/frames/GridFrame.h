@@ -261,6 +261,8 @@ protected:
     // the cell's integer), the combo hidden, the grid focused; nothing while
     // the combo is being placed.
     void ComboChosen(vcl::TComboBox& combo, int storedValue);
+    // The combo hidden, the grid focused while the focus is within the
+    // frame.
     void HideCombo(vcl::TComboBox& combo);
     // OnExit of a combo over a cell: the focus has gone on to another
     // control and stays there (taken back to the grid, it lost a click on

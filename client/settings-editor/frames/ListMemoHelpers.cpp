@@ -623,10 +623,10 @@ void RadioMemoToList(AnsiString& text, const TRadioGroup& radio, const TMemo& me
 {
     if (radio.ItemIndex() == 0)
         text = kAll;
-    else if (radio.ItemIndex() == 1)
-        text = NormalizeSortedList(memo.Text(), true);
-    else
+    else if (radio.ItemIndex() != 1)
         text.clear();
+    else if (!ShowsHeldList(memo, text))
+        text = NormalizeSortedList(memo.Text(), true);
 }
 
 bool ShowsRecordList(const TClassesMemoFrame& frame, const TAllowedSecurity& record)
@@ -640,7 +640,7 @@ bool ShowsRecordList(const TClassesMemoFrame& frame, const TAllowedSecurity& rec
         if (all)
             return true;
     }
-    return ShowsHeld(*frame.memSecurs, NormalizeSortedList(record.list, true));
+    return ShowsHeldList(*frame.memSecurs, record.list);
 }
 
 void ClassesWithSecuritiesStoreRow(TClassesMemoFrame& frame, bool store, TAllowedSecurityList& list)

@@ -121,7 +121,8 @@ bool ShowsRecordList(const TClassesMemoFrame& frame, const TAllowedSecurity& rec
 // The classes become "<ALL>" (first item) or empty (second item).
 void ClassesSideTermStoreRadio(TClassesMemoFrame& frame, bool store, TSideTermList& list);
 void ClassesWithAllSecursStoreRadio(TClassesMemoFrame& frame, bool store, TSideTermList& list);
-// "<ALL>" for the first item, the memo normalised for the second.
+// "<ALL>" for the first item, the memo normalised for the second (the text
+// left as it stands while the memo still shows it, ShowsHeldList).
 void RadioMemoToList(AnsiString& text, const vcl::TRadioGroup& radio, const vcl::TMemo& memo);
 // Row below 1: the memo emptied and disabled; else the record's list as one
 // line.

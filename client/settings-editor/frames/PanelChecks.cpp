@@ -196,6 +196,12 @@ THeldValues HeldTags(const TOwnedList<TBoardTag>& tags)
     return held;
 }
 
+AnsiString TakenTagClasses(const THeldValues& held, const AnsiString& key, const AnsiString& cell,
+                           const TStrings& classes)
+{
+    return held.Holds(HeldRow({key, cell})) ? cell : JoinStrings(classes, true);
+}
+
 bool CheckBoardTagPanel(TStringGrid& grid, TTreeNode* node, TOwnedList<TBoardTag>& tags)
 {
     const THeldValues held = HeldTags(tags);

@@ -50,6 +50,11 @@ bool CheckRestrictSecurityDuplicates(bool& refreshMemo, vcl::TMemo& memo, vcl::T
 // each tag's row (HeldRow of key and classes), its key alone (HeldRow of the
 // key) and each of its classes.
 THeldValues HeldTags(const TOwnedList<TBoardTag>& tags);
+// The class list a row of such a grid gives its tag: the cell as it stands
+// for a row held (the file gave it: a class twice or out of order stays as
+// read), else the row's classes as taken (sorted, each once), joined.
+AnsiString TakenTagClasses(const THeldValues& held, const AnsiString& key, const AnsiString& cell,
+                           const vcl::TStrings& classes);
 // A board-tag grid (board, class list) taken back into tags, sorted by
 // board, only when every filled row has a list of known classes and no
 // board repeats; a row the tags held as it stands (an empty list, a class

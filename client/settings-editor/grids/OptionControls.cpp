@@ -5,11 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "grids/Messages.h"
 #include "grids/GridUtils.h"
-#include "text/MivoListUtils.h"
+#include "grids/Messages.h"
 #include "resources/Texts.h"
 #include "text/DealerEditorUtils.h"
+#include "text/MivoListUtils.h"
+#include "text/SectionText.h"
 #include "windows.h"
 
 using namespace vcl;
@@ -20,6 +21,17 @@ namespace scrivel
 bool ShowsHeld(const vcl::TCustomEdit& edit, const AnsiString& shown)
 {
     return vcl::Trim(edit.Text()) == vcl::Trim(shown);
+}
+
+bool ShowsHeldList(const vcl::TCustomEdit& edit, const AnsiString& list)
+{
+    return ShowsHeld(edit, NormalizeSortedList(list, true));
+}
+
+void TakeShownList(const vcl::TCustomEdit& edit, AnsiString& list)
+{
+    if (!ShowsHeldList(edit, list))
+        list = NormalizeSortedList(StringReplace(edit.Text(), ";", ",", rfReplaceAll), true);
 }
 
 namespace

@@ -19,6 +19,14 @@ using vcl::TEdit;
 // kept as read, not checked again. The lists' checks ask the same of the
 // values a page holds (text/HeldValues.h).
 bool ShowsHeld(const vcl::TCustomEdit& edit, const AnsiString& shown);
+// The same for a comma list, which its page shows sorted and each item once
+// (NormalizeSortedList, spaced): a list the file gave with an item twice or
+// out of order is no change of the person's while the edit shows it so.
+bool ShowsHeldList(const vcl::TCustomEdit& edit, const AnsiString& list);
+// The list the edit (a memo) shows taken into the setting, sorted and each
+// item once, a pasted ";" separating items as "," does; the setting left as
+// it stands while the edit still shows it (ShowsHeldList).
+void TakeShownList(const vcl::TCustomEdit& edit, AnsiString& list);
 
 // ------------------------------------------------ three- and two-way combos
 

@@ -7,27 +7,28 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/AddMultiCurrencyFrame.h"
+#include "frames/FrameChecks.h"
+#include "frames/FrameSetHelpers.h"
+#include "frames/InstrumentValueFrames.h"
 #include "frames/classes/ClassListFrames.h"
 #include "frames/classes/ClassValueFrames.h"
 #include "frames/commission/CommissionCurrencyFrames.h"
-#include "frames/FrameSetHelpers.h"
-#include "frames/InstrumentValueFrames.h"
 #include "frames/commission/RepoCommissionFrames.h"
-#include "frames/lists/TagFrames.h"
 #include "frames/commission/VolumeBasedCommission.h"
+#include "frames/lists/TagFrames.h"
+#include "grids/EditorWindow.h"
+#include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
+#include "grids/OptionControls.h"
 #include "model/CommissionScales.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
-#include "text/TextUtils.h"
-#include "pages/SecuritiesFamily.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageGrids.h"
+#include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
-#include "grids/EditorWindow.h"
 #include "text/DealerEditorUtils.h"
-#include "frames/FrameChecks.h"
-#include "grids/GridEditing.h"
+#include "text/TextUtils.h"
 #include "vcl/SysUtils.h"
 
 using namespace vcl;
@@ -140,16 +141,30 @@ void LeastOrderFrameExit(TObject* sender, TfrmTableClassAndValue* quantity, Tfrm
 
 // ------------------------------------------------- currency positions
 
+namespace
+{
+
+// One class a line: the sorted text's ", " becomes a line break.
+AnsiString CurrBoardsText(const TStringList& list)
+{
+    return StringReplace(SortedUniqueCommaText(list), ", ", "\r\n", rfReplaceAll);
+}
+
+} // namespace
+
 void ShowCurrBoards(TMemo& memo, const TStringList* list)
 {
     memo.Lines().Clear();
-    // One class a line: the sorted text's ", " becomes a line break.
     if (list != nullptr)
-        memo.SetText(StringReplace(SortedUniqueCommaText(*list), ", ", "\r\n", rfReplaceAll));
+        memo.SetText(CurrBoardsText(*list));
 }
 
 void StoreCurrBoards(const TMemo& memo, TStringList& list)
 {
+    // The classes the file gave, passed through, stay as read: a class it
+    // gave twice or out of order is not the person's change.
+    if (ShowsHeld(memo, CurrBoardsText(list)))
+        return;
     list.Clear();
     CommaTextToStrings(NormalizeList(memo.Text(), false), list, false);
 }

@@ -154,7 +154,7 @@ bool TfrmCommissionCurrency::ApplyGrid()
             seen.Add(rowClasses.Strings(i));
         auto tag = std::make_unique<TBoardTag>();
         tag->key = grid.Cells(0, row);
-        tag->value = JoinStrings(rowClasses, true);
+        tag->value = TakenTagClasses(held, tag->key, cell, rowClasses);
         built.push_back(std::move(tag));
     }
     if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated >= 1)

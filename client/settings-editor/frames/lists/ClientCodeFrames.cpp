@@ -399,7 +399,10 @@ void TfrmClientToSomeText::SetDataAndRefill(TClientToStringList* list, const Ans
                    [list](THeldValues& held)
                    {
                        for (std::size_t i = 0; list != nullptr && i < list->size(); ++i)
+                       {
                            held.HoldItems(AnsiUpperCase((*list)[i].text));
+                           held.Hold(HeldRow({(*list)[i].code, (*list)[i].text}));
+                       }
                    });
     Refill();
 }
@@ -519,6 +522,13 @@ void TfrmClientToSomeText::FrameExit(TObject*)
     for (std::size_t i = 0; i < list_->size();)
     {
         TClientToString& record = (*list_)[i];
+        // A client's entries as the list was bound stay as read: an entry
+        // the file gave twice or out of order, or none, is not the person's.
+        if (held_.Holds(HeldRow({record.code, record.text})))
+        {
+            ++i;
+            continue;
+        }
         TStringList parts;
         SplitToStringList(parts, AnsiUpperCase(record.text), ",", true);
         std::set<AnsiString> entries;

@@ -81,7 +81,8 @@ private:
     void SortByCode();
 
     TClientToStringList* list_ = nullptr;
-    // The entries of the list as bound.
+    // The entries of the list as bound, and each record (HeldRow of its
+    // code and text).
     THeldValues held_;
     AnsiString title_;
 };

@@ -125,7 +125,7 @@ bool TKeyToClassesFrame::ReadClassCells(TOwnedList<TBoardTag>& built)
             seen.Add(entries.Strings(i));
         auto tag = std::make_unique<TBoardTag>();
         tag->key = grid.Cells(0, row);
-        tag->value = JoinStrings(entries, true);
+        tag->value = TakenTagClasses(held, tag->key, cell, entries);
         built.push_back(std::move(tag));
     }
     return true;

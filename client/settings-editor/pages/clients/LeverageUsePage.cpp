@@ -503,14 +503,27 @@ void TLeverageUsePage::pnlIgnoreShortPriceCheckPeriodExit(TObject*)
     TStringList texts;
     if (!CollectGridCodes(*frmIgnoreShortPriceCheckPeriod->strGrdClasses, texts))
         return;
-    model_->IgnoreShortPriceCheckPeriod.Clear();
+    TStringList& periods = model_->IgnoreShortPriceCheckPeriod;
+    TStringList names;
     for (int i = 0; i < texts.Count(); ++i)
     {
+        // A period the settings hold keeps its name as the file spelt it.
         AnsiString name;
-        SessionCodeToName(texts.Strings(i), name);
+        for (int held = 0; held < periods.Count() && name.empty(); ++held)
+        {
+            AnsiString display;
+            SessionNameToCode(periods.Strings(held), display);
+            if (AnsiSameText(display, texts.Strings(i)))
+                name = periods.Strings(held);
+        }
+        if (name.empty())
+            SessionCodeToName(texts.Strings(i), name);
         if (!name.empty())
-            model_->IgnoreShortPriceCheckPeriod.Add(name);
+            names.Add(name);
     }
+    periods.Clear();
+    for (int i = 0; i < names.Count(); ++i)
+        periods.Add(names.Strings(i));
     FillLeverageUsePage();
 }
 

@@ -115,6 +115,10 @@ void TOtherOptionsPage::CommaListMemoExit(TObject* sender)
     AnsiString* field = model_ != nullptr ? CommaListField(sender) : nullptr;
     if (memo == nullptr || field == nullptr)
         return;
+    // The list the file gave, passed through, stays as read: an item it
+    // gave twice or out of order is not the person's change.
+    if (ShowsHeldList(*memo, *field))
+        return;
     if (RefuseUnstorableText(memo->Text(), *memo))
         return;
     *field = NormalizeSortedList(memo->Text(), true);

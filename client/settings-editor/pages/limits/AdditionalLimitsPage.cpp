@@ -67,6 +67,12 @@ int CompareCodes(const TCodeList* a, const TCodeList* b)
     return a->code < b->code ? -1 : (b->code < a->code ? 1 : 0);
 }
 
+// A record as one held value: its key and its values in their order.
+AnsiString HeldKeyRecord(const TCodeList& record)
+{
+    return HeldRow({record.code, JoinStringsWith(record.list, ",")});
+}
+
 } // namespace
 
 struct TAdditionalLimitsPage::KeyPanel
@@ -86,6 +92,8 @@ struct TAdditionalLimitsPage::KeyPanel
     TButton* add = nullptr;
     TButton* del = nullptr;
     bool changed = false;
+    // The records the page was filled with (HeldKeyRecord).
+    THeldValues held;
 };
 
 AnsiString MarketMarginDebtFault(const AnsiString& text)
@@ -223,6 +231,13 @@ void TAdditionalLimitsPage::FillAdditionalLimitsGrids()
         return;
     for (const auto& p : panels_)
     {
+        const TOwnedList<TCodeList>& list = model_->*p->field;
+        p->held.HoldFrom(&list,
+                         [&list](THeldValues& held)
+                         {
+                             for (const auto& record : list)
+                                 held.Hold(HeldKeyRecord(*record));
+                         });
         // The lists are shown in key order, so that row and record agree.
         if (p->field == &TOptDealer::AddLockedBoards || p->field == &TOptDealer::NonMarginTrdAcc)
             SortRecords(model_->*p->field, CompareCodes);
@@ -464,6 +479,7 @@ void TAdditionalLimitsPage::SortPanel(KeyPanel& panel)
 void TAdditionalLimitsPage::MergePanel(KeyPanel& panel)
 {
     TOwnedList<TCodeList>& list = model_->*panel.field;
+    std::set<const TCodeList*> merged;
     for (std::size_t i = 0; i < list.size(); ++i)
         for (std::size_t j = i + 1; j < list.size();)
         {
@@ -475,10 +491,15 @@ void TAdditionalLimitsPage::MergePanel(KeyPanel& panel)
             for (int k = 0; k < list[j]->list.Count(); ++k)
                 list[i]->list.Add(list[j]->list.Strings(k));
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+            merged.insert(list[i].get());
         }
     SortRecords(list, CompareCodes);
     for (const auto& record : list)
     {
+        // A key's values as the page was filled with them stay as read: a
+        // value the file gave twice or out of order is not the person's.
+        if (merged.count(record.get()) == 0 && panel.held.Holds(HeldKeyRecord(*record)))
+            continue;
         std::set<AnsiString> values;
         for (int k = 0; k < record->list.Count(); ++k)
             if (!Trim(record->list.Strings(k)).empty())

@@ -2,11 +2,13 @@
 
 #include "frames/Instances.h"
 #include "frames/lists/TagFrames.h"
+#include "grids/OptionControls.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "resources/Texts.h"
+#include "text/DealerEditorDefs.h"
 
 #define PAGE_CLASS TOrdersTypePage
 #define PAGE_ROWS "pages/limits/OrdersTypePage.def"
@@ -28,14 +30,15 @@ void ShowClientList(TfrmClientBWList& frame, bool listedAllowed, const TStrings&
 {
     frame.rBtnWhite->SetChecked(listedAllowed);
     frame.rBtnBlack->SetChecked(!listedAllowed);
-    AnsiString joined;
-    for (int i = 0; i < clients.Count(); ++i)
-        joined += (i ? ", " : "") + clients.Strings(i);
-    frame.memClientList->SetText(NormalizeSortedList(joined, true));
+    frame.memClientList->SetText(NormalizeSortedList(JoinStringsWith(clients, ", "), true));
 }
 
 void TakeClientList(const TfrmClientBWList& frame, TStringList& clients)
 {
+    // The clients the file gave, passed through, stay as read: a client it
+    // gave twice or out of order is not the person's change.
+    if (ShowsHeldList(*frame.memClientList, JoinStringsWith(clients, ", ")))
+        return;
     const AnsiString normalized = NormalizeSortedList(SemicolonsAsCommas(frame.memClientList->Text()), true);
     clients.Clear();
     CommaItems(normalized, clients);

@@ -46,13 +46,6 @@ void Refuse(char& key)
     MessageBeep(MB_OK);
 }
 
-// The settings file cannot hold ";" in a value: a pasted one separates
-// items, as "," does.
-AnsiString StoredList(const AnsiString& text)
-{
-    return NormalizeSortedList(StringReplace(text, ";", ",", rfReplaceAll), true);
-}
-
 // The firm-wide lists: each panel's radio group, memo and field.
 struct TGlobalList
 {
@@ -271,7 +264,7 @@ void TAllowedRPCPage::pnlGlobalListExit(TObject* sender)
         if (radio->ItemIndex() == 0)
             model_->*row.field = "<ALL>";
         else
-            model_->*row.field = StoredList(memo->Text());
+            TakeShownList(*memo, model_->*row.field);
         return;
     }
 }
@@ -291,7 +284,9 @@ void TAllowedRPCPage::edtIgnorePartnerRestrictionsKeyPress(TObject*, char& key)
 
 void TAllowedRPCPage::edtIgnorePartnerRestrictionsExit(TObject*)
 {
-    if (model_ == nullptr)
+    // The partners the file gave, passed through, stay as read: one it gave
+    // twice or out of order is not the person's change.
+    if (model_ == nullptr || ShowsHeldList(*edtIgnorePartnerRestrictions, model_->IgnorePartnerRestrictions))
         return;
     const AnsiString text = edtIgnorePartnerRestrictions->Text();
     if (RefuseUnstorableText(text, *edtIgnorePartnerRestrictions))
@@ -386,7 +381,7 @@ void TAllowedRPCPage::ProhibitREPOSideExit(TObject*)
 void TAllowedRPCPage::ProhibitREPOMemoExit(TObject*)
 {
     if (TSecuritySideTermAndClassCodes* record = ChangedProhibitREPORecord())
-        record->classes = StoredList(frmProhibitREPOByFirstPartSideAndTerm->memSecurs->Text());
+        TakeShownList(*frmProhibitREPOByFirstPartSideAndTerm->memSecurs, record->classes);
 }
 
 void TAllowedRPCPage::ProhibitREPOTermKeyPress(TObject*, char& key)

@@ -433,7 +433,7 @@ void TAllowedSecurityPage::ClassMemoExit(TObject* sender)
     {
         if (panel == kRestrict && frmRestrictSecurity->rGrpSecType->ItemIndex() == 0)
             return;
-        record->list = SortedListOf(panels_[panel].frame->memSecurs->Text());
+        TakeShownList(*panels_[panel].frame->memSecurs, record->list);
     }
 }
 
@@ -571,9 +571,10 @@ void TAllowedSecurityPage::RestrictSecurityRadioExit(TObject*)
     TAllowedSecurity* record = SelectedRecord(kRestrict);
     if (!panels_[kRestrict].changed || record == nullptr)
         return;
-    record->list = frmRestrictSecurity->rGrpSecType->ItemIndex() == 0
-                       ? AnsiString("<ALL>")
-                       : SortedListOf(frmRestrictSecurity->memSecurs->Text());
+    if (frmRestrictSecurity->rGrpSecType->ItemIndex() == 0)
+        record->list = "<ALL>";
+    else
+        TakeShownList(*frmRestrictSecurity->memSecurs, record->list);
 }
 
 void TAllowedSecurityPage::memRestrictSecurityTrdAccsExit(TObject*)
@@ -872,7 +873,7 @@ void TAllowedSecurityPage::SecurityRestrictedMemoExit(TObject*)
         return;
     if (frmSecurityRestricted->rGrpSecType->ItemIndex() == 0)
         return;
-    (*list)[static_cast<std::size_t>(grid.Row() - 1)]->classes = SortedListOf(frmSecurityRestricted->memSecurs->Text());
+    TakeShownList(*frmSecurityRestricted->memSecurs, (*list)[static_cast<std::size_t>(grid.Row() - 1)]->classes);
 }
 
 void TAllowedSecurityPage::SecurityRestrictedAddClick(TObject*)

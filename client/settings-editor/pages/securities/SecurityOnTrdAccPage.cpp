@@ -203,7 +203,9 @@ void TSecurityOnTrdAccPage::TrdAccMemoExit(TObject* sender)
     const THalf half = HalfOf(sender);
     *half.changed = true;
     TSecurityTrdAcc* record = RecordOf(half, half.grid->Row());
-    if (record == nullptr)
+    // The accounts the file gave, passed through, stay as read: one it gave
+    // twice or out of order is not the person's change.
+    if (record == nullptr || ShowsHeld(*half.memo, SortedUniqueCommaText(record->accounts)))
         return;
     // A pasted ";" separates securities, as "," does: the file cannot hold
     // it in a value.

@@ -60,13 +60,6 @@ void RefuseKey(char& key)
     MessageBeep(MB_OK);
 }
 
-// The settings file cannot hold ";" in a value: a pasted one separates
-// items, as "," does.
-AnsiString StoredList(const AnsiString& text)
-{
-    return NormalizeSortedList(StringReplace(text, ";", ",", rfReplaceAll), true);
-}
-
 // A frame the page binds: its node kept; false (the flag cleared) when the
 // frame's own failed check asked that its grid stay as the user left it
 // while the window shows the page again.
@@ -401,11 +394,8 @@ private:
         const int index = CurrentIndex();
         if (index < 0)
             return;
-        const AnsiString list = StoredList(frame_.memSecurs->Text());
-        if (allowed_ != nullptr)
-            (*allowed_)[static_cast<std::size_t>(index)]->list = list;
-        else
-            (*rows_)[static_cast<std::size_t>(index)]->classes = list;
+        TakeShownList(*frame_.memSecurs, allowed_ != nullptr ? (*allowed_)[static_cast<std::size_t>(index)]->list
+                                                             : (*rows_)[static_cast<std::size_t>(index)]->classes);
     }
 
     void SideExit(TObject*)
