@@ -465,7 +465,7 @@ void TGridFrame::ComboLeft(TComboBox& combo, int storedValue)
         return;
     if (ComboShown && ComboItemChosen(combo))
         WriteChosen(combo, storedValue);
-    LeaveCombo(combo);
+    HideCombo(combo);
 }
 
 bool TGridFrame::ComboItemChosen(const TComboBox& combo) const
@@ -473,10 +473,12 @@ bool TGridFrame::ComboItemChosen(const TComboBox& combo) const
     return combo.ItemIndex() >= 0 && combo.ItemIndex() != placedItem_;
 }
 
-void TGridFrame::LeaveCombo(TComboBox& combo)
+void TGridFrame::HideCombo(TComboBox& combo)
 {
     // The keyboard never stays with a hidden control: a combo hidden while
-    // it still holds the focus gives it to its grid.
+    // it still holds the focus gives it to its grid. Hidden as the person
+    // went on (the frame's own button, another control, OK), it leaves the
+    // focus there: taken back to the grid, the click was lost.
     const bool focused = combo.Focused();
     combo.Hide();
     ComboShown = false;
@@ -502,17 +504,6 @@ void TGridFrame::CloseReadOnlyEditor(TStringGrid& grid)
 {
     if (ReadOnly)
         grid.SetEditorMode(false);
-}
-
-void TGridFrame::HideCombo(TComboBox& combo)
-{
-    combo.Hide();
-    ComboShown = false;
-    // Back to the grid only while the focus stays within the frame: hidden
-    // as the frame is left, the combo took the focus back from the control
-    // the person went to, and a click on OK was lost.
-    if (grid_ != nullptr && !FocusLeft(*this) && grid_->CanFocus())
-        grid_->SetFocus();
 }
 
 void TGridFrame::ApplyRadioTexts(TRadioGroup& radio, const AnsiString& texts)

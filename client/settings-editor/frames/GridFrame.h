@@ -261,8 +261,8 @@ protected:
     // the cell's integer), the combo hidden, the grid focused; nothing while
     // the combo is being placed.
     void ComboChosen(vcl::TComboBox& combo, int storedValue);
-    // The combo hidden, the grid focused while the focus is within the
-    // frame.
+    // The combo hidden, the focus left where it went (one the combo still
+    // holds goes to the grid).
     void HideCombo(vcl::TComboBox& combo);
     // OnExit of a combo over a cell: the focus has gone on to another
     // control and stays there (taken back to the grid, it lost a click on
@@ -273,9 +273,6 @@ protected:
     void ComboLeft(vcl::TComboBox& combo, int storedValue);
     // Whether the combo shows another item than the one it was placed with.
     bool ComboItemChosen(const vcl::TComboBox& combo) const;
-    // The combo hidden, the focus left where it went (one the combo still
-    // holds goes to the grid).
-    void LeaveCombo(vcl::TComboBox& combo);
     // OnKeyDown of a combo over a cell of the grid: the key as the grid
     // combos take it, the combo-shown flag following the combo.
     void ComboKeyDown(vcl::TStringGrid& grid, vcl::TComboBox& combo, WORD& key);

@@ -1028,7 +1028,7 @@ void TfrmPriceLimitByTime::cBoxPriceTypeChange(TObject* sender)
             r.reject = index == 1;
         MarkChanged();
     }
-    LeaveCombo(*combo);
+    HideCombo(*combo);
 }
 
 // ------------------------------------------------- volumes by turnover
