@@ -210,6 +210,10 @@ struct _SOCKET_INFORMATION
     std::atomic<int> handshakeDone{0};                   // from then on every frame is encrypted
     Library::TBuffer output HESTOR_GUARDED_BY(sendLock); // framed bytes waiting to be sent
     bool writing HESTOR_GUARDED_BY(sendLock) = false;    // a thread writes the socket (Send)
+    // A disconnection's notice is queued: the writer that leaves the queue
+    // empty (or has to park its rest) shuts the socket and marks the record
+    // for closing, so that the notice goes out first.
+    bool shutWhenSent HESTOR_GUARDED_BY(sendLock) = false;
     // The bytes of sending the last writer left when the socket took no
     // more (0 while a writer is at it or nothing is left): they and all that
     // queues behind them go at the socket's writable event.
@@ -460,6 +464,9 @@ private:
     // Tells the connection why and closes it; the user's reason was noted
     // in the connected-users table. Holds no lock of the listener.
     bool DisconnectRecord(const SocketInfoPtr& record, int reason) HESTOR_EXCLUDES(m_lock);
+    // The socket shut both ways and the record marked for the next socket
+    // event to close.
+    void ShutAndClose(_SOCKET_INFORMATION& record);
     // Notes why the user leaves, for his log-out.
     void NoteDisconnection(int userId, int reason) HESTOR_REQUIRES(m_lock);
     // The records of the established connections (snapshot).

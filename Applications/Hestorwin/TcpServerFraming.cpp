@@ -109,6 +109,10 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
     Library::TBuffer& sending = record.sending;
     bool parked = false;
     bool failed = false;
+    // Set where the queue is found empty (or the rest parked) after a
+    // disconnection's notice was queued: everything before it has gone.
+    bool shut = false;
+    bool idle = false;
     {
         hestor::ExclusiveLock<hestor::Mutex> lock(record.sendLock);
         if (record.writing)
@@ -123,10 +127,19 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
             if (record.output.size() == 0)
             {
                 record.writing = false;
-                return true;
+                idle = true;
+                shut = record.shutWhenSent;
+                record.shutWhenSent = false;
             }
-            std::swap(sending, record.output);
+            else
+                std::swap(sending, record.output);
         }
+    }
+    if (idle)
+    {
+        if (shut)
+            ShutAndClose(record);
+        return true;
     }
     const unsigned long chunk = static_cast<unsigned long>(std::max(m_settings.sendChunk, 1));
     for (;;)
@@ -139,6 +152,8 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
             if (record.output.size() == 0)
             {
                 record.writing = false;
+                shut = record.shutWhenSent;
+                record.shutWhenSent = false;
                 break;
             }
             // The frames in the order they were queued; later ones queue
@@ -153,6 +168,9 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
             hestor::ExclusiveLock<hestor::Mutex> lock(record.sendLock);
             record.writing = false;
             record.parkedRest = parked ? sending.size() : 0;
+            // A peer that takes no more is not waited for to be disconnected.
+            shut = record.shutWhenSent;
+            record.shutWhenSent = false;
             break;
         }
         const ssize_t sent = ::send(record.socket, sending.data(), std::min(sending.size(), chunk), MSG_NOSIGNAL);
@@ -171,6 +189,11 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
         }
         devent(0, "Send() has failed with error %d: %s", error, std::strerror(error));
         failed = true;
+    }
+    if (shut)
+    {
+        ShutAndClose(record);
+        return !failed;
     }
     if (parked)
     {

@@ -505,11 +505,27 @@ bool TcpServer::DisconnectRecord(const SocketInfoPtr& record, int reason)
 {
     CAlert alert;
     Protocol::WriteDisconnect(alert, reason);
-    SendEncrypted(*record, alert, 0);
+    // The notice goes out before the socket is shut: when another thread is
+    // writing the socket, the notice waits in the queue for it, and shutting
+    // the socket here lost it. The writer that empties the queue shuts it.
+    if (!QueueEncrypted(*record, alert, 0))
+    {
+        ShutAndClose(*record);
+        return true;
+    }
+    {
+        hestor::ExclusiveLock<hestor::Mutex> lock(record->sendLock);
+        record->shutWhenSent = true;
+    }
+    Send(*record);
+    return true;
+}
+
+void TcpServer::ShutAndClose(_SOCKET_INFORMATION& record)
+{
     // The socket stays the record's until the record goes: shutting it
     // down here cannot touch another connection.
-    ::shutdown(record->socket, SHUT_RDWR);
-    record->closing.store(true);
+    ::shutdown(record.socket, SHUT_RDWR);
+    record.closing.store(true);
     Wake();
-    return true;
 }
