@@ -497,6 +497,34 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          comboOverCell(TPriceLimitPage::kHardNode, "frmMiddlePriceSecPriceLimit", "strGrid", 2, "cBoxPriceType"),
          "SecPriceLimit",
          "SBER_MIDDLE=THEORPRICE"},
+        {"a user's pre-trade tag with its measure combo left open",
+         {"[GENERAL]", "CheckUser=1", "[u7]", "Commission=0.2", "[PreTrade_7]", "C1,TAG,100.5,RUB=2"},
+         comboOverCell(5, "frmUserPreTrade", "strGrid", 4, "cBoxPriceType"),
+         "PreTrade_7",
+         "C1,TAG,100.5,RUB=2"},
+        {"a user's flood control by client with its program combo left open",
+         {"[GENERAL]", "CheckUser=1", "[u7]", "Commission=0.2", "[PreTrade_7]", "FloodControl,C1,5,10,20=2"},
+         comboOverCell(5, "frmUserFloodControlOnClients", "strGrid", 4, "cBoxProgramType"),
+         "PreTrade_7",
+         "FloodControl,C1,5,10,20=2"},
+        {"a security discount with its collateral combo left open",
+         {"[GENERAL]", "[SecurityDiscounts]", "SBER=0.5|0.5|0.1|0.1|0.1|0.1||1|0"},
+         comboOverCell(TCreditLagPage::kNode, "frmSecurityDiscountsGlobal", "strGrdSecurityDiscounts", 8,
+                       "cBoxCollateral"),
+         "SecurityDiscounts",
+         "SBER=0.5|0.5|0.1|0.1|0.1|0.1||1|0"},
+        {"a settle date by asset type with its asset combo left open",
+         {"[GENERAL]", "[MaxSettleDateByAssetType]", "ClassList_CETS_AssetType_FORWARD=7"},
+         comboOverCell(24, "frmMaxSettleDateByAssetTypeGlobal", "strGrdData", 1, "cBoxInstrType"),
+         "MaxSettleDateByAssetType",
+         "ClassList_CETS_AssetType_FORWARD=7"},
+        {"a maximum by settlement currency with its side combo left open",
+         {"[GENERAL]", "[RestrictMaxValueForSettlementCurrency]",
+          "SettlementCurrency_USD_ClassList_CETS_Side_<ALL>=1000"},
+         comboOverCell(27, "frmGlobalRestrictMaximumOrderValueForSettlementCurrency", "strGrdRestrictions", 2,
+                       "CBoxSide"),
+         "RestrictMaxValueForSettlementCurrency",
+         "SettlementCurrency_USD_ClassList_CETS_Side_<ALL>=1000"},
         {"a volume by average turnover without its values",
          {"[GENERAL]", "[RestOrdVolumeByAvgTurnover]", "TQBR=-1,-1,X"},
          OnNode(27, {"frmRestOrdVolumeByAvgTurnover", "strClasses"}),
@@ -724,6 +752,8 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
         {"the tree", [](TformDealerEditor& w, vcl::TWinControl&) { ClickOn(*w.treeOptions); }, true},
         {"OK", [](TformDealerEditor&, vcl::TWinControl&) {}, false},
     };
+    // The host knows the user whose pre-trade sections the cases give.
+    host->users.push_back(UserInfo(7, "Anna", "A", "Sidorova"));
     for (const Case& c : cases)
     {
         for (const Move& m : moves)
