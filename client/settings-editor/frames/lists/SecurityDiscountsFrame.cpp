@@ -122,7 +122,8 @@ void TTFrameSecurityDiscounts::Refill()
     edtKRel->SetText(kRel_ != nullptr ? FloatToStrOrEmpty(*kRel_) : AnsiString());
     if (list_ == nullptr || list_->empty())
         return;
-    FillListRows(*strGrdSecurityDiscounts, *list_, [&](const TSecurityDiscounts& record, int row) { WriteRow(row, record); });
+    FillListRows(*strGrdSecurityDiscounts, *list_,
+                 [&](const TSecurityDiscounts& record, int row) { WriteRow(row, record); });
 }
 
 TSecurityDiscounts* TTFrameSecurityDiscounts::RecordAt(int row) const
@@ -284,13 +285,10 @@ void TTFrameSecurityDiscounts::CBoxShortPosChange(TObject* sender)
 
 void TTFrameSecurityDiscounts::CBoxShortPosExit(TObject* sender)
 {
+    // The person went on (the tree, OK): the focus stays there and only an
+    // item chosen is written; taken back to the grid, a click on OK was lost.
     auto* combo = static_cast<TComboBox*>(sender);
-    TStringGrid& grid = *strGrdSecurityDiscounts;
-    if (grid.Col() == kCollateralCol || grid.Col() == kShortCol)
-        ComboExitToGridCell(grid, *combo);
-    else
-        combo->Hide();
-    ComboShown = false;
+    ComboLeft(*combo, combo->ItemIndex());
 }
 
 void TTFrameSecurityDiscounts::CBoxShortPosKeyDown(TObject* sender, WORD& key, TShiftState)
