@@ -35,6 +35,13 @@ namespace
 class FileValuesKept : public VolumePagesTest
 {
 protected:
+    void SetUp() override
+    {
+        VolumePagesTest::SetUp();
+        // The user of the users page's rows ([u7]).
+        host->users.push_back(UserInfo(7, "Ivan", "I", "Petrov"));
+    }
+
     // The section's lines of the stored file, each between "|".
     std::string StoredSection(const std::string& section)
     {
@@ -729,6 +736,16 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(TClassesPage::kNode, {"pnlStopOrdersCalcLimitClassesFilter", "memStopOrdersCalcLimitClassesFilter"}),
          "GENERAL",
          "StopOrdersCalcLimitClassesFilter=TQBR,CETS,TQBR"},
+        {"a user's closed accounts out of their order, one twice",
+         {"[GENERAL]", "CheckUser=1", "[u7]", "ProhibedTrdAcc=L02, L01, L02"},
+         OnNode(5, {"memProhibedTrdAcc"}),
+         "u7",
+         "ProhibedTrdAcc=L02, L01, L02"},
+        {"a user's allowed accounts in lower case, out of their order",
+         {"[GENERAL]", "CheckUser=1", "[u7]", "AllowedTrdAcc=l02,l01"},
+         OnNode(5, {"memAllowedTrdAcc"}),
+         "u7",
+         "AllowedTrdAcc=l02,l01"},
     };
     // Where the person goes from the control, and whether the focus is
     // then known to be on the option tree: a check that passes holds it
