@@ -746,6 +746,16 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(5, {"memAllowedTrdAcc"}),
          "u7",
          "AllowedTrdAcc=l02,l01"},
+        {"a restriction template's complex-instrument groups out of their order, one twice",
+         {"[GENERAL]", "[clR1_Restriction_Template]", "Clients=C5", "AccessToComplexInstruments=2,1,2"},
+         OnNode(14, {"edtAccessToComplexInstrumentsTemplate"}),
+         "clR1_Restriction_Template",
+         "AccessToComplexInstruments=2,1,2"},
+        {"a restriction template's complex-instrument groups in lower case",
+         {"[GENERAL]", "[clR1_Restriction_Template]", "Clients=C5", "AccessToComplexInstruments=qual1, 1"},
+         OnNode(14, {"edtAccessToComplexInstrumentsTemplate"}),
+         "clR1_Restriction_Template",
+         "AccessToComplexInstruments=qual1, 1"},
     };
     // Where the person goes from the control, and whether the focus is
     // then known to be on the option tree: a check that passes holds it
