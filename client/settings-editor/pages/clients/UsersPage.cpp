@@ -52,14 +52,6 @@ AnsiString ShownNumber(double value)
     return value > 1e-13 ? FloatToStr(value) : AnsiString();
 }
 
-// An account list as its memo shows it: sorted, each account once.
-AnsiString AccountsShown(const AnsiString& list)
-{
-    AnsiString shown;
-    NormalizeCommaList(list, true, true, shown);
-    return shown;
-}
-
 void Selecting(TGridFrame& frame, const std::function<void()>& f)
 {
     const bool was = frame.Selecting;
@@ -500,8 +492,8 @@ void TUsersPage::ShowUser(TUserDE& user)
     edtUsersOrderMaxValue->SetText(orderMax ? FloatToStr(user.OrderMaxValue) : AnsiString());
     edtUsersOrderMaxValueCurr->SetText(orderMax ? user.OrderMaxValueCurrency.str() : AnsiString());
     edtLimitPrefix->SetText(user.LimitPrefix.str());
-    memAllowedTrdAcc->SetText(AccountsShown(user.AllowedTrdAcc));
-    memProhibedTrdAcc->SetText(AccountsShown(user.ProhibedTrdAcc));
+    memAllowedTrdAcc->SetText(SortedCommaText(user.AllowedTrdAcc));
+    memProhibedTrdAcc->SetText(SortedCommaText(user.ProhibedTrdAcc));
     if (boards_)
         boards_->Fill(nullptr);
     if (restBoards_)
@@ -672,7 +664,7 @@ void TUsersPage::UserAccountsMemoExit(TObject* sender)
             continue;
         // A list the memo still shows as the page filled it stays as the
         // file gave it (its order, repeats and blanks).
-        if (ShowsHeld(*row.memo, AccountsShown(user->*row.field)))
+        if (ShowsHeld(*row.memo, SortedCommaText(user->*row.field)))
             return;
         if (RefuseUnstorableText(row.memo->Text(), *row.memo))
             return;

@@ -756,6 +756,21 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(14, {"edtAccessToComplexInstrumentsTemplate"}),
          "clR1_Restriction_Template",
          "AccessToComplexInstruments=qual1, 1"},
+        {"the derivatives' zero-collateral classes out of their order, one twice",
+         {"[GENERAL]", "ZeroCollateralAllowedClasses=TQBR, CETS, TQBR"},
+         OnNode(16, {"memZeroCollateralAllowedClasses"}),
+         "GENERAL",
+         "ZeroCollateralAllowedClasses=TQBR, CETS, TQBR"},
+        {"the derivatives' spot classes in lower case",
+         {"[GENERAL]", "SpotClasses=tqbr,cets"},
+         OnNode(16, {"memSpotClasses"}),
+         "GENERAL",
+         "SpotClasses=tqbr,cets"},
+        {"the derivatives' reversal classes out of their order",
+         {"[GENERAL]", "ReservePerevorotGO=CETS,TQBR"},
+         OnNode(16, {"memReversePerevorotGO"}),
+         "GENERAL",
+         "ReservePerevorotGO=CETS,TQBR"},
     };
     // Where the person goes from the control, and whether the focus is
     // then known to be on the option tree: a check that passes holds it
