@@ -771,6 +771,22 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(16, {"memReversePerevorotGO"}),
          "GENERAL",
          "ReservePerevorotGO=CETS,TQBR"},
+        {"a client's main margin classes with blanks between them",
+         {"[GENERAL]", "[clC1_Margin]", "MainMarginClasses=CETS, TQBR"},
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         { return *ClientOnLeveragePage(w, "C1").memMainMarginClassesClient; },
+         "clC1_Margin",
+         "MainMarginClasses=CETS, TQBR"},
+        {"a template's main margin classes with blanks between them",
+         {"[GENERAL]", "[clT1_Margin_Template]", "MainMarginClasses=CETS, TQBR"},
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         {
+             vcl::TWinControl* memo = Named(LeverageTemplate(w, "T1"), "memMainMarginClassesTemplate");
+             EXPECT_NE(memo, nullptr);
+             return memo != nullptr ? *memo : *w.treeOptions;
+         },
+         "clT1_Margin_Template",
+         "MainMarginClasses=CETS, TQBR"},
     };
     // Where the person goes from the control, and whether the focus is
     // then known to be on the option tree: a check that passes holds it
