@@ -685,6 +685,13 @@ void NormalizeCommaList(const AnsiString& text, bool caseSensitive, bool spaced,
     output = JoinStrings(items, spaced);
 }
 
+AnsiString SortedCommaText(const AnsiString& text)
+{
+    AnsiString output;
+    NormalizeCommaList(text, true, true, output);
+    return output;
+}
+
 AnsiString SortedUniqueCommaText(const TStrings& list)
 {
     TStringListEx items;

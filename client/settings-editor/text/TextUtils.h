@@ -112,6 +112,8 @@ void SplitToStringList(vcl::TStrings& list, const AnsiString& text, const AnsiSt
 // Split at ",", blanks removed, empty items dropped, sorted and kept once
 // under the case rule, joined with ", " or ",".
 void NormalizeCommaList(const AnsiString& text, bool caseSensitive, bool spaced, AnsiString& output);
+// The same, case-sensitive and joined with ", ": a list as a memo shows it.
+AnsiString SortedCommaText(const AnsiString& text);
 AnsiString SortedUniqueCommaText(const vcl::TStrings& list);
 // Both lists end up holding the union, case ignored, each in sorted order.
 void MergeSortedStrings(vcl::TStrings& first, vcl::TStrings& second);

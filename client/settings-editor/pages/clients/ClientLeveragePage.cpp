@@ -1116,6 +1116,10 @@ void TClientLeveragePage::memMainMarginClassesClientExit(TObject*)
     TDEClientCompositeItem* entry = CurrentEntry();
     if (entry == nullptr || entry->margin == nullptr || Linked())
         return;
+    // A list the memo still shows as the page filled it stays as the file
+    // gave it (its blanks).
+    if (ShowsHeld(*memMainMarginClassesClient, entry->margin->BaseSettings().MainMarginClasses))
+        return;
     entry->margin->MutableBaseSettings().MainMarginClasses =
         NormalizeList(StringReplace(memMainMarginClassesClient->Text(), ";", ",", rfReplaceAll), false);
 }

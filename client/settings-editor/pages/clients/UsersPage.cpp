@@ -1,7 +1,7 @@
 #include "pages/clients/UsersPage.h"
 
-#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
+#include "pages/PageKeys.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -9,27 +9,27 @@
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/Searching.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/FrameSetHelpers.h"
+#include "frames/PanelChecks.h"
+#include "frames/RowAdders.h"
 #include "frames/classes/ClassInstrumentFrames.h"
 #include "frames/classes/ClassListFrames.h"
 #include "frames/commission/CommissionByClassFrames.h"
-#include "frames/EnumeratedColumnFrames.h"
-#include "frames/FrameSetHelpers.h"
 #include "frames/lists/TagFrames.h"
+#include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
+#include "host/HostServices.h"
 #include "model/CodeLists.h"
 #include "model/CodeValidators.h"
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
-#include "text/TextUtils.h"
-#include "pages/PageMount.h"
-#include "pages/clients/ClientSubstPage.h"
-#include "pages/PageFrames.h"
-#include "frames/RowAdders.h"
-#include "frames/PanelChecks.h"
 #include "pages/CommissionTypeGrid.h"
+#include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
-#include "host/HostServices.h"
-#include "grids/GridEditing.h"
+#include "pages/clients/ClientSubstPage.h"
+#include "text/TextUtils.h"
 
 #define PAGE_CLASS TUsersPage
 #define PAGE_ROWS "pages/clients/UsersPage.def"
@@ -104,7 +104,8 @@ public:
                       grid.SetEditorMode(false);
                       SetDataRows(grid, count);
                       grid.SetCells(0, 0, Text(count > 0 ? TextId::TitleClass : TextId::NoClasses));
-                      grid.SetCells(1, 0, Text(count > 0 ? TextId::PeopleTitleSettleCode : TextId::PeopleNoSettleCodes));
+                      grid.SetCells(1, 0,
+                                    Text(count > 0 ? TextId::PeopleTitleSettleCode : TextId::PeopleNoSettleCodes));
                       int row = count > 0 ? 1 : 0;
                       for (int i = 0; i < count; ++i)
                       {
@@ -129,8 +130,7 @@ private:
     {
         TOwnedList<TAllowedSecurity>* list = List();
         const int row = frame_.strGrdBoardList->Row();
-        if (list == nullptr || !HasDataRows(*frame_.strGrdBoardList) || row < 1 ||
-            row > static_cast<int>(list->size()))
+        if (list == nullptr || !HasDataRows(*frame_.strGrdBoardList) || row < 1 || row > static_cast<int>(list->size()))
             return nullptr;
         return (*list)[row - 1].get();
     }
@@ -244,8 +244,9 @@ private:
             return;
         TAllowedSecurity* item = Current();
         const auto before = list->size();
-        list->erase(std::remove_if(list->begin(), list->end(), [](const auto& s) { return Trim(s->classCode).empty(); }),
-                    list->end());
+        list->erase(
+            std::remove_if(list->begin(), list->end(), [](const auto& s) { return Trim(s->classCode).empty(); }),
+            list->end());
         if (list->size() != before)
             item = nullptr;
         Fill(item);
@@ -407,15 +408,25 @@ void TUsersPage::strGrdUserListSelectCell(TObject*, int, int row, bool&)
 void TUsersPage::ShowRow(int row)
 {
     const bool user = row > 0 && row <= static_cast<int>(model_->Users.size());
-    TWinControl* const controls[] = {cBoxUserIgnoreNegDealCheck, cBoxUserIgnoreTransferCheck,
-                                     cBoxUserIgnoreSubClientOutTransferCheck, cBoxUserIgnoreCheckTimeRestrict,
-                                     edtLimitPrefix, memAllowedTrdAcc, memProhibedTrdAcc, gBoxUsersMoreComis,
-                                     edtUsersOrderMaxValue, edtUsersOrderMaxValueCurr};
+    TWinControl* const controls[] = {cBoxUserIgnoreNegDealCheck,
+                                     cBoxUserIgnoreTransferCheck,
+                                     cBoxUserIgnoreSubClientOutTransferCheck,
+                                     cBoxUserIgnoreCheckTimeRestrict,
+                                     edtLimitPrefix,
+                                     memAllowedTrdAcc,
+                                     memProhibedTrdAcc,
+                                     gBoxUsersMoreComis,
+                                     edtUsersOrderMaxValue,
+                                     edtUsersOrderMaxValueCurr};
     for (TWinControl* control : controls)
         control->SetEnabled(user);
     pnlVoiceCommByClasses->SetEnabled(user);
-    TGridFrame* const frames[] = {frmUBL, frmUBLRest, frmUserPreTrade, frmUserFloodControlOrders,
-                                  frmUserFloodControlOnClients, frmUserFloodControlByInstrument,
+    TGridFrame* const frames[] = {frmUBL,
+                                  frmUBLRest,
+                                  frmUserPreTrade,
+                                  frmUserFloodControlOrders,
+                                  frmUserFloodControlOnClients,
+                                  frmUserFloodControlByInstrument,
                                   frmClassesWithoutOrderCheck};
     for (TGridFrame* frame : frames)
         if (frame != nullptr)
@@ -481,11 +492,8 @@ void TUsersPage::ShowUser(TUserDE& user)
     edtUsersOrderMaxValue->SetText(orderMax ? FloatToStr(user.OrderMaxValue) : AnsiString());
     edtUsersOrderMaxValueCurr->SetText(orderMax ? user.OrderMaxValueCurrency.str() : AnsiString());
     edtLimitPrefix->SetText(user.LimitPrefix.str());
-    AnsiString shown;
-    NormalizeCommaList(user.AllowedTrdAcc, true, true, shown);
-    memAllowedTrdAcc->SetText(shown);
-    NormalizeCommaList(user.ProhibedTrdAcc, true, true, shown);
-    memProhibedTrdAcc->SetText(shown);
+    memAllowedTrdAcc->SetText(SortedCommaText(user.AllowedTrdAcc));
+    memProhibedTrdAcc->SetText(SortedCommaText(user.ProhibedTrdAcc));
     if (boards_)
         boards_->Fill(nullptr);
     if (restBoards_)
@@ -654,6 +662,10 @@ void TUsersPage::UserAccountsMemoExit(TObject* sender)
     {
         if (row.memo != sender)
             continue;
+        // A list the memo still shows as the page filled it stays as the
+        // file gave it (its order, repeats and blanks).
+        if (ShowsHeld(*row.memo, SortedCommaText(user->*row.field)))
+            return;
         if (RefuseUnstorableText(row.memo->Text(), *row.memo))
             return;
         NormalizeCommaList(row.memo->Text(), true, false, user->*row.field);

@@ -1,7 +1,7 @@
 #include "pages/securities/ClassesPage.h"
 
-#include "pages/PageGrids.h"
 #include "pages/PageFrames.h"
+#include "pages/PageGrids.h"
 
 #include <algorithm>
 #include <set>
@@ -259,6 +259,10 @@ void TClassesPage::ClassMemoExit(TObject* sender)
     {
         if (memo->Name() != row.memo)
             continue;
+        // A text the memo still shows as the page filled it stays as the
+        // file gave it (its own blanks and spelling), unchecked.
+        if (row.form == TMemoForm::Text && ShowsHeld(*memo, NormalizeList(model_->*row.text, true)))
+            return;
         if (RefuseUnstorableText(memo->Text(), *memo))
             return;
         if (row.form == TMemoForm::Text)
@@ -282,7 +286,7 @@ void TClassesPage::cBoxSkipOnDefaultSettleCodeClick(TObject*)
 // panel.
 void TClassesPage::memSkipOnDefaultSettleCodeClassesExit(TObject* sender)
 {
-    if (model_ == nullptr)
+    if (model_ == nullptr || ShowsHeld(*memSkipOnDefaultSettleCodeClasses, model_->SkipOnDefaultSettleCodeClasses))
         return;
     if (sender == memSkipOnDefaultSettleCodeClasses &&
         RefuseUnstorableText(memSkipOnDefaultSettleCodeClasses->Text(), *memSkipOnDefaultSettleCodeClasses))
@@ -301,6 +305,8 @@ void TClassesPage::pnlStopOrdersCalcLimitClassesFilterExit(TObject*)
         model_->StopOrdersCalcLimitClassesFilter = "<ALL>";
         return;
     }
+    if (ShowsHeld(*memStopOrdersCalcLimitClassesFilter, model_->StopOrdersCalcLimitClassesFilter))
+        return;
     if (RefuseUnstorableText(memStopOrdersCalcLimitClassesFilter->Text(), *memStopOrdersCalcLimitClassesFilter))
         return;
     model_->StopOrdersCalcLimitClassesFilter = NormalizeList(memStopOrdersCalcLimitClassesFilter->Text(), true);

@@ -54,13 +54,6 @@ const TSwitchRow kSwitches[] = {
 
 constexpr int kFirmCodeLength = 12;
 
-AnsiString NormalizedShown(const AnsiString& text)
-{
-    AnsiString shown;
-    NormalizeCommaList(text, true, true, shown);
-    return shown;
-}
-
 // Whether the text is an integer the days field can hold: digits only.
 bool ReadDays(const AnsiString& text, int& days)
 {
@@ -155,9 +148,9 @@ void TDerivativesPage::FillDerivativesPage(const TFutFirmEntry* firm)
     }
     cBoxPortfolioValueModePlus->SetChecked((model_->PortfolioValueMode & 1) != 0);
     cBoxPortfolioValueModeMinus->SetChecked((model_->PortfolioValueMode & 2) != 0);
-    memZeroCollateralAllowedClasses->SetText(NormalizedShown(model_->ZeroCollateralAllowedClasses));
-    memSpotClasses->SetText(NormalizedShown(model_->SpotClasses));
-    memReversePerevorotGO->SetText(NormalizedShown(model_->ReservePerevorotGO));
+    memZeroCollateralAllowedClasses->SetText(SortedCommaText(model_->ZeroCollateralAllowedClasses));
+    memSpotClasses->SetText(SortedCommaText(model_->SpotClasses));
+    memReversePerevorotGO->SetText(SortedCommaText(model_->ReservePerevorotGO));
     ShowOptionalTime(*rGrpClearingTimeAuto, *rGrpClearingTimeSchedule, *edtClearingTime, model_->ClearingTime);
     ShowOptionalTime(*rGrpPromClearingTimeAuto, *rGrpPromClearingTimeSchedule, *edtPromClearingTime,
                      model_->PromClearingTime);
@@ -221,12 +214,16 @@ void TDerivativesPage::ClassListMemoExit(TObject* sender)
     auto* memo = dynamic_cast<TMemo*>(sender);
     if (memo == nullptr || model_ == nullptr)
         return;
-    if (RefuseUnstorableText(memo->Text(), *memo))
-        return;
     AnsiString TOptDealer::*field = memo == memZeroCollateralAllowedClasses ? &TOptDealer::ZeroCollateralAllowedClasses
                                     : memo == memSpotClasses                ? &TOptDealer::SpotClasses
                                                                             : &TOptDealer::ReservePerevorotGO;
-    model_->*field = NormalizedShown(memo->Text());
+    // A list the memo still shows as the page filled it stays as the file
+    // gave it (its order, repeats, blanks and case).
+    if (ShowsHeld(*memo, SortedCommaText(model_->*field)))
+        return;
+    if (RefuseUnstorableText(memo->Text(), *memo))
+        return;
+    model_->*field = SortedCommaText(memo->Text());
 }
 
 // ------------------------------------------------------- days to expiry

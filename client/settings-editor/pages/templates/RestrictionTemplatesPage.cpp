@@ -10,32 +10,32 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/Searching.h"
 #include "dialogs/SmallDialogs.h"
-#include "frames/classes/ClassInstrumentFrames.h"
-#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/Instances.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/ListMemoHelpers.h"
+#include "frames/classes/ClassInstrumentFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/restrictions/MaxSettleDateByAssetType.h"
 #include "frames/restrictions/RestrictionFrames.h"
+#include "grids/EditorWindow.h"
+#include "grids/GridEditing.h"
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
+#include "grids/OptionControls.h"
+#include "host/HostServices.h"
 #include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
-#include "text/TextUtils.h"
-#include "pages/PageMount.h"
-#include "pages/VolumePageKeys.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/templates/TemplatesPage.h"
 #include "resources/Texts.h"
-#include "grids/EditorWindow.h"
-#include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
-#include "grids/GridEditing.h"
-#include "frames/ListMemoHelpers.h"
-#include "grids/OptionControls.h"
+#include "text/TextUtils.h"
 
 #define PAGE_CLASS TRestrictionTemplatesPage
 #define PAGE_ROWS "pages/templates/RestrictionTemplatesPage.def"
@@ -706,7 +706,8 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
     {
         EnableWhole(*frmTemplateMaxSettleDateByAssetType, usable(*frmTemplateMaxSettleDateByAssetType));
         if (selected)
-            frmTemplateMaxSettleDateByAssetType->SetDataAndRefill(&r->MaxSettleDateByAssetType_, false, WindowNode(TRestrictionTemplatesPage::kNode));
+            frmTemplateMaxSettleDateByAssetType->SetDataAndRefill(&r->MaxSettleDateByAssetType_, false,
+                                                                  WindowNode(TRestrictionTemplatesPage::kNode));
         else
             frmTemplateMaxSettleDateByAssetType->ClearForm(false);
     }
@@ -976,6 +977,10 @@ void TRestrictionTemplatesPage::edtAccessToComplexInstrumentsTemplateExit(TObjec
     if (r == nullptr || filling_)
         return;
     TEdit& edit = *edtAccessToComplexInstrumentsTemplate;
+    // The groups the edit still shows as the file gave them stay so (their
+    // order, repeats and case), unchecked.
+    if (ShowsHeld(edit, r->AccessToComplexInstruments))
+        return;
     const AnsiString text = UpperCase(StringReplace(edit.Text(), ";", ",", rfReplaceAll));
     TStringList items;
     SetupStrings(items, TStringsRule::Sorted);

@@ -17,6 +17,7 @@
 #include "pages/VolumePageKeys.h"
 #include "pages/templates/TemplatesPage.h"
 #include "text/DealerEditorUtils.h"
+#include "grids/OptionControls.h"
 
 #define PAGE_CLASS TTemplatesOtherPage
 #define PAGE_ROWS "pages/templates/TemplatesOtherPage.def"
@@ -226,9 +227,13 @@ void TTemplatesOtherPage::WriteSetsBack()
 
 void TTemplatesOtherPage::memMainMarginClassesTemplateExit(TObject*)
 {
-    if (TDEClientMargin* m = EditedMargin())
-        m->MutableBaseSettings().MainMarginClasses =
-            NormalizeList(StringReplace(memMainMarginClassesTemplate->Text(), ";", ",", rfReplaceAll), false);
+    TDEClientMargin* m = EditedMargin();
+    // A list the memo still shows as the page filled it stays as the file
+    // gave it (its blanks).
+    if (m == nullptr || ShowsHeld(*memMainMarginClassesTemplate, m->BaseSettings().MainMarginClasses))
+        return;
+    m->MutableBaseSettings().MainMarginClasses =
+        NormalizeList(StringReplace(memMainMarginClassesTemplate->Text(), ";", ",", rfReplaceAll), false);
 }
 
 void TTemplatesOtherPage::memMainMarginClassesTemplateKeyPress(TObject*, char& key)

@@ -35,6 +35,13 @@ namespace
 class FileValuesKept : public VolumePagesTest
 {
 protected:
+    void SetUp() override
+    {
+        VolumePagesTest::SetUp();
+        // The user of the users page's rows ([u7]).
+        host->users.push_back(UserInfo(7, "Ivan", "I", "Petrov"));
+    }
+
     // The section's lines of the stored file, each between "|".
     std::string StoredSection(const std::string& section)
     {
@@ -754,6 +761,77 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
          OnNode(TCvalInvestorsPage::kNode, {"strGrdClientsCval"}),
          "ClientCval",
          "C2=-1"},
+        {"the main margin classes with a class twice, out of their order",
+         {"[GENERAL]", "MainMarginClasses=TQBR,CETS,TQBR"},
+         OnNode(TClassesPage::kNode, {"memMainMarginClasses"}),
+         "GENERAL",
+         "MainMarginClasses=TQBR,CETS,TQBR"},
+        {"the open-rate classes in lower case",
+         {"[GENERAL]", "UseOpenFXRateClasses=tqbr,cets"},
+         OnNode(TClassesPage::kNode, {"memUseOpenFXRateClasses"}),
+         "GENERAL",
+         "UseOpenFXRateClasses=tqbr,cets"},
+        {"the classes skipped on the default settle code with a class twice",
+         {"[GENERAL]", "SkipOnDefaultSettleCode=1", "SkipOnDefaultSettleCodeClasses=TQBR,CETS,TQBR"},
+         OnNode(TClassesPage::kNode, {"memSkipOnDefaultSettleCodeClasses"}),
+         "GENERAL",
+         "SkipOnDefaultSettleCodeClasses=TQBR,CETS,TQBR"},
+        {"the stop orders' limit classes with a class twice",
+         {"[GENERAL]", "StopOrdersCalcLimitClassesFilter=TQBR,CETS,TQBR"},
+         OnNode(TClassesPage::kNode, {"pnlStopOrdersCalcLimitClassesFilter", "memStopOrdersCalcLimitClassesFilter"}),
+         "GENERAL",
+         "StopOrdersCalcLimitClassesFilter=TQBR,CETS,TQBR"},
+        {"a user's closed accounts out of their order, one twice",
+         {"[GENERAL]", "CheckUser=1", "[u7]", "ProhibedTrdAcc=L02, L01, L02"},
+         OnNode(5, {"memProhibedTrdAcc"}),
+         "u7",
+         "ProhibedTrdAcc=L02, L01, L02"},
+        {"a user's allowed accounts in lower case, out of their order",
+         {"[GENERAL]", "CheckUser=1", "[u7]", "AllowedTrdAcc=l02,l01"},
+         OnNode(5, {"memAllowedTrdAcc"}),
+         "u7",
+         "AllowedTrdAcc=l02,l01"},
+        {"a restriction template's complex-instrument groups out of their order, one twice",
+         {"[GENERAL]", "[clR1_Restriction_Template]", "Clients=C5", "AccessToComplexInstruments=2,1,2"},
+         OnNode(14, {"edtAccessToComplexInstrumentsTemplate"}),
+         "clR1_Restriction_Template",
+         "AccessToComplexInstruments=2,1,2"},
+        {"a restriction template's complex-instrument groups in lower case",
+         {"[GENERAL]", "[clR1_Restriction_Template]", "Clients=C5", "AccessToComplexInstruments=qual1, 1"},
+         OnNode(14, {"edtAccessToComplexInstrumentsTemplate"}),
+         "clR1_Restriction_Template",
+         "AccessToComplexInstruments=qual1, 1"},
+        {"the derivatives' zero-collateral classes out of their order, one twice",
+         {"[GENERAL]", "ZeroCollateralAllowedClasses=TQBR, CETS, TQBR"},
+         OnNode(16, {"memZeroCollateralAllowedClasses"}),
+         "GENERAL",
+         "ZeroCollateralAllowedClasses=TQBR, CETS, TQBR"},
+        {"the derivatives' spot classes in lower case",
+         {"[GENERAL]", "SpotClasses=tqbr,cets"},
+         OnNode(16, {"memSpotClasses"}),
+         "GENERAL",
+         "SpotClasses=tqbr,cets"},
+        {"the derivatives' reversal classes out of their order",
+         {"[GENERAL]", "ReservePerevorotGO=CETS,TQBR"},
+         OnNode(16, {"memReversePerevorotGO"}),
+         "GENERAL",
+         "ReservePerevorotGO=CETS,TQBR"},
+        {"a client's main margin classes with blanks between them",
+         {"[GENERAL]", "[clC1_Margin]", "MainMarginClasses=CETS, TQBR"},
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         { return *ClientOnLeveragePage(w, "C1").memMainMarginClassesClient; },
+         "clC1_Margin",
+         "MainMarginClasses=CETS, TQBR"},
+        {"a template's main margin classes with blanks between them",
+         {"[GENERAL]", "[clT1_Margin_Template]", "MainMarginClasses=CETS, TQBR"},
+         [](TformDealerEditor& w) -> vcl::TWinControl&
+         {
+             vcl::TWinControl* memo = Named(LeverageTemplate(w, "T1"), "memMainMarginClassesTemplate");
+             EXPECT_NE(memo, nullptr);
+             return memo != nullptr ? *memo : *w.treeOptions;
+         },
+         "clT1_Margin_Template",
+         "MainMarginClasses=CETS, TQBR"},
     };
     // Where the person goes from the control, and whether the focus is
     // then known to be on the option tree: a check that passes holds it

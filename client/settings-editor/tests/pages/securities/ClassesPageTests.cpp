@@ -185,8 +185,13 @@ TEST_F(ClassesPageTest, TheSpecialModeBoxStoresItsFlagAndEnablesItsMemo)
     ClickOn(*classes->cBoxSkipOnDefaultSettleCode);
     EXPECT_TRUE(model->SkipOnDefaultSettleCode);
     ASSERT_TRUE(classes->memSkipOnDefaultSettleCodeClasses->Enabled());
+    // Passed through, the list stays as it was given; changed, it is
+    // stored normalised.
     Leave(*classes->memSkipOnDefaultSettleCodeClasses);
-    EXPECT_EQ(model->SkipOnDefaultSettleCodeClasses, "B, A");
+    EXPECT_EQ(model->SkipOnDefaultSettleCodeClasses, "B,A");
+    classes->memSkipOnDefaultSettleCodeClasses->SetText("B,A C");
+    Leave(*classes->memSkipOnDefaultSettleCodeClasses);
+    EXPECT_EQ(model->SkipOnDefaultSettleCodeClasses, "B, A, C");
 }
 
 TEST_F(ClassesPageTest, ShortSaleClassesAreEditedInTheirPairList)
