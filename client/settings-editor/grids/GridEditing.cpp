@@ -774,15 +774,6 @@ void ComboChangeToGridCell(TStringGrid& grid, TComboBox& combo)
     combo.Hide();
 }
 
-void ComboExitToGridCell(TStringGrid& grid, TComboBox& combo)
-{
-    grid.SetCells(grid.Col(), grid.Row(), combo.Text());
-    combo.Hide();
-    if (grid.CanFocus())
-        grid.SetFocus();
-    grid.BringToFront();
-}
-
 void GridComboKeyDown(TStringGrid& grid, TComboBox& combo, WORD& key)
 {
     if ((key != VK_LEFT && key != VK_UP && key != VK_RIGHT && key != VK_DOWN) || combo.DroppedDown())

@@ -126,7 +126,6 @@ void SetGridPriceTypeCombo(TStringGrid& grid, vcl::TComboBox& combo, int col, in
 void ShowOpenCloseComboAtGridCell(TStringGrid& grid, vcl::TComboBox& combo, int col, int row);
 void HideGridCombos(TStringGrid& grid);
 void ComboChangeToGridCell(TStringGrid& grid, vcl::TComboBox& combo);
-void ComboExitToGridCell(TStringGrid& grid, vcl::TComboBox& combo);
 void GridComboKeyDown(TStringGrid& grid, vcl::TComboBox& combo, WORD& key);
 void GridComboKeyPress(vcl::TComboBox& combo, char& key);
 

@@ -3,6 +3,7 @@
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <map>
+#include <vector>
 #include <set>
 
 #include "dialogs/Dialogs.h"
@@ -208,14 +209,17 @@ void TCvalInvestorsPage::pnlClientsCvalExit(TObject*)
     // A code the grid shows as the page filled it keeps the value the file
     // gave (a fraction, 0 or -1 among them): the n-th row of a code takes
     // the n-th exception of that code the settings hold.
-    std::map<AnsiString, int> shown;
+    // One pass over the settings: a library can hold many investors.
+    std::map<AnsiString, std::vector<const TClientValue*>> exceptions;
+    for (const auto& record : model_->ClientCvalSection)
+        if (IsException(*record))
+            exceptions[record->code.str()].push_back(record.get());
+    std::map<AnsiString, std::size_t> taken;
     const auto held = [&](const AnsiString& code) -> const TClientValue*
     {
-        int skip = shown[code]++;
-        for (const auto& record : model_->ClientCvalSection)
-            if (IsException(*record) && record->code.str() == code && skip-- == 0)
-                return record.get();
-        return nullptr;
+        const auto found = exceptions.find(code);
+        const std::size_t n = taken[code]++;
+        return found != exceptions.end() && n < found->second.size() ? found->second[n] : nullptr;
     };
     TOwnedList<TClientValue> records;
     for (int r = 1; grid.FixedRows() > 0 && r < grid.RowCount(); ++r)

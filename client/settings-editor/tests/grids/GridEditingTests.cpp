@@ -438,11 +438,6 @@ TEST_F(GridEditingTest, AComboOverACellTakesItsPlaceAndArrowsLeaveIt)
     EXPECT_EQ(key, 0);
     EXPECT_FALSE(combo->Visible());
     EXPECT_EQ(grid->Row(), 2);
-    combo->Show();
-    combo->SetItemIndex(1);
-    ComboExitToGridCell(*grid, *combo);
-    EXPECT_EQ(grid->Cells(1, 2), "CLOSE");
-    EXPECT_FALSE(combo->Visible());
 }
 
 TEST_F(GridEditingTest, AFormFitsItsVisibleControlsAndLabelsTheirCaptions)
