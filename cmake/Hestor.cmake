@@ -48,52 +48,22 @@ function(hestor_warnings target)
         $<$<COMPILE_LANGUAGE:C>:${HESTOR_WARNINGS}>)
 endfunction()
 
-# hestor_add_gtest(name SOURCES ... LIBS ... [LABELS ...] [PROPERTIES ...]
-#                  [OPTIMISED | OPTIMISED_SOURCES ...])
+# hestor_add_gtest(name SOURCES ... LIBS ... [LABELS ...] [PROPERTIES ...])
 # One GoogleTest program; every TEST becomes its own CTest case so ctest
-# can run them in parallel. OPTIMISED: the program's own sources keep the
-# build's flags (see below); OPTIMISED_SOURCES: only the sources named.
-# A program whose sources compile header-only code that ships (templates
-# and inline code of a library's headers, instantiated in the test's own
-# units) keeps the build's flags for those sources, so that the code is
-# tested as it ships: optimised, and with the scopes of its locals checked.
+# can run them in parallel.
+# A test program compiles with its build's own flags, as the libraries it
+# tests do: the templates and inline code of the libraries' headers that a
+# test instantiates are the code that ships, and the linker keeps one copy
+# of each such function for the whole program, the library's calls
+# included. A test unit built otherwise (unoptimised, say) could hand the
+# library its own copy, and the code that ships would go untested.
 function(hestor_add_gtest name)
     if(HESTOR_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(T "OPTIMISED" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;PROPERTIES;OPTIMISED_SOURCES" ${ARGN})
+    cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     hestor_warnings(${name})
-    # A test program's own sources (tables, fixtures and expectations) are
-    # not optimised: they compile in a third to a half of the time (the
-    # checking builds' instrumentation of the large test bodies costs most
-    # when optimised), and the code under test keeps its build's flags in its
-    # own libraries. Scopes of the test bodies' own locals are not checked,
-    # for the same reason: the faults the sanitizers are there for are the
-    # code's.
-    if(NOT T_OPTIMISED)
-        target_compile_options(${name} PRIVATE -O0)
-        if(HESTOR_SANITIZE)
-            target_compile_options(${name} PRIVATE -fno-sanitize-address-use-after-scope)
-        endif()
-        # The named sources get the build's own optimisation (its last -O)
-        # and the scope checks back; a source's options come after the
-        # target's, so they win. In another program that compiles the same
-        # source they restate that program's defaults.
-        if(T_OPTIMISED_SOURCES)
-            string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-            string(REGEX MATCHALL "-O[0-9sgz]*" build_levels "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
-            set(build_level -O0)
-            if(build_levels)
-                list(GET build_levels -1 build_level)
-            endif()
-            set(kept ${build_level})
-            if(HESTOR_SANITIZE)
-                list(APPEND kept -fsanitize-address-use-after-scope)
-            endif()
-            set_property(SOURCE ${T_OPTIMISED_SOURCES} APPEND PROPERTY COMPILE_OPTIONS ${kept})
-        endif()
-    endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     if(NOT T_WORKING_DIRECTORY)

@@ -28,8 +28,6 @@ WIN_BUILD=${WIN_BUILD_DIR:-$ROOT/build/windows}
 # run ends.
 STAGES_FILE=$(mktemp)
 RUN_START=$EPOCHREALTIME
-# The run's start as a file time, for the check of driver logs at the end.
-RUN_STAMP=$(mktemp)
 
 # CHILDREN_CPU: the user and system time of the finished children of this
 # shell (and of theirs), in hundredths of a second. The builtin runs in this
@@ -83,11 +81,17 @@ stage_table() {
             "$([[ $rc -eq 0 ]] && echo ok || echo "exit $rc")"
     done <"$STAGES_FILE"
     printf '%-44s %9s\n' total "$(clock "$total")"
-    rm -f "$STAGES_FILE" "$RUN_STAMP"
+    rm -f "$STAGES_FILE"
+    bash "$ROOT/scripts/driver-logs.sh" clean
 }
 trap stage_table EXIT
 
 stage "install" bash "$ROOT/scripts/install-deps.sh"
+
+# The driver logs of this run's own processes go to a folder of the run's
+# (driver-logs.sh), checked at the end; made once the driver is installed,
+# from its list.
+eval "$(bash "$ROOT/scripts/driver-logs.sh" start)"
 
 # Objects compiled once are reused by later runs from any clone of the
 # project: the keys ignore the clone's folder.
@@ -185,13 +189,7 @@ cat "$RELEASE_LOG"
 rm -f "$RELEASE_LOG"
 [[ $lane_rc -eq 0 ]] || status=1
 
-# Debian's odbcinst.ini turns the PostgreSQL driver's communication log on;
-# every connection string the project writes turns it off again. A log file
-# the run left in /tmp names the program whose connection string does not.
-driver_logs=$(find /tmp -maxdepth 1 -name 'psqlodbc_*' -newer "$RUN_STAMP" 2>/dev/null | sort)
-if [[ -n $driver_logs ]]; then
-    echo "FAIL: the run left PostgreSQL driver logs (a connection string without CommLog=0):"
-    echo "$driver_logs"
-    status=1
-fi
+# No process of this run may have logged through the PostgreSQL driver:
+# such a log holds a connection string and its password.
+bash "$ROOT/scripts/driver-logs.sh" check || status=1
 exit $status
