@@ -3,6 +3,7 @@
 // filled it with, and a page's fill changes nothing in the settings. Each
 // case opens a library, walks the pages as a person would, accepts, and
 // reads the line back from the stored file.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,19 +43,56 @@ protected:
         host->users.push_back(UserInfo(7, "Ivan", "I", "Petrov"));
     }
 
-    // The section's lines of the stored file, each between "|".
-    std::string StoredSection(const std::string& section)
+    // Whether the stored file gives the line's key, in its section, exactly
+    // once and with the line's value. The stored text is read here line by
+    // line, as the server reads it (names of sections and keys in any ASCII
+    // case, blanks around them and the value dropped), not through the
+    // editor's own reader: a key written twice, or in a section of the same
+    // name twice, fails, and so does a value that only holds the line's.
+    ::testing::AssertionResult StoredOnce(const std::string& section, const std::string& line)
     {
-        TMemIniFileEx file("");
-        vcl::TStringList lines;
-        lines.SetText(host->saved["W1"]);
-        file.ParseLines(lines);
-        vcl::TStringList values;
-        file.ReadSectionValues(section, values);
-        std::string text = "|";
-        for (int i = 0; i < values.Count(); ++i)
-            text += values.Strings(i) + "|";
-        return text;
+        const auto trim = [](std::string t)
+        {
+            const auto first = t.find_first_not_of(" \t\r");
+            if (first == std::string::npos)
+                return std::string();
+            return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
+        };
+        const auto sameName = [](const std::string& a, const std::string& b)
+        {
+            return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                                      [](char x, char y)
+                                                      {
+                                                          const auto lower = [](char c)
+                                                          { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+                                                          return lower(x) == lower(y);
+                                                      });
+        };
+        const std::string key = trim(line.substr(0, line.find('=')));
+        const std::string value = trim(line.substr(line.find('=') + 1));
+        std::vector<std::string> found;
+        bool inSection = false;
+        const std::string& text = host->saved["W1"];
+        for (std::size_t start = 0; start < text.size();)
+        {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string stored = trim(text.substr(start, end - start));
+            start = end + 1;
+            if (!stored.empty() && stored.front() == '[' && stored.find(']') != std::string::npos)
+                inSection = sameName(trim(stored.substr(1, stored.find(']') - 1)), section);
+            else if (inSection && stored.find('=') != std::string::npos &&
+                     sameName(trim(stored.substr(0, stored.find('='))), key))
+                found.push_back(stored);
+        }
+        if (found.size() == 1 && trim(found.front().substr(found.front().find('=') + 1)) == value)
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        failure << "[" << section << "] " << key << " stored " << found.size() << " times, not once as " << line << ":";
+        for (const std::string& f : found)
+            failure << " |" << f << "|";
+        return failure;
     }
 
     static TClientLeveragePage& ClientOnLeveragePage(TformDealerEditor& w, const char* code)
@@ -873,8 +911,7 @@ TEST_F(FileValuesKept, AnExitCheckRefusesNoValueThePersonOnlyPassesThrough)
                     }
                 }));
             EXPECT_EQ(Messages(), std::vector<std::string>{}) << "shown: " << shown;
-            EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
-                << StoredSection(c.section);
+            EXPECT_TRUE(StoredOnce(c.section, c.line));
         }
     }
 }
@@ -995,8 +1032,7 @@ TEST_F(FileValuesKept, APageFilledChangesNothingThePersonDidNotChange)
         Library(c.library);
         EXPECT_TRUE(Session(c.walk));
         EXPECT_EQ(Messages(), std::vector<std::string>{});
-        EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
-            << StoredSection(c.section);
+        EXPECT_TRUE(StoredOnce(c.section, c.line));
     }
 }
 
@@ -1132,11 +1168,42 @@ TEST_F(FileValuesKept, TheMarginSecuritiesDialogChangesNothingThePersonDidNotCha
                 }));
             EXPECT_EQ(Messages(), std::vector<std::string>{});
             if (save && c.change)
-                EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
-                    << StoredSection(c.section);
+                EXPECT_TRUE(StoredOnce(c.section, c.line));
             else
                 EXPECT_EQ(host->saved["W1"], untouched);
         }
+    }
+}
+
+// The tables above stand on this check: a stored file that gives the key
+// twice, in another section only, or with a value that merely holds the
+// expected one, is no file that kept the line.
+TEST_F(FileValuesKept, TheStoredLineIsFoundOnlyWhereTheServerReadsItOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"once", "[GENERAL]\n[clC1_Margin]\nMinDiscRateLong=-1\n", true},
+        {"once, other spellings of the names", "[CLC1_MARGIN]\r\n mindiscratelong = -1 \r\n", true},
+        {"twice with one value", "[clC1_Margin]\nMinDiscRateLong=-1\nMinDiscRateLong=-1\n", false},
+        {"twice, the first otherwise", "[clC1_Margin]\nMinDiscRateLong=0\nMinDiscRateLong=-1\n", false},
+        {"twice in two cases", "[clC1_Margin]\nMinDiscRateLong=-1\nMINDISCRATELONG=-1\n", false},
+        {"in the section given twice",
+         "[clC1_Margin]\nMinDiscRateLong=-1\n[clC2_Margin]\n[clC1_Margin]\nMinDiscRateLong=-1\n", false},
+        {"inside a longer value", "[clC1_Margin]\nMinDiscRateLong=-1.5\n", false},
+        {"under a longer key", "[clC1_Margin]\nXMinDiscRateLong=-1\n", false},
+        {"in another section", "[clC2_Margin]\nMinDiscRateLong=-1\n", false},
+        {"not at all", "[clC1_Margin]\nMinDiscRateShort=-1\n", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host->saved["W1"] = c.stored;
+        EXPECT_EQ(bool(StoredOnce("clC1_Margin", "MinDiscRateLong=-1")), c.kept);
     }
 }
 
