@@ -356,9 +356,10 @@ extern "C"
             return;
         try
         {
-            auto message = std::make_unique<CMsgDiagRecord>(CMsgDiagRecord::MakeInfo(1));
-            message->AddParam(static_cast<const char*>(ThreadState().buffer));
-            writer->Post(std::move(message));
+            // The writer copies the line: the thread's buffer is its own
+            // again for the next record.
+            const char* const line = ThreadState().buffer;
+            writer->PostLine(line, ::strnlen(line, kRecordBufferSize));
         }
         catch (const std::exception& e)
         {
