@@ -10,6 +10,26 @@
 namespace ravek
 {
 
+namespace
+{
+
+constexpr std::size_t kPrefetchBytes = 192;
+
+// Asks for the cache line as its owner, as a write would, without waiting:
+// the worker read the reused block last, and a plain prefetch would bring
+// the line in shared with it. A processor without the instruction takes it
+// as a no-op.
+void PrefetchForWriting(const unsigned char* address)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchw %0" : : "m"(*address));
+#else
+    __builtin_prefetch(address, 1);
+#endif
+}
+
+} // namespace
+
 RecordQueue::RecordQueue()
 {
     oldest_ = head_ = tail_ = NewBlock(kBlockBytes);
@@ -72,34 +92,56 @@ unsigned char* RecordQueue::Reserve(std::size_t size)
     return next->bytes();
 }
 
-void RecordQueue::PushLine(const char* text, std::size_t length)
+RecordQueue::LineRoom RecordQueue::ReserveLine(std::size_t length)
 {
-    // A line past what a header counts cannot come from a record; it is
-    // taken in pieces of that size, one after the other, so none is cut.
-    constexpr std::size_t kMaxPiece = UINT32_MAX;
-    do
-    {
-        const std::size_t piece = std::min(length, kMaxPiece);
-        unsigned char* entry = Reserve(EntrySize(piece));
-        const EntryHeader header{static_cast<std::uint32_t>(piece), 0};
-        std::memcpy(entry, &header, sizeof header);
-        if (piece > 0)
-            std::memcpy(entry + sizeof header, text, piece);
-        tail_->used += EntrySize(piece);
-        text += piece;
-        length -= piece;
-    } while (length > 0);
+    unsigned char* entry = Reserve(EntrySize(length));
+    auto* header = new (entry) EntryHeader{length, kReserved};
+    tail_->used += EntrySize(length);
+    // The next line goes right after this one: its first bytes are made
+    // this processor's now, while the record is composed, rather than when
+    // it is copied, where the poster's next locked instruction would wait
+    // for them. The worker reads no entry past this one before it is filled.
+    const std::size_t ahead = std::min(tail_->capacity - tail_->used, kPrefetchBytes);
+    for (std::size_t line = 0; line < ahead; line += 64)
+        PrefetchForWriting(tail_->bytes() + tail_->used + line);
+    return {header, entry + sizeof(EntryHeader)};
+}
+
+void RecordQueue::Fill(const LineRoom& room, const char* text)
+{
+    if (room.header->length > 0)
+        std::memcpy(room.bytes, text, room.header->length);
+    std::atomic_ref<std::uint32_t>(room.header->state).store(kLine, std::memory_order_release);
 }
 
 void RecordQueue::PushMessage(std::unique_ptr<CMsgDiagRecord> message)
 {
     CMsgDiagRecord* pointer = message.get();
     unsigned char* entry = Reserve(EntrySize(sizeof pointer));
-    const EntryHeader header{0, 1};
-    std::memcpy(entry, &header, sizeof header);
-    std::memcpy(entry + sizeof header, &pointer, sizeof pointer);
+    auto* header = new (entry) EntryHeader{0, kReserved};
+    std::memcpy(entry + sizeof(EntryHeader), &pointer, sizeof pointer);
+    std::atomic_ref<std::uint32_t>(header->state).store(kMessage, std::memory_order_release);
     tail_->used += EntrySize(sizeof pointer);
     message.release();
+}
+
+std::uint32_t RecordQueue::AwaitFilled(EntryHeader& header)
+{
+    std::atomic_ref<std::uint32_t> state(header.state);
+    for (int spins = 0;; ++spins)
+    {
+        const std::uint32_t now = state.load(std::memory_order_acquire);
+        if (now != kReserved)
+            return now;
+#if defined(__x86_64__) || defined(__i386__)
+        if (spins < 64)
+        {
+            __builtin_ia32_pause();
+            continue;
+        }
+#endif
+        std::this_thread::yield();
+    }
 }
 
 bool RecordQueue::Empty() const
@@ -135,8 +177,8 @@ void RecordQueue::Release(const Batch& batch)
 
 RecordQueue::Visit RecordQueue::EntryAt(Block* block, std::size_t offset)
 {
-    const unsigned char* at = block->bytes() + offset;
-    return {reinterpret_cast<const EntryHeader*>(at), at + sizeof(EntryHeader)};
+    unsigned char* at = block->bytes() + offset;
+    return {reinterpret_cast<EntryHeader*>(at), at + sizeof(EntryHeader)};
 }
 
 } // namespace ravek

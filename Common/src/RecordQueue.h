@@ -11,13 +11,18 @@
 // once the worker has caught up.
 //
 // The queue takes no lock of its own: its owner calls every member under
-// the one lock that guards it. Only the worker reads the entries of a batch
-// it took (ForEach) without that lock: posts never touch the bytes of
-// entries already queued, and only Release hands their blocks back.
+// the one lock that guards it, except two. A poster copies its line into the
+// room it reserved (Fill) after it let go of the lock, so the lock is held
+// only to reserve; and only the worker reads the entries of a batch it took
+// (ForEach) without that lock, waiting for an entry still being filled.
+// Posts never touch the bytes of another entry, and only Release hands
+// blocks back.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 class CMsgDiagRecord;
 
@@ -39,10 +44,23 @@ public:
     RecordQueue(const RecordQueue&) = delete;
     RecordQueue& operator=(const RecordQueue&) = delete;
 
-    // Copies length bytes of text as one entry. Throws std::bad_alloc only
-    // when it needs a block and none can be had; the queue is unchanged then.
-    void PushLine(const char* text, std::size_t length);
-    // Takes the message (not null) as one entry; throws as PushLine, and
+    struct EntryHeader;
+    // Room for one line, to be filled once.
+    struct LineRoom
+    {
+        EntryHeader* header;
+        unsigned char* bytes;
+    };
+    // Reserves room for a line of length bytes as the next entry. Throws
+    // std::bad_alloc only when it needs a block and none can be had; the
+    // queue is unchanged then.
+    LineRoom ReserveLine(std::size_t length);
+    // Copies the line into its room and gives the entry to the worker. Called
+    // once per room, without the owner's lock.
+    static void Fill(const LineRoom& room, const char* text);
+    // Both at once, under the lock.
+    void PushLine(const char* text, std::size_t length) { Fill(ReserveLine(length), text); }
+    // Takes the message (not null) as one entry; throws as ReserveLine, and
     // then the message is destroyed.
     void PushMessage(std::unique_ptr<CMsgDiagRecord> message);
 
@@ -85,14 +103,22 @@ public:
         unsigned char* bytes() { return reinterpret_cast<unsigned char*>(this + 1); }
     };
 
-private:
     // An entry: its header, then the line's bytes or the message's address,
-    // padded to the header's alignment.
+    // padded to the header's alignment. The state is set last, by the one
+    // who filled it.
+    enum EntryState : std::uint32_t
+    {
+        kReserved = 0,
+        kLine = 1,
+        kMessage = 2,
+    };
     struct EntryHeader
     {
-        std::uint32_t length; // of the line; 0 for a message
-        std::uint32_t isMessage;
+        std::size_t length; // of the line; 0 for a message
+        std::uint32_t state;
     };
+
+private:
     static constexpr std::size_t kAlign = alignof(void*);
     static constexpr std::size_t EntrySize(std::size_t payload)
     {
@@ -100,11 +126,15 @@ private:
     }
     struct Visit
     {
-        const EntryHeader* header;
+        EntryHeader* header;
         const unsigned char* payload;
     };
     // The header of the entry at offset of a block.
     static Visit EntryAt(Block* block, std::size_t offset);
+    // The entry's state once its poster has filled it: a poster fills its
+    // room right after reserving it, so the wait is short unless the poster
+    // lost its processor in between.
+    static std::uint32_t AwaitFilled(EntryHeader& header);
 
     // Room for size bytes at the tail: the tail's own, else a spare block,
     // else a new one. Returns where the entry goes.
@@ -132,7 +162,8 @@ void RecordQueue::ForEach(const Batch& batch, Line line, Message message)
         while (offset < end)
         {
             const Visit entry = EntryAt(block, offset);
-            if (entry.header->isMessage)
+            const std::uint32_t state = AwaitFilled(*entry.header);
+            if (state == kMessage)
             {
                 CMsgDiagRecord* owned = nullptr;
                 __builtin_memcpy(&owned, entry.payload, sizeof owned);
@@ -141,7 +172,7 @@ void RecordQueue::ForEach(const Batch& batch, Line line, Message message)
             }
             else
             {
-                line(reinterpret_cast<const char*>(entry.payload), static_cast<std::size_t>(entry.header->length));
+                line(reinterpret_cast<const char*>(entry.payload), entry.header->length);
                 offset += EntrySize(entry.header->length);
             }
         }

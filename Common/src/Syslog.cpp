@@ -146,21 +146,18 @@ std::uint64_t CSyslog::MaskFor(std::int32_t kind) const
     }
 }
 
-template <typename Push>
-void CSyslog::Queue(Push push)
+bool CSyslog::TakeSleeper()
 {
-    bool wake = false;
-    {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
-        if (!running_)
-            return;
-        push(queue_);
-        // A busy or napping worker looks at the queue again before it
-        // sleeps; only a sleeping one needs the signal, and only once: the
-        // posts after the first find it signalled.
-        wake = sleeping_;
-        sleeping_ = false;
-    }
+    // A busy or napping worker looks at the queue again before it sleeps;
+    // only a sleeping one needs the signal, and only once: the posts after
+    // the first find it signalled.
+    const bool wake = sleeping_;
+    sleeping_ = false;
+    return wake;
+}
+
+void CSyslog::Wake(bool wake)
+{
     // The worker was seen asleep under the queue's lock, which its wait
     // gives up only once it waits, so the signal cannot be lost.
     if (wake)
@@ -184,7 +181,15 @@ void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
     message->SetThread(static_cast<std::uint32_t>(kerbo::currentThreadId()));
     if (MaskFor(message->GetKind()) == 0)
         return;
-    Queue([&message](RecordQueue& queue) { queue.PushMessage(std::move(message)); });
+    bool wake = false;
+    {
+        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        if (!running_)
+            return;
+        queue_.PushMessage(std::move(message));
+        wake = TakeSleeper();
+    }
+    Wake(wake);
 }
 
 void CSyslog::PostLine(const char* text, std::size_t length)
@@ -195,7 +200,19 @@ void CSyslog::PostLine(const char* text, std::size_t length)
         return;
     if (!text)
         length = 0;
-    Queue([text, length](RecordQueue& queue) { queue.PushLine(text, length); });
+    // The lock is held only to reserve the line's room: the copy after it
+    // overlaps whatever the worker does meanwhile.
+    RecordQueue::LineRoom room{};
+    bool wake = false;
+    {
+        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        if (!running_)
+            return;
+        room = queue_.ReserveLine(length);
+        wake = TakeSleeper();
+    }
+    RecordQueue::Fill(room, text);
+    Wake(wake);
 }
 
 void CSyslog::Stop()

@@ -81,10 +81,10 @@ private:
     void Format(const CMsgDiagRecord& message);
     void Flush();
     std::uint64_t MaskFor(std::int32_t kind) const;
-    // Queues what the caller made (a line or a message) unless the writer
-    // stops, and wakes a sleeping worker.
-    template <typename Push>
-    void Queue(Push push) HESTOR_EXCLUDES(queueLock_);
+    // After a post: whether the worker sleeps and needs the signal, which
+    // this post then gives it (Wake, after the lock).
+    bool TakeSleeper() HESTOR_REQUIRES(queueLock_);
+    void Wake(bool wake) HESTOR_EXCLUDES(queueLock_);
 
     std::string path_;
     int descriptor_ = -1;
