@@ -121,6 +121,9 @@ struct SavedRecord
     std::ptrdiff_t offset;
 };
 
+#if defined(__ELF__)
+__attribute__((tls_model("initial-exec")))
+#endif
 thread_local bool t_reportingPostFailure = false;
 
 struct ReportingScope

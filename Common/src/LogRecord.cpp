@@ -19,7 +19,25 @@ namespace ravek
 
 namespace
 {
-thread_local std::unique_ptr<ThreadLogState> t_state;
+
+// The thread's state as every record reaches it: a plain pointer in the
+// thread's static block, read without a call. The library is linked by the
+// programs that load it, so its few bytes of it are set aside at start.
+#if defined(__ELF__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local ThreadLogState* t_current = nullptr;
+
+// Owns the state and lets the pointer go with it when the thread ends.
+struct ForgetCurrent
+{
+    void operator()(ThreadLogState* state) const
+    {
+        t_current = nullptr;
+        delete state;
+    }
+};
+thread_local std::unique_ptr<ThreadLogState, ForgetCurrent> t_state;
 
 // Copies at most max bytes of text into a buffer of max + 1 bytes.
 void CopyBounded(char* target, const char* text, std::size_t max)
@@ -77,14 +95,16 @@ ThreadLogState::ThreadLogState()
 
 ThreadLogState& ThreadState()
 {
-    if (!t_state)
-        t_state = std::make_unique<ThreadLogState>();
-    return *t_state;
+    if (ThreadLogState* const state = t_current)
+        return *state;
+    t_state.reset(new ThreadLogState());
+    t_current = t_state.get();
+    return *t_current;
 }
 
 ThreadLogState* ExistingThreadState()
 {
-    return t_state.get();
+    return t_current;
 }
 
 char* getaptr()
