@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ravek::RecordQueue;
@@ -105,6 +108,30 @@ TEST(RavekRecordQueue, PostsWhileABatchIsWrittenFollowItInOrder)
     EXPECT_EQ(seen, expectedFirst);
     EXPECT_EQ(Drain(queue), expectedSecond);
     EXPECT_TRUE(queue.Empty());
+}
+
+TEST(RavekRecordQueue, TheWorkerWaitsForALineStillBeingCopied)
+{
+    // A poster reserved its room and has not copied its line yet when the
+    // worker takes the batch: the worker writes it once it is there, and
+    // the lines after it after it.
+    RecordQueue queue;
+    const RecordQueue::LineRoom slow = queue.ReserveLine(std::strlen("slow line\n"));
+    PushLine(queue, "quick line\n");
+    const RecordQueue::Batch batch = queue.Take();
+    std::vector<std::string> seen;
+    std::thread worker(
+        [&]
+        {
+            RecordQueue::ForEach(
+                batch, [&seen](const char* text, std::size_t length) { seen.emplace_back(text, length); },
+                [](std::unique_ptr<CMsgDiagRecord>) {});
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    RecordQueue::Fill(slow, "slow line\n");
+    worker.join();
+    queue.Release(batch);
+    EXPECT_EQ(seen, (std::vector<std::string>{"slow line\n", "quick line\n"}));
 }
 
 TEST(RavekRecordQueue, AQueueLeftBehindGrowsLosesNothingAndShrinksBack)
