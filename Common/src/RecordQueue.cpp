@@ -3,9 +3,11 @@
 #include "MsgDiag.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace ravek
 {

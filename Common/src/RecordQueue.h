@@ -18,11 +18,9 @@
 // Posts never touch the bytes of another entry, and only Release hands
 // blocks back.
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 class CMsgDiagRecord;
 
@@ -74,7 +72,6 @@ public:
         std::size_t firstOffset = 0;
         Block* last = nullptr;
         std::size_t lastEnd = 0;
-        bool empty() const { return first == last && firstOffset == lastEnd; }
     };
 
     // Every entry queued so far, in posting order; later posts go after it.
