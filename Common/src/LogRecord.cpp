@@ -21,8 +21,9 @@ namespace
 {
 
 // The thread's state as every record reaches it: a plain pointer in the
-// thread's static block, read without a call. The library is linked by the
-// programs that load it, so its few bytes of it are set aside at start.
+// thread's static block, read without a call. The programs link the
+// library, so its thread data is set aside when they start; loaded later,
+// its few bytes come from the loader's reserve for such libraries.
 #if defined(__ELF__)
 __attribute__((tls_model("initial-exec")))
 #endif
