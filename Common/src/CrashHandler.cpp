@@ -348,7 +348,12 @@ void SetCrashReportFile(int descriptor)
 
 void PrepareCrashReport()
 {
-    Prepared fresh = g_prepared;
+    // Taken under the lock too: another thread may be storing its own.
+    Prepared fresh;
+    {
+        std::lock_guard<std::mutex> guard(PrepareLock());
+        fresh = g_prepared;
+    }
     std::tm fields{};
     for (int month = 0; month < 12; ++month)
     {

@@ -121,6 +121,9 @@ struct SavedRecord
     std::ptrdiff_t offset;
 };
 
+#if defined(__ELF__)
+__attribute__((tls_model("initial-exec")))
+#endif
 thread_local bool t_reportingPostFailure = false;
 
 struct ReportingScope
@@ -356,9 +359,10 @@ extern "C"
             return;
         try
         {
-            auto message = std::make_unique<CMsgDiagRecord>(CMsgDiagRecord::MakeInfo(1));
-            message->AddParam(static_cast<const char*>(ThreadState().buffer));
-            writer->Post(std::move(message));
+            // The writer copies the line: the thread's buffer is its own
+            // again for the next record.
+            const char* const line = ThreadState().buffer;
+            writer->PostLine(line, ::strnlen(line, kRecordBufferSize));
         }
         catch (const std::exception& e)
         {

@@ -54,6 +54,13 @@ void BindThreadLog(LogFamily family, const char* fileName, const char* settingsF
     AddLog(family, fileName, settingsFile);
 }
 
+void IRecordWriter::PostLine(const char* text, std::size_t length)
+{
+    auto message = std::make_unique<CMsgDiagRecord>(CMsgDiagRecord::MakeInfo(1));
+    message->AddParam(text, length);
+    Post(std::move(message));
+}
+
 std::shared_ptr<IRecordWriter> GetRecordWriter()
 {
     return g_writer.load();

@@ -6,6 +6,7 @@
 
 #include "LogObjects.h"
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,6 +57,10 @@ class IRecordWriter
 public:
     virtual ~IRecordWriter() = default;
     virtual void Post(std::unique_ptr<CMsgDiagRecord> message) = 0;
+    // Posts one record line (length bytes, the caller keeps them) as that
+    // message. By default it builds the message; a writer may queue the line
+    // without one.
+    virtual void PostLine(const char* text, std::size_t length);
     // Writes what was posted so far and takes no more; shutdown_logs calls
     // it before letting the writer go, so the writer never ends up being
     // destroyed by a post in flight on its own thread.

@@ -19,7 +19,26 @@ namespace ravek
 
 namespace
 {
-thread_local std::unique_ptr<ThreadLogState> t_state;
+
+// The thread's state as every record reaches it: a plain pointer in the
+// thread's static block, read without a call. The programs link the
+// library, so its thread data is set aside when they start; loaded later,
+// its few bytes come from the loader's reserve for such libraries.
+#if defined(__ELF__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local ThreadLogState* t_current = nullptr;
+
+// Owns the state and lets the pointer go with it when the thread ends.
+struct ForgetCurrent
+{
+    void operator()(ThreadLogState* state) const
+    {
+        t_current = nullptr;
+        delete state;
+    }
+};
+thread_local std::unique_ptr<ThreadLogState, ForgetCurrent> t_state;
 
 // Copies at most max bytes of text into a buffer of max + 1 bytes.
 void CopyBounded(char* target, const char* text, std::size_t max)
@@ -32,9 +51,38 @@ void CopyBounded(char* target, const char* text, std::size_t max)
         std::memcpy(target, text, length);
     target[length] = '\0';
 }
+
+// Appends texts to a record from its write position as one formatted chunk
+// would: what does not fit in the area is cut at its last byte, where the
+// position then stays; the text ends in a zero byte, as vsnprintf leaves it.
+class HeaderText
+{
+public:
+    explicit HeaderText(ThreadLogState& st) : st_(st) {}
+
+    void Put(const char* text) { Put(text, std::strlen(text)); }
+
+    void Put(const char* text, std::size_t length)
+    {
+        char* const last = st_.buffer + kRecordArea - 1;
+        if (st_.pos >= last)
+            return;
+        const std::size_t room = static_cast<std::size_t>(last - st_.pos);
+        const std::size_t taken = std::min(room, length);
+        std::memcpy(st_.pos, text, taken);
+        st_.pos += taken;
+    }
+
+    void End() { *st_.pos = '\0'; }
+
+private:
+    ThreadLogState& st_;
+};
+
 } // namespace
 
-ThreadLogState::ThreadLogState() : bannerPtr(nullptr), placeLine(0), cachedSecond(-1)
+ThreadLogState::ThreadLogState()
+    : bannerPtr(nullptr), placeLine(0), cachedSecond(-1), cachedPid(0), cachedTid(0), cachedIdsLength(0)
 {
     std::memset(buffer, 0, sizeof buffer);
     pos = buffer;
@@ -43,18 +91,21 @@ ThreadLogState::ThreadLogState() : bannerPtr(nullptr), placeLine(0), cachedSecon
     programPath[0] = '\0';
     placeFile[0] = '\0';
     cachedTime[0] = '\0';
+    cachedIds[0] = '\0';
 }
 
 ThreadLogState& ThreadState()
 {
-    if (!t_state)
-        t_state = std::make_unique<ThreadLogState>();
-    return *t_state;
+    if (ThreadLogState* const state = t_current)
+        return *state;
+    t_state.reset(new ThreadLogState());
+    t_current = t_state.get();
+    return *t_current;
 }
 
 ThreadLogState* ExistingThreadState()
 {
-    return t_state.get();
+    return t_current;
 }
 
 char* getaptr()
@@ -125,12 +176,38 @@ void BeginRecord(const char* kind)
     }
     const int millis = static_cast<int>(now.tv_nsec / 1000000);
     const char* banner = st.bannerPtr ? st.bannerPtr : st.banner;
-    const int pid = static_cast<int>(kerbo::currentProcessId());
+    const unsigned long pid = static_cast<unsigned long>(kerbo::currentProcessId()); // never negative
     const unsigned long tid = static_cast<unsigned long>(kerbo::currentThreadId());
-    if (st.mark[0] == '\0')
-        aprintf("%s: %s.%03d (%d:%lu): %s", kind, st.cachedTime, millis, pid, tid, banner);
-    else
-        aprintf("%s: %s.%03d (%d:%lu:%s): %s", kind, st.cachedTime, millis, pid, tid, st.mark, banner);
+    // "kind: time.mmm (pid:tid[:mark]): banner", put together by hand: a
+    // formatted chunk of this many fields costs more than the message after
+    // it. It is cut as a chunk of vaprintf is.
+    HeaderText header(st);
+    header.Put(kind);
+    header.Put(": ");
+    header.Put(st.cachedTime);
+    const char millisText[] = {'.',
+                               static_cast<char>('0' + millis / 100),
+                               static_cast<char>('0' + millis / 10 % 10),
+                               static_cast<char>('0' + millis % 10),
+                               ' ',
+                               '('};
+    header.Put(millisText, sizeof millisText);
+    if (st.cachedIdsLength == 0 || pid != st.cachedPid || tid != st.cachedTid)
+    {
+        const int length = std::snprintf(st.cachedIds, sizeof st.cachedIds, "%lu:%lu", pid, tid);
+        st.cachedIdsLength = length > 0 ? static_cast<std::size_t>(length) : 0;
+        st.cachedPid = pid;
+        st.cachedTid = tid;
+    }
+    header.Put(st.cachedIds, st.cachedIdsLength);
+    if (st.mark[0] != '\0')
+    {
+        header.Put(":");
+        header.Put(st.mark);
+    }
+    header.Put("): ");
+    header.Put(banner);
+    header.End();
 }
 
 void AppendProgramPrefix()
@@ -160,7 +237,8 @@ void EndRecord()
     }
     else
     {
-        aprintf("\n");
+        *st.pos++ = '\n';
+        *st.pos = '\0';
     }
 }
 

@@ -43,6 +43,12 @@ struct ThreadLogState
     // the same second skip the calendar conversion.
     std::time_t cachedSecond;
     char cachedTime[64];
+    // The header's "pid:tid" text of the ids it was made of; a forked
+    // child's thread keeps its state but has another process id.
+    unsigned long cachedPid;
+    unsigned long cachedTid;
+    char cachedIds[48];
+    std::size_t cachedIdsLength;
 };
 
 ThreadLogState& ThreadState();

@@ -28,7 +28,7 @@ thread_local bool t_writerThread = false;
 
 constexpr std::uint64_t kDefaultMask = 14; // Low, Normal and High severities
 // Past this much formatted text the worker writes even while more waits.
-constexpr std::streamoff kFlushThreshold = 256 * 1024;
+constexpr std::size_t kFlushThreshold = 256 * 1024;
 // How long the worker waits for more lines after a batch before it sleeps
 // until signalled: the most a line posted meanwhile waits to be written.
 constexpr std::chrono::microseconds kNap{200};
@@ -87,8 +87,17 @@ CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), sc
         kerbo::debugBreak();
     }
     scheme_ = std::make_unique<CMsgDiagScheme>(segments);
+    // Scheme type 1 writes an information message of one text parameter as
+    // that text alone: a posted line is queued and written as it is.
+    const CMsgDiagElem& info = scheme_->GetElem(mdkInfo);
+    linesWritten_ = schemeType_ == 1 && info.paramCount == 1 &&
+                    PassesSeverity(info.severity, static_cast<std::uint32_t>(MaskFor(mdkInfo)));
+    pending_.text.reserve(kFlushThreshold + RecordQueue::kBlockBytes);
 
-    running_ = true;
+    {
+        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        running_ = true;
+    }
     try
     {
         worker_ = std::thread(&CSyslog::Run, this);
@@ -118,7 +127,6 @@ CSyslog::~CSyslog()
         ::close(descriptor_);
         descriptor_ = -1;
     }
-    queue_.clear(); // only posts that raced the stop can be left
 }
 
 std::uint64_t CSyslog::MaskFor(std::int32_t kind) const
@@ -136,6 +144,24 @@ std::uint64_t CSyslog::MaskFor(std::int32_t kind) const
     default:
         return 0;
     }
+}
+
+bool CSyslog::TakeSleeper()
+{
+    // A busy or napping worker looks at the queue again before it sleeps;
+    // only a sleeping one needs the signal, and only once: the posts after
+    // the first find it signalled.
+    const bool wake = sleeping_;
+    sleeping_ = false;
+    return wake;
+}
+
+void CSyslog::Wake(bool wake)
+{
+    // The worker was seen asleep under the queue's lock, which its wait
+    // gives up only once it waits, so the signal cannot be lost.
+    if (wake)
+        wake_.notify_one();
 }
 
 void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
@@ -157,25 +183,43 @@ void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
         return;
     bool wake = false;
     {
-        std::lock_guard<std::mutex> guard(queueLock_);
+        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
         if (!running_)
             return;
-        queue_.push_back(std::move(message));
-        wake = waiting_;
+        queue_.PushMessage(std::move(message));
+        wake = TakeSleeper();
     }
-    // A busy or napping worker looks at the queue again before it sleeps;
-    // only a sleeping one needs the signal. It was seen sleeping under the
-    // queue's lock, which its wait gives up only once it waits, so the
-    // signal cannot be lost.
-    if (wake)
-        wake_.notify_one();
+    Wake(wake);
+}
+
+void CSyslog::PostLine(const char* text, std::size_t length)
+{
+    // The worker would write such a message as its text alone, or not at
+    // all; the line itself stands for it in the queue.
+    if (!linesWritten_)
+        return;
+    if (!text)
+        length = 0;
+    // The lock is held only to reserve the line's room: the copy after it
+    // overlaps whatever the worker does meanwhile.
+    RecordQueue::LineRoom room{};
+    bool wake = false;
+    {
+        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        if (!running_)
+            return;
+        room = queue_.ReserveLine(length);
+        wake = TakeSleeper();
+    }
+    RecordQueue::Fill(room, text);
+    Wake(wake);
 }
 
 void CSyslog::Stop()
 {
     if (workerId_ == std::this_thread::get_id())
     {
-        std::lock_guard<std::mutex> guard(queueLock_);
+        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
         running_ = false;
         return;
     }
@@ -183,7 +227,7 @@ void CSyslog::Stop()
     if (!worker_.joinable())
         return;
     {
-        std::lock_guard<std::mutex> guard(queueLock_);
+        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
         running_ = false;
     }
     wake_.notify_all();
@@ -209,12 +253,16 @@ void CSyslog::Run()
         std::cerr << "SYSLOG: binding the writer's logs failed." << std::endl;
     }
 
-    std::deque<std::unique_ptr<CMsgDiagRecord>> batch;
+    RecordQueue::Batch batch;
     bool wrote = false;
     for (;;)
     {
         {
-            std::unique_lock<std::mutex> lock(queueLock_);
+            hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+            // The blocks of the batch written last go back to the queue for
+            // the posts to fill again.
+            if (wrote)
+                queue_.Release(batch);
             // Lines come in runs: right after a batch the worker naps a
             // moment without asking to be signalled, so the threads posting
             // the rest of the run hand their lines over without a system
@@ -223,27 +271,38 @@ void CSyslog::Run()
             // A worker that slept after every batch would be woken, and its
             // poster slowed by the signal, for every few lines whenever it
             // writes faster than they come.
-            if (wrote && queue_.empty() && running_)
-                wake_.wait_for(lock, kNap, [this] { return !queue_.empty() || !running_; });
-            while (queue_.empty())
+            if (wrote && queue_.Empty() && running_)
+                wake_.wait_for(queueLock_, kNap);
+            while (queue_.Empty())
             {
                 if (!running_)
                     return;
-                waiting_ = true;
-                wake_.wait(lock);
-                waiting_ = false;
+                sleeping_ = true;
+                wake_.wait(queueLock_);
+                sleeping_ = false;
             }
-            batch.swap(queue_);
+            batch = queue_.Take();
         }
         wrote = true;
         // Everything taken is written and flushed before the worker looks
         // at the queue again, in the order it was posted.
-        while (!batch.empty())
+        WriteBatch(batch);
+        Flush();
+    }
+}
+
+void CSyslog::WriteBatch(const RecordQueue::Batch& batch)
+{
+    RecordQueue::ForEach(
+        batch,
+        [this](const char* text, std::size_t length)
         {
-            std::unique_ptr<CMsgDiagRecord> message = std::move(batch.front());
-            batch.pop_front();
-            if (!message)
-                continue;
+            pending_.text.append(text, length);
+            if (pending_.text.size() >= kFlushThreshold)
+                Flush();
+        },
+        [this](std::unique_ptr<CMsgDiagRecord> message)
+        {
             try
             {
                 Format(*message);
@@ -252,11 +311,22 @@ void CSyslog::Run()
             {
                 std::cerr << "SYSLOG: a message could not be written: " << e.what() << std::endl;
             }
-            if (out_.tellp() >= kFlushThreshold)
+            if (pending_.text.size() >= kFlushThreshold)
                 Flush();
-        }
-        Flush();
-    }
+        });
+}
+
+CSyslog::PendingText::int_type CSyslog::PendingText::overflow(int_type c)
+{
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+        text.push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+}
+
+std::streamsize CSyslog::PendingText::xsputn(const char* data, std::streamsize count)
+{
+    text.append(data, static_cast<std::size_t>(count));
+    return count;
 }
 
 void CSyslog::Format(const CMsgDiagRecord& message)
@@ -290,11 +360,10 @@ void CSyslog::Format(const CMsgDiagRecord& message)
 
 void CSyslog::Flush()
 {
-    const std::string text = out_.str();
+    std::string& text = pending_.text;
     if (!text.empty() && descriptor_ != -1)
         kerbo::WriteAll(descriptor_, text.data(), text.size());
-    out_.str(std::string());
-    out_.clear();
+    text.clear();
 }
 
 void CSyslog::WriteNow(const char* text)

@@ -2,6 +2,9 @@
 // CSyslog: the process's asynchronous log writer. Any thread posts
 // diagnostic messages; one worker thread ("SYSLOG") appends them to one
 // file in posting order, so the threads that log never wait for the disk.
+// Record lines travel as bytes copied into the queue's reused blocks
+// (RecordQueue.h), so a thread that logs allocates nothing for them and the
+// worker frees nothing the posters allocated.
 //
 // The events log creates the writer at its first binding, with scheme type
 // 1: a message prints exactly its one text parameter, so the file receives
@@ -11,13 +14,16 @@
 
 #include "LogFamilies.h"
 #include "MsgDiag.h"
+#include "RecordQueue.h"
+
+#include "MALib/ThreadSafety.h"
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <thread>
 
@@ -39,6 +45,11 @@ public:
     // written or the writer is stopping. Never touches the file.
     void Post(std::unique_ptr<CMsgDiagRecord> message) override;
 
+    // Queues a copy of the line, as the information message number 1 with
+    // the line as its one text parameter would be; allocates nothing while
+    // the worker keeps up. The caller keeps its text.
+    void PostLine(const char* text, std::size_t length) override;
+
     // Clears the running flag and waits until the worker has written what
     // was queued. Idempotent; posts afterwards are dropped. Called on the
     // worker thread itself it only clears the flag.
@@ -51,29 +62,52 @@ public:
     const std::string& GetPath() const { return path_; }
 
 private:
+    // The worker's text not yet written, grown to the largest batch and
+    // kept: the stream of the messages other than lines writes into it too,
+    // so both come out in posting order.
+    class PendingText : public std::streambuf
+    {
+    public:
+        std::string text;
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* data, std::streamsize count) override;
+    };
+
     void Run();
+    // Writes the entries of a batch, in posting order, and destroys its messages.
+    void WriteBatch(const RecordQueue::Batch& batch);
     void Format(const CMsgDiagRecord& message);
     void Flush();
     std::uint64_t MaskFor(std::int32_t kind) const;
+    // After a post: whether the worker sleeps and needs the signal, which
+    // this post then gives it (Wake, after the lock).
+    bool TakeSleeper() HESTOR_REQUIRES(queueLock_);
+    void Wake(bool wake) HESTOR_EXCLUDES(queueLock_);
 
-    std::deque<std::unique_ptr<CMsgDiagRecord>> queue_;
     std::string path_;
     int descriptor_ = -1;
     std::uint64_t infoMask_ = 0;
     std::uint64_t errorMask_ = 0;
     std::uint64_t warningMask_ = 0;
     std::uint64_t debugMask_ = 0;
+    bool linesWritten_ = false; // a line passes the scheme, its kind and its mask
     std::thread worker_;
     std::thread::id workerId_; // kept apart: worker_ changes when joined
-    bool running_ = false;
-    bool waiting_ = false; // the worker sleeps on wake_ until signalled
-    std::mutex queueLock_; // guards queue_, running_ and waiting_
-    std::condition_variable wake_;
+    hestor::Mutex queueLock_;
+    RecordQueue queue_ HESTOR_GUARDED_BY(queueLock_);
+    bool running_ HESTOR_GUARDED_BY(queueLock_) = false;
+    // The worker sleeps on wake_ and no post has signalled it yet: the
+    // first post after it fell asleep signals it, and no other.
+    bool sleeping_ HESTOR_GUARDED_BY(queueLock_) = false;
+    std::condition_variable_any wake_;
     unsigned schemeType_ = 0;
     std::unique_ptr<CMsgDiagScheme> scheme_;
 
-    std::mutex stopLock_;    // one Stop at a time
-    std::ostringstream out_; // worker only: the text not yet written
+    std::mutex stopLock_; // one Stop at a time
+    PendingText pending_; // worker only
+    std::ostream out_{&pending_};
 };
 
 // True on a writer's worker thread: its own log binding must not create

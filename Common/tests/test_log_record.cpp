@@ -201,6 +201,31 @@ TEST_F(RavekLog, RecordIsCappedAt2000BytesEndingInLineFeed)
     }
 }
 
+TEST_F(RavekLog, CallersBannerPastTheAreaIsCutAsTheRecord)
+{
+    // A caller-owned banner has no length limit of its own: the header takes
+    // it up to the last byte of the area, the message finds no room, and the
+    // line feed ends the record there.
+    util_set_mark("MA_M");
+    devent(0, "%s", "");
+    const std::size_t header = Record().size() - 1;
+    const std::size_t lengths[] = {5000, 2000 - header, 1999 - header, 1998 - header, 1997 - header};
+    for (std::size_t length : lengths)
+    {
+        const std::string banner(length, 'b');
+        setbanner_ptr(banner.c_str());
+        devent(0, "%s", "msg");
+        unsetbanner_ptr();
+        const std::string record = Record();
+        const std::size_t kept = std::min(header + length, std::size_t{1999});
+        const std::string message = std::string("msg").substr(0, std::min<std::size_t>(3, 1999 - kept));
+        EXPECT_EQ(record.substr(0, 3), "0: ") << length;
+        EXPECT_EQ(record.substr(header, kept - header), banner.substr(0, kept - header)) << length;
+        EXPECT_EQ(record.substr(kept), message + "\n") << length;
+        EXPECT_EQ(getabuf()[record.size()], '\0') << length;
+    }
+}
+
 TEST_F(RavekLog, FormattingFailureEndsInEllipsis)
 {
     // A wide character the C locale cannot convert makes vsnprintf fail.
