@@ -91,12 +91,14 @@ public:
     }
     ~HoldPipe()
     {
+        // Gone from its folder first: a call that comes later finds no pipe
+        // to wait at, one that opened it reads a byte or its end.
+        ::unlink(m_path.c_str());
         if (m_fd >= 0)
         {
             Release(16);
             ::close(m_fd);
         }
-        ::unlink(m_path.c_str());
     }
     HoldPipe(const HoldPipe&) = delete;
     HoldPipe& operator=(const HoldPipe&) = delete;
@@ -549,9 +551,12 @@ TEST(HestorNetwork, ADisconnectedUserIsServedNoMore)
     // waits in the module's Reset, which holds up every close, so the
     // disconnected connection stays in the table while its second request
     // is taken.
+    // The pool threads: one for the close, one for the disconnected user
+    // and the rest for the holders.
+    constexpr int kPoolThreads = 4;
     NetServerOptions options;
-    options.users = 4;
-    options.concurrentLinks = 4;
+    options.concurrentLinks = kPoolThreads;
+    options.users = kPoolThreads;
     NetServer server(options);
     HoldPipe closes(server.Folder().Path() + "/closes.pipe");
     HoldPipe holds(server.Folder().Path() + "/holds.pipe");
@@ -559,12 +564,13 @@ TEST(HestorNetwork, ADisconnectedUserIsServedNoMore)
 
     auto user = server.Connect(0);
     std::vector<std::unique_ptr<TestClient>> holders;
-    holders.push_back(server.Connect(1));
-    holders.push_back(server.Connect(2));
-    auto leaving = server.Connect(3);
+    for (int i = 1; i + 1 < kPoolThreads; ++i)
+        holders.push_back(server.Connect(i));
+    auto leaving = server.Connect(kPoolThreads - 1);
     EXPECT_EQ(RoundTrip(*leaving, "MIVO", "HoldReset", 1, closes.Data()).errorFlag, 0);
     leaving.reset();
-    ASSERT_TRUE(server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(3)) + " "))
+    ASSERT_TRUE(
+        server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(kPoolThreads - 1)) + " "))
         << server.Logs();
     for (std::size_t i = 0; i < holders.size(); ++i)
     {
