@@ -210,9 +210,10 @@ struct _SOCKET_INFORMATION
     std::atomic<int> handshakeDone{0};                   // from then on every frame is encrypted
     Library::TBuffer output HESTOR_GUARDED_BY(sendLock); // framed bytes waiting to be sent
     bool writing HESTOR_GUARDED_BY(sendLock) = false;    // a thread writes the socket (Send)
-    // A disconnection's notice is queued: the writer that leaves the queue
-    // empty (or has to park its rest) shuts the socket and marks the record
-    // for closing, so that the notice goes out first.
+    // A disconnection's notice is queued (as the queue's last frame): the
+    // writer that leaves the queue empty (or has to park its rest) shuts the
+    // socket and marks the record for closing, so that the notice goes out
+    // first.
     bool shutWhenSent HESTOR_GUARDED_BY(sendLock) = false;
     // The bytes of sending the last writer left when the socket took no
     // more (0 while a writer is at it or nothing is left): they and all that
@@ -236,6 +237,9 @@ struct _SOCKET_INFORMATION
     // The main database module refused the log-on in its "Init" (versions,
     // allowed addresses, database): no later request reaches a module.
     std::atomic<bool> logOnRefused{false};
+    // The server disconnected it (DisconnectRecord): from then on none of its
+    // requests is read or run, and nothing but its notice is queued.
+    std::atomic<bool> disconnected{false};
     // The socket events of an established connection not yet answered by a
     // read: the thread that raises it from 0 reads, the others leave it
     // their event.
@@ -461,14 +465,19 @@ private:
     // left the table.
     SocketInfoPtr EventRecord(int socket, std::uint32_t serial) const;
     SocketInfoPtr FindSockeInfoByUserID(int userId) const;
-    // Tells the connection why and closes it; the user's reason was noted
-    // in the connected-users table. Holds no lock of the listener.
+    // Tells the connection why and closes it; the record was marked
+    // disconnected and the user's reason noted (NoteDisconnection). Holds no
+    // lock of the listener.
     bool DisconnectRecord(const SocketInfoPtr& record, int reason) HESTOR_EXCLUDES(m_lock);
     // The socket shut both ways and the record marked for the next socket
     // event to close.
     void ShutAndClose(_SOCKET_INFORMATION& record);
-    // Notes why the user leaves, for his log-out.
-    void NoteDisconnection(int userId, int reason) HESTOR_REQUIRES(m_lock);
+    // Marks the user's connection disconnected and notes why he leaves, for
+    // his log-out; false when it was disconnected already (the reason its
+    // notice carries stays).
+    bool NoteDisconnection(_SOCKET_INFORMATION& record, int userId, int reason) HESTOR_REQUIRES(m_lock);
+    // Logs a request of a disconnected connection that is not served.
+    static void NoteDropped(const _SOCKET_INFORMATION& record);
     // The records of the established connections (snapshot).
     std::vector<SocketInfoPtr> ConnectionRecords() const;
     // Closes every socket and empties the tables, without close hooks.
@@ -493,12 +502,15 @@ private:
         bool parked = false;   // a rest waits for the socket to take more
     };
     // SendEncrypted without the send: the frame waits in the queue.
-    // waiting (when not null): what waits then.
+    // waiting (when not null): what waits then. last: the frame is a
+    // disconnection's notice (see QueueFrame).
     bool QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags,
-                        Waiting* waiting = nullptr) HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+                        Waiting* waiting = nullptr, bool last = false)
+        HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
     // The same for an alert's image.
     bool QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, std::uint32_t size, std::uint8_t flags,
-                        Waiting* waiting = nullptr) HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+                        Waiting* waiting = nullptr, bool last = false)
+        HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
     // Notifications. The change set as the images of its alerts, in its
     // order (each image just its bytes: a run of changes is not held again
     // in alerts of their own); false when a change did not convert (it is
@@ -527,9 +539,11 @@ private:
     // Empties the held slot of pool thread index and answers the record it
     // named; nothing when it is empty or names unless.
     SocketInfoPtr TakeHeld(std::size_t index, const _SOCKET_INFORMATION* unless = nullptr) HESTOR_EXCLUDES(m_lock);
-    // Queues one frame (caller holds the send lock).
-    bool QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
-        HESTOR_REQUIRES(record.sendLock);
+    // Queues one frame (caller holds the send lock). A disconnected
+    // connection takes only its notice (last), after which the writer shuts
+    // its socket.
+    bool QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags,
+                    bool last = false) HESTOR_REQUIRES(record.sendLock);
     // Sends the queue as far as the socket takes it, unless another thread
     // writes the socket already: that one sends it. False when the
     // connection failed; what the socket cannot take yet waits for POLLOUT.

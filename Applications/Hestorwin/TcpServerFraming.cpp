@@ -63,9 +63,12 @@ thread_local std::vector<char> t_keptCiphertext;
 
 } // namespace
 
-bool TcpServer::QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
+bool TcpServer::QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags,
+                           bool last)
 {
-    if (record.closed.load())
+    // Behind the notice of a disconnection nothing more goes: no reply, no
+    // change, no keep-alive.
+    if (record.closed.load() || (record.disconnected.load() && !last))
         return false;
     try
     {
@@ -78,6 +81,8 @@ bool TcpServer::QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::u
         Wake();
         return false;
     }
+    if (last)
+        record.shutWhenSent = true;
     return true;
 }
 
@@ -218,13 +223,14 @@ bool TcpServer::SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, 
     return QueueEncrypted(record, alert, flags) && Send(record);
 }
 
-bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags, Waiting* waiting)
+bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags, Waiting* waiting,
+                               bool last)
 {
-    return QueueEncrypted(record, alert.get_data(), alert.get_size(), flags, waiting);
+    return QueueEncrypted(record, alert.get_data(), alert.get_size(), flags, waiting, last);
 }
 
 bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, std::uint32_t size, std::uint8_t flags,
-                               Waiting* waiting)
+                               Waiting* waiting, bool last)
 {
     // A connection still in its handshake takes nothing encrypted; asked
     // before its lock, which the handshake step holds, and a module called
@@ -252,7 +258,7 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, s
                 // Queued before the connection lock is let go: frames leave
                 // in the order of the peer's message counter.
                 hestor::ExclusiveLock<hestor::Mutex> sendLock(record.sendLock);
-                const bool queued = QueueFrame(record, scratch.data(), written, flags);
+                const bool queued = QueueFrame(record, scratch.data(), written, flags, last);
                 if (waiting != nullptr)
                     *waiting = Waiting{record.output.size() + record.parkedRest, record.parkedRest > 0};
                 return queued;
@@ -269,7 +275,7 @@ bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const char* image, s
             // Queued before the connection lock is let go: frames leave in
             // the order of the peer's message counter.
             hestor::ExclusiveLock<hestor::Mutex> sendLock(record.sendLock);
-            queued = QueueFrame(record, encrypted.data, encrypted.length, flags);
+            queued = QueueFrame(record, encrypted.data, encrypted.length, flags, last);
             if (waiting != nullptr)
                 *waiting = Waiting{record.output.size() + record.parkedRest, record.parkedRest > 0};
         }
@@ -420,7 +426,13 @@ bool TcpServer::DoRead(const SocketInfoPtr& record, bool& filled)
             continue;
         if (established)
         {
-            HandleRequest(record, frame.flags, frame.payload, length);
+            // A disconnected connection's bytes are still read off the
+            // socket, so that its close is no reset, which would throw away
+            // the notice still in the socket; its requests are not served.
+            if (r.disconnected.load())
+                NoteDropped(r);
+            else
+                HandleRequest(record, frame.flags, frame.payload, length);
             continue;
         }
         if (!HandleToken(record, std::string(frame.payload, length)))

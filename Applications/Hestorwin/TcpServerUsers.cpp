@@ -150,6 +150,16 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned index)
     // Inflated here, off the socket's read; one that does not inflate is
     // already the reply to a damaged request.
     const bool readable = InflateRequest(task->alert, task->flags);
+    // A request that waited while its connection was disconnected is not
+    // run: the user is served no more from that moment on, however long
+    // his notice takes to go out.
+    if (record->disconnected.load())
+    {
+        NoteDropped(*record);
+        task->alert.clear();
+        SendOrHoldReply(record, index);
+        return;
+    }
     if (!readable)
     {
         // Answered as it stands.
@@ -341,7 +351,7 @@ bool TcpServer::QueueNotices(_SOCKET_INFORMATION& record, const std::vector<std:
         {
             all = false;
             // A connection that takes nothing more takes none of the rest.
-            if (record.closed.load() || record.closing.load())
+            if (record.closed.load() || record.closing.load() || record.disconnected.load())
                 break;
             continue;
         }
@@ -473,7 +483,8 @@ bool TcpServer::DisconnectUser(int userId, int reason)
         record = FindSockeInfoByUserID(userId);
         if (!record)
             return false;
-        NoteDisconnection(userId, reason);
+        if (!NoteDisconnection(*record, userId, reason))
+            return true;
     }
     return DisconnectRecord(record, reason);
 }
@@ -489,16 +500,29 @@ bool TcpServer::DisconnectTwoFactorUser(const CTwoFactorService* service, int us
         // and that connection is not to be closed for the old one.
         if (!record || record->twoFactor.get() != service)
             return false;
-        NoteDisconnection(userId, reason);
+        if (!NoteDisconnection(*record, userId, reason))
+            return true;
     }
     return DisconnectRecord(record, reason);
 }
 
-void TcpServer::NoteDisconnection(int userId, int reason)
+bool TcpServer::NoteDisconnection(_SOCKET_INFORMATION& record, int userId, int reason)
 {
+    // Marked before its notice is queued: from here on the connection's
+    // requests are neither read nor run, and nothing else is queued on it.
+    if (record.disconnected.exchange(true))
+        return false;
     const auto user = m_connectedUsers.find(userId);
     if (user != m_connectedUsers.end())
         user->second.SetReasonDisconnection(reason);
+    return true;
+}
+
+void TcpServer::NoteDropped(const _SOCKET_INFORMATION& record)
+{
+    // The user and the port are settled before the handshake is done.
+    devent(10, "User[%d][%d]: the connection was disconnected; its request is not served.", record.userId,
+           record.localPort);
 }
 
 bool TcpServer::DisconnectRecord(const SocketInfoPtr& record, int reason)
@@ -507,15 +531,12 @@ bool TcpServer::DisconnectRecord(const SocketInfoPtr& record, int reason)
     Protocol::WriteDisconnect(alert, reason);
     // The notice goes out before the socket is shut: when another thread is
     // writing the socket, the notice waits in the queue for it, and shutting
-    // the socket here lost it. The writer that empties the queue shuts it.
-    if (!QueueEncrypted(*record, alert, 0))
+    // the socket here lost it. Queued as the last frame, it has the writer
+    // that empties the queue shut the socket.
+    if (!QueueEncrypted(*record, alert, 0, nullptr, true))
     {
         ShutAndClose(*record);
         return true;
-    }
-    {
-        hestor::ExclusiveLock<hestor::Mutex> lock(record->sendLock);
-        record->shutWhenSent = true;
     }
     Send(*record);
     return true;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace hestor_test
@@ -153,10 +154,30 @@ bool NetServer::WaitForLog(const std::string& text, std::chrono::seconds limit)
 
 bool NetServer::WaitForCount(const std::string& text, std::size_t count, std::chrono::seconds limit)
 {
+    return WaitForLogs([&](const std::string& logs) { return Occurrences(logs, text) >= count; }, limit);
+}
+
+int NetServer::WaitForAnyLog(const std::vector<std::string>& texts, std::chrono::seconds limit)
+{
+    int found = -1;
+    WaitForLogs(
+        [&](const std::string& logs)
+        {
+            for (std::size_t i = 0; i < texts.size() && found < 0; ++i)
+                if (logs.find(texts[i]) != std::string::npos)
+                    found = static_cast<int>(i);
+            return found >= 0;
+        },
+        limit);
+    return found;
+}
+
+bool NetServer::WaitForLogs(const std::function<bool(const std::string&)>& seen, std::chrono::seconds limit)
+{
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;)
     {
-        if (Occurrences(m_folder.Logs(), text) >= count)
+        if (seen(m_folder.Logs()))
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

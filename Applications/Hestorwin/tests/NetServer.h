@@ -11,6 +11,7 @@
 #include "TestClient.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,8 +69,14 @@ public:
     // Waits until the text occurs at least count times in the events log.
     bool WaitForCount(const std::string& text, std::size_t count,
                       std::chrono::seconds limit = std::chrono::seconds(30));
+    // Waits until the events log holds one of the texts: answers the index
+    // of the first one found, -1 when the limit passed.
+    int WaitForAnyLog(const std::vector<std::string>& texts, std::chrono::seconds limit = std::chrono::seconds(30));
 
 private:
+    // Reads the events log until seen answers true for it (bounded).
+    bool WaitForLogs(const std::function<bool(const std::string&)>& seen, std::chrono::seconds limit);
+
     ProgramFolder m_folder;
     crypto_test::TempDir m_keysDir;
     int m_port = 0;

@@ -289,14 +289,20 @@ bool TestClient::Step(const std::string& received)
     }
 }
 
-bool TestClient::SendAlert(const CAlert& alert, std::uint8_t flags)
+bool TestClient::Encrypt(const CAlert& alert, std::string& payload)
 {
     mivo::Mryptovala::Buffer encrypted;
     if (!m_crypto->encrypt(alert.get_data(), alert.get_size(), encrypted, &m_error))
         return false;
-    const bool sent = m_raw->SendFrame(flags, std::string(static_cast<const char*>(encrypted.data), encrypted.length));
+    payload.assign(static_cast<const char*>(encrypted.data), encrypted.length);
     m_crypto->free(encrypted);
-    return sent;
+    return true;
+}
+
+bool TestClient::SendAlert(const CAlert& alert, std::uint8_t flags)
+{
+    std::string payload;
+    return Encrypt(alert, payload) && m_raw->SendFrame(flags, payload);
 }
 
 bool TestClient::Request(const std::string& target, const std::string& function, int number, const CAlert& data,
@@ -305,6 +311,15 @@ bool TestClient::Request(const std::string& target, const std::string& function,
     CAlert request;
     request << target << function << number << data;
     return SendAlert(request, flags);
+}
+
+std::string TestClient::RequestFrame(const std::string& target, const std::string& function, int number,
+                                     const CAlert& data, std::uint8_t flags)
+{
+    CAlert request;
+    request << target << function << number << data;
+    std::string payload;
+    return Encrypt(request, payload) ? FrameBytes(flags, payload) : std::string();
 }
 
 std::optional<TestClient::Received> TestClient::ReadAlert(std::chrono::milliseconds limit)

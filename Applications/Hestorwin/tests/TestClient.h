@@ -110,6 +110,10 @@ public:
     // Sends the request envelope {target, function, number, data}.
     bool Request(const std::string& target, const std::string& function, int number, const CAlert& data,
                  std::uint8_t flags = 1);
+    // The bytes of that request's frame, encrypted, for a test that sends
+    // several in one write (Raw().SendBytes); empty when it did not encrypt.
+    std::string RequestFrame(const std::string& target, const std::string& function, int number, const CAlert& data,
+                             std::uint8_t flags = 1);
 
     struct Received
     {
@@ -129,6 +133,9 @@ public:
 private:
     class Owner;
     bool Step(const std::string& input);
+
+    // The alert encrypted into the payload of a frame; false when it did not encrypt.
+    bool Encrypt(const CAlert& alert, std::string& payload);
 
     Options m_options;
     std::unique_ptr<RawConnection> m_raw;

@@ -28,6 +28,11 @@
 //   "Logged"      writes "test module <key>: Execute2 Logged" to the log
 //   "Fail"        answers 0 (a failed request)
 //   "Throw"       throws a standard exception with the text "test failure"
+//   "Hold"        the data is a path of a named pipe: writes
+//                 "test module <key>: Execute2 Hold" to the log, then waits
+//                 until it reads one byte from the pipe, and echoes
+//   "HoldReset"   the data is such a path: the requesting user's next Reset
+//                 waits so, once it has written its line to the log
 
 #include "DisconnectEvent.h"
 #include "ModuleInterface.h"
@@ -37,7 +42,10 @@
 #include <ravek/events.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +67,24 @@ namespace
 std::mutex g_lock;
 // port -> the first InitDB argument (the instance file for the main module)
 std::map<int, std::string> g_ports;
+
+// user id -> the pipe his next Reset waits at
+std::map<int, std::string> g_resetHolds;
+
+// Waits until one byte can be read from the named pipe (or it fails): the
+// test holds the pipe open for writing and writes a byte for each waiter it
+// lets go.
+void WaitAtPipe(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    char byte = 0;
+    while (::read(fd, &byte, 1) < 0 && errno == EINTR)
+    {
+    }
+    ::close(fd);
+}
 
 std::string Profile(const char* section, const char* key, const std::string& file)
 {
@@ -129,6 +155,20 @@ extern "C"
                 return 0;
             if (function == "Throw")
                 throw std::runtime_error("test failure");
+            if (function == "Hold" || function == "HoldReset")
+            {
+                std::string path;
+                data.get_field(&path);
+                data.set_begin();
+                if (function == "HoldReset")
+                {
+                    std::lock_guard<std::mutex> guard(g_lock);
+                    g_resetHolds[userId] = path;
+                    return 1;
+                }
+                devent(0, "test module %s: Execute2 Hold", TEST_MODULE_KEY);
+                WaitAtPipe(path);
+            }
             return 1;
         }
         int n = 0;
@@ -236,6 +276,18 @@ extern "C"
         DisconnectEvent* registry = handler != nullptr ? handler(port) : nullptr;
         const int cancel = registry != nullptr ? (registry->GetEvent(userId, port)->load() ? 1 : 0) : -1;
         devent(0, "test module %s: Reset %d %d [%s] cancel %d", TEST_MODULE_KEY, userId, port, address.c_str(), cancel);
+        std::string hold;
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            const auto found = g_resetHolds.find(userId);
+            if (found != g_resetHolds.end())
+            {
+                hold = found->second;
+                g_resetHolds.erase(found);
+            }
+        }
+        if (!hold.empty())
+            WaitAtPipe(hold);
         std::lock_guard<std::mutex> guard(g_lock);
         return g_ports.count(port) != 0 ? 1 : 0;
     }

@@ -15,6 +15,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +76,50 @@ std::string Image(const CAlert& alert)
 {
     return std::string(alert.get_data(), alert.get_size());
 }
+
+// A named pipe that the test module's held calls wait at ("Hold",
+// "HoldReset"): the test keeps it open for writing, and each byte it writes
+// lets one waiter go. Whoever still waits is let go when it goes.
+class HoldPipe
+{
+public:
+    explicit HoldPipe(std::string path) : m_path(std::move(path))
+    {
+        ::unlink(m_path.c_str());
+        if (::mkfifo(m_path.c_str(), 0600) == 0)
+            m_fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ~HoldPipe()
+    {
+        // Gone from its folder first: a call that comes later finds no pipe
+        // to wait at, one that opened it reads a byte or its end.
+        ::unlink(m_path.c_str());
+        if (m_fd >= 0)
+        {
+            Release(16);
+            ::close(m_fd);
+        }
+    }
+    HoldPipe(const HoldPipe&) = delete;
+    HoldPipe& operator=(const HoldPipe&) = delete;
+
+    bool Open() const { return m_fd >= 0; }
+    CAlert Data() const
+    {
+        CAlert data;
+        data << m_path;
+        return data;
+    }
+    bool Release(std::size_t waiters)
+    {
+        const std::string bytes(waiters, 'x');
+        return m_fd >= 0 && ::write(m_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
 
 } // namespace
 
@@ -493,6 +538,77 @@ TEST(HestorNetwork, ForcedDisconnection)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(i)) + " "))
             << server.Logs();
+}
+
+TEST(HestorNetwork, ADisconnectedUserIsServedNoMore)
+{
+    // A request already read when its connection is disconnected, and not
+    // yet run, is not run after it: the client sends one in the same write
+    // as the request that has a module disconnect it. The test module holds
+    // the server still where the race would be decided: every pool thread
+    // but one waits in a module call, so the connection's two requests run
+    // one after the other on that one, and the close of another connection
+    // waits in the module's Reset, which holds up every close, so the
+    // disconnected connection stays in the table while its second request
+    // is taken.
+    // The pool threads: one for the close, one for the disconnected user
+    // and the rest for the holders.
+    constexpr int kPoolThreads = 4;
+    NetServerOptions options;
+    options.concurrentLinks = kPoolThreads;
+    options.users = kPoolThreads;
+    NetServer server(options);
+    HoldPipe closes(server.Folder().Path() + "/closes.pipe");
+    HoldPipe holds(server.Folder().Path() + "/holds.pipe");
+    ASSERT_TRUE(closes.Open() && holds.Open());
+
+    auto user = server.Connect(0);
+    std::vector<std::unique_ptr<TestClient>> holders;
+    for (int i = 1; i + 1 < kPoolThreads; ++i)
+        holders.push_back(server.Connect(i));
+    auto leaving = server.Connect(kPoolThreads - 1);
+    EXPECT_EQ(RoundTrip(*leaving, "MIVO", "HoldReset", 1, closes.Data()).errorFlag, 0);
+    leaving.reset();
+    ASSERT_TRUE(
+        server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(kPoolThreads - 1)) + " "))
+        << server.Logs();
+    for (std::size_t i = 0; i < holders.size(); ++i)
+    {
+        ASSERT_TRUE(holders[i]->Request("MIVO", "Hold", 2, holds.Data()));
+        ASSERT_TRUE(server.WaitForCount("test module MIVO: Execute2 Hold", i + 1)) << server.Logs();
+    }
+
+    // Encrypted in the order they are sent.
+    std::string both = user->RequestFrame("MIVO", "Disconnect", 3, IntData(4));
+    both += user->RequestFrame("MIVO", "Logged", 4, CAlert());
+    ASSERT_TRUE(user->Raw().SendBytes(both));
+    // The notice, and nothing after it but the end of the connection.
+    auto notice = user->ReadAlert();
+    ASSERT_TRUE(notice) << user->Error();
+    CAlert expected;
+    expected << "SYSCMD"
+             << "DISCONNECT" << 2147483647 << 4;
+    EXPECT_EQ(Hex(Image(notice->alert)), Hex(Image(expected)));
+    const std::string dropped = "User[" + std::to_string(NetServer::UserId(0)) + "][" + std::to_string(server.Port()) +
+                                "]: the connection was disconnected";
+    const std::string ran = "test module MIVO: Execute2 Logged";
+    EXPECT_EQ(server.WaitForAnyLog({dropped, ran}), 0) << server.Logs();
+    auto after = user->ReadAlert();
+    EXPECT_FALSE(after) << "a frame after the notice";
+    EXPECT_TRUE(user->Raw().Closed());
+
+    // The close goes on, and so do the held requests.
+    ASSERT_TRUE(closes.Release(1));
+    ASSERT_TRUE(holds.Release(holders.size()));
+    for (auto& holder : holders)
+    {
+        auto reply = holder->ReadReply(2);
+        ASSERT_TRUE(reply) << holder->Error();
+        EXPECT_EQ(ReadEnvelope(reply->alert).errorFlag, 0);
+    }
+    EXPECT_TRUE(server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(0)) + " "))
+        << server.Logs();
+    EXPECT_EQ(server.Logs().find(ran), std::string::npos) << server.Logs();
 }
 
 TEST(HestorNetwork, ChangeNotificationsReachEveryEstablishedClientAfterTheReply)
