@@ -31,18 +31,18 @@ std::vector<AnsiString> SectionValues(TMemIniFile& file, const AnsiString& secti
     return values;
 }
 
-// A section's keys, found without regard to case, with their spelling and
-// value.
+// A section's keys, found as the section compares them, with their
+// spelling and value.
 using TKeyValues = std::map<AnsiString, std::pair<AnsiString, AnsiString>>;
 
-TKeyValues KeyValues(const std::vector<AnsiString>& lines)
+TKeyValues KeyValues(const AnsiString& section, const std::vector<AnsiString>& lines)
 {
     TKeyValues values;
     for (const AnsiString& line : lines)
     {
         const std::size_t equals = line.find('=');
         const AnsiString key = line.substr(0, equals);
-        values.emplace(AnsiUpperCase(key), std::make_pair(key, line.substr(equals + 1)));
+        values.emplace(ComparedKey(section, key), std::make_pair(key, line.substr(equals + 1)));
     }
     return values;
 }
@@ -75,14 +75,14 @@ void KeepSection(const AnsiString& section, bool sectionInFile, const std::vecto
         for (const AnsiString& line : read)
         {
             if (holdsNul(line))
-                keys.push_back(AnsiUpperCase(line.substr(0, line.find('='))));
+                keys.push_back(ComparedKey(section, line.substr(0, line.find('='))));
             else
                 clean.push_back(line);
         }
         std::vector<AnsiString> writtenClean;
         for (const AnsiString& line : written != nullptr ? *written : std::vector<AnsiString>{})
         {
-            if (std::find(keys.begin(), keys.end(), AnsiUpperCase(line.substr(0, line.find('=')))) == keys.end())
+            if (std::find(keys.begin(), keys.end(), ComparedKey(section, line.substr(0, line.find('=')))) == keys.end())
                 writtenClean.push_back(line);
         }
         KeepSection(section, sectionInFile, clean, written != nullptr ? &writtenClean : nullptr, kept);
@@ -98,8 +98,8 @@ void KeepSection(const AnsiString& section, bool sectionInFile, const std::vecto
         }
         return;
     }
-    const TKeyValues inFile = KeyValues(read);
-    const TKeyValues inWritten = KeyValues(writtenLines);
+    const TKeyValues inFile = KeyValues(section, read);
+    const TKeyValues inWritten = KeyValues(section, writtenLines);
     for (const auto& [folded, keyValue] : inFile)
     {
         const auto found = inWritten.find(folded);

@@ -383,6 +383,35 @@ TEST_F(ReadOptDealerTest, ACrTheDealerLibraryKeepsInALineIsTold)
     }
 }
 
+TEST_F(ReadOptDealerTest, KeysTheDealerLibraryTellsApartHeldAsOneAreTold)
+{
+    const AnsiString told = Text(TextId::ReaderKeysHeldAsOne);
+    const AnsiString lines = Text(TextId::ReaderKeysHeldAsOneLines);
+    // Codes in two cases of the code page's letters: a list of key names
+    // holds them as one item; the lists of lines hold each.
+    const struct
+    {
+        std::string text;
+        AnsiString row;
+    } cases[] = {
+        {Cp1251("[ClientsNoMultiCurrency]\nКЛ1=\nкл1=\nC2=\n"),
+         told + "ClientsNoMultiCurrency" + lines + Cp1251("кл1=, КЛ1=")},
+        {Cp1251("[ClientsNoMultiCurrency]\nКЛ1=\nC2=\n"), ""},
+        {Cp1251("[ClientLag]\nКЛ1=2\nкл1=3\n[ClientCval]\nC1=1\nc1=2\n[TranoutTag]\nКЛ1=T1\nкл1=T2\n"), ""},
+    };
+    const std::string path = win32ui::testing::TestFolder() + "/DLFile.tmp";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(c.text.data(), static_cast<std::streamsize>(c.text.size()));
+        }
+        static_cast<void>(ReadFile(path));
+        EXPECT_EQ(Rows(), c.row.empty() ? std::string() : LoadErrorRowText(c.row));
+    }
+}
+
 TEST_F(ReadOptDealerTest, NumbersReadWithAPointUnderACommaSeparator)
 {
     win32ui::SetRegionalSetting("sDecimal", ",");
