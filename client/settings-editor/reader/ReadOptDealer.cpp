@@ -226,6 +226,7 @@ void TellKeysHeldAsOne(TMemIniFile& file, const AnsiString& section, const TStri
 // reader reads one: through a list that holds only it.
 void ReadLimitKindRecord(TDEClientMargin& record, TMemIniFile& file, const AnsiString& section)
 {
+    record.FromFile = true;
     TOwnedList<TDEClientMargin> one;
     one.emplace_back(&record);
     try
@@ -1783,6 +1784,22 @@ void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKin
     ReadClientAndUserSections(file, dealer, limitKinds, threads);
     ReadFirmSectionsAfterWalk(file, dealer);
     Step("", [&] { ClassDirectory().ResolveUsers(dealer.Users); });
+}
+
+bool IsClientSection(const AnsiString& section)
+{
+    return IsClientSectionName(section, LowerCase(section));
+}
+
+AnsiString RecordSectionCode(const AnsiString& section)
+{
+    const AnsiString lower = LowerCase(section);
+    if (!IsClientSectionName(section, lower))
+    {
+        return {};
+    }
+    const TClientName form = ClientNameOf(lower);
+    return form.form == TClientForm::Other ? AnsiString() : RecordCodeOf(section, form.codeEnd);
 }
 
 std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads)

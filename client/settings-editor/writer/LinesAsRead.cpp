@@ -134,20 +134,169 @@ void AddLines(TMemIniFileEx& file, const AnsiString& section, const std::vector<
 
 // The section of a record the person can remove (a client, a template,
 // a margin section, a user), as against a firm-wide section, which the
-// writer leaves out when it has nothing of its own to write there.
+// writer leaves out when it has nothing of its own to write there (those
+// whose names begin with "cl" among them).
 bool IsRecordSection(const AnsiString& section)
 {
-    const AnsiString name = UpperCase(section);
-    if (name.rfind("CL", 0) == 0)
+    if (IsClientSection(section))
     {
         return true;
     }
+    const AnsiString name = UpperCase(section);
     const AnsiString number = name.rfind("U-", 0) == 0 ? name.substr(2) : name.substr(1);
     return name.size() > 1 && name[0] == 'U' && !number.empty() &&
            number.find_first_not_of("0123456789") == AnsiString::npos;
 }
 
+// Each record of a client or template of the model that has a section of
+// its own: visit(record, fromFile, code, section of that code), the code
+// the one the writer writes it under.
+template <class Visit>
+void ForEachRecord(const TOptDealer& d, Visit visit)
+{
+    const auto items = [&](const auto& index, const char* suffix, auto of)
+    {
+        if (index)
+        {
+            for (int i = 0; i < index->GetCount(); ++i)
+            {
+                if (const TObject* item = index->GetItem(i))
+                {
+                    of(item, suffix);
+                }
+            }
+        }
+    };
+    const auto named = [](const char* suffix)
+    { return [suffix](const AnsiString& code) { return "cl" + code + suffix; }; };
+    const auto general = [&](const TObject* item, const char* suffix)
+    {
+        const auto& client = *static_cast<const TDEClient*>(item);
+        visit(item, client.FromFile, client.Code.str(), named(suffix));
+    };
+    const auto scale = [&](const TObject* item, const char* suffix)
+    {
+        const auto& entry = *static_cast<const TClientCommissionScale*>(item);
+        visit(item, entry.fromFile, entry.code.str(), named(suffix));
+    };
+    const auto kinds = [&](const TObject* item, const char* suffix)
+    {
+        const auto& entry = *static_cast<const TMarginLimitKindEntry*>(item);
+        for (int r = 0; r < entry.rows.Count(); ++r)
+        {
+            if (const auto* margin = static_cast<const TDEClientMargin*>(entry.rows.Items(r)))
+            {
+                const AnsiString kind = suffix + IntToStr(margin->LimitKind);
+                visit(margin, margin->FromFile, entry.code,
+                      [kind](const AnsiString& code) { return "cl" + code + kind; });
+            }
+        }
+    };
+    items(d.FastClientGeneral, "", general);
+    items(d.FastTemplateGeneral, "_Client_Template", general);
+    items(d.FastClientComisScale, "_CommissionScale", scale);
+    items(d.FastTemplateComisScale, "_CommissionScale_Template", scale);
+    items(d.FastClientMarginLimitKind, "_Margin_LimitKind_", kinds);
+    items(d.FastTemplateMarginLimitKind, "_Margin_Template_LimitKind_", kinds);
+    for (const auto& margin : d.ClientMargins)
+    {
+        visit(margin.get(), margin->FromFile, margin->Code.str(), named("_Margin"));
+    }
+    for (const auto& margin : d.TemplateMargins)
+    {
+        visit(margin.get(), margin->FromFile, margin->Code.str(), named("_Margin_Template"));
+    }
+    for (const auto& restriction : d.RestrictionTemplates)
+    {
+        visit(restriction.get(), restriction->FromFile, restriction->Code.str(), named("_Restriction_Template"));
+    }
+}
+
+// The section a kept line of the section goes to: its own, the one its
+// record moved to, or none (null) for a record the person removed.
+const AnsiString* SectionNow(const TLinesAsRead& kept, const AnsiString& section)
+{
+    if (kept.movedRecords.empty())
+    {
+        return &section;
+    }
+    const auto found = kept.movedRecords.find(AnsiUpperCase(section));
+    if (found == kept.movedRecords.end())
+    {
+        return &section;
+    }
+    return found->second.empty() ? nullptr : &found->second;
+}
+
 } // namespace
+
+void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDealer& edited)
+{
+    // Only the codes of kept lines' sections are looked at: a save of a
+    // large library keeps few lines, and walks its records twice.
+    std::unordered_map<AnsiString, int> codes;
+    std::unordered_map<AnsiString, bool> sections;
+    const auto note = [&](const AnsiString& section)
+    {
+        const AnsiString code = RecordSectionCode(section);
+        if (!code.empty())
+        {
+            codes.emplace(code, 0);
+            sections.emplace(AnsiUpperCase(section), false);
+        }
+    };
+    for (const TLineAsRead& line : kept.lines)
+    {
+        note(line.section);
+    }
+    for (const TSectionSpelling& spelling : kept.spellings)
+    {
+        note(spelling.inFile);
+    }
+    if (codes.empty())
+    {
+        return;
+    }
+    // The file's records of those sections are taken for removed, until a
+    // record of the edited model read from the file claims its section.
+    ForEachRecord(asRead,
+                  [&](const void*, bool fromFile, const AnsiString& code, const auto& section)
+                  {
+                      if (fromFile && codes.count(code) != 0)
+                      {
+                          const auto found = sections.find(AnsiUpperCase(section(code)));
+                          if (found != sections.end())
+                          {
+                              found->second = true;
+                              kept.movedRecords.emplace(found->first, AnsiString());
+                          }
+                      }
+                  });
+    ForEachRecord(edited,
+                  [&](const void* record, bool fromFile, const AnsiString& code, const auto& section)
+                  {
+                      if (!fromFile)
+                      {
+                          return;
+                      }
+                      const auto renamed = edited.ReadCodes.find(record);
+                      const AnsiString& readCode = renamed == edited.ReadCodes.end() ? code : renamed->second;
+                      if (codes.count(readCode) == 0)
+                      {
+                          return;
+                      }
+                      const auto moved = kept.movedRecords.find(AnsiUpperCase(section(readCode)));
+                      if (moved == kept.movedRecords.end())
+                      {
+                          return;
+                      }
+                      const AnsiString now = section(code);
+                      if (AnsiUpperCase(now) == moved->first)
+                          kept.movedRecords.erase(moved);
+                      else
+                          moved->second = now;
+                  });
+}
 
 TLinesAsRead KeepLinesAsRead(TMemIniFile& file, const TOptDealer& asRead, const TStrings& classes)
 {
@@ -190,43 +339,50 @@ void RestoreLinesAsRead(TMemIniFileEx& written, const TLinesAsRead& kept)
 {
     for (const TLineAsRead& line : kept.lines)
     {
-        const bool holds = written.ValueExists(line.section, line.key);
+        const AnsiString* now = SectionNow(kept, line.section);
+        if (now == nullptr)
+        {
+            // The person removed the record: its lines go with it.
+            continue;
+        }
+        const AnsiString& section = *now;
+        const bool holds = written.ValueExists(section, line.key);
         if (line.written)
         {
             // The person changed or removed the setting: the writer's line.
-            if (!holds || written.ReadString(line.section, line.key, "") != line.writtenValue)
+            if (!holds || written.ReadString(section, line.key, "") != line.writtenValue)
             {
                 continue;
             }
             if (line.inFile)
             {
-                written.WriteString(line.section, line.key, line.value);
+                written.WriteString(section, line.key, line.value);
             }
             else if (!line.sectionInFile)
             {
                 // A key the writer adds goes, and with the last of them a
                 // section the file did not have.
-                written.DeleteKey(line.section, line.key);
-                if (SectionValues(written, line.section).empty())
+                written.DeleteKey(section, line.key);
+                if (SectionValues(written, section).empty())
                 {
-                    written.EraseSection(line.section);
+                    written.EraseSection(section);
                 }
             }
-            else if (SectionValues(written, line.section).size() > 1)
+            else if (SectionValues(written, section).size() > 1)
             {
                 // In a section of the file, unless it is all the section
                 // holds: the editor would read the section as gone.
-                written.DeleteKey(line.section, line.key);
+                written.DeleteKey(section, line.key);
             }
             continue;
         }
         // A key the writer left out: the person gave it a value of its own,
         // or removed the record whose section it stood in.
-        if (holds || (line.sectionWritten && IsRecordSection(line.section) && !written.SectionExists(line.section)))
+        if (holds || (line.sectionWritten && IsRecordSection(section) && !written.SectionExists(section)))
         {
             continue;
         }
-        written.WriteString(line.section, line.key, line.value);
+        written.WriteString(section, line.key, line.value);
     }
     for (const TSectionAsRead& section : kept.sections)
     {
@@ -240,7 +396,8 @@ void RestoreLinesAsRead(TMemIniFileEx& written, const TLinesAsRead& kept)
     }
     for (const TSectionSpelling& spelling : kept.spellings)
     {
-        if (!written.SectionExists(spelling.written))
+        // A record moved or made anew is spelt as the writer spells it.
+        if (!written.SectionExists(spelling.written) || SectionNow(kept, spelling.inFile) != &spelling.inFile)
         {
             continue;
         }
@@ -286,6 +443,7 @@ void WriteOptDealerOverFile(TMemIniFileEx& written, const TOptDealer& dealer, co
         file.ParseText(fileText);
         kept = KeepLinesAsRead(file, asRead, classes);
     }
+    FollowRecords(kept, asRead, dealer);
     asRead.Clear();
     RestoreLinesAsRead(written, kept);
 }
