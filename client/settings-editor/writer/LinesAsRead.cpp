@@ -148,9 +148,36 @@ bool IsRecordSection(const AnsiString& section)
            number.find_first_not_of("0123456789") == AnsiString::npos;
 }
 
+// The part of a record's section name after its code, as the writer
+// spells it: a fixed text, and for a limit kind above 0 its number.
+struct TRecordSuffix
+{
+    const char* text;
+    int kind;
+
+    AnsiString Section(const AnsiString& code) const
+    {
+        return "cl" + code + text + (kind > 0 ? IntToStr(kind) : AnsiString());
+    }
+    // Whether a section's name after the code (its ASCII letters small) is
+    // this one.
+    bool Names(std::string_view lower) const
+    {
+        const std::string_view fixed(text);
+        const auto same = [](char f, char l)
+        { return (f >= 'A' && f <= 'Z' ? static_cast<char>(f - 'A' + 'a') : f) == l; };
+        if (lower.size() < fixed.size() || !std::equal(fixed.begin(), fixed.end(), lower.begin(), same))
+        {
+            return false;
+        }
+        const std::string_view number = lower.substr(fixed.size());
+        return kind > 0 ? number == std::string_view(IntToStr(kind)) : number.empty();
+    }
+};
+
 // Each record of a client or template of the model that has a section of
-// its own: visit(record, fromFile, code, section of that code), the code
-// the one the writer writes it under.
+// its own: visit(record, fromFile, code, suffix), the code the one the
+// writer writes it under.
 template <class Visit>
 void ForEachRecord(const TOptDealer& d, Visit visit)
 {
@@ -167,17 +194,15 @@ void ForEachRecord(const TOptDealer& d, Visit visit)
             }
         }
     };
-    const auto named = [](const char* suffix)
-    { return [suffix](const AnsiString& code) { return "cl" + code + suffix; }; };
     const auto general = [&](const TObject* item, const char* suffix)
     {
         const auto& client = *static_cast<const TDEClient*>(item);
-        visit(item, client.FromFile, client.Code.str(), named(suffix));
+        visit(item, client.FromFile, client.Code.str(), TRecordSuffix{suffix, 0});
     };
     const auto scale = [&](const TObject* item, const char* suffix)
     {
         const auto& entry = *static_cast<const TClientCommissionScale*>(item);
-        visit(item, entry.fromFile, entry.code.str(), named(suffix));
+        visit(item, entry.fromFile, entry.code.str(), TRecordSuffix{suffix, 0});
     };
     const auto kinds = [&](const TObject* item, const char* suffix)
     {
@@ -186,9 +211,7 @@ void ForEachRecord(const TOptDealer& d, Visit visit)
         {
             if (const auto* margin = static_cast<const TDEClientMargin*>(entry.rows.Items(r)))
             {
-                const AnsiString kind = suffix + IntToStr(margin->LimitKind);
-                visit(margin, margin->FromFile, entry.code,
-                      [kind](const AnsiString& code) { return "cl" + code + kind; });
+                visit(margin, margin->FromFile, entry.code, TRecordSuffix{suffix, margin->LimitKind});
             }
         }
     };
@@ -200,15 +223,16 @@ void ForEachRecord(const TOptDealer& d, Visit visit)
     items(d.FastTemplateMarginLimitKind, "_Margin_Template_LimitKind_", kinds);
     for (const auto& margin : d.ClientMargins)
     {
-        visit(margin.get(), margin->FromFile, margin->Code.str(), named("_Margin"));
+        visit(margin.get(), margin->FromFile, margin->Code.str(), TRecordSuffix{"_Margin", 0});
     }
     for (const auto& margin : d.TemplateMargins)
     {
-        visit(margin.get(), margin->FromFile, margin->Code.str(), named("_Margin_Template"));
+        visit(margin.get(), margin->FromFile, margin->Code.str(), TRecordSuffix{"_Margin_Template", 0});
     }
     for (const auto& restriction : d.RestrictionTemplates)
     {
-        visit(restriction.get(), restriction->FromFile, restriction->Code.str(), named("_Restriction_Template"));
+        visit(restriction.get(), restriction->FromFile, restriction->Code.str(),
+              TRecordSuffix{"_Restriction_Template", 0});
     }
 }
 
@@ -232,18 +256,37 @@ const AnsiString* SectionNow(const TLinesAsRead& kept, const AnsiString& section
 
 void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDealer& edited)
 {
-    // Only the codes of kept lines' sections are looked at: a save of a
-    // large library keeps few lines, and walks its records twice.
-    std::unordered_map<AnsiString, int> codes;
-    std::unordered_map<AnsiString, bool> sections;
+    // The kept lines' sections of records by their codes as the file spells
+    // them: only those codes are looked at, and a record's section is told
+    // by its name after the code, with no name made for it.
+    struct TKeptSection
+    {
+        AnsiString section;
+        AnsiString lowerSuffix;
+        // A record of the file's, and where a record of the edited model
+        // that the file gave stands now (empty: none claimed it).
+        bool record = false;
+        bool claimed = false;
+        AnsiString now;
+    };
+    std::unordered_map<AnsiString, std::vector<TKeptSection>> byCode;
     const auto note = [&](const AnsiString& section)
     {
         const AnsiString code = RecordSectionCode(section);
-        if (!code.empty())
+        if (code.empty())
         {
-            codes.emplace(code, 0);
-            sections.emplace(AnsiUpperCase(section), false);
+            return;
         }
+        std::vector<TKeptSection>& sections = byCode[code];
+        const AnsiString lowerSuffix = LowerCase(section.substr(2 + code.size()));
+        for (const TKeptSection& held : sections)
+        {
+            if (held.lowerSuffix == lowerSuffix)
+            {
+                return;
+            }
+        }
+        sections.push_back({section, lowerSuffix, false, false, {}});
     };
     for (const TLineAsRead& line : kept.lines)
     {
@@ -253,49 +296,59 @@ void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDeale
     {
         note(spelling.inFile);
     }
-    if (codes.empty())
+    if (byCode.empty())
     {
         return;
     }
-    // The file's records of those sections are taken for removed, until a
-    // record of the edited model read from the file claims its section.
+    const auto sectionOf = [&](const AnsiString& code, const TRecordSuffix& suffix) -> TKeptSection*
+    {
+        const auto found = byCode.find(code);
+        if (found != byCode.end())
+        {
+            for (TKeptSection& section : found->second)
+            {
+                if (suffix.Names(section.lowerSuffix))
+                {
+                    return &section;
+                }
+            }
+        }
+        return nullptr;
+    };
     ForEachRecord(asRead,
-                  [&](const void*, bool fromFile, const AnsiString& code, const auto& section)
+                  [&](const void*, bool fromFile, const AnsiString& code, const TRecordSuffix& suffix)
                   {
-                      if (fromFile && codes.count(code) != 0)
+                      if (TKeptSection* section = fromFile ? sectionOf(code, suffix) : nullptr)
                       {
-                          const auto found = sections.find(AnsiUpperCase(section(code)));
-                          if (found != sections.end())
-                          {
-                              found->second = true;
-                              kept.movedRecords.emplace(found->first, AnsiString());
-                          }
+                          section->record = true;
                       }
                   });
     ForEachRecord(edited,
-                  [&](const void* record, bool fromFile, const AnsiString& code, const auto& section)
+                  [&](const void* record, bool fromFile, const AnsiString& code, const TRecordSuffix& suffix)
                   {
                       if (!fromFile)
                       {
                           return;
                       }
                       const auto renamed = edited.ReadCodes.find(record);
-                      const AnsiString& readCode = renamed == edited.ReadCodes.end() ? code : renamed->second;
-                      if (codes.count(readCode) == 0)
+                      const bool same = renamed == edited.ReadCodes.end() || renamed->second == code;
+                      TKeptSection* section = sectionOf(same ? code : renamed->second, suffix);
+                      if (section != nullptr && section->record)
                       {
-                          return;
+                          section->claimed = true;
+                          section->now = same ? section->section : suffix.Section(code);
                       }
-                      const auto moved = kept.movedRecords.find(AnsiUpperCase(section(readCode)));
-                      if (moved == kept.movedRecords.end())
-                      {
-                          return;
-                      }
-                      const AnsiString now = section(code);
-                      if (AnsiUpperCase(now) == moved->first)
-                          kept.movedRecords.erase(moved);
-                      else
-                          moved->second = now;
                   });
+    for (const auto& [code, sections] : byCode)
+    {
+        for (const TKeptSection& section : sections)
+        {
+            if (section.record && (!section.claimed || section.now != section.section))
+            {
+                kept.movedRecords.emplace(AnsiUpperCase(section.section), section.claimed ? section.now : AnsiString());
+            }
+        }
+    }
 }
 
 TLinesAsRead KeepLinesAsRead(TMemIniFile& file, const TOptDealer& asRead, const TStrings& classes)
