@@ -564,6 +564,59 @@ void RenameCodeInLists(TFastDEClientGeneral& general, TFastDEClientComisScale& s
     }
 }
 
+void NoteReadCodesBeforeRename(TOptDealer& model, const TDEClientCompositeItem& entry, bool templates)
+{
+    const AnsiString& code = entry.code;
+    const auto margin = [&](const TDEClientMargin* record)
+    {
+        if (record != nullptr)
+        {
+            NoteReadCode(model, record, record->FromFile, record->Code.str());
+        }
+    };
+    const TDEClient* general = entry.general;
+    const TClientCommissionScale* scale = entry.commissionScale;
+    if (!templates)
+    {
+        general = model.FastClientGeneral ? model.FastClientGeneral->FindByCode(code) : nullptr;
+        scale = model.FastClientComisScale ? model.FastClientComisScale->FindByCode(code) : nullptr;
+        for (const auto& record : model.ClientMargins)
+        {
+            if (record->Code.str() == code)
+            {
+                margin(record.get());
+            }
+        }
+    }
+    else
+    {
+        margin(entry.margin);
+        if (entry.restriction != nullptr)
+        {
+            NoteReadCode(model, entry.restriction, entry.restriction->FromFile, entry.restriction->Code.str());
+        }
+    }
+    if (general != nullptr)
+    {
+        NoteReadCode(model, general, general->FromFile, general->Code.str());
+    }
+    if (scale != nullptr)
+    {
+        NoteReadCode(model, scale, scale->fromFile, scale->code.str());
+    }
+    const auto& kinds = templates ? model.FastTemplateMarginLimitKind : model.FastClientMarginLimitKind;
+    if (kinds)
+    {
+        if (const TMarginLimitKindEntry* own = kinds->Find(code, templates ? 2 : 1))
+        {
+            for (int r = 0; r < own->rows.Count(); ++r)
+            {
+                margin(static_cast<const TDEClientMargin*>(own->rows.Items(r)));
+            }
+        }
+    }
+}
+
 void RenameClientOrTemplate(TDEClientCompositeItem& entry, const AnsiString& newCode, TCompositeGrid grid,
                             const TRenameTargets& targets)
 {

@@ -116,6 +116,10 @@ struct TRenameTargets
     TFastDEClientGeneral* generalIndex = nullptr;
     TFastDEClientComposite* composite = nullptr;
 };
+// Before the entry's code is renamed: each of its records the file gave
+// keeps the code it had there (ReadCodes), a client's own records
+// (templates false, found by the code) or a template's (the entry's).
+void NoteReadCodesBeforeRename(TOptDealer& model, const TDEClientCompositeItem& entry, bool templates);
 void RenameClientOrTemplate(TDEClientCompositeItem& entry, const AnsiString& newCode, TCompositeGrid grid,
                             const TRenameTargets& targets);
 

@@ -83,6 +83,7 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
         return;
     }
     std::unique_ptr<TDEClient> client(NewGeneralClient(code, useCommissionScale));
+    client->FromFile = true;
     const TClientKeyRules& rules = ClientKeyRules();
 
     TPreParsedIniSection preParser;

@@ -115,6 +115,7 @@ void ReadCommissionScaleSection(TFastDEClientComisScale& index, const AnsiString
     }
     auto* scale = new TClientCommissionScale();
     scale->code = code;
+    scale->fromFile = true;
     SplitToStringList(scale->clients, StringReplace(ini.ReadString(section, "Clients", ""), " ", "", rfReplaceAll), ",",
                       true);
     ReadCommissionScaleLines(scale->rows, section, scale->settings, ini);

@@ -198,6 +198,15 @@ void TOptDealer::Clear()
     RestrictionTemplates.clear();
     DefaultUser = TUserDE();
     Users.clear();
+    ReadCodes.clear();
+}
+
+void NoteReadCode(TOptDealer& dealer, const void* record, bool fromFile, const AnsiString& code)
+{
+    if (fromFile)
+    {
+        dealer.ReadCodes.emplace(record, code);
+    }
 }
 
 } // namespace scrivel

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/Indexes.h"
@@ -122,6 +123,8 @@ class TClientCommissionScale : public vcl::TObject
 public:
     TClientCommissionScale();
     ShortString<12> code;
+    // Read from a section of the file (as against made by the person).
+    bool fromFile = false;
     vcl::TStringList clients;             // sorted, each once, case ignored
     TOwnedList<TCommissionScaleRow> rows; // by threshold
     TCommissionScaleSettings settings;
@@ -376,7 +379,9 @@ public:
     }
 
     ShortString<12> Code;
-    // The flags beside the code, where its alignment leaves room.
+    // The flags beside the code, where its alignment leaves room. FromFile:
+    // read from a section of the file (as against made by the person).
+    bool FromFile = false;
 #define CLIENT_FLAG(field, key) bool field = false;
 #include "model/ClientKeys.def"
     bool HasIncludeClientsWithLeverage = false;
@@ -472,6 +477,9 @@ public:
     bool BaseSettingsMade() const { return baseSettings_.Made(); }
 
     ShortString<12> Code;
+    // Read from a section of the file (as against made by the person), in
+    // the room the code leaves before the integers.
+    bool FromFile = false;
     int LimitKind = 0;
     // The single settings by kind, the integers first (beside LimitKind),
     // then the widest, so that none is padded: a library holds a record per
@@ -552,6 +560,8 @@ public:
     using THardSoftRows = THardSoft<TOwnedList<T>>;
 
     ShortString<12> Code;
+    // Read from a section of the file (as against made by the person).
+    bool FromFile = false;
     AnsiString TemplateDescription;
     bool QualifiedInvestors = false;
     std::unique_ptr<vcl::TStringList> Clients;
@@ -752,6 +762,16 @@ public:
     // "u-1", the defaults of every user.
     TUserDE DefaultUser;
     std::vector<TUserDE> Users;
+
+    // The code under which the file gave a record (of those read from it)
+    // that the person has renamed since, by the record: its section's lines
+    // that the editor does not hold go with it to its new name. Renames
+    // note it (NoteReadCode); a record absent here has its code as read.
+    std::unordered_map<const void*, AnsiString> ReadCodes;
 };
+
+// The record, read from the file under code, is given another code: the
+// first such code is kept as the record's code as read.
+void NoteReadCode(TOptDealer& dealer, const void* record, bool fromFile, const AnsiString& code);
 
 } // namespace scrivel

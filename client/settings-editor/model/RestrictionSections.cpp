@@ -34,6 +34,7 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
         return;
     }
     TDEClientRestriction* restriction = AddRecord(list, NewClientRestriction(code));
+    restriction->FromFile = true;
     SplitToStringList(*restriction->Clients,
                       StringReplace(ini.ReadString(section, "Clients", ""), " ", "", rfReplaceAll), ",", true);
     restriction->IncludeClientsWithLeverage = ini.ReadString(section, "IncludeClientsWithLeverage", "");

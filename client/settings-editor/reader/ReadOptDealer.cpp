@@ -197,10 +197,36 @@ bool IsFirmSectionStartingCl(const AnsiString& name, const AnsiString& lower)
     return false;
 }
 
+// A list of a section's keys that holds as one item keys the dealer
+// library tells apart (letters of the code page in two cases): each such
+// line is told with the one the list keeps and shows.
+void TellKeysHeldAsOne(TMemIniFile& file, const AnsiString& section, const TStringList& held)
+{
+    const auto lines = file.SectionLines(section);
+    if (!lines || lines->size() == static_cast<std::size_t>(held.Count()))
+    {
+        return;
+    }
+    const auto keyOf = [](std::string_view line) { return Trim(AnsiString(line.substr(0, line.find('=')))); };
+    for (const std::string_view line : *lines)
+    {
+        const AnsiString key = keyOf(line);
+        const int at = held.IndexOf(key);
+        if (at >= 0 && held.Strings(at) != key)
+        {
+            const auto kept = std::find_if(lines->begin(), lines->end(),
+                                           [&](std::string_view other) { return keyOf(other) == held.Strings(at); });
+            TellMessage(Text(TextId::ReaderKeysHeldAsOne) + section + Text(TextId::ReaderKeysHeldAsOneLines) +
+                        (kept != lines->end() ? AnsiString(*kept) : held.Strings(at)) + ", " + AnsiString(line));
+        }
+    }
+}
+
 // The record of a limit-kind section read as the base record's section
 // reader reads one: through a list that holds only it.
 void ReadLimitKindRecord(TDEClientMargin& record, TMemIniFile& file, const AnsiString& section)
 {
+    record.FromFile = true;
     TOwnedList<TDEClientMargin> one;
     one.emplace_back(&record);
     try
@@ -1048,8 +1074,10 @@ const std::vector<TReadStep>& FirmStepsInOrder()
     FIRM_READ_##how(field, place, section __VA_OPT__(, ) __VA_ARGS__)
         // Sections held as strings of their key names or whole lines.
 #define FIRM_SECTION_STRINGS(field, rule, content, place)                                                              \
-    FIRM_STEP(place, #field, if (AnsiString(#content) == "KeyNames") file.ReadSection(#field, dealer.field);           \
-              else file.ReadSectionValues(#field, dealer.field);)
+    FIRM_STEP(place, #field, if (AnsiString(#content) == "KeyNames") {                                                 \
+        file.ReadSection(#field, dealer.field);                                                                        \
+        TellKeysHeldAsOne(file, #field, dealer.field);                                                                 \
+    } else file.ReadSectionValues(#field, dealer.field);)
         std::vector<TReadStep> steps = {
 #include "model/FirmLists.def"
             {1, own::FirmKeys},
@@ -1756,6 +1784,22 @@ void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKin
     ReadClientAndUserSections(file, dealer, limitKinds, threads);
     ReadFirmSectionsAfterWalk(file, dealer);
     Step("", [&] { ClassDirectory().ResolveUsers(dealer.Users); });
+}
+
+bool IsClientSection(const AnsiString& section)
+{
+    return IsClientSectionName(section, LowerCase(section));
+}
+
+AnsiString RecordSectionCode(const AnsiString& section)
+{
+    const AnsiString lower = LowerCase(section);
+    if (!IsClientSectionName(section, lower))
+    {
+        return {};
+    }
+    const TClientName form = ClientNameOf(lower);
+    return form.form == TClientForm::Other ? AnsiString() : RecordCodeOf(section, form.codeEnd);
 }
 
 std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads)

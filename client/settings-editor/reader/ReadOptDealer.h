@@ -34,6 +34,15 @@ void ReadFirmSectionsBeforeWalk(TMemIniFile& file, TOptDealer& dealer);
 void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads = 0);
 void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer);
 
+// Whether the reader takes the section for one of a client or template
+// (its name begins with "cl" and is none of the firm-wide sections that
+// begin so).
+bool IsClientSection(const AnsiString& section);
+// The code of a section the reader reads as one record of a client or
+// template (its general settings, commission scale, margins of a limit kind
+// or restriction template), as the name spells it; empty for any other.
+AnsiString RecordSectionCode(const AnsiString& section);
+
 // A number of the settings file: "." whatever the user's settings, and a
 // single comma standing for it in a value of one number (a file saved under
 // a comma separator). The fallback for an empty text or none.

@@ -135,6 +135,11 @@ unsigned char Byte(char c)
     return static_cast<unsigned char>(c);
 }
 
+char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // AnsiCompareText's order.
 int CompareNoCase(std::string_view a, std::string_view b)
 {
@@ -219,9 +224,33 @@ std::uint16_t LeadingBytes(std::string_view name)
     return static_cast<std::uint16_t>(folded[Byte(name[0])] << 8 | folded[Byte(name[1])]);
 }
 
+// The same key as the dealer library reads one: ASCII letters alike in
+// either case, every other byte only as itself (a code page's capitals of
+// other letters make another key to it); in a section whose keys it keeps
+// as written, only the same bytes.
+bool SameKey(std::string_view a, std::string_view b, bool exact)
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    if (exact)
+    {
+        return a == b;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (a[i] != b[i] && AsciiUpper(a[i]) != AsciiUpper(b[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether the line's name (the text before its first "=", or all of it) is
-// the key, letter case ignored.
-bool LineHasKey(std::string_view line, std::string_view key)
+// the key, as the dealer library compares keys.
+bool LineHasKey(std::string_view line, std::string_view key, bool exact)
 {
     if (line.size() < key.size())
     {
@@ -231,7 +260,7 @@ bool LineHasKey(std::string_view line, std::string_view key)
     {
         return false;
     }
-    if (!SameFolded(line.substr(0, key.size()), key))
+    if (!SameKey(line.substr(0, key.size()), key, exact))
     {
         return false;
     }
@@ -239,26 +268,35 @@ bool LineHasKey(std::string_view line, std::string_view key)
     return key.find('=') == std::string_view::npos;
 }
 
-bool KeepsFileOrder(std::string_view section)
+// Whether the name begins with the prefix, the case of ASCII letters
+// ignored.
+bool StartsWithAsciiNoCase(std::string_view name, std::string_view prefix)
 {
-    constexpr std::string_view kPrefix = "changefutclientcodes_";
-    if (section.size() < kPrefix.size())
+    if (name.size() < prefix.size())
     {
         return false;
     }
-    for (std::size_t i = 0; i < kPrefix.size(); ++i)
+    for (std::size_t i = 0; i < prefix.size(); ++i)
     {
-        char c = section[i];
-        if (c >= 'A' && c <= 'Z')
-        {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != kPrefix[i])
+        if (AsciiUpper(name[i]) != AsciiUpper(prefix[i]))
         {
             return false;
         }
     }
     return true;
+}
+
+// The dealer library keeps the keys of "ClientCval" (any case) byte for
+// byte: "C1" and "c1" are two clients there.
+bool KeepsKeysAsWritten(std::string_view section)
+{
+    constexpr std::string_view kName = "clientcval";
+    return section.size() == kName.size() && StartsWithAsciiNoCase(section, kName);
+}
+
+bool KeepsFileOrder(std::string_view section)
+{
+    return StartsWithAsciiNoCase(section, "changefutclientcodes_");
 }
 
 [[noreturn]] void RaiseCreateError(const AnsiString& fileName, int error)
@@ -312,6 +350,16 @@ TMemIniFile::~TMemIniFile() = default;
 bool SectionKeepsFileOrder(std::string_view section)
 {
     return KeepsFileOrder(section);
+}
+
+AnsiString ComparedKey(std::string_view section, std::string_view key)
+{
+    AnsiString compared(key);
+    if (!KeepsKeysAsWritten(section))
+    {
+        std::transform(compared.begin(), compared.end(), compared.begin(), AsciiUpper);
+    }
+    return compared;
 }
 
 char* TMemIniFile::TTextStore::Room(std::size_t size)
@@ -541,6 +589,7 @@ int TMemIniFile::FindOrAddSection(std::string_view name, bool stable)
     section.name = stable ? name : text_.Keep(name);
     section.first = static_cast<std::uint32_t>(lines_.lines.size());
     section.keepsOrder = KeepsFileOrder(name);
+    section.exactKeys = KeepsKeysAsWritten(name);
     sections_.push_back(section);
     ++live_;
     const int added = static_cast<int>(sections_.size() - 1);
@@ -578,11 +627,11 @@ TMemIniFile::TLines TMemIniFile::LinesOf(const TLineStore& store, const TSection
     return {store.lines.data() + section.first, section.count, &store.wide};
 }
 
-int TMemIniFile::FindKeyLine(TLines lines, std::string_view key)
+int TMemIniFile::FindKeyLine(TLines lines, std::string_view key, bool exact)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
-        if (LineHasKey(lines[i], key))
+        if (LineHasKey(lines[i], key, exact))
         {
             return static_cast<int>(i);
         }
@@ -658,7 +707,7 @@ bool TMemIniFile::HoldsKey(const TLineStore& store, const TSection& section, std
                                    { return CompareNoCase(line.substr(0, probe.size()), probe) < 0; });
     for (; at != lines.end() && CompareNoCase((*at).substr(0, probe.size()), probe) == 0; ++at)
     {
-        if (LineHasKey(*at, key))
+        if (LineHasKey(*at, key, section.exactKeys))
         {
             return true;
         }
@@ -911,6 +960,7 @@ struct TMemIniFile::TPiece
         section.name = name;
         section.first = static_cast<std::uint32_t>(lines.lines.size());
         section.keepsOrder = KeepsFileOrder(name);
+        section.exactKeys = KeepsKeysAsWritten(name);
         sections.push_back(section);
         hashes.push_back(hash);
         const int added = static_cast<int>(sections.size() - 1);
@@ -1165,8 +1215,9 @@ AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& 
     {
         return fallback;
     }
-    const TLines lines = LinesOf(sections_[static_cast<std::size_t>(index)]);
-    const int at = FindKeyLine(lines, key);
+    const TSection& found = sections_[static_cast<std::size_t>(index)];
+    const TLines lines = LinesOf(found);
+    const int at = FindKeyLine(lines, key, found.exactKeys);
     if (at < 0)
     {
         return fallback;
@@ -1179,7 +1230,7 @@ void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& key, 
 {
     const auto index = static_cast<std::size_t>(FindOrAddSection(OneLine(section)));
     const AnsiString oneKey = OneLine(key);
-    const int at = FindKeyLine(LinesOf(sections_[index]), oneKey);
+    const int at = FindKeyLine(LinesOf(sections_[index]), oneKey, sections_[index].exactKeys);
     if (at >= 0)
     {
         EraseLine(sections_[index], lines_, static_cast<std::size_t>(at));
@@ -1406,7 +1457,12 @@ bool TMemIniFile::SectionExists(const AnsiString& section)
 bool TMemIniFile::ValueExists(const AnsiString& section, const AnsiString& key)
 {
     const int index = LookupSection(section, false);
-    return index >= 0 && FindKeyLine(LinesOf(sections_[static_cast<std::size_t>(index)]), key) >= 0;
+    if (index < 0)
+    {
+        return false;
+    }
+    const TSection& found = sections_[static_cast<std::size_t>(index)];
+    return FindKeyLine(LinesOf(found), key, found.exactKeys) >= 0;
 }
 
 void TMemIniFile::EraseSection(const AnsiString& section)
@@ -1488,7 +1544,7 @@ void TMemIniFile::DeleteKey(const AnsiString& section, const AnsiString& key)
         return;
     }
     TSection& lines = sections_[static_cast<std::size_t>(index)];
-    const int at = FindKeyLine(LinesOf(lines), key);
+    const int at = FindKeyLine(LinesOf(lines), key, lines.exactKeys);
     if (at >= 0)
     {
         EraseLine(lines, lines_, static_cast<std::size_t>(at));
@@ -1576,7 +1632,7 @@ int TSectionKeyTable::Find(std::string_view name) const
     for (std::size_t slot = FoldedHash(name) & mask;; slot = (slot + 1) & mask)
     {
         const int key = slots_[slot];
-        if (key < 0 || SameFolded(keys_[static_cast<std::size_t>(key)], name))
+        if (key < 0 || SameKey(keys_[static_cast<std::size_t>(key)], name, false))
         {
             return key;
         }

@@ -3,7 +3,9 @@
 // case-sensitively, each identical line once. Sections whose names begin
 // with "changefutclientcodes_" (any case) keep their lines in the order
 // given, repeats included. A ";" anywhere ends a line; key and value are
-// trimmed at the first "=".
+// trimmed at the first "=". Keys compare as the dealer library compares
+// them: ASCII letters in either case alike, other bytes as themselves, and
+// in "ClientCval" byte for byte.
 #pragma once
 
 #include <compare>
@@ -23,6 +25,11 @@ namespace scrivel
 // Whether a section of that name keeps its lines in the order given,
 // repeats included.
 bool SectionKeepsFileOrder(std::string_view section);
+
+// The key as the section compares its keys: the same text for two keys the
+// dealer library takes for one (its ASCII letters in capitals; in
+// "ClientCval" the key itself).
+AnsiString ComparedKey(std::string_view section, std::string_view key);
 
 class TMemIniFile : public vcl::TCustomIniFile
 {
@@ -276,6 +283,8 @@ private:
         std::uint32_t count = 0;
         std::uint32_t capacity = 0;
         bool keepsOrder = false;
+        // Keys compared byte for byte (else ASCII letters in either case).
+        bool exactKeys = false;
         bool erased = false;
     };
 
@@ -325,10 +334,10 @@ private:
     void Rehash(std::size_t slots);
     static TLines LinesOf(const TLineStore& store, const TSection& section);
     TLines LinesOf(const TSection& section) const { return LinesOf(lines_, section); }
-    static int FindKeyLine(TLines lines, std::string_view key);
+    static int FindKeyLine(TLines lines, std::string_view key, bool exact);
     // The line into the section of that index, in its place.
     static void AddLine(TLineStore& store, std::vector<TSection>& sections, std::size_t index, std::string_view line);
-    // Whether the section holds a line of the key (any case).
+    // Whether the section holds a line of the key (as its keys compare).
     static bool HoldsKey(const TLineStore& store, const TSection& section, std::string_view key);
     // A key line as the file gives it: a key the section holds already
     // keeps its first value, as the dealer library reads the file, unless
@@ -383,8 +392,8 @@ private:
 int ReadingThreadCount();
 
 // The keys a section reader looks for, named once: a section's lines are
-// matched to them in one walk (TSectionKeyValues), letter case ignored as
-// the file's own lookups ignore it.
+// matched to them in one walk (TSectionKeyValues), the case of ASCII
+// letters ignored as the file's own lookups ignore it.
 class TSectionKeyTable
 {
 public:

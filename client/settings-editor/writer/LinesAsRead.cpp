@@ -31,18 +31,18 @@ std::vector<AnsiString> SectionValues(TMemIniFile& file, const AnsiString& secti
     return values;
 }
 
-// A section's keys, found without regard to case, with their spelling and
-// value.
+// A section's keys, found as the section compares them, with their
+// spelling and value.
 using TKeyValues = std::map<AnsiString, std::pair<AnsiString, AnsiString>>;
 
-TKeyValues KeyValues(const std::vector<AnsiString>& lines)
+TKeyValues KeyValues(const AnsiString& section, const std::vector<AnsiString>& lines)
 {
     TKeyValues values;
     for (const AnsiString& line : lines)
     {
         const std::size_t equals = line.find('=');
         const AnsiString key = line.substr(0, equals);
-        values.emplace(AnsiUpperCase(key), std::make_pair(key, line.substr(equals + 1)));
+        values.emplace(ComparedKey(section, key), std::make_pair(key, line.substr(equals + 1)));
     }
     return values;
 }
@@ -75,14 +75,14 @@ void KeepSection(const AnsiString& section, bool sectionInFile, const std::vecto
         for (const AnsiString& line : read)
         {
             if (holdsNul(line))
-                keys.push_back(AnsiUpperCase(line.substr(0, line.find('='))));
+                keys.push_back(ComparedKey(section, line.substr(0, line.find('='))));
             else
                 clean.push_back(line);
         }
         std::vector<AnsiString> writtenClean;
         for (const AnsiString& line : written != nullptr ? *written : std::vector<AnsiString>{})
         {
-            if (std::find(keys.begin(), keys.end(), AnsiUpperCase(line.substr(0, line.find('=')))) == keys.end())
+            if (std::find(keys.begin(), keys.end(), ComparedKey(section, line.substr(0, line.find('=')))) == keys.end())
                 writtenClean.push_back(line);
         }
         KeepSection(section, sectionInFile, clean, written != nullptr ? &writtenClean : nullptr, kept);
@@ -98,8 +98,8 @@ void KeepSection(const AnsiString& section, bool sectionInFile, const std::vecto
         }
         return;
     }
-    const TKeyValues inFile = KeyValues(read);
-    const TKeyValues inWritten = KeyValues(writtenLines);
+    const TKeyValues inFile = KeyValues(section, read);
+    const TKeyValues inWritten = KeyValues(section, writtenLines);
     for (const auto& [folded, keyValue] : inFile)
     {
         const auto found = inWritten.find(folded);
@@ -134,20 +134,222 @@ void AddLines(TMemIniFileEx& file, const AnsiString& section, const std::vector<
 
 // The section of a record the person can remove (a client, a template,
 // a margin section, a user), as against a firm-wide section, which the
-// writer leaves out when it has nothing of its own to write there.
+// writer leaves out when it has nothing of its own to write there (those
+// whose names begin with "cl" among them).
 bool IsRecordSection(const AnsiString& section)
 {
-    const AnsiString name = UpperCase(section);
-    if (name.rfind("CL", 0) == 0)
+    if (IsClientSection(section))
     {
         return true;
     }
+    const AnsiString name = UpperCase(section);
     const AnsiString number = name.rfind("U-", 0) == 0 ? name.substr(2) : name.substr(1);
     return name.size() > 1 && name[0] == 'U' && !number.empty() &&
            number.find_first_not_of("0123456789") == AnsiString::npos;
 }
 
+// The part of a record's section name after its code, as the writer
+// spells it: a fixed text, and for a limit kind above 0 its number.
+struct TRecordSuffix
+{
+    const char* text;
+    int kind;
+
+    AnsiString Section(const AnsiString& code) const
+    {
+        return "cl" + code + text + (kind > 0 ? IntToStr(kind) : AnsiString());
+    }
+    // Whether a section's name after the code (its ASCII letters small) is
+    // this one.
+    bool Names(std::string_view lower) const
+    {
+        const std::string_view fixed(text);
+        const auto same = [](char f, char l)
+        { return (f >= 'A' && f <= 'Z' ? static_cast<char>(f - 'A' + 'a') : f) == l; };
+        if (lower.size() < fixed.size() || !std::equal(fixed.begin(), fixed.end(), lower.begin(), same))
+        {
+            return false;
+        }
+        const std::string_view number = lower.substr(fixed.size());
+        return kind > 0 ? number == std::string_view(IntToStr(kind)) : number.empty();
+    }
+};
+
+// Each record of a client or template of the model that has a section of
+// its own: visit(record, fromFile, code, suffix), the code the one the
+// writer writes it under.
+template <class Visit>
+void ForEachRecord(const TOptDealer& d, Visit visit)
+{
+    const auto items = [&](const auto& index, const char* suffix, auto of)
+    {
+        if (index)
+        {
+            for (int i = 0; i < index->GetCount(); ++i)
+            {
+                if (const TObject* item = index->GetItem(i))
+                {
+                    of(item, suffix);
+                }
+            }
+        }
+    };
+    const auto general = [&](const TObject* item, const char* suffix)
+    {
+        const auto& client = *static_cast<const TDEClient*>(item);
+        visit(item, client.FromFile, client.Code.str(), TRecordSuffix{suffix, 0});
+    };
+    const auto scale = [&](const TObject* item, const char* suffix)
+    {
+        const auto& entry = *static_cast<const TClientCommissionScale*>(item);
+        visit(item, entry.fromFile, entry.code.str(), TRecordSuffix{suffix, 0});
+    };
+    const auto kinds = [&](const TObject* item, const char* suffix)
+    {
+        const auto& entry = *static_cast<const TMarginLimitKindEntry*>(item);
+        for (int r = 0; r < entry.rows.Count(); ++r)
+        {
+            if (const auto* margin = static_cast<const TDEClientMargin*>(entry.rows.Items(r)))
+            {
+                visit(margin, margin->FromFile, entry.code, TRecordSuffix{suffix, margin->LimitKind});
+            }
+        }
+    };
+    items(d.FastClientGeneral, "", general);
+    items(d.FastTemplateGeneral, "_Client_Template", general);
+    items(d.FastClientComisScale, "_CommissionScale", scale);
+    items(d.FastTemplateComisScale, "_CommissionScale_Template", scale);
+    items(d.FastClientMarginLimitKind, "_Margin_LimitKind_", kinds);
+    items(d.FastTemplateMarginLimitKind, "_Margin_Template_LimitKind_", kinds);
+    for (const auto& margin : d.ClientMargins)
+    {
+        visit(margin.get(), margin->FromFile, margin->Code.str(), TRecordSuffix{"_Margin", 0});
+    }
+    for (const auto& margin : d.TemplateMargins)
+    {
+        visit(margin.get(), margin->FromFile, margin->Code.str(), TRecordSuffix{"_Margin_Template", 0});
+    }
+    for (const auto& restriction : d.RestrictionTemplates)
+    {
+        visit(restriction.get(), restriction->FromFile, restriction->Code.str(),
+              TRecordSuffix{"_Restriction_Template", 0});
+    }
+}
+
+// The section a kept line of the section goes to: its own, the one its
+// record moved to, or none (null) for a record the person removed.
+const AnsiString* SectionNow(const TLinesAsRead& kept, const AnsiString& section)
+{
+    if (kept.movedRecords.empty())
+    {
+        return &section;
+    }
+    const auto found = kept.movedRecords.find(AnsiUpperCase(section));
+    if (found == kept.movedRecords.end())
+    {
+        return &section;
+    }
+    return found->second.empty() ? nullptr : &found->second;
+}
+
 } // namespace
+
+void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDealer& edited)
+{
+    // The kept lines' sections of records by their codes as the file spells
+    // them: only those codes are looked at, and a record's section is told
+    // by its name after the code, with no name made for it.
+    struct TKeptSection
+    {
+        AnsiString section;
+        AnsiString lowerSuffix;
+        // A record of the file's, and where a record of the edited model
+        // that the file gave stands now (empty: none claimed it).
+        bool record = false;
+        bool claimed = false;
+        AnsiString now;
+    };
+    std::unordered_map<AnsiString, std::vector<TKeptSection>> byCode;
+    const auto note = [&](const AnsiString& section)
+    {
+        const AnsiString code = RecordSectionCode(section);
+        if (code.empty())
+        {
+            return;
+        }
+        std::vector<TKeptSection>& sections = byCode[code];
+        const AnsiString lowerSuffix = LowerCase(section.substr(2 + code.size()));
+        for (const TKeptSection& held : sections)
+        {
+            if (held.lowerSuffix == lowerSuffix)
+            {
+                return;
+            }
+        }
+        sections.push_back({section, lowerSuffix, false, false, {}});
+    };
+    for (const TLineAsRead& line : kept.lines)
+    {
+        note(line.section);
+    }
+    for (const TSectionSpelling& spelling : kept.spellings)
+    {
+        note(spelling.inFile);
+    }
+    if (byCode.empty())
+    {
+        return;
+    }
+    const auto sectionOf = [&](const AnsiString& code, const TRecordSuffix& suffix) -> TKeptSection*
+    {
+        const auto found = byCode.find(code);
+        if (found != byCode.end())
+        {
+            for (TKeptSection& section : found->second)
+            {
+                if (suffix.Names(section.lowerSuffix))
+                {
+                    return &section;
+                }
+            }
+        }
+        return nullptr;
+    };
+    ForEachRecord(asRead,
+                  [&](const void*, bool fromFile, const AnsiString& code, const TRecordSuffix& suffix)
+                  {
+                      if (TKeptSection* section = fromFile ? sectionOf(code, suffix) : nullptr)
+                      {
+                          section->record = true;
+                      }
+                  });
+    ForEachRecord(edited,
+                  [&](const void* record, bool fromFile, const AnsiString& code, const TRecordSuffix& suffix)
+                  {
+                      if (!fromFile)
+                      {
+                          return;
+                      }
+                      const auto renamed = edited.ReadCodes.find(record);
+                      const bool same = renamed == edited.ReadCodes.end() || renamed->second == code;
+                      TKeptSection* section = sectionOf(same ? code : renamed->second, suffix);
+                      if (section != nullptr && section->record)
+                      {
+                          section->claimed = true;
+                          section->now = same ? section->section : suffix.Section(code);
+                      }
+                  });
+    for (const auto& [code, sections] : byCode)
+    {
+        for (const TKeptSection& section : sections)
+        {
+            if (section.record && (!section.claimed || section.now != section.section))
+            {
+                kept.movedRecords.emplace(AnsiUpperCase(section.section), section.claimed ? section.now : AnsiString());
+            }
+        }
+    }
+}
 
 TLinesAsRead KeepLinesAsRead(TMemIniFile& file, const TOptDealer& asRead, const TStrings& classes)
 {
@@ -190,43 +392,50 @@ void RestoreLinesAsRead(TMemIniFileEx& written, const TLinesAsRead& kept)
 {
     for (const TLineAsRead& line : kept.lines)
     {
-        const bool holds = written.ValueExists(line.section, line.key);
+        const AnsiString* now = SectionNow(kept, line.section);
+        if (now == nullptr)
+        {
+            // The person removed the record: its lines go with it.
+            continue;
+        }
+        const AnsiString& section = *now;
+        const bool holds = written.ValueExists(section, line.key);
         if (line.written)
         {
             // The person changed or removed the setting: the writer's line.
-            if (!holds || written.ReadString(line.section, line.key, "") != line.writtenValue)
+            if (!holds || written.ReadString(section, line.key, "") != line.writtenValue)
             {
                 continue;
             }
             if (line.inFile)
             {
-                written.WriteString(line.section, line.key, line.value);
+                written.WriteString(section, line.key, line.value);
             }
             else if (!line.sectionInFile)
             {
                 // A key the writer adds goes, and with the last of them a
                 // section the file did not have.
-                written.DeleteKey(line.section, line.key);
-                if (SectionValues(written, line.section).empty())
+                written.DeleteKey(section, line.key);
+                if (SectionValues(written, section).empty())
                 {
-                    written.EraseSection(line.section);
+                    written.EraseSection(section);
                 }
             }
-            else if (SectionValues(written, line.section).size() > 1)
+            else if (SectionValues(written, section).size() > 1)
             {
                 // In a section of the file, unless it is all the section
                 // holds: the editor would read the section as gone.
-                written.DeleteKey(line.section, line.key);
+                written.DeleteKey(section, line.key);
             }
             continue;
         }
         // A key the writer left out: the person gave it a value of its own,
         // or removed the record whose section it stood in.
-        if (holds || (line.sectionWritten && IsRecordSection(line.section) && !written.SectionExists(line.section)))
+        if (holds || (line.sectionWritten && IsRecordSection(section) && !written.SectionExists(section)))
         {
             continue;
         }
-        written.WriteString(line.section, line.key, line.value);
+        written.WriteString(section, line.key, line.value);
     }
     for (const TSectionAsRead& section : kept.sections)
     {
@@ -240,7 +449,8 @@ void RestoreLinesAsRead(TMemIniFileEx& written, const TLinesAsRead& kept)
     }
     for (const TSectionSpelling& spelling : kept.spellings)
     {
-        if (!written.SectionExists(spelling.written))
+        // A record moved or made anew is spelt as the writer spells it.
+        if (!written.SectionExists(spelling.written) || SectionNow(kept, spelling.inFile) != &spelling.inFile)
         {
             continue;
         }
@@ -286,6 +496,7 @@ void WriteOptDealerOverFile(TMemIniFileEx& written, const TOptDealer& dealer, co
         file.ParseText(fileText);
         kept = KeepLinesAsRead(file, asRead, classes);
     }
+    FollowRecords(kept, asRead, dealer);
     asRead.Clear();
     RestoreLinesAsRead(written, kept);
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/DealerEditorTypes.h"
@@ -66,11 +67,22 @@ struct TLinesAsRead
     std::vector<TLineAsRead> lines;
     std::vector<TSectionAsRead> sections;
     std::vector<TSectionSpelling> spellings;
+    // The sections above of records the file gave (a client's or a
+    // template's), by their names in capitals, where the person moved the
+    // record: to the section it has now, or nowhere (empty) for a record
+    // removed. A section of a record removed and made anew is that of none
+    // of the file's records: the new record starts from nothing the old one
+    // had. A section absent here stays where it is.
+    std::unordered_map<AnsiString, AnsiString> movedRecords;
 };
 
 // The file's lines that the writer, given the same classes, does not write
 // back of the model as the file was read (asRead).
 TLinesAsRead KeepLinesAsRead(TMemIniFile& file, const TOptDealer& asRead, const vcl::TStrings& classes);
+
+// Where the records of the kept lines' sections stand in the model now
+// (edited), against the model as the file was read (asRead).
+void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDealer& edited);
 
 // Into the file the writer wrote of the model: the lines kept as read,
 // where the model still writes what it wrote of the model as read.

@@ -1786,6 +1786,7 @@ void RenameClientCode(TOptDealer& model, TDEClientCompositeItem& entry, const An
     if (oldCode == newCode)
         return;
     EnsureClientIndexes(model);
+    NoteReadCodesBeforeRename(model, entry, false);
     model.FastClientVolumeBasedComm->Rename(oldCode, newCode);
     // The code in every template's client list, of all three kinds; no
     // template entry is re-filed under it.

@@ -873,6 +873,7 @@ bool TRestrictionTemplatesPage::CommitTemplateCode(const AnsiString& text)
         return typed == TTypedTemplateCode::Same;
     TRenameTargets targets;
     targets.restrictionTemplates = &model_->RestrictionTemplates;
+    NoteReadCodesBeforeRename(*model_, entry, true);
     RenameClientOrTemplate(entry, code, cgRestriction, targets);
     SortRecords(model_->RestrictionTemplates, CompareRestrictionByCode);
     RefillRestrictionTemplates(code);

@@ -927,6 +927,7 @@ bool TTemplatesPage::CommitTemplateCode(TStringGrid& grid, const AnsiString& tex
         targets.margins = &model_->TemplateMargins;
         targets.templateMarginIndex = model_->FastTemplateMarginLimitKind.get();
     }
+    NoteReadCodesBeforeRename(*model_, *entry, true);
     RenameClientOrTemplate(*entry, code, kind_ == 0 ? cgGeneral : cgMargin, targets);
     FillTemplatesPage(code);
     return true;

@@ -28,6 +28,18 @@ std::string Join(const vcl::TStrings& list)
 
 class ReadOptDealerTest : public ReaderTest
 {
+protected:
+    // The load-error rows of a file of exactly this text.
+    std::string RowsOfText(const std::string& text)
+    {
+        const std::string path = win32ui::testing::TestFolder() + "/DLFile.tmp";
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        }
+        static_cast<void>(ReadFile(path));
+        return Rows();
+    }
 };
 
 TEST_F(ReadOptDealerTest, AnEmptyFileGivesTheDefaultsAndShowsNoWindow)
@@ -368,18 +380,35 @@ TEST_F(ReadOptDealerTest, ACrTheDealerLibraryKeepsInALineIsTold)
         {"[COMMISSION]\nBroker=0.7\rVAT=20\nTS=1\rX=2\n", inLine + "2" + inLineEnd + "Broker=0.7<CR>VAT=20"},
         {"[GENERAL]\rCheckUser=1\rBaseCurrency=USD\r", crOnly + "[GENERAL]<CR>CheckUser=1<CR>BaseCurrency=USD"},
     };
-    const std::string path = win32ui::testing::TestFolder() + "/DLFile.tmp";
     for (const auto& c : cases)
     {
         std::string shown = c.text;
         std::replace(shown.begin(), shown.end(), '\r', '^');
         SCOPED_TRACE(shown);
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(c.text.data(), static_cast<std::streamsize>(c.text.size()));
-        }
-        static_cast<void>(ReadFile(path));
-        EXPECT_EQ(Rows(), c.row.empty() ? std::string() : LoadErrorRowText(c.row));
+        EXPECT_EQ(RowsOfText(c.text), c.row.empty() ? std::string() : LoadErrorRowText(c.row));
+    }
+}
+
+TEST_F(ReadOptDealerTest, KeysTheDealerLibraryTellsApartHeldAsOneAreTold)
+{
+    const AnsiString told = Text(TextId::ReaderKeysHeldAsOne);
+    const AnsiString lines = Text(TextId::ReaderKeysHeldAsOneLines);
+    // Codes in two cases of the code page's letters: a list of key names
+    // holds them as one item; the lists of lines hold each.
+    const struct
+    {
+        std::string text;
+        AnsiString row;
+    } cases[] = {
+        {Cp1251("[ClientsNoMultiCurrency]\nКЛ1=\nкл1=\nC2=\n"),
+         told + "ClientsNoMultiCurrency" + lines + Cp1251("кл1=, КЛ1=")},
+        {Cp1251("[ClientsNoMultiCurrency]\nКЛ1=\nC2=\n"), ""},
+        {Cp1251("[ClientLag]\nКЛ1=2\nкл1=3\n[ClientCval]\nC1=1\nc1=2\n[TranoutTag]\nКЛ1=T1\nкл1=T2\n"), ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RowsOfText(c.text), c.row.empty() ? std::string() : LoadErrorRowText(c.row));
     }
 }
 

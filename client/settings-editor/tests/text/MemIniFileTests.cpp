@@ -161,39 +161,63 @@ TEST_F(MemIniFileTest, HeadersAndKeysMetAgainReadAsTheDealerLibraryReadsThem)
     }
 }
 
-// A key is found as the system's collation compares names, letter case
-// ignored in both alphabets: every byte of the code page as the second
-// letter of a key, against every byte asked for.
-TEST_F(MemIniFileTest, KeysMatchAsTheCollationComparesThemCaseIgnored)
+// A key is found as the dealer library compares keys: the case of ASCII
+// letters ignored, every other byte only itself (a capital of the code
+// page's other letters is another key): every byte of the code page as the
+// second letter of a key, against every byte asked for. In "ClientCval"
+// ("C1" and "c1" two clients there) only the same bytes.
+TEST_F(MemIniFileTest, KeysMatchAsTheDealerLibraryComparesThem)
 {
-    TMemIniFileEx ini("");
-    std::vector<AnsiString> names;
-    for (int c = 1; c < 256; ++c)
+    const auto asciiUpper = [](AnsiString text)
     {
-        if (c == '=' || c == ';' || c == '\r' || c == '\n' || c == ' ' || c == '\t')
-        {
-            continue;
-        }
-        names.push_back(AnsiString("K") + static_cast<char>(c) + "Z");
-        ini.AddValue("S", names.back(), IntToStr(c));
-    }
-    TStringList lines;
-    ini.ReadSectionValues("S", lines);
-    for (int c = 1; c < 256; ++c)
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return text;
+    };
+    for (const char* section : {"S", "clientCVAL"})
     {
-        const AnsiString key = AnsiString("k") + static_cast<char>(c) + "z";
-        AnsiString expected = "-";
-        for (int i = 0; i < lines.Count() && expected == "-"; ++i)
+        SCOPED_TRACE(section);
+        const bool exact = AnsiString(section) != "S";
+        TMemIniFileEx ini("");
+        for (int c = 1; c < 256; ++c)
         {
-            const AnsiString line = lines.Strings(i);
-            if (AnsiCompareText(line.substr(0, line.find('=')), key) == 0)
+            if (c == '=' || c == ';' || c == '\r' || c == '\n' || c == ' ' || c == '\t')
             {
-                expected = line.substr(line.find('=') + 1);
+                continue;
             }
+            ini.AddValue(section, AnsiString("K") + static_cast<char>(c) + "Z", IntToStr(c));
         }
-        EXPECT_EQ(ini.ReadString("S", key, "-"), expected) << c;
-        EXPECT_EQ(ini.ValueExists("S", key), expected != "-") << c;
+        TStringList lines;
+        ini.ReadSectionValues(section, lines);
+        for (int c = 1; c < 256; ++c)
+        {
+            const AnsiString key = AnsiString("k") + static_cast<char>(c) + "z";
+            AnsiString expected = "-";
+            for (int i = 0; i < lines.Count() && expected == "-"; ++i)
+            {
+                const AnsiString line = lines.Strings(i);
+                const AnsiString name = line.substr(0, line.find('='));
+                if (exact ? name == key : asciiUpper(name) == asciiUpper(key))
+                {
+                    expected = line.substr(line.find('=') + 1);
+                }
+            }
+            EXPECT_EQ(ini.ReadString(section, key, "-"), expected) << c;
+            EXPECT_EQ(ini.ValueExists(section, key), expected != "-") << c;
+        }
     }
+    // Lines read: a key met again keeps its first value only where the
+    // library takes the two for one.
+    const std::string capitals = Cp1251("КЛ");
+    const std::string small = Cp1251("кл");
+    TMemIniFileEx ini("");
+    ini.ParseText("[ClientLag]\n" + capitals + "1=2\n" + small + "1=3\nc1=1\nC1=2\n[ClientCval]\nC1=1\nc1=2\nC1=3\n");
+    TStringList lines;
+    ini.ReadSectionValues("ClientLag", lines);
+    EXPECT_EQ(lines.CommaText(), "c1=1," + capitals + "1=2," + small + "1=3");
+    ini.ReadSectionValues("ClientCval", lines);
+    EXPECT_EQ(lines.CommaText(), "C1=1,c1=2");
 }
 
 // A section's lines matched in one walk to a table of keys give what

@@ -1036,6 +1036,175 @@ TEST_F(FileValuesKept, APageFilledChangesNothingThePersonDidNotChange)
     }
 }
 
+TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
+{
+    // What the person does to a record (or a firm-wide list) the file gave,
+    // and a line of the stored section: held (kept) or its key not there.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        std::function<void(TformDealerEditor&)> walk;
+        const char* section;
+        const char* line;
+        bool kept;
+        // The margin reader takes a key it does not know for a class and
+        // tells it on opening: the load-errors window is closed first.
+        bool told = false;
+    };
+    // The code typed into the cell of the grid's row that shows it, then
+    // Enter.
+    const auto typeCode = [](vcl::TStringGrid& grid, const char* code, const char* typed)
+    {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == code)
+            {
+                Focus(grid);
+                grid.FocusCell(0, r);
+                grid.SetEditorMode(true);
+                win32ui::testing::PumpMessages();
+                grid.InplaceEditor()->SetText(typed);
+                win32ui::testing::PumpMessages();
+                Press(grid, VK_RETURN);
+                return;
+            }
+        ADD_FAILURE() << "no row " << code;
+    };
+    const auto removeClient = [=](TformDealerEditor& w, const char* code)
+    {
+        TClientsPage& page = OnClientsPage(w, code);
+        win32ui::testing::ExpectMessageBox(IDYES);
+        page.bBtnClientsDel->Click();
+        win32ui::testing::PumpMessages();
+    };
+    const auto addClient = [](TformDealerEditor& w, const char* code, const char* commission)
+    {
+        TClientsPage& page = OnClientsPage(w, code);
+        ClickModal(*page.bBtnClientsAdd, {vcl::testing::TypeInto("edtValue", code), vcl::testing::Click("btnOk")});
+        win32ui::testing::PumpMessages();
+        TypeKeys(*OnClientsPage(w, code).edtClientBrokerComis, commission);
+        w.SelectNode(0);
+        win32ui::testing::PumpMessages();
+    };
+    const auto removeLeverage = [=](TformDealerEditor& w, const char* code)
+    {
+        TClientLeveragePage& page = ClientOnLeveragePage(w, code);
+        win32ui::testing::ExpectMessageBox(IDYES);
+        page.bBtnClientLimitAllowDel->Click();
+        win32ui::testing::PumpMessages();
+    };
+    const auto addLeverage = [](TformDealerEditor& w, const char* code, const char* rate)
+    {
+        w.SelectNode(TClientLeveragePage::kNode);
+        win32ui::testing::PumpMessages();
+        TClientLeveragePage& page = PageOn<TClientLeveragePage>(w.tabClientLAS);
+        ClickModal(*page.bBtnClientLimitAllowAdd,
+                   {vcl::testing::TypeInto("edtClientCode", code), vcl::testing::Click("btnOk")});
+        win32ui::testing::PumpMessages();
+        TypeKeys(*ClientOnLeveragePage(w, code).edtClientMinDiscRateLong, rate);
+        w.SelectNode(0);
+        win32ui::testing::PumpMessages();
+    };
+    const auto renamed = [=](int node, const char* code, const char* typed)
+    {
+        return [=](TformDealerEditor& w)
+        {
+            w.SelectNode(node);
+            win32ui::testing::PumpMessages();
+            vcl::TStringGrid& grid = node == TClientsPage::kNode
+                                         ? *PageOn<TClientsPage>(w.tabClients).strGrdClients
+                                         : *PageOn<TTemplatesPage>(w.tabClientTemplates).strGrdTemplates;
+            typeCode(grid, code, typed);
+            w.SelectNode(0);
+            win32ui::testing::PumpMessages();
+        };
+    };
+    const auto clientAddedAgain = [=](TformDealerEditor& w)
+    {
+        removeClient(w, "C1");
+        addClient(w, "C1", "0.3");
+    };
+    const auto leverageAddedAgain = [=](TformDealerEditor& w)
+    {
+        removeLeverage(w, "C6");
+        addLeverage(w, "C6", "0.5");
+    };
+    constexpr int kCommissionTemplatesNode = 12;
+    const std::vector<std::string> clientC1 = {"[GENERAL]", "CheckClient=1", "[clC1]", "BrokerCommission=0.15",
+                                               "IgnoreUserCommission=0", "NoSuchKeyC1=11", "TradeCommission=2"};
+    const std::vector<std::string> leverageC6 = {"[GENERAL]", "[clC6_Margin]", "NoSuchMarginKey=3", "MinMargin=0.4"};
+    const std::vector<std::string> templateT1 = {"[GENERAL]", "[clT1_Client_Template]", "NoSuchTplKey=9",
+                                                 "TemplateDescription=Base"};
+    const std::vector<std::string> clientC2 = {"[GENERAL]", "CheckClient=1", "[clC2]", "BrokerCommission=0.1",
+                                               "NoSuchKey=7"};
+    const Case cases[] = {
+        {"a client removed and added again: the new one's commission", clientC1, clientAddedAgain, "clC1",
+         "BrokerCommission=0.3", true},
+        {"a client removed and added again: a key the editor does not know of the old one", clientC1,
+         clientAddedAgain, "clC1", "NoSuchKeyC1=11", false},
+        {"a client removed and added again: a default the old one held", clientC1, clientAddedAgain, "clC1",
+         "IgnoreUserCommission=0", false},
+        {"a client removed", clientC1, [=](TformDealerEditor& w) { removeClient(w, "C1"); }, "clC1",
+         "NoSuchKeyC1=11", false},
+        {"leverage settings removed and added again: the new rate", leverageC6, leverageAddedAgain, "clC6_Margin",
+         "MinDiscRateLong=0.5", true, true},
+        {"leverage settings removed and added again: a key the editor does not know of the old ones", leverageC6,
+         leverageAddedAgain, "clC6_Margin", "NoSuchMarginKey=3", false, true},
+        {"leverage settings of only a key the editor does not know, removed",
+         {"[GENERAL]", "[clC5_Margin]", "NoSuchMarginKey=3"},
+         [=](TformDealerEditor& w) { removeLeverage(w, "C5"); },
+         "clC5_Margin",
+         "NoSuchMarginKey=3",
+         false,
+         true},
+        {"a commission template renamed: its key the editor does not know", templateT1,
+         renamed(kCommissionTemplatesNode, "T1", "T9"), "clT9_Client_Template", "NoSuchTplKey=9", true},
+        {"a commission template renamed: nothing left under the old code", templateT1,
+         renamed(kCommissionTemplatesNode, "T1", "T9"), "clT1_Client_Template", "NoSuchTplKey=9", false},
+        {"a client renamed: its key the editor does not know", clientC2, renamed(TClientsPage::kNode, "C2", "C22"),
+         "clC22", "NoSuchKey=7", true},
+        {"a client's lending removed beside one the writer leaves out",
+         {"[GENERAL]", "[ClientLag]", "C1=1", "C2=3"},
+         [](TformDealerEditor& w)
+         {
+             TCreditLagPage& page = Shown<TCreditLagPage>(w, w.tabCreditLag);
+             vcl::TStringGrid& grid = *page.strGrdClientLag;
+             Focus(grid);
+             for (int r = 1; r < grid.RowCount(); ++r)
+                 if (grid.Cells(0, r) == "C2")
+                     grid.FocusCell(0, r);
+             win32ui::testing::PumpMessages();
+             win32ui::testing::ExpectMessageBox(IDYES);
+             page.bBtnClientLagDel->Click();
+             win32ui::testing::PumpMessages();
+             w.SelectNode(0);
+             win32ui::testing::PumpMessages();
+         },
+         "ClientLag",
+         "C1=1",
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        // The questions the walk answers are all it is shown.
+        if (c.told)
+            EXPECT_TRUE(Open("W1", false,
+                             {vcl::testing::Click("bBtnClose"), Look(c.walk), vcl::testing::Click("bBtnOK")}));
+        else
+            EXPECT_TRUE(Session(c.walk));
+        const std::string stored = StoredSection(c.section);
+        const std::string line = c.line;
+        if (c.kept)
+            EXPECT_NE(stored.find("|" + line + "|"), std::string::npos) << stored;
+        else
+            EXPECT_EQ(stored.find("|" + line.substr(0, line.find('=') + 1)), std::string::npos) << stored;
+    }
+}
+
 TEST_F(FileValuesKept, TheMarginSecuritiesDialogChangesNothingThePersonDidNotChange)
 {
     // The dialog opened by its button on a leverage page, every code, limit
