@@ -43,33 +43,26 @@ protected:
         host->users.push_back(UserInfo(7, "Ivan", "I", "Petrov"));
     }
 
-    // Whether the stored file gives the line's key, in its section, exactly
-    // once and with the line's value. The stored text is read here line by
-    // line, as the server reads it (names of sections and keys in any ASCII
-    // case, blanks around them and the value dropped), not through the
-    // editor's own reader: a key written twice, or in a section of the same
-    // name twice, fails, and so does a value that only holds the line's.
-    ::testing::AssertionResult StoredOnce(const std::string& section, const std::string& line)
+    static std::string Trimmed(const std::string& t)
     {
-        const auto trim = [](std::string t)
-        {
-            const auto first = t.find_first_not_of(" \t\r");
-            if (first == std::string::npos)
-                return std::string();
-            return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
-        };
+        const auto first = t.find_first_not_of(" \t\r");
+        if (first == std::string::npos)
+            return std::string();
+        return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
+    }
+
+    // The stored file's lines of the key in the section, read line by line
+    // as the server reads the file (names of sections and keys in any ASCII
+    // case, blanks around them dropped), not through the editor's own
+    // reader; every section of that name counts.
+    std::vector<std::string> StoredLines(const std::string& section, const std::string& key)
+    {
         const auto sameName = [](const std::string& a, const std::string& b)
         {
-            return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                                      [](char x, char y)
-                                                      {
-                                                          const auto lower = [](char c)
-                                                          { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-                                                          return lower(x) == lower(y);
-                                                      });
+            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+            return a.size() == b.size() &&
+                   std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
         };
-        const std::string key = trim(line.substr(0, line.find('=')));
-        const std::string value = trim(line.substr(line.find('=') + 1));
         std::vector<std::string> found;
         bool inSection = false;
         const std::string& text = host->saved["W1"];
@@ -78,18 +71,44 @@ protected:
             std::size_t end = text.find('\n', start);
             if (end == std::string::npos)
                 end = text.size();
-            const std::string stored = trim(text.substr(start, end - start));
+            const std::string stored = Trimmed(text.substr(start, end - start));
             start = end + 1;
             if (!stored.empty() && stored.front() == '[' && stored.find(']') != std::string::npos)
-                inSection = sameName(trim(stored.substr(1, stored.find(']') - 1)), section);
+                inSection = sameName(Trimmed(stored.substr(1, stored.find(']') - 1)), section);
             else if (inSection && stored.find('=') != std::string::npos &&
-                     sameName(trim(stored.substr(0, stored.find('='))), key))
+                     sameName(Trimmed(stored.substr(0, stored.find('='))), Trimmed(key)))
                 found.push_back(stored);
         }
-        if (found.size() == 1 && trim(found.front().substr(found.front().find('=') + 1)) == value)
+        return found;
+    }
+
+    // Whether the stored file gives the line's key, in its section, exactly
+    // once and with the line's value (blanks around it dropped): a key
+    // written twice, or in a section of the same name twice, fails, and so
+    // does a value that only holds the line's.
+    ::testing::AssertionResult StoredOnce(const std::string& section, const std::string& line)
+    {
+        const std::string key = line.substr(0, line.find('='));
+        const std::vector<std::string> found = StoredLines(section, key);
+        if (found.size() == 1 &&
+            Trimmed(found.front().substr(found.front().find('=') + 1)) == Trimmed(line.substr(line.find('=') + 1)))
             return ::testing::AssertionSuccess();
         ::testing::AssertionResult failure = ::testing::AssertionFailure();
-        failure << "[" << section << "] " << key << " stored " << found.size() << " times, not once as " << line << ":";
+        failure << "[" << section << "] " << Trimmed(key) << " stored " << found.size() << " times, not once as "
+                << line << ":";
+        for (const std::string& f : found)
+            failure << " |" << f << "|";
+        return failure;
+    }
+
+    // Whether the stored file gives the key nowhere in the section.
+    ::testing::AssertionResult StoredNowhere(const std::string& section, const std::string& key)
+    {
+        const std::vector<std::string> found = StoredLines(section, key);
+        if (found.empty())
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        failure << "[" << section << "] " << key << " still stored:";
         for (const std::string& f : found)
             failure << " |" << f << "|";
         return failure;
@@ -1130,8 +1149,9 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
         addLeverage(w, "C6", "0.5");
     };
     constexpr int kCommissionTemplatesNode = 12;
-    const std::vector<std::string> clientC1 = {"[GENERAL]", "CheckClient=1", "[clC1]", "BrokerCommission=0.15",
-                                               "IgnoreUserCommission=0", "NoSuchKeyC1=11", "TradeCommission=2"};
+    const std::vector<std::string> clientC1 = {
+        "[GENERAL]",      "CheckClient=1",    "[clC1]", "BrokerCommission=0.15", "IgnoreUserCommission=0",
+        "NoSuchKeyC1=11", "TradeCommission=2"};
     const std::vector<std::string> leverageC6 = {"[GENERAL]", "[clC6_Margin]", "NoSuchMarginKey=3", "MinMargin=0.4"};
     const std::vector<std::string> templateT1 = {"[GENERAL]", "[clT1_Client_Template]", "NoSuchTplKey=9",
                                                  "TemplateDescription=Base"};
@@ -1140,12 +1160,12 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
     const Case cases[] = {
         {"a client removed and added again: the new one's commission", clientC1, clientAddedAgain, "clC1",
          "BrokerCommission=0.3", true},
-        {"a client removed and added again: a key the editor does not know of the old one", clientC1,
-         clientAddedAgain, "clC1", "NoSuchKeyC1=11", false},
+        {"a client removed and added again: a key the editor does not know of the old one", clientC1, clientAddedAgain,
+         "clC1", "NoSuchKeyC1=11", false},
         {"a client removed and added again: a default the old one held", clientC1, clientAddedAgain, "clC1",
          "IgnoreUserCommission=0", false},
-        {"a client removed", clientC1, [=](TformDealerEditor& w) { removeClient(w, "C1"); }, "clC1",
-         "NoSuchKeyC1=11", false},
+        {"a client removed", clientC1, [=](TformDealerEditor& w) { removeClient(w, "C1"); }, "clC1", "NoSuchKeyC1=11",
+         false},
         {"leverage settings removed and added again: the new rate", leverageC6, leverageAddedAgain, "clC6_Margin",
          "MinDiscRateLong=0.5", true, true},
         {"leverage settings removed and added again: a key the editor does not know of the old ones", leverageC6,
@@ -1192,16 +1212,15 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
         Library(c.library);
         // The questions the walk answers are all it is shown.
         if (c.told)
-            EXPECT_TRUE(Open("W1", false,
-                             {vcl::testing::Click("bBtnClose"), Look(c.walk), vcl::testing::Click("bBtnOK")}));
+            EXPECT_TRUE(
+                Open("W1", false, {vcl::testing::Click("bBtnClose"), Look(c.walk), vcl::testing::Click("bBtnOK")}));
         else
             EXPECT_TRUE(Session(c.walk));
-        const std::string stored = StoredSection(c.section);
         const std::string line = c.line;
         if (c.kept)
-            EXPECT_NE(stored.find("|" + line + "|"), std::string::npos) << stored;
+            EXPECT_TRUE(StoredOnce(c.section, line));
         else
-            EXPECT_EQ(stored.find("|" + line.substr(0, line.find('=') + 1)), std::string::npos) << stored;
+            EXPECT_TRUE(StoredNowhere(c.section, line.substr(0, line.find('='))));
     }
 }
 
