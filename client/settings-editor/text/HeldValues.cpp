@@ -29,6 +29,8 @@ void THeldValues::HoldItems(const AnsiString& list)
 void THeldValues::HoldAll(const THeldValues& other)
 {
     values_.insert(other.values_.begin(), other.values_.end());
+    for (const auto& [record, values] : other.records_)
+        records_[record].insert(values.begin(), values.end());
 }
 
 bool THeldValues::Holds(const AnsiString& value) const
@@ -36,9 +38,26 @@ bool THeldValues::Holds(const AnsiString& value) const
     return values_.count(vcl::Trim(value)) != 0;
 }
 
+void THeldValues::HoldOf(const void* record, const AnsiString& value)
+{
+    records_[record].insert(vcl::Trim(value));
+}
+
+bool THeldValues::HoldsOf(const void* record, const AnsiString& value) const
+{
+    const auto found = records_.find(record);
+    return found != records_.end() && found->second.count(vcl::Trim(value)) != 0;
+}
+
+void THeldValues::Forget(const void* record)
+{
+    records_.erase(record);
+}
+
 void THeldValues::Clear()
 {
     values_.clear();
+    records_.clear();
     source_ = nullptr;
 }
 

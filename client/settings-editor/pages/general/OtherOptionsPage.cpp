@@ -428,7 +428,7 @@ void TOtherOptionsPage::strGrdOrderPriceForSecursKeyDown(TObject* sender, WORD& 
 
 void TOtherOptionsPage::strGrdOrderPriceForSecursKeyPress(TObject*, char& key)
 {
-    GridKeyPressCommon(*strGrdOrderPriceForSecurs, key, "0", {});
+    GridKeyPressCommon(*strGrdOrderPriceForSecurs, key, {});
 }
 
 void TOtherOptionsPage::bBtnPriceOrderForSecursAddClick(TObject*)

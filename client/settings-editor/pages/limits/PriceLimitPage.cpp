@@ -354,7 +354,7 @@ void TPriceLimitPage::BoardGridKeyPress(TObject* sender, char& key)
         return;
     const TBoardGrid board = BoardOf(sender);
     TStringGrid& grid = *board.grid;
-    GridKeyPressCommon(grid, key, "", {});
+    GridKeyPressCommon(grid, key, {});
     if (key == 0 || key == kEnter || key == kEscape || !grid.EditorMode())
         return;
     if (grid.Col() == 0)

@@ -115,5 +115,53 @@ TEST_F(LeavingByCancel, FromTheCancelButtonTheFocusGoingOnRunsTheChecksLeftBehin
     EXPECT_EQ(host->CallCount("SaveDL"), 0);
 }
 
+TEST_F(LeavingByCancel, EscInACellGivesItBackWhatItHeldAndTheWindowTakesIt)
+{
+    // The value cell of C100 opened as a person does it, its text replaced
+    // by what the check would refuse, then Esc: the cell holds its value
+    // again, and OK stores it as it was.
+    const char* const typed[] = {"", "."};
+    for (const char* text : typed)
+    {
+        SCOPED_TRACE(std::string("typed \"") + text + "\"");
+        host->libraryFiles["W1"] = "[GENERAL]\r\nCheckMinClientAssets=1\r\n[MinClientAssets]\r\nC100=1500.5\r\n";
+        host->saved.clear();
+        win32ui::ClearMessageBoxLog();
+        auto grid = [](TformDealerEditor& w) -> vcl::TStringGrid&
+        { return *PageOn<TMinClientAssetsPage>(w.tabMinValueClientAssets).strGrdMinClientAssets; };
+        EXPECT_TRUE(Open("W1", false,
+                         {Look(
+                              [&](TformDealerEditor& w)
+                              {
+                                  w.SelectNode(TMinClientAssetsPage::kNode);
+                                  const vcl::TRect cell = grid(w).CellRect(1, 1);
+                                  const POINT middle{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+                                  win32ui::input::ClickAt(grid(w).Handle(), middle);
+                                  win32ui::input::DoubleClickAt(grid(w).Handle(), middle);
+                              }),
+                          Look(
+                              [&](TformDealerEditor& w)
+                              {
+                                  ASSERT_TRUE(grid(w).EditorMode());
+                                  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+                                  win32ui::input::PressKey(GetFocus(), VK_BACK);
+                                  win32ui::input::Type(GetFocus(), text);
+                              }),
+                          Look([&](TformDealerEditor& w) { EXPECT_EQ(grid(w).Cells(1, 1), text); }),
+                          KeyOnFocus(VK_ESCAPE),
+                          Look(
+                              [&](TformDealerEditor& w)
+                              {
+                                  EXPECT_FALSE(grid(w).EditorMode());
+                                  EXPECT_EQ(grid(w).Cells(1, 1), "1500.5");
+                                  EXPECT_TRUE(IsWindowVisible(w.Handle())) << "the first Esc is the cell's";
+                              }),
+                          vcl::testing::Click("bBtnOK")}));
+        EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+        EXPECT_NE(host->saved["W1"].find("C100=1500.5\r\n"), std::string::npos) << host->saved["W1"];
+        DropWindow();
+    }
+}
+
 } // namespace
 } // namespace scrivel::testing

@@ -214,10 +214,12 @@ TEST_F(OtherOptionsPageTest, BoardTagKeysMoveBetweenTagAndClassesAndUndoAnEmptyR
     win32ui::input::Type(grid.InplaceEditor()->Handle(), "cd-1");
     win32ui::testing::PumpMessages();
     EXPECT_EQ(grid.InplaceEditor()->Text(), "CD1");
-    // Esc empties a class list, and drops a row whose tag is empty.
+    // Esc gives a class list back what it held, and drops a row whose tag
+    // is empty.
     edit(1, 1);
+    grid.InplaceEditor()->SetText("");
     press(VK_ESCAPE);
-    EXPECT_EQ(grid.Cells(1, 1), "");
+    EXPECT_EQ(grid.Cells(1, 1), "C1");
     SetRows(grid, {{"AA", "C1"}, {"", "C2"}});
     edit(0, 2);
     grid.InplaceEditor()->SetText("");
