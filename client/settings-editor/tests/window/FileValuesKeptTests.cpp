@@ -1140,5 +1140,90 @@ TEST_F(FileValuesKept, TheMarginSecuritiesDialogChangesNothingThePersonDidNotCha
     }
 }
 
+TEST_F(FileValuesKept, AClientOrAccountListShowsItsCodesAsTheDealerLibraryReadsThem)
+{
+    // The dealer library compares these codes as written: "<all>" is one
+    // code, "c1" another client than "C1". The memo shows what the file gave
+    // (or what the person typed), a change keeps every code of it.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        vcl::TMemo* TOtherOptionsPage::*memo;
+        const char* typed; // nullptr: only passed through
+        const char* shown;
+        const char* section;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a client list of one code <all>",
+         {"[GENERAL]", "[IgnoreChecks]", "Clients=<all>"},
+         &TOtherOptionsPage::memIgnoreCheckClients,
+         nullptr,
+         "<all>",
+         "IgnoreChecks",
+         "Clients=<all>"},
+        {"<all> typed alone",
+         {"[GENERAL]"},
+         &TOtherOptionsPage::memIgnoreCheckClients,
+         "<all>",
+         "<all>",
+         "IgnoreChecks",
+         "Clients=<all>"},
+        {"clients in two cases, one added",
+         {"[GENERAL]", "[IgnoreChecks]", "Clients=C1, c1"},
+         &TOtherOptionsPage::memIgnoreCheckClients,
+         "C1, c1, C2",
+         "c1, C1, C2",
+         "IgnoreChecks",
+         "Clients=c1, C1, C2"},
+        {"prohibited clients in two cases",
+         {"[GENERAL]", "[ProhibitOrders]", "Clients=C1, c1"},
+         &TOtherOptionsPage::memProhibitOrdersClient,
+         nullptr,
+         "c1, C1",
+         "ProhibitOrders",
+         "Clients=C1, c1"},
+        {"prohibited accounts in two cases",
+         {"[GENERAL]", "[GlobalProhibedTrdAcc]", "GlobalProhibedTrdAcc=A1, a1"},
+         &TOtherOptionsPage::memGlobalProhibedTrdAcc,
+         nullptr,
+         "a1, A1",
+         "GlobalProhibedTrdAcc",
+         "GlobalProhibedTrdAcc=A1, a1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        std::string filled, shown;
+        EXPECT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                constexpr int kOtherOptionsNode = 1;
+                w.SelectNode(kOtherOptionsNode);
+                win32ui::testing::PumpMessages();
+                TOtherOptionsPage& page = PageOn<TOtherOptionsPage>(w.tabOthers);
+                vcl::TMemo& memo = *(page.*c.memo);
+                filled = memo.Text();
+                Focus(memo);
+                if (c.typed != nullptr)
+                    memo.SetText(c.typed);
+                ClickOn(*w.treeOptions);
+                win32ui::testing::PumpMessages();
+                shown = memo.Text();
+            }));
+        if (c.typed == nullptr)
+            EXPECT_EQ(filled, c.shown);
+        else
+            EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
+            << StoredSection(c.section);
+    }
+}
+
 } // namespace
 } // namespace scrivel::testing

@@ -47,7 +47,8 @@ TEST_F(OtherOptionsPageTest, CommaListMemosStoreTheirItemsSortedOnceEach)
     };
     const Case cases[] = {
         {&TOtherOptionsPage::memIgnoreCheckClients, &TOptDealer::IgnoreChecksClients, "K3 K2\r\nK1,,K3", "K1, K2, K3"},
-        {&TOtherOptionsPage::memGlobalProhibedTrdAcc, &TOptDealer::GlobalProhibedTrdAcc, "<all>", "<ALL>"},
+        // An account "<all>" is one code to the dealer library, kept as typed.
+        {&TOtherOptionsPage::memGlobalProhibedTrdAcc, &TOptDealer::GlobalProhibedTrdAcc, "<all>", "<all>"},
         {&TOtherOptionsPage::memProhibitOrdersClient, &TOptDealer::ProhibitOrdersClients, " B  A ", "A, B"},
         {&TOtherOptionsPage::memProhibitOrdersIgnoreClasses, &TOptDealer::IgnoreClasses, "", ""},
     };
