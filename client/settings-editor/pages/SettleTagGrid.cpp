@@ -50,8 +50,9 @@ void CheckSettleTagMove(TStringGrid& grid, const THeldValues& held, bool& checki
     if (!canSelect || checking || !HasDataRows(grid))
         return;
     checking = true;
-    canSelect = CheckGridClassColumn(grid, 1, true, false,
-                                     [&held](const AnsiString& code) { return ClassExists(code) || held.Holds(code); });
+    canSelect = CheckGridClassColumnByRow(grid, 1, true, false,
+                                          [&held](const AnsiString& key, const AnsiString& code)
+                                          { return ClassExists(code) || held.HoldsItemOf(key, code); });
     checking = false;
 }
 

@@ -19,7 +19,7 @@ namespace scrivel
 // follow only when false.
 bool TakeSettleTagKey(vcl::TStringGrid& grid, char& key);
 // A move out of a data row: canSelect false when a class of the column is
-// unknown and not one the tags held (the check selects the bad cell itself;
+// unknown and not one the tags held in its row (the check selects the bad cell itself;
 // checking is raised meanwhile, and a move made while it is raised passes).
 void CheckSettleTagMove(vcl::TStringGrid& grid, const THeldValues& held, bool& checking, bool& canSelect);
 // A tag asked for and, when one is given, added as a row (titles shown).

@@ -36,8 +36,11 @@ public:
 
     // One value, blanks around it trimmed.
     void Hold(const AnsiString& value);
-    // Each item of a list cut at commas and line breaks, blanks trimmed.
-    void HoldItems(const AnsiString& list);
+    // Each item of a row's list cut at commas and line breaks, blanks
+    // trimmed, asked for in the row of that key only: a class the file gave
+    // in one row is no pass for another row.
+    void HoldItemsOf(const AnsiString& key, const AnsiString& list);
+    bool HoldsItemOf(const AnsiString& key, const AnsiString& item) const;
     // Every value the other holds.
     void HoldAll(const THeldValues& other);
     bool Holds(const AnsiString& value) const;
@@ -48,6 +51,10 @@ public:
     // The record leaves its list: what it held goes with it, so that a new
     // record placed where it stood in memory holds nothing.
     void Forget(const void* record);
+    // The same for the row of a key: its held rows (HeldRow beginning with
+    // the key) and items go, so that a row added anew under the key holds
+    // nothing.
+    void ForgetRow(const AnsiString& key);
     void Clear();
 
     // The values taken afresh (clear, then hold) only for another source, a
@@ -67,6 +74,7 @@ public:
 private:
     std::set<AnsiString> values_;
     std::map<const void*, std::set<AnsiString>> records_;
+    std::map<AnsiString, std::set<AnsiString>> rowItems_;
     const void* source_ = nullptr;
 };
 

@@ -1202,8 +1202,7 @@ TEST_F(FileValuesKept, AClientOrAccountListShowsItsCodesAsTheDealerLibraryReadsT
         EXPECT_TRUE(Session(
             [&](TformDealerEditor& w)
             {
-                constexpr int kOtherOptionsNode = 1;
-                w.SelectNode(kOtherOptionsNode);
+                w.SelectNode(TOtherOptionsPage::kNode);
                 win32ui::testing::PumpMessages();
                 TOtherOptionsPage& page = PageOn<TOtherOptionsPage>(w.tabOthers);
                 vcl::TMemo& memo = *(page.*c.memo);
@@ -1222,6 +1221,82 @@ TEST_F(FileValuesKept, AClientOrAccountListShowsItsCodesAsTheDealerLibraryReadsT
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         EXPECT_NE(StoredSection(c.section).find(std::string("|") + c.line + "|"), std::string::npos)
             << StoredSection(c.section);
+    }
+}
+
+TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
+{
+    // A row of a key and its classes as the file gave it, with the class
+    // ZZZZ the host does not know: the person takes ZZZZ out of that row and
+    // types it into a row of another key. The file's row was the pass, the
+    // new row gets none: the check refuses ZZZZ there.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        std::function<vcl::TWinControl&(TformDealerEditor&)> grid;
+        std::vector<std::vector<std::string>> rows;
+        bool byMove; // checked by a move to another row, else by leaving
+    };
+    const auto clientTags = [](TformDealerEditor& w) -> vcl::TWinControl&
+    { return *ClientOnLeveragePage(w, "C1").strGrdClientBoardTag; };
+    const Case cases[] = {
+        {"a client's trading-mode tag",
+         {"[GENERAL]", "[clC1_Margin]", "EQTV_TAG=ZZZZ"},
+         clientTags,
+         {{"EQTV", "TQBR"}, {"EQTW", "ZZZZ"}},
+         false},
+        {"a client's trading-mode tag, a move",
+         {"[GENERAL]", "[clC1_Margin]", "EQTV_TAG=ZZZZ"},
+         clientTags,
+         {{"EQTV", "TQBR"}, {"EQTW", "ZZZZ"}},
+         true},
+        {"a commission currency",
+         {"[GENERAL]", "[CommissionCurrency]", "USD=ZZZZ"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmCommissionCalcCurrency", "strGrdCommissionCurrency"}),
+         {{"USD", "TQBR"}, {"EUR", "ZZZZ"}},
+         false},
+        {"a market-risk level",
+         {"[GENERAL]", "UseDiscountsType=1", "[DiscountsTypeByClasses]", "1=ZZZZ"},
+         OnNode(TCreditLagPage::kNode, {"frmMarketRiskRate", "strGrdCommissionCurrency"}),
+         {{"1", "TQBR"}, {"2", "ZZZZ"}},
+         false},
+        {"a price-check board",
+         {"[GENERAL]", "[CheckPriceBoard]", "K=ZZZZ"},
+         OnNode(19, {"strGrdCheckPriceBoard"}),
+         {{"K", "TQBR"}, {"L", "ZZZZ"}},
+         false},
+        {"a lot board",
+         {"[GENERAL]", "[SecLotBoard]", "SBER=ZZZZ"},
+         OnNode(19, {"strGrdSecLotBoard"}),
+         {{"SBER", "TQBR"}, {"GAZP", "ZZZZ"}},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        win32ui::testing::ExpectMessageBox(IDOK, "", "ZZZZ");
+        Session(
+            [&](TformDealerEditor& w)
+            {
+                auto& grid = dynamic_cast<vcl::TStringGrid&>(c.grid(w));
+                ShowSheetsOf(grid);
+                Focus(grid);
+                grid.FocusCell(0, 1);
+                win32ui::testing::PumpMessages();
+                SetRows(grid, c.rows);
+                if (c.byMove)
+                    grid.FocusCell(0, 2);
+                else
+                    Away(w);
+                win32ui::testing::PumpMessages();
+            },
+            false);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of ZZZZ";
+        EXPECT_EQ(Messages().size(), 1u);
     }
 }
 
