@@ -57,15 +57,6 @@ AnsiString EditedText(const TStringGrid& grid)
     return grid.Cells(grid.Col(), grid.Row());
 }
 
-// The current cell's text, through the open editor so its events run.
-void SetEditedText(TStringGrid& grid, const AnsiString& text)
-{
-    if (grid.EditorMode() && grid.InplaceEditor() != nullptr)
-        grid.InplaceEditor()->SetText(text);
-    else
-        grid.SetCells(grid.Col(), grid.Row(), text);
-}
-
 // Keeps the record shown in the selected row selected after the list was
 // sorted and shown again.
 template <class T, class Sort, class Show>

@@ -660,8 +660,8 @@ void GridKeyPressCommon(TStringGrid& grid, char& key, const TGridRowCallback& be
 #define SCRIVEL_GRID_KEYS(name, enter, nextRowFrom)                                                                    \
     void name(TStringGrid& grid, char& key, const TGridRowCallback& beforeDelete)                                      \
     {                                                                                                                  \
-        static const std::vector<TGridKeyFilterRow> filters = FiltersOf(#name);                                       \
-        GridKeys(k##name, filters, grid, key, beforeDelete);                                             \
+        static const std::vector<TGridKeyFilterRow> filters = FiltersOf(#name);                                        \
+        GridKeys(k##name, filters, grid, key, beforeDelete);                                                           \
     }
 #include "grids/GridKeys.def"
 

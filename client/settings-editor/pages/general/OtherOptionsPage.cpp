@@ -79,8 +79,8 @@ void TOtherOptionsPage::FillOthers()
     if (model_ == nullptr || skipRefill_)
         return;
     FillBoardTags();
-    for (TMemo* memo : {memIgnoreCheckClients, memGlobalProhibedTrdAcc, memProhibitOrdersClient,
-                        memProhibitOrdersIgnoreClasses})
+    for (TMemo* memo :
+         {memIgnoreCheckClients, memGlobalProhibedTrdAcc, memProhibitOrdersClient, memProhibitOrdersIgnoreClasses})
         memo->SetText(ShownList(memo, *CommaListField(memo)));
     ApplyManagerRule();
     memClientsPifProhibited->SetText(JoinStringsWith(model_->ClientsPifProhibited, ", "));

@@ -219,8 +219,8 @@ TEST_F(GridEditingTest, EscOnANewBlankRowRemovesItAndOnAKeyedRowLeavesTheCellToT
     EXPECT_EQ(removed, std::vector<int>{2});
     // The grid gives the cell back what it held: the helper takes nothing
     // from it and leaves the key.
-    for (const auto helper : {+[](TStringGrid& g, char& k) { GridKeyPressCommon(g, k, {}); },
-                              +[](TStringGrid& g, char& k) { ValueGridKeyPress(g, k); }})
+    for (const auto helper : {+[](TStringGrid&g, char&k) { GridKeyPressCommon(g, k, {}); },
+                              +[](TStringGrid&g, char&k) { ValueGridKeyPress(g, k); }})
     {
         OpenEditor(1, 1);
         grid->InplaceEditor()->SetText(".");

@@ -202,7 +202,9 @@ TEST_F(MaxValueTest, AValueTheFileGaveInARecordPassesThereAndInNoOtherRecord)
         {"a negative term", {"CP1", "<ALL>", -5}, {"CP2", "<ALL>", -5}, "Допускаются только неотрицательные значения!"},
         {"a class the host does not know", {"CP1", "ZZ", 30}, {"CP2", "ZZ", 30}, "Недопустимый класс: ZZ"},
         {"a counterparty with an angle", {"<X", "C1", 30}, {"<X", "EQBR", 30}, "Неверное значение: <X"},
-        {"a copy of the record as read", {"CP1", "C1", 30}, {"CP1", "C1", 30},
+        {"a copy of the record as read",
+         {"CP1", "C1", 30},
+         {"CP1", "C1", 30},
          "Дублирование настроек для CP1, <ALL>, C1"},
     };
     TfrmRestrictREPOOperationsBasedOnTerm& repo = *frames->frmGlobalRestrictREPOOperationsBasedOnTerm;
