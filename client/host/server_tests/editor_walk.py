@@ -661,13 +661,19 @@ class EditorWalk:
         self.shoot("assets-typed")
         if not self.close("bBtnOK", "assets-accept"):
             return False
+        return self.assets_stored("typed %s for the new client %s" % (ASSETS_VALUE, ASSETS_CLIENT))
+
+    def assets_stored(self, what):
+        """True once the server's file holds the walk's client's value (the
+        chooser stores the library through the server); else a failure
+        saying what was done."""
         end = time.monotonic() + 20
-        while stored_assets(self.library_file).get(ASSETS_CLIENT) != ASSETS_VALUE and time.monotonic() < end:
+        while number(stored_assets(self.library_file).get(ASSETS_CLIENT)) != number(ASSETS_VALUE) and \
+                time.monotonic() < end:
             time.sleep(0.2)
         stored = stored_assets(self.library_file)
         if number(stored.get(ASSETS_CLIENT)) != number(ASSETS_VALUE):
-            self.fail("editor: typed %s for the new client %s, the library file holds %r" %
-                      (ASSETS_VALUE, ASSETS_CLIENT, stored))
+            self.fail("editor: %s, the library file holds %r" % (what, stored))
             return False
         return True
 
@@ -708,16 +714,7 @@ class EditorWalk:
             return False
         if not self.close("bBtnOK", "assets-given-back"):
             return False
-        end = time.monotonic() + 20
-        while number(stored_assets(self.library_file).get(ASSETS_CLIENT)) != number(ASSETS_VALUE) and \
-                time.monotonic() < end:
-            time.sleep(0.2)
-        stored = stored_assets(self.library_file)
-        if number(stored.get(ASSETS_CLIENT)) != number(ASSETS_VALUE):
-            self.fail("editor: emptied, Esc, Accept: the library file holds %r, not %s=%s" %
-                      (stored, ASSETS_CLIENT, ASSETS_VALUE))
-            return False
-        return True
+        return self.assets_stored("%s=%s emptied, Esc, Accept" % (ASSETS_CLIENT, ASSETS_VALUE))
 
     def cancel_bad_cell(self, way):
         """The value cell of the walk's client opened with a double click and
