@@ -12,8 +12,9 @@ nodes and finds the stored bytes unchanged. Both then add a client on the
 minimum-assets page through its prompt, type its value into the new row
 (the keys must reach the cell the prompt's closing opened), accept and find
 the value in the server's file; then empty that cell and leave the window
-by Esc twice and by Cancel, each with no box and nothing stored, and open
-the library again.
+by Esc twice and by Cancel, each with no box and nothing stored; empty it
+once more and press Esc once: the window stays and Accept stores the value
+the cell held; and open the library again.
 """
 import glob
 import hashlib
@@ -37,7 +38,7 @@ ASSETS_GRID = "strGrdMinClientAssets"
 ASSETS_ADD = "bBtnMinClientAssetsAdd"
 ASSETS_CLIENT, ASSETS_VALUE = "C150", "250"
 ASSETS_NOTE = ("a value typed into a new minimum-assets row stored; an emptied cell left by Esc and by Cancel "
-               "with nothing stored, the library opened again")
+               "with nothing stored; one Esc gave an emptied cell its value back, accepted; the library opened again")
 # The pages whose scroll boxes a person turns the wheel over with the
 # pointer in the box's middle (over its labels, disabled controls and
 # closed combo boxes): the node's Russian text and the box; each of the
@@ -660,26 +661,30 @@ class EditorWalk:
         self.shoot("assets-typed")
         if not self.close("bBtnOK", "assets-accept"):
             return False
+        return self.assets_stored("typed %s for the new client %s" % (ASSETS_VALUE, ASSETS_CLIENT))
+
+    def assets_stored(self, what):
+        """True once the server's file holds the walk's client's value (the
+        chooser stores the library through the server); else a failure
+        saying what was done."""
         end = time.monotonic() + 20
-        while stored_assets(self.library_file).get(ASSETS_CLIENT) != ASSETS_VALUE and time.monotonic() < end:
+        while number(stored_assets(self.library_file).get(ASSETS_CLIENT)) != number(ASSETS_VALUE) and \
+                time.monotonic() < end:
             time.sleep(0.2)
         stored = stored_assets(self.library_file)
         if number(stored.get(ASSETS_CLIENT)) != number(ASSETS_VALUE):
-            self.fail("editor: typed %s for the new client %s, the library file holds %r" %
-                      (ASSETS_VALUE, ASSETS_CLIENT, stored))
+            self.fail("editor: %s, the library file holds %r" % (what, stored))
             return False
         return True
 
-    def cancel_bad_cell(self, way):
-        """The value cell of the walk's client opened with a double click and
-        emptied, then the window left by way ("Escape": Esc twice, the first
-        taking the cell's edit back; else a click on Cancel): it closes with
-        no box and the stored bytes stay."""
+    def empty_assets_cell(self, tag):
+        """The library opened on the minimum-assets page, the value cell of
+        the walk's client opened with a double click and emptied; the
+        screen, or None."""
         c = self.client
-        screen = self.assets_page("assets " + way)
+        screen = self.assets_page("assets " + tag)
         if screen is None:
-            return False
-        kept = digest(self.library_file)
+            return None
         _, _, middle, width, height, _ = screen.named[(self.editing, ASSETS_GRID)]
         left, top = middle[0] - width // 2, middle[1] - height // 2
         # The first data row's value cell (the walk's client is the only row).
@@ -689,7 +694,38 @@ class EditorWalk:
         time.sleep(0.3)
         for key in ("End", "shift+Home", "BackSpace"):
             c.xdo("key", key)
-        self.shoot("assets-emptied-" + way.lower())
+        self.shoot("assets-emptied-" + tag)
+        return screen
+
+    def escape_gives_back(self):
+        """The walk's client's value cell emptied, then one Esc: the window
+        stays, and Accept closes it with no box (an empty cell would be
+        refused) and the server's file still holds the value: the Esc gave
+        the cell its value back."""
+        c = self.client
+        if self.empty_assets_cell("given-back") is None:
+            return False
+        c.xdo("key", "Escape")
+        time.sleep(1.0)
+        shown = c.fresh()
+        self.shoot("assets-escaped-once")
+        if shown is None or not any(t[1] == self.editing for t in shown.tops):
+            self.fail("editor: one Esc in an emptied cell closed the editing window")
+            return False
+        if not self.close("bBtnOK", "assets-given-back"):
+            return False
+        return self.assets_stored("%s=%s emptied, Esc, Accept" % (ASSETS_CLIENT, ASSETS_VALUE))
+
+    def cancel_bad_cell(self, way):
+        """The value cell of the walk's client opened with a double click and
+        emptied, then the window left by way ("Escape": Esc twice, the first
+        taking the cell's edit back; else a click on Cancel): it closes with
+        no box and the stored bytes stay."""
+        c = self.client
+        screen = self.empty_assets_cell(way.lower())
+        if screen is None:
+            return False
+        kept = digest(self.library_file)
         if way == "Escape":
             c.xdo("key", "Escape")
             c.xdo("key", "Escape")
@@ -718,6 +754,8 @@ class EditorWalk:
         for way in ("Escape", "Cancel"):
             if not self.cancel_bad_cell(way):
                 return False
+        if not self.escape_gives_back():
+            return False
         if not self.open("assets reopen") or not self.close("bBtnCancel", "assets-reopened"):
             return False
         return stored_assets(self.library_file).get(ASSETS_CLIENT) == ASSETS_VALUE

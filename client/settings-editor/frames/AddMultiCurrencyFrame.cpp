@@ -385,7 +385,7 @@ void TfrmAddMultiCurrency::strGrdCurrencyKeyPress(TObject*, char& key)
     TStringGrid& grid = *strGrdCurrencyMain;
     const int rows = grid.RowCount();
     // A row that Escape takes away takes its main currency with it.
-    GridKeyPressCommon(grid, key, "",
+    GridKeyPressCommon(grid, key,
                        [this](TStringGrid&, int row)
                        {
                            if (CurrencyList == nullptr || row < 1 || row > RecordCount(*CurrencyList))
@@ -424,12 +424,8 @@ void TfrmAddMultiCurrency::strGrdCurrencyDiscontsKeyPress(TObject*, char& key)
     }
     TStringGrid& grid = *strGrdCurrencyDisconts;
     const int rows = grid.RowCount();
-    const int row = grid.Row();
-    AnsiString restore;
-    if (shown_ != nullptr && row >= 1 && row <= RecordCount(*shown_))
-        restore = NumberText((*shown_)[static_cast<std::size_t>(row - 1)]->rate);
     // A row that Escape takes away takes its replacement with it.
-    GridKeyPressCommon(grid, key, restore,
+    GridKeyPressCommon(grid, key,
                        [this](TStringGrid&, int at)
                        {
                            if (shown_ == nullptr || at < 1 || at > RecordCount(*shown_))

@@ -72,8 +72,7 @@ std::vector<TTableColumn> ParseColumns(const char* spec, const std::map<std::str
     for (const std::string& column : Split(spec, ','))
     {
         const std::vector<std::string> f = Split(column, '/');
-        columns.push_back({fields.at(f.at(0)), filters.at(f.at(1)), f.at(2) != "~", f.at(2) == "~" ? "" : f.at(2),
-                           checks.at(f.at(3)), f.size() > 4 ? f[4] : ""});
+        columns.push_back({fields.at(f.at(0)), filters.at(f.at(1)), checks.at(f.at(2)), f.size() > 3 ? f[3] : ""});
     }
     return columns;
 }

@@ -1,9 +1,8 @@
 // The column table of a grid frame family: each member of a family is a
-// row that states its columns in order, one "field/filter/reset/check" a
-// column (and "/cell" where a new row's cell has a text), "," between:
+// row that states its columns in order, one "field/filter/check" a column
+// (and "/cell" where a new row's cell has a text), "," between:
 //   field  the record's field the column shows, by the family's names;
 //   filter the key filter of the column's open editor;
-//   reset  the text Escape puts into the cell ("~": Escape leaves it);
 //   check  the column's check before Add and before the selection moves;
 //   cell   the text of the column's cell in a row Add makes.
 // The family's engine reads its member's row once and asks the row's
@@ -38,8 +37,6 @@ struct TTableColumn
     int field;
     // Null: every key.
     TColumnFilter filter;
-    bool resets;
-    vcl::AnsiString reset;
     // Null: none.
     TColumnCheck check;
     vcl::AnsiString newCell;

@@ -191,14 +191,14 @@ void TfrmAddCorrelation::strGrdAddCorrelationKeyPress(TObject*, char& key)
     }
     if (key == kEscape && grid.EditorMode() && row >= 1)
     {
-        key = '\0';
+        // Esc on a row with its key is the grid's: the cell gets back what
+        // it held when the editor opened.
         if (Trim(grid.Cells(0, row)).empty())
         {
+            key = '\0';
             grid.SetEditorMode(false);
             WhileSelecting([&] { DeleteGridRow(grid, row); });
         }
-        else if (col != 2 && grid.InplaceEditor() != nullptr)
-            grid.InplaceEditor()->SetText("");
         return;
     }
     if (row < 1)

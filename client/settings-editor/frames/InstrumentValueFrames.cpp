@@ -57,15 +57,6 @@ AnsiString EditedText(const TStringGrid& grid)
     return grid.Cells(grid.Col(), grid.Row());
 }
 
-// The current cell's text, through the open editor so its events run.
-void SetEditedText(TStringGrid& grid, const AnsiString& text)
-{
-    if (grid.EditorMode() && grid.InplaceEditor() != nullptr)
-        grid.InplaceEditor()->SetText(text);
-    else
-        grid.SetCells(grid.Col(), grid.Row(), text);
-}
-
 // Keeps the record shown in the selected row selected after the list was
 // sorted and shown again.
 template <class T, class Sort, class Show>
@@ -187,11 +178,8 @@ void TInstrumentValueFrame::strGridKeyPress(TObject*, char& key)
                 WhileSelecting([&] { DeleteGridRow(grid, row); });
             return;
         }
-        if (column != nullptr && column->resets)
-        {
-            SetEditedText(grid, column->reset);
-            key = '\0';
-        }
+        // On a row with its key Esc is the grid's: the cell gets back what
+        // it held when the editor opened.
         return;
     }
     // What is typed on an editable data cell goes into its editor.
@@ -400,15 +388,10 @@ void TfrmTableSecurityAndValue::strGridKeyPress(TObject*, char& key)
     TStringGrid& grid = *strGrid;
     if (SwallowedByKeyDown(key) || key == '\t' || EnterMovesDown(grid, key))
         return;
+    // Esc is the grid's: the cell gets back what it held when the editor
+    // opened.
     if (key == kEscape)
-    {
-        if (grid.EditorMode() && grid.Row() >= 1)
-        {
-            SetEditedText(grid, grid.Col() == 1 ? "0" : "");
-            key = '\0';
-        }
         return;
-    }
     if (grid.Row() >= 1 && grid.Col() == 1 && (grid.EditorMode() || (grid.Options() & goEditing) != 0))
     {
         TakeFilteredKey(key, FilterFloatKeyGrid(key, EditedText(grid)));

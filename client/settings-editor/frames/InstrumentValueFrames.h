@@ -35,8 +35,8 @@ const TInstrumentValueMember& InstrumentValueMember(const char* className);
 
 // The four list-filled classes share their layout (a centred title over a
 // three-column grid, Add and Delete) and their handlers; each is its row of
-// InstrumentValueColumns.def (titles, key filters, Escape, checks, the new
-// row's cells, Delete) and its own fill and deletion.
+// InstrumentValueColumns.def (titles, key filters, Escape on a blank row,
+// checks, the new row's cells, Delete) and its own fill and deletion.
 class TInstrumentValueFrame : public TGridFrame
 {
 public:

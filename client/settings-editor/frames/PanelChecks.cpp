@@ -191,7 +191,7 @@ THeldValues HeldTags(const TOwnedList<TBoardTag>& tags)
     {
         held.Hold(HeldRow({tag->key, tag->value}));
         held.Hold(HeldRow({tag->key}));
-        held.HoldItems(tag->value);
+        held.HoldItemsOf(tag->key, tag->value);
     }
     return held;
 }
@@ -217,7 +217,7 @@ bool CheckBoardTagPanel(TStringGrid& grid, TTreeNode* node, TOwnedList<TBoardTag
         }
         const AnsiString classes = grid.Cells(1, row);
         if (held.Holds(HeldRow({board, classes})) ||
-            (!Trim(classes).empty() && FindUnknownClass(classes, false, held).empty()))
+            (!Trim(classes).empty() && FindUnknownClass(classes, false, held, board).empty()))
         {
             auto tag = std::make_unique<TBoardTag>();
             tag->key = board;
@@ -233,8 +233,8 @@ bool CheckBoardTagPanel(TStringGrid& grid, TTreeNode* node, TOwnedList<TBoardTag
         badRow = row;
         if (!Trim(classes).empty())
         {
-            ShowMessageOnce(Text(TextId::InvalidClassInList) + " \"" + FindUnknownClass(classes, false, held) + "\" " +
-                            Text(TextId::InTheList) + classes);
+            ShowMessageOnce(Text(TextId::InvalidClassInList) + " \"" + FindUnknownClass(classes, false, held, board) +
+                            "\" " + Text(TextId::InTheList) + classes);
         }
         else
         {

@@ -110,8 +110,6 @@ struct TGridKeysRule
 {
     TGridEnter enter;
     int nextRowFrom;
-    int clearFrom;
-    int clearTo;
 };
 
 struct TGridKeyFilterRow
@@ -158,7 +156,7 @@ char ApplyGridFilter(TGridKeyFilter filter, const TStringGrid& grid, char key)
 
 // Enter and Esc of an open editor, then the column's filter on a data row.
 void GridKeys(const TGridKeysRule& rule, const std::vector<TGridKeyFilterRow>& filters, TStringGrid& grid, char& key,
-              const AnsiString& restore, const TGridRowCallback& beforeDelete)
+              const TGridRowCallback& beforeDelete)
 {
     const int row = grid.Row();
     const int col = grid.Col();
@@ -185,23 +183,16 @@ void GridKeys(const TGridKeysRule& rule, const std::vector<TGridKeyFilterRow>& f
             }
             return;
         }
-        if (key == kEscape && row >= 1)
+        // Esc on a row with its key is the grid's: the cell gets back what
+        // it held when the editor opened.
+        if (key == kEscape && row >= 1 && Trim(grid.Cells(0, row)).empty())
         {
-            if (Trim(grid.Cells(0, row)).empty())
-            {
-                key = '\0';
-                grid.SetEditorMode(false);
-                if (beforeDelete)
-                    beforeDelete(grid, row);
-                DeleteGridRow(grid, row);
-                return;
-            }
-            if (col >= rule.clearFrom && col <= rule.clearTo)
-            {
-                SetCurrentCellText(grid, col, row, restore);
-                key = '\0';
-                return;
-            }
+            key = '\0';
+            grid.SetEditorMode(false);
+            if (beforeDelete)
+                beforeDelete(grid, row);
+            DeleteGridRow(grid, row);
+            return;
         }
     }
     if (key == '\0' || key == kEnter || key == kEscape || row < 1)
@@ -217,8 +208,7 @@ void GridKeys(const TGridKeysRule& rule, const std::vector<TGridKeyFilterRow>& f
     }
 }
 
-#define SCRIVEL_GRID_KEYS(name, enter, nextRowFrom, clearFrom, clearTo)                                                \
-    const TGridKeysRule k##name{enter, nextRowFrom, clearFrom, clearTo};
+#define SCRIVEL_GRID_KEYS(name, enter, nextRowFrom) const TGridKeysRule k##name{enter, nextRowFrom};
 #include "grids/GridKeys.def"
 
 struct TNamedGridKeyFilter
@@ -241,7 +231,7 @@ std::vector<TGridKeyFilterRow> FiltersOf(const char* helper)
     return rows;
 }
 
-const TGridKeysRule kCommonKeys{enFirstColumn, 0, 1, 1};
+const TGridKeysRule kCommonKeys{enFirstColumn, 0};
 
 } // namespace
 
@@ -662,16 +652,16 @@ void DeleteSelectedGridRow(TStringGrid& grid, TWinControl* button, const TGridCa
 
 // -------------------------------------------------------------- key press
 
-void GridKeyPressCommon(TStringGrid& grid, char& key, const AnsiString& restore, const TGridRowCallback& beforeDelete)
+void GridKeyPressCommon(TStringGrid& grid, char& key, const TGridRowCallback& beforeDelete)
 {
-    GridKeys(kCommonKeys, {}, grid, key, restore, beforeDelete);
+    GridKeys(kCommonKeys, {}, grid, key, beforeDelete);
 }
 
-#define SCRIVEL_GRID_KEYS(name, enter, nextRowFrom, clearFrom, clearTo)                                                \
+#define SCRIVEL_GRID_KEYS(name, enter, nextRowFrom)                                                                    \
     void name(TStringGrid& grid, char& key, const TGridRowCallback& beforeDelete)                                      \
     {                                                                                                                  \
-        static const std::vector<TGridKeyFilterRow> filters = FiltersOf(#name);                                       \
-        GridKeys(k##name, filters, grid, key, AnsiString(), beforeDelete);                                             \
+        static const std::vector<TGridKeyFilterRow> filters = FiltersOf(#name);                                        \
+        GridKeys(k##name, filters, grid, key, beforeDelete);                                                           \
     }
 #include "grids/GridKeys.def"
 

@@ -104,11 +104,12 @@ void DeleteSelectedGridRow(TStringGrid& grid, vcl::TWinControl* button, const TG
 // ------------------------------------------------------------- key press
 
 // Enter closes the editor and moves to column 0 of the next row; Esc on a
-// data row whose key is blank deletes the row; Esc in column 1 puts the
-// text back. Other keys pass.
-void GridKeyPressCommon(TStringGrid& grid, char& key, const AnsiString& restore, const TGridRowCallback& beforeDelete);
+// data row whose key is blank deletes the row, on any other row it passes
+// to the grid, which gives the cell back the text it had when the editor
+// opened. Other keys pass.
+void GridKeyPressCommon(TStringGrid& grid, char& key, const TGridRowCallback& beforeDelete);
 // The key-press helpers of the grid shapes of GridKeys.def.
-#define SCRIVEL_GRID_KEYS(name, enter, nextRowFrom, clearFrom, clearTo)                                                \
+#define SCRIVEL_GRID_KEYS(name, enter, nextRowFrom)                                                                    \
     void name(TStringGrid& grid, char& key, const TGridRowCallback& beforeDelete = {});
 #include "grids/GridKeys.def"
 // One column of codes: Enter moves down also with the editor closed, Esc

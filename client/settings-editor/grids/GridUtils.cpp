@@ -823,6 +823,12 @@ bool CheckGridValueColumn(TStringGrid& grid, int col)
 
 bool CheckGridClassColumn(TStringGrid& grid, int col, bool noSort, bool allAllowed, const TClassCheck& check)
 {
+    return CheckGridClassColumnByRow(grid, col, noSort, allAllowed,
+                                     [&check](const AnsiString&, const AnsiString& code) { return check(code); });
+}
+
+bool CheckGridClassColumnByRow(TStringGrid& grid, int col, bool noSort, bool allAllowed, const TRowClassCheck& check)
+{
     if (!noSort && grid.RowCount() > 2)
     {
         std::vector<std::vector<AnsiString>> rows;
@@ -861,7 +867,9 @@ bool CheckGridClassColumn(TStringGrid& grid, int col, bool noSort, bool allAllow
         }
         TStringList classes;
         CommaItems(cell, classes);
-        const AnsiString unknown = RemoveUnknownClasses(classes, &check);
+        const AnsiString key = Cell(grid, 0, row);
+        const TClassCheck ofRow = [&check, &key](const AnsiString& code) { return check(key, code); };
+        const AnsiString unknown = RemoveUnknownClasses(classes, &ofRow);
         if (!unknown.empty())
         {
             const AnsiString first = unknown.substr(0, unknown.find(','));

@@ -166,6 +166,11 @@ bool CheckGridInt64Column(vcl::TStringGrid& grid, int col, const AnsiString& mes
 bool CheckGridTermColumn(vcl::TStringGrid& grid, int col);
 bool CheckGridValueColumn(vcl::TStringGrid& grid, int col);
 bool CheckGridClassColumn(vcl::TStringGrid& grid, int col, bool noSort, bool allAllowed, const TClassCheck& check);
+// The same, the check asked with the key of the code's row (its first cell):
+// a code may pass in one row and not in another.
+using TRowClassCheck = std::function<bool(const AnsiString& key, const AnsiString& code)>;
+bool CheckGridClassColumnByRow(vcl::TStringGrid& grid, int col, bool noSort, bool allAllowed,
+                               const TRowClassCheck& check);
 bool CheckGridTextColumn(vcl::TStringGrid& grid, int col, int maximumLength, bool required);
 bool CheckGridCode12Column(vcl::TStringGrid& grid, int col);
 bool CheckGridCode12ColumnB(vcl::TStringGrid& grid, int col);

@@ -34,16 +34,17 @@ bool KnownClass(const AnsiString& item, bool allowGroups)
 
 AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups)
 {
-    return FindUnknownClass(classList, allowGroups, THeldValues());
+    return FindUnknownClass(classList, allowGroups, THeldValues(), AnsiString());
 }
 
-AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups, const THeldValues& held)
+AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups, const THeldValues& held,
+                            const AnsiString& key)
 {
     TStringList items;
     ClassItems(classList, items);
     for (int i = 0; i < items.Count(); ++i)
     {
-        if (!KnownClass(items.Strings(i), allowGroups) && !held.Holds(items.Strings(i)))
+        if (!KnownClass(items.Strings(i), allowGroups) && !held.HoldsItemOf(key, items.Strings(i)))
         {
             return items.Strings(i);
         }

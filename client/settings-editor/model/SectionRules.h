@@ -20,9 +20,11 @@ AnsiString InvalidClassesMessage(const AnsiString& line, const AnsiString& inval
 // groups of instruments of the loaded settings.
 AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups);
 bool AllClassesKnown(const AnsiString& classList, bool allowGroups);
-// The same for a list a page's control holds: a class the setting held (the
-// file gave it, the page filled the control with it) passes as read.
-AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups, const THeldValues& held);
+// The same for the list of a grid row of that key: a class the setting held
+// in the row of this key (the file gave it, the page filled the row with it)
+// passes as read, there and in no other row.
+AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups, const THeldValues& held,
+                            const AnsiString& key);
 // Rewrites the list to its known classes joined by ","; the unknown ones go
 // to invalid the same way. True when every class was known.
 bool SplitKnownClasses(AnsiString& classList, AnsiString& invalid);

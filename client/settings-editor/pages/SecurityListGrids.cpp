@@ -83,9 +83,13 @@ void SecurityListKeyPress(const TSecurityListControls& c, bool& changed, char& k
     }
     if (key == 27)
     {
+        // Esc on a row with its code is the grid's: the cell gets back what
+        // it held when the editor opened.
         if (grid.Row() >= 1 && Trim(EditedText(grid)).empty())
+        {
+            key = 0;
             c.del->Click();
-        key = 0;
+        }
         return;
     }
     const unsigned char k = static_cast<unsigned char>(key);

@@ -32,16 +32,13 @@ bool TakeSettleTagKey(TStringGrid& grid, char& key)
     {
         if (!grid.EditorMode() || !DataRowCurrent(grid))
             return true;
-        key = 0;
+        // Esc on a cell other than an emptied tag is the grid's: the cell
+        // gets back what it held when the editor opened.
         if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
         {
+            key = 0;
             grid.SetEditorMode(false);
             DeleteGridRow(grid, grid.Row());
-        }
-        else if (grid.Col() == 1)
-        {
-            grid.SetEditorMode(false);
-            grid.SetCells(1, grid.Row(), "");
         }
         return true;
     }
@@ -53,8 +50,9 @@ void CheckSettleTagMove(TStringGrid& grid, const THeldValues& held, bool& checki
     if (!canSelect || checking || !HasDataRows(grid))
         return;
     checking = true;
-    canSelect = CheckGridClassColumn(grid, 1, true, false,
-                                     [&held](const AnsiString& code) { return ClassExists(code) || held.Holds(code); });
+    canSelect = CheckGridClassColumnByRow(grid, 1, true, false,
+                                          [&held](const AnsiString& key, const AnsiString& code)
+                                          { return ClassExists(code) || held.HoldsItemOf(key, code); });
     checking = false;
 }
 

@@ -850,7 +850,7 @@ void FirmKeys(TMemIniFile& file, TOptDealer& dealer)
 #include "model/FirmKeys.def"
              dealer.CurrPricePercent = NormalizePricePercent(false, dealer.CurrPricePercent);
              dealer.LastPricePercent = NormalizePricePercent(false, dealer.LastPricePercent);
-             dealer.IgnoreChecksClients = NormalizeList(dealer.IgnoreChecksClients, true);
+             dealer.IgnoreChecksClients = JoinListItems(dealer.IgnoreChecksClients, true);
          });
 }
 

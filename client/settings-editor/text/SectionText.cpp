@@ -28,6 +28,11 @@ AnsiString NormalizeList(const AnsiString& text, bool spaced)
     {
         return "<ALL>";
     }
+    return JoinListItems(text, spaced);
+}
+
+AnsiString JoinListItems(const AnsiString& text, bool spaced)
+{
     AnsiString list;
     for (const char c : text)
     {
@@ -58,6 +63,13 @@ AnsiString NormalizeSortedListCase(const AnsiString& text, bool spaced, bool cas
 AnsiString NormalizeSortedList(const AnsiString& text, bool spaced)
 {
     return NormalizeSortedListCase(text, spaced, false);
+}
+
+AnsiString NormalizeCodeList(const AnsiString& text, bool spaced)
+{
+    AnsiString output;
+    NormalizeCommaList(JoinListItems(text, false), true, spaced, output);
+    return output;
 }
 
 AnsiString SettingsFloatText(double value)

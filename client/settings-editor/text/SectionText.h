@@ -20,6 +20,12 @@ AnsiString NormalizeList(const AnsiString& text, bool spaced);
 // The same, sorted and each item once, case ignored.
 AnsiString NormalizeSortedList(const AnsiString& text, bool spaced);
 AnsiString NormalizeSortedListCase(const AnsiString& text, bool spaced, bool caseSensitive);
+// The items between blanks, commas and line breaks joined by "," (", "
+// spaced), each as written: "<all>" is no mark here.
+AnsiString JoinListItems(const AnsiString& text, bool spaced);
+// The codes of a list the dealer library compares as written (clients, trade
+// accounts): sorted, each once, case kept, "<all>" a code like any other.
+AnsiString NormalizeCodeList(const AnsiString& text, bool spaced);
 
 // A number as the settings file holds it: "." and up to 15 significant
 // digits, the exponent form for very small or large magnitudes (1E-5); a

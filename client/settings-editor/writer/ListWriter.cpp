@@ -647,7 +647,7 @@ void WriteListSections(TMemIniFile& ini, const TOptDealer& d)
 {
     if (!Blank(d.IgnoreChecksClients))
     {
-        ini.WriteString("IgnoreChecks", "Clients", NormalizeList(d.IgnoreChecksClients, true));
+        ini.WriteString("IgnoreChecks", "Clients", JoinListItems(d.IgnoreChecksClients, true));
     }
     WriteSubBrokers(ini, d);
     WritePairs(ini, "InfoGlobals", d.InfoGlobals);

@@ -403,16 +403,8 @@ void TClassInstrumentFrame::strGrdClassesKeyPress(TObject*, char& key)
             }
             return;
         }
-        if (!column.resets)
-            return;
-        key = '\0';
-        WhileSelecting(
-            [&]
-            {
-                grid.SetCells(col, row, column.reset);
-                if (grid.InplaceEditor() != nullptr)
-                    grid.InplaceEditor()->SetText(column.reset);
-            });
+        // On a row with its class Esc is the grid's: the cell gets back
+        // what it held when the editor opened.
         return;
     }
     const AnsiString text = grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : grid.Cells(col, row);

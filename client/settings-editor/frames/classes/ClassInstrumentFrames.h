@@ -8,8 +8,8 @@
 //
 // The family's mechanics are written once in TClassInstrumentFrame over a
 // view of a record's fields; what each class does differently (its
-// columns, their key filters, Escape resets and Add checks, its period and
-// Delete rules) is its row of ClassInstrumentMembers.def.
+// columns, their key filters and Add checks, its period and Delete rules)
+// is its row of ClassInstrumentMembers.def.
 #pragma once
 
 #include <vector>

@@ -87,7 +87,7 @@ void TClassListFrame::AddClass(bool tellRepeat)
 
 void TClassListFrame::strGrdClassesKeyPress(TObject*, char& key)
 {
-    WhileSelecting([&] { GridKeyPressCommon(*strGrdClasses, key, "", {}); });
+    WhileSelecting([&] { GridKeyPressCommon(*strGrdClasses, key, {}); });
 }
 
 void TClassListFrame::bBtnClassDelClick(TObject*)

@@ -19,13 +19,6 @@ namespace scrivel
 namespace
 {
 
-void SetEditorText(TStringGrid& grid, int col, const AnsiString& text)
-{
-    if (grid.Col() == col && grid.EditorMode() && grid.InplaceEditor() != nullptr)
-        grid.InplaceEditor()->SetText(text);
-    grid.SetCells(col, grid.Row(), text);
-}
-
 AnsiString CurrentText(const TStringGrid& grid)
 {
     if (grid.EditorMode() && grid.InplaceEditor() != nullptr)
@@ -68,10 +61,10 @@ const TClassValueMember& ClassValueMember(const char* className)
 {
     using TMember = TClassValueMember;
     static const std::map<std::string, TClassValueMember> members = {
-#define CLASS_VALUE_MEMBER(cls, deleteQuestion, enter, escape, adder, fill, columns)                                   \
+#define CLASS_VALUE_MEMBER(cls, deleteQuestion, enter, adder, fill, columns)                                           \
     {#cls,                                                                                                             \
-     {TextId::deleteQuestion, TMember::TEnter::enter, TMember::TEscape::escape, TMember::TAdder::adder,                \
-      TMember::TFill::fill, ClassValueColumns(columns)}},
+     {TextId::deleteQuestion, TMember::TEnter::enter, TMember::TAdder::adder, TMember::TFill::fill,                    \
+      ClassValueColumns(columns)}},
 #include "frames/classes/ClassValueColumns.def"
     };
     return members.at(className);
@@ -182,14 +175,6 @@ void TClassValueFrame::MoveOnEnter()
         SelectGridCell(grid, 1, grid.Row());
 }
 
-void TClassValueFrame::ResetCell()
-{
-    const int col = member_.escape == TClassValueMember::TEscape::Value ? 1 : strClasses->Col();
-    const TTableColumn* column = ColumnAt(member_.columns, col);
-    if (column != nullptr && column->resets)
-        SetEditorText(*strClasses, col, column->reset);
-}
-
 void TClassValueFrame::strClassesKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *strClasses;
@@ -208,17 +193,13 @@ void TClassValueFrame::strClassesKeyPress(TObject*, char& key)
     }
     if (key == kEscape)
     {
-        if (!grid.EditorMode())
-            return;
-        key = '\0';
-        if (Trim(grid.Cells(0, grid.Row())).empty())
+        // On a row with its class Esc is the grid's: the cell gets back what
+        // it held when the editor opened.
+        if (grid.EditorMode() && Trim(grid.Cells(0, grid.Row())).empty())
         {
+            key = '\0';
             grid.SetEditorMode(false);
             WhileSelecting([&] { DeleteGridRow(grid, grid.Row()); });
-        }
-        else
-        {
-            ResetCell();
         }
         return;
     }

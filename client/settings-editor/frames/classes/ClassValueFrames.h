@@ -7,7 +7,7 @@
 // re-sorted as the selection moves, value checks, key filters and Delete.
 //
 // The family's mechanics are written once in TClassValueFrame over its
-// member's row of ClassValueColumns.def (its columns, Enter and Escape,
+// member's row of ClassValueColumns.def (its columns, Enter,
 // Add, Delete and fill); a member of the family is that row and the rows
 // of its layout.
 #pragma once
@@ -40,11 +40,6 @@ struct TClassValueMember
         Toggle,
         Across,
     };
-    enum class TEscape
-    {
-        Current,
-        Value,
-    };
     enum class TAdder
     {
         ClassValue,
@@ -57,7 +52,6 @@ struct TClassValueMember
     };
     TextId deleteQuestion;
     TEnter enter;
-    TEscape escape;
     TAdder adder;
     TFill fill;
     // The columns in order, fields by TClassValueField.
@@ -117,7 +111,6 @@ protected:
 private:
     bool CheckColumns();
     void MoveOnEnter();
-    void ResetCell();
     char FilterKey(char key);
     bool AddRow();
 

@@ -109,7 +109,7 @@ void TfrmTableClassesOneColumn::strGrdClassesKeyPress(TObject*, char& key)
 {
     if (SwallowedByKeyDown(key))
         return;
-    GridKeyPressCommon(*strGrdClasses, key, "", {});
+    GridKeyPressCommon(*strGrdClasses, key, {});
 }
 
 AnsiString TfrmTableClassesOneColumn::ObtainCode()

@@ -47,7 +47,8 @@ void TFrameClassGroupSideValue::SetDataAndRefill(TOwnedList<TBoardComisEx>* list
                    {
                        for (int i = 0; list != nullptr && i < RecordCount(*list); ++i)
                        {
-                           held.Hold((*list)[static_cast<std::size_t>(i)]->code);
+                           const TBoardComisEx& r = *(*list)[static_cast<std::size_t>(i)];
+                           held.HoldOf(&r, r.code);
                            held.Hold(HeldRecord(*(*list)[static_cast<std::size_t>(i)]));
                        }
                    });
@@ -277,6 +278,7 @@ void TFrameClassGroupSideValue::bBtnDelClick(TObject*)
         return;
     if (ConfirmYesNo(Text(TextId::BoardComisDeleteClass) + r->code + ")") != IDYES)
         return;
+    held_.Forget(r);
     list_->erase(list_->begin() + (row - 1));
     RowRemoved(grid, row, RecordCount(*list_));
 }
@@ -318,9 +320,10 @@ int TFrameClassGroupSideValue::CheckRows()
         const TBoardComisEx& r = *(*list_)[static_cast<std::size_t>(i)];
         const int row = i + 1;
         AnsiString message;
-        // A class and a value the file gave stay as read; the person picks
-        // classes from the host's and types the values.
-        if (!ClassExists(r.code) && !GroupExists(r.code) && !held_.Holds(r.code))
+        // A class and a value the file gave stay as read in the record that
+        // held them; the person picks classes from the host's and types the
+        // values.
+        if (!ClassExists(r.code) && !GroupExists(r.code) && !held_.HoldsOf(&r, r.code))
             message = StringReplace(Text(TextId::FramesUnknownClassOrGroup), "%1", r.code, rfReplaceAll);
         else if (!keys.insert(AnsiUpperCase(r.code) + IntToStr(r.side)).second)
             message = Text(TextId::FrameSetRowsDuplicated) + grid.Cells(0, 0) + " = " + r.code + ", " +

@@ -133,7 +133,7 @@ bool TfrmCommissionCurrency::ApplyGrid()
         {
             if (upper.empty() && !held.Holds(HeldRow({grid.Cells(0, row), cell})))
                 return fail(Text(TextId::FramesNoClassList), 1, row);
-            const AnsiString unknown = FindUnknownClass(cell, GroupsAllowed, held);
+            const AnsiString unknown = FindUnknownClass(cell, GroupsAllowed, held, grid.Cells(0, row));
             if (!unknown.empty())
                 return fail(UnknownEntryMessage(unknown, GroupsAllowed), 1, row);
         }

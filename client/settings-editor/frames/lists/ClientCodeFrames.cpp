@@ -400,7 +400,7 @@ void TfrmClientToSomeText::SetDataAndRefill(TClientToStringList* list, const Ans
                    {
                        for (std::size_t i = 0; list != nullptr && i < list->size(); ++i)
                        {
-                           held.HoldItems(AnsiUpperCase((*list)[i].text));
+                           held.HoldItemsOf((*list)[i].code, AnsiUpperCase((*list)[i].text));
                            held.Hold(HeldRow({(*list)[i].code, (*list)[i].text}));
                        }
                    });
@@ -510,6 +510,7 @@ void TfrmClientToSomeText::bBtnDelClick(TObject*)
         return;
     if (ConfirmYesNo(Text(TextId::FrameSetGroupDeleteQuestion) + grid.Cells(grid.Col(), row) + ")") != IDYES)
         return;
+    held_.ForgetRow((*list_)[static_cast<std::size_t>(row - 1)].code);
     list_->erase(list_->begin() + (row - 1));
     RowRemoved(grid, row, static_cast<int>(list_->size()));
 }
@@ -538,7 +539,7 @@ void TfrmClientToSomeText::FrameExit(TObject*)
             if (entry.empty())
                 continue;
             // An entry the file gave stays as read.
-            if (!IsValidGroupCode(entry) && !held_.Holds(entry))
+            if (!IsValidGroupCode(entry) && !held_.HoldsItemOf(record.code, entry))
             {
                 Refill();
                 ShowMessage(WithArgument(Text(TextId::FrameSetGroupFormat), entry));

@@ -104,7 +104,7 @@ bool TKeyToClassesFrame::ReadClassCells(TOwnedList<TBoardTag>& built)
                 ReportAtCell(Text(TextId::FramesNoClassList), 1, row);
                 return false;
             }
-            if (const AnsiString unknown = FindUnknownClass(cell, false, held); !unknown.empty())
+            if (const AnsiString unknown = FindUnknownClass(cell, false, held, grid.Cells(0, row)); !unknown.empty())
             {
                 ReportAtCell(Text(TextId::FramesInvalidClassCode) + unknown, 1, row);
                 return false;

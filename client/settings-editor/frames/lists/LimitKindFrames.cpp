@@ -38,14 +38,10 @@ void TLimitKindFrame::strGridKeyPress(TObject*, char& key)
     }
     if (grid.Row() < 1)
         return;
+    // Esc is the grid's: the cell gets back what it held when the editor
+    // opened.
     if (key == kEscape)
-    {
-        // An untyped limit kind is "T"; a list is emptied.
-        if (grid.InplaceEditor() != nullptr)
-            grid.InplaceEditor()->SetText(grid.Col() == 0 ? "T" : "");
-        key = '\0';
         return;
-    }
     if (grid.Col() == 0)
         TakeFilteredKey(key, FilterLimitKindKey(key));
 }

@@ -138,7 +138,7 @@ void TfrmTableTwoClientCodes::strClientCodesKeyPress(TObject*, char& key)
 {
     if (SwallowedByKeyDown(key))
         return;
-    WhileSelecting([&] { GridKeyPressCommon(*strClientCodes, key, "", {}); });
+    WhileSelecting([&] { GridKeyPressCommon(*strClientCodes, key, {}); });
 }
 
 void TfrmTableTwoClientCodes::strClientCodesSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -175,7 +175,7 @@ void TfrmTicketJoin::strTicketsKeyPress(TObject*, char& key)
         MessageBeep(MB_OK);
         return;
     }
-    WhileSelecting([&] { GridKeyPressCommon(*strTickets, key, "", {}); });
+    WhileSelecting([&] { GridKeyPressCommon(*strTickets, key, {}); });
 }
 
 void TfrmTicketJoin::strTicketsSelectCell(TObject*, int col, int row, bool& canSelect)

@@ -88,9 +88,9 @@ void TfrmMaxSettleDateByAssetType::HoldList(THeldValues& held) const
     {
         const TMaxSettleDateByAssetType& record = *(*list_)[static_cast<std::size_t>(i)];
         for (int c = 0; c < record.classes.Count(); ++c)
-            held.Hold(record.classes.Strings(c));
-        held.Hold(HeldRow({"days", IntToStr(record.days)}));
-        held.Hold(HeldRecord(record));
+            held.HoldOf(&record, HeldRow({"class", record.classes.Strings(c)}));
+        held.HoldOf(&record, HeldRow({"days", IntToStr(record.days)}));
+        held.HoldOf(&record, HeldRecord(record));
     }
 }
 
@@ -106,7 +106,7 @@ bool TfrmMaxSettleDateByAssetType::UnknownClass(const TMaxSettleDateByAssetType&
     for (int i = 0; i < record.classes.Count(); ++i)
     {
         const AnsiString entry = Trim(record.classes.Strings(i));
-        if (entry != kAll && !ClassExists(entry) && !held_.Holds(entry))
+        if (entry != kAll && !ClassExists(entry) && !held_.HoldsOf(&record, HeldRow({"class", entry})))
         {
             code = entry;
             return true;
@@ -312,6 +312,7 @@ void TfrmMaxSettleDateByAssetType::bBtnDelClick(TObject*)
         return;
     if (ConfirmYesNo(Text(TextId::FrameSetDeleteItem)) != IDYES)
         return;
+    held_.Forget((*list_)[static_cast<std::size_t>(row - 1)].get());
     list_->erase(list_->begin() + (row - 1));
     RowRemoved(grid, row, RecordCount(*list_));
 }
@@ -372,7 +373,7 @@ void TfrmMaxSettleDateByAssetType::FrameExit(TObject*)
             fail(Text(TextId::FrameSetNoClassList), 0, i + 1);
             return;
         }
-        if (record.days < 0 && !held_.Holds(HeldRow({"days", IntToStr(record.days)})))
+        if (record.days < 0 && !held_.HoldsOf(&record, HeldRow({"days", IntToStr(record.days)})))
         {
             fail(Text(TextId::FrameSetOnlyNonNegative), 3, i + 1);
             return;
@@ -383,7 +384,7 @@ void TfrmMaxSettleDateByAssetType::FrameExit(TObject*)
             if (later.assetType != record.assetType || later.side != record.side)
                 continue;
             // Two records the file gave, as they stand, are kept as read.
-            if (held_.Holds(HeldRecord(record)) && held_.Holds(HeldRecord(later)))
+            if (held_.HoldsOf(&record, HeldRecord(record)) && held_.HoldsOf(&later, HeldRecord(later)))
                 continue;
             AnsiString shared;
             for (int c = 0; c < later.classes.Count() && shared.empty(); ++c)

@@ -36,7 +36,7 @@ private:
     void ShowCellCombo(int col, int row);
     bool UnknownClass(const TMaxSettleDateByAssetType& record, AnsiString& code) const;
     // The classes and terms of the records as bound, and each record whole
-    // (HeldRecord).
+    // (HeldRecord), each held by its record.
     void HoldList(THeldValues& held) const override;
     static AnsiString HeldRecord(const TMaxSettleDateByAssetType& record);
 

@@ -308,15 +308,16 @@ void TRestrictionFrame::HoldRecords(const void* list)
                        for (int i = 0; i < Count(); ++i)
                        {
                            const TRestrictionView view = View(i);
-                           held.Hold(HeldRecord(view));
+                           const void* record = Record(i);
+                           held.HoldOf(record, HeldRecord(view));
                            if (view.counterparty != nullptr)
-                               held.Hold(HeldRow({"counterparty", *view.counterparty}));
+                               held.HoldOf(record, HeldRow({"counterparty", *view.counterparty}));
                            if (view.term != nullptr)
-                               held.Hold(HeldRow({"term", IntToStr(*view.term)}));
+                               held.HoldOf(record, HeldRow({"term", IntToStr(*view.term)}));
                            if (view.value != nullptr)
-                               held.Hold(HeldRow({"value", *view.value}));
+                               held.HoldOf(record, HeldRow({"value", *view.value}));
                            for (int c = 0; view.classes != nullptr && c < view.classes->Count(); ++c)
-                               held.Hold(view.classes->Strings(c));
+                               held.HoldOf(record, HeldRow({"class", view.classes->Strings(c)}));
                        }
                    });
 }
@@ -324,6 +325,7 @@ void TRestrictionFrame::HoldRecords(const void* list)
 bool TRestrictionFrame::CheckRestriction(int index, int row)
 {
     const TRestrictionView view = View(index);
+    const void* record = Record(index);
     const TRestrictionField first = table_.columns.front();
     if (Trim(*CodeField(view, first)).empty())
     {
@@ -332,13 +334,13 @@ bool TRestrictionFrame::CheckRestriction(int index, int row)
     }
     // What the file gave stays as read: a value of a record as bound.
     if (view.counterparty != nullptr && *view.counterparty != kAll && HasAngle(*view.counterparty) &&
-        !held_.Holds(HeldRow({"counterparty", *view.counterparty})))
+        !held_.HoldsOf(record, HeldRow({"counterparty", *view.counterparty})))
     {
         ReportCell(Text(TextId::InvalidValue) + strGrdRestrictions->Cells(0, row), 0, row);
         return false;
     }
     if (view.term != nullptr && *view.term < 0 && *view.term != -1 &&
-        !held_.Holds(HeldRow({"term", IntToStr(*view.term)})))
+        !held_.HoldsOf(record, HeldRow({"term", IntToStr(*view.term)})))
     {
         ReportCell(Text(TextId::FrameSetOnlyNonNegative), ColumnOf(TRestrictionField::Term), row);
         return false;
@@ -346,7 +348,7 @@ bool TRestrictionFrame::CheckRestriction(int index, int row)
     for (int i = 0; i < view.classes->Count(); ++i)
     {
         const AnsiString& code = view.classes->Strings(i);
-        if (code != kAll && !ClassExists(code) && !held_.Holds(code))
+        if (code != kAll && !ClassExists(code) && !held_.HoldsOf(record, HeldRow({"class", code})))
         {
             ReportCell(Text(TextId::InvalidClass) + code, ColumnOf(TRestrictionField::Classes), row);
             return false;
@@ -354,7 +356,7 @@ bool TRestrictionFrame::CheckRestriction(int index, int row)
     }
     double value = 0;
     if (view.value != nullptr && !view.value->empty() && !(TryStrToFloat(*view.value, value) && value >= 0) &&
-        !held_.Holds(HeldRow({"value", *view.value})))
+        !held_.HoldsOf(record, HeldRow({"value", *view.value})))
     {
         ReportCell(Text(TextId::FrameSetOnlyNonNegative), ColumnOf(TRestrictionField::Value), row);
         return false;
@@ -388,7 +390,7 @@ bool TRestrictionFrame::CheckAllRestrictions()
         {
             const TRestrictionView other = View(j);
             // Two records the file gave, as they stand, are kept as read.
-            if (held_.Holds(HeldRecord(view)) && held_.Holds(HeldRecord(other)))
+            if (held_.HoldsOf(Record(i), HeldRecord(view)) && held_.HoldsOf(Record(j), HeldRecord(other)))
                 continue;
             bool sameKey = true;
             for (const TRestrictionField field : table_.sameKey)
@@ -583,6 +585,7 @@ void TRestrictionFrame::bBtnDelClick(TObject*)
         return;
     if (sideCombo_ != nullptr)
         HideCombo(*sideCombo_);
+    held_.Forget(Record(row - 1));
     RemoveAt(row - 1);
     MarkChanged();
     Refill();

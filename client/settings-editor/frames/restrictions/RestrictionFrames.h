@@ -112,7 +112,7 @@ protected:
     void ReportCell(const AnsiString& message, int col, int row);
     // The records as the frame is bound to a list (list): each record whole
     // (HeldRecord), its classes, term, value and counterparty, which the
-    // checks keep as read.
+    // checks keep as read in that record only.
     void HoldRecords(const void* list);
     static AnsiString HeldRecord(const TRestrictionView& view);
 

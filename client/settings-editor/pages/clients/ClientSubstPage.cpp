@@ -143,7 +143,7 @@ void TClientSubstPage::strGrdClCodesChangeKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *strGrdClCodesChange;
     sorting_ = true;
-    GridKeyPressCommon(grid, key, "", {});
+    GridKeyPressCommon(grid, key, {});
     sorting_ = false;
     if (grid.RowCount() <= 1)
         ApplyCrossTradeRule();

@@ -1333,17 +1333,14 @@ void TClientsPage::strGrdClientComisScaleKeyPress(TObject*, char& key)
     {
         if (!grid.EditorMode() || grid.Row() < 1)
             return;
-        key = 0;
+        // On a row with its threshold Esc is the grid's: the cell gets back
+        // what it held when the editor opened.
         const AnsiString threshold = grid.Col() == 0 ? EditedText(grid) : grid.Cells(0, grid.Row());
         if (Trim(threshold).empty())
         {
+            key = 0;
             grid.SetEditorMode(false);
             DeleteGridRow(grid, grid.Row());
-        }
-        else if (grid.Col() == 1)
-        {
-            grid.SetEditorMode(false);
-            grid.SetCells(1, grid.Row(), "0");
         }
         return;
     }

@@ -164,7 +164,7 @@ void TCvalInvestorsPage::strGrdClientsCvalKeyDown(TObject* sender, WORD& key, TS
 void TCvalInvestorsPage::strGrdClientsCvalKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *strGrdClientsCval;
-    GridKeyPressCommon(grid, key, "", {});
+    GridKeyPressCommon(grid, key, {});
     if (key == 0 || !grid.EditorMode())
         return;
     const char before = key;

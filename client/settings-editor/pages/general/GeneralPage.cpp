@@ -620,17 +620,13 @@ void TGeneralPage::strGrdComisScaleKeyDown(TObject*, WORD& key, TShiftState shif
     }
     if (key == VK_ESCAPE && grid.EditorMode() && row >= 1)
     {
+        // Esc on any other cell is the grid's: the cell gets back what it
+        // held when the editor opened.
         if (grid.Col() == kAmountCol && Trim(grid.Cells(kAmountCol, row)).empty())
         {
             key = 0;
             grid.SetEditorMode(false);
             DeleteGridRow(grid, row);
-        }
-        else if (grid.Col() == kRateCol)
-        {
-            key = 0;
-            grid.SetEditorMode(false);
-            grid.SetCells(kRateCol, row, "0");
         }
         return;
     }
@@ -786,14 +782,10 @@ void TGeneralPage::strGrdRepoBrokerScaleKeyDown(TObject*, WORD& key, TShiftState
             grid.FocusCell(grid.Col(), grid.Row() + 1);
         return;
     }
-    if (key == VK_ESCAPE && grid.EditorMode() && grid.Row() >= 1)
-    {
-        // A term is emptied, a rate set back to 0.
-        key = 0;
-        grid.SetEditorMode(false);
-        grid.SetCells(grid.Col(), grid.Row(), grid.Col() == kRateCol ? "0" : "");
+    // Esc is the grid's: the cell gets back what it held when the editor
+    // opened.
+    if (key == VK_ESCAPE)
         return;
-    }
     if (key == VK_INSERT && !grid.EditorMode())
     {
         key = 0;

@@ -79,10 +79,9 @@ void TOtherOptionsPage::FillOthers()
     if (model_ == nullptr || skipRefill_)
         return;
     FillBoardTags();
-    memIgnoreCheckClients->SetText(NormalizeSortedList(model_->IgnoreChecksClients, true));
-    memGlobalProhibedTrdAcc->SetText(NormalizeSortedList(model_->GlobalProhibedTrdAcc, true));
-    memProhibitOrdersClient->SetText(NormalizeSortedList(model_->ProhibitOrdersClients, true));
-    memProhibitOrdersIgnoreClasses->SetText(NormalizeSortedList(model_->IgnoreClasses, true));
+    for (TMemo* memo :
+         {memIgnoreCheckClients, memGlobalProhibedTrdAcc, memProhibitOrdersClient, memProhibitOrdersIgnoreClasses})
+        memo->SetText(ShownList(memo, *CommaListField(memo)));
     ApplyManagerRule();
     memClientsPifProhibited->SetText(JoinStringsWith(model_->ClientsPifProhibited, ", "));
     if (crossTradeRetry_ != nullptr)
@@ -109,6 +108,11 @@ AnsiString* TOtherOptionsPage::CommaListField(const TObject* sender) const
     return nullptr;
 }
 
+AnsiString TOtherOptionsPage::ShownList(const TObject* sender, const AnsiString& list) const
+{
+    return sender == memProhibitOrdersIgnoreClasses ? NormalizeSortedList(list, true) : NormalizeCodeList(list, true);
+}
+
 void TOtherOptionsPage::CommaListMemoExit(TObject* sender)
 {
     auto* memo = dynamic_cast<TMemo*>(sender);
@@ -117,11 +121,11 @@ void TOtherOptionsPage::CommaListMemoExit(TObject* sender)
         return;
     // The list the file gave, passed through, stays as read: an item it
     // gave twice or out of order is not the person's change.
-    if (ShowsHeldList(*memo, *field))
+    if (ShowsHeld(*memo, ShownList(sender, *field)))
         return;
     if (RefuseUnstorableText(memo->Text(), *memo))
         return;
-    *field = NormalizeSortedList(memo->Text(), true);
+    *field = ShownList(sender, memo->Text());
     memo->SetText(*field);
     if (memo == memProhibitOrdersClient)
         ApplyManagerRule();
@@ -428,7 +432,7 @@ void TOtherOptionsPage::strGrdOrderPriceForSecursKeyDown(TObject* sender, WORD& 
 
 void TOtherOptionsPage::strGrdOrderPriceForSecursKeyPress(TObject*, char& key)
 {
-    GridKeyPressCommon(*strGrdOrderPriceForSecurs, key, "0", {});
+    GridKeyPressCommon(*strGrdOrderPriceForSecurs, key, {});
 }
 
 void TOtherOptionsPage::bBtnPriceOrderForSecursAddClick(TObject*)

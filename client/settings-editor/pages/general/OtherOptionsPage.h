@@ -51,6 +51,10 @@ public:
 
 private:
     AnsiString* CommaListField(const vcl::TObject* sender) const;
+    // The list as the memo shows it: the class codes sorted and each once,
+    // case ignored; the client and trade-account codes as written (the
+    // dealer library tells "c1" from "C1" and reads "<all>" as one code).
+    AnsiString ShownList(const vcl::TObject* sender, const AnsiString& list) const;
     void ApplyManagerRule();
     void FillBoardTags();
     void FillOrderPriceClasses(int select);

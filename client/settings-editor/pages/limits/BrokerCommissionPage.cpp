@@ -573,13 +573,15 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
     {
         if (!DataRowCurrent(grid))
             return;
-        key = 0;
+        // On a row with its key Esc is the grid's: the cell gets back what
+        // it held when the editor opened.
         const AnsiString threshold = grid.Col() == 0 ? CellEditText(grid) : grid.Cells(0, grid.Row());
-        grid.SetEditorMode(false);
         if (Trim(threshold).empty())
+        {
+            key = 0;
+            grid.SetEditorMode(false);
             DeleteGridRow(grid, grid.Row());
-        else if (grid.Col() == 1)
-            grid.SetCells(1, grid.Row(), "0");
+        }
         return;
     }
     const AnsiString text = CellEditText(grid);

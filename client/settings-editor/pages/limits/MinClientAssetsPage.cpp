@@ -88,7 +88,7 @@ void TMinClientAssetsPage::strGrdMinClientAssetsKeyDown(TObject* sender, WORD& k
 
 void TMinClientAssetsPage::strGrdMinClientAssetsKeyPress(TObject*, char& key)
 {
-    GridKeyPressCommon(*strGrdMinClientAssets, key, "", {});
+    GridKeyPressCommon(*strGrdMinClientAssets, key, {});
 }
 
 void TMinClientAssetsPage::strGrdMinClientAssetsSelectCell(TObject*, int col, int row, bool& canSelect)

@@ -354,7 +354,7 @@ void TPriceLimitPage::BoardGridKeyPress(TObject* sender, char& key)
         return;
     const TBoardGrid board = BoardOf(sender);
     TStringGrid& grid = *board.grid;
-    GridKeyPressCommon(grid, key, "", {});
+    GridKeyPressCommon(grid, key, {});
     if (key == 0 || key == kEnter || key == kEscape || !grid.EditorMode())
         return;
     if (grid.Col() == 0)
@@ -386,7 +386,7 @@ bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
     const auto hold = [&held](const AnsiString& importer, const AnsiString& exporters)
     {
         held.Hold(HeldRow({importer, exporters}));
-        held.HoldItems(exporters);
+        held.HoldItemsOf(importer, exporters);
     };
     if (secLot)
         for (const auto& item : model_->SecLotBoard)
@@ -409,7 +409,7 @@ bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
             continue;
         const AnsiString exporters = Trim(grid.Cells(1, r));
         if (!held.Holds(HeldRow({importer, exporters})) &&
-            (exporters.empty() || !FindUnknownClass(exporters, false, held).empty()))
+            (exporters.empty() || !FindUnknownClass(exporters, false, held, importer).empty()))
         {
             if (bad < 0)
                 bad = r;

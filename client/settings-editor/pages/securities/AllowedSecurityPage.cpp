@@ -673,7 +673,7 @@ void TAllowedSecurityPage::strGrdRestrictOptionOrdersKeyPress(TObject*, char& ke
 {
     if (RefuseSemicolon(key))
         return;
-    GridKeyPressCommon(*strGrdRestrictOptionOrders, key, "", {});
+    GridKeyPressCommon(*strGrdRestrictOptionOrders, key, {});
 }
 
 void TAllowedSecurityPage::strGrdRestrictOptionOrdersSelectCell(TObject*, int col, int row, bool& canSelect)

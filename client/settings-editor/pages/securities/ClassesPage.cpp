@@ -358,7 +358,7 @@ void TClassesPage::strGrdProhibitMarketSellBoardKeyDown(TObject* sender, WORD& k
 
 void TClassesPage::strGrdProhibitMarketSellBoardKeyPress(TObject*, char& key)
 {
-    GridKeyPressCommon(*strGrdProhibitMarketSellBoard, key, "", {});
+    GridKeyPressCommon(*strGrdProhibitMarketSellBoard, key, {});
 }
 
 void TClassesPage::bBtnProhibitMarketSellBoardAddClick(TObject*)

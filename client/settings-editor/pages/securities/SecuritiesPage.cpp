@@ -296,7 +296,7 @@ void TSecuritiesPage::strGrdRestrictSecuritiesPropotionInCollateralKeyPress(TObj
     TStringGrid& grid = *strGrdRestrictSecuritiesPropotionInCollateral;
     if (RefuseSemicolon(key))
         return;
-    GridKeyPressCommon(grid, key, "", {});
+    GridKeyPressCommon(grid, key, {});
     if (key == 0 || !grid.EditorMode() || grid.Col() != 0 || static_cast<unsigned char>(key) < ' ')
         return;
     const char taken = FilterTrdAccKey(key);
@@ -366,7 +366,7 @@ void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeKeyPress(TObject*, char& ke
 {
     if (RefuseSemicolon(key))
         return;
-    GridKeyPressCommon(*strGrdMinOrderQuantityInSetTime, key, "", {});
+    GridKeyPressCommon(*strGrdMinOrderQuantityInSetTime, key, {});
 }
 
 // Leaving a row sorts the rows by their first four cells; when the row to
@@ -507,11 +507,13 @@ void TSecuritiesPage::KeyValueGridKeyPress(TObject* sender, char& key)
     }
     if (key == kEscape && grid.EditorMode() && grid.Row() >= 1)
     {
-        key = 0;
+        // On a row with its key Esc is the grid's: the cell gets back what
+        // it held when the editor opened.
         if (Trim(grid.Cells(0, grid.Row())).empty())
+        {
+            key = 0;
             (this->*g->del)->Click();
-        else if (grid.Col() == 1)
-            grid.SetCells(1, grid.Row(), "");
+        }
         return;
     }
     if (!grid.EditorMode() || static_cast<unsigned char>(key) < ' ')

@@ -1314,13 +1314,15 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyPress(TObject*, char& key)
     const AnsiString text = grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : grid.Cells(grid.Col(), grid.Row());
     if (key == kEscape)
     {
-        key = 0;
+        // On a row with its key Esc is the grid's: the cell gets back what
+        // it held when the editor opened.
         const AnsiString amount = grid.Col() == 0 ? text : grid.Cells(0, grid.Row());
-        grid.SetEditorMode(false);
         if (Trim(amount).empty())
+        {
+            key = 0;
+            grid.SetEditorMode(false);
             DeleteGridRow(grid, grid.Row());
-        else if (grid.Col() == 1)
-            grid.SetCells(1, grid.Row(), "0");
+        }
         return;
     }
     TakeFilteredKey(key, grid.Col() == 0 ? FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false)

@@ -207,22 +207,29 @@ TEST_F(GridEditingTest, SearchingAColumnIgnoresCaseAndStaysInTheGrid)
     EXPECT_EQ(SearchGridColumn(*grid, 0, "a", 3, 3, false, true), -1);
 }
 
-TEST_F(GridEditingTest, EscOnANewBlankRowRemovesItAndInAValueClearsIt)
+TEST_F(GridEditingTest, EscOnANewBlankRowRemovesItAndOnAKeyedRowLeavesTheCellToTheGrid)
 {
     Fill(2, {"Code", "Value"}, {"A|5", "|"});
     std::vector<int> removed;
     OpenEditor(1, 2);
     char key = 27;
-    GridKeyPressCommon(*grid, key, "", [&](TStringGrid&, int row) { removed.push_back(row); });
+    GridKeyPressCommon(*grid, key, [&](TStringGrid&, int row) { removed.push_back(row); });
     EXPECT_EQ(key, '\0');
     EXPECT_EQ(grid->RowCount(), 2);
     EXPECT_EQ(removed, std::vector<int>{2});
-    OpenEditor(1, 1);
-    key = 27;
-    GridKeyPressCommon(*grid, key, "", {});
-    EXPECT_EQ(key, '\0');
-    EXPECT_EQ(grid->Cells(1, 1), "");
-    EXPECT_EQ(grid->Cells(0, 1), "A");
+    // The grid gives the cell back what it held: the helper takes nothing
+    // from it and leaves the key.
+    for (const auto helper : {+[](TStringGrid&g, char&k) { GridKeyPressCommon(g, k, {}); },
+                              +[](TStringGrid&g, char&k) { ValueGridKeyPress(g, k); }})
+    {
+        OpenEditor(1, 1);
+        grid->InplaceEditor()->SetText(".");
+        key = 27;
+        helper(*grid, key);
+        EXPECT_EQ(key, 27);
+        EXPECT_EQ(grid->Cells(1, 1), ".");
+        EXPECT_TRUE(grid->EditorMode());
+    }
 }
 
 TEST_F(GridEditingTest, EnterClosesTheEditorAndMovesDownButNotPastTheLastRow)
@@ -230,7 +237,7 @@ TEST_F(GridEditingTest, EnterClosesTheEditorAndMovesDownButNotPastTheLastRow)
     Fill(2, {}, {"A|1", "B|2"});
     OpenEditor(1, 1);
     char key = 13;
-    GridKeyPressCommon(*grid, key, "", {});
+    GridKeyPressCommon(*grid, key, {});
     EXPECT_FALSE(grid->EditorMode());
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(grid->Col(), 0);

@@ -1395,5 +1395,164 @@ TEST_F(FileValuesKept, TheStoredLineIsFoundOnlyWhereTheServerReadsItOnce)
     }
 }
 
+TEST_F(FileValuesKept, AClientOrAccountListShowsItsCodesAsTheDealerLibraryReadsThem)
+{
+    // The dealer library compares these codes as written: "<all>" is one
+    // code, "c1" another client than "C1". The memo shows what the file gave
+    // (or what the person typed), a change keeps every code of it.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        vcl::TMemo* TOtherOptionsPage::*memo;
+        const char* typed; // nullptr: only passed through
+        const char* shown;
+        const char* section;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a client list of one code <all>",
+         {"[GENERAL]", "[IgnoreChecks]", "Clients=<all>"},
+         &TOtherOptionsPage::memIgnoreCheckClients,
+         nullptr,
+         "<all>",
+         "IgnoreChecks",
+         "Clients=<all>"},
+        {"<all> typed alone",
+         {"[GENERAL]"},
+         &TOtherOptionsPage::memIgnoreCheckClients,
+         "<all>",
+         "<all>",
+         "IgnoreChecks",
+         "Clients=<all>"},
+        {"clients in two cases, one added",
+         {"[GENERAL]", "[IgnoreChecks]", "Clients=C1, c1"},
+         &TOtherOptionsPage::memIgnoreCheckClients,
+         "C1, c1, C2",
+         "c1, C1, C2",
+         "IgnoreChecks",
+         "Clients=c1, C1, C2"},
+        {"prohibited clients in two cases",
+         {"[GENERAL]", "[ProhibitOrders]", "Clients=C1, c1"},
+         &TOtherOptionsPage::memProhibitOrdersClient,
+         nullptr,
+         "c1, C1",
+         "ProhibitOrders",
+         "Clients=C1, c1"},
+        {"prohibited accounts in two cases",
+         {"[GENERAL]", "[GlobalProhibedTrdAcc]", "GlobalProhibedTrdAcc=A1, a1"},
+         &TOtherOptionsPage::memGlobalProhibedTrdAcc,
+         nullptr,
+         "a1, A1",
+         "GlobalProhibedTrdAcc",
+         "GlobalProhibedTrdAcc=A1, a1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        std::string filled, shown;
+        EXPECT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                w.SelectNode(TOtherOptionsPage::kNode);
+                win32ui::testing::PumpMessages();
+                TOtherOptionsPage& page = PageOn<TOtherOptionsPage>(w.tabOthers);
+                vcl::TMemo& memo = *(page.*c.memo);
+                filled = memo.Text();
+                Focus(memo);
+                if (c.typed != nullptr)
+                    memo.SetText(c.typed);
+                ClickOn(*w.treeOptions);
+                win32ui::testing::PumpMessages();
+                shown = memo.Text();
+            }));
+        if (c.typed == nullptr)
+            EXPECT_EQ(filled, c.shown);
+        else
+            EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_TRUE(StoredOnce(c.section, c.line));
+    }
+}
+
+TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
+{
+    // A row of a key and its classes as the file gave it, with the class
+    // ZZZZ the host does not know: the person takes ZZZZ out of that row and
+    // types it into a row of another key. The file's row was the pass, the
+    // new row gets none: the check refuses ZZZZ there.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        std::function<vcl::TWinControl&(TformDealerEditor&)> grid;
+        std::vector<std::vector<std::string>> rows;
+        bool byMove; // checked by a move to another row, else by leaving
+    };
+    const auto clientTags = [](TformDealerEditor& w) -> vcl::TWinControl&
+    { return *ClientOnLeveragePage(w, "C1").strGrdClientBoardTag; };
+    const Case cases[] = {
+        {"a client's trading-mode tag",
+         {"[GENERAL]", "[clC1_Margin]", "EQTV_TAG=ZZZZ"},
+         clientTags,
+         {{"EQTV", "TQBR"}, {"EQTW", "ZZZZ"}},
+         false},
+        {"a client's trading-mode tag, a move",
+         {"[GENERAL]", "[clC1_Margin]", "EQTV_TAG=ZZZZ"},
+         clientTags,
+         {{"EQTV", "TQBR"}, {"EQTW", "ZZZZ"}},
+         true},
+        {"a commission currency",
+         {"[GENERAL]", "[CommissionCurrency]", "USD=ZZZZ"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmCommissionCalcCurrency", "strGrdCommissionCurrency"}),
+         {{"USD", "TQBR"}, {"EUR", "ZZZZ"}},
+         false},
+        {"a market-risk level",
+         {"[GENERAL]", "UseDiscountsType=1", "[DiscountsTypeByClasses]", "1=ZZZZ"},
+         OnNode(TCreditLagPage::kNode, {"frmMarketRiskRate", "strGrdCommissionCurrency"}),
+         {{"1", "TQBR"}, {"2", "ZZZZ"}},
+         false},
+        {"a price-check board",
+         {"[GENERAL]", "[CheckPriceBoard]", "K=ZZZZ"},
+         OnNode(19, {"strGrdCheckPriceBoard"}),
+         {{"K", "TQBR"}, {"L", "ZZZZ"}},
+         false},
+        {"a lot board",
+         {"[GENERAL]", "[SecLotBoard]", "SBER=ZZZZ"},
+         OnNode(19, {"strGrdSecLotBoard"}),
+         {{"SBER", "TQBR"}, {"GAZP", "ZZZZ"}},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        win32ui::testing::ExpectMessageBox(IDOK, "", "ZZZZ");
+        Session(
+            [&](TformDealerEditor& w)
+            {
+                auto& grid = dynamic_cast<vcl::TStringGrid&>(c.grid(w));
+                ShowSheetsOf(grid);
+                Focus(grid);
+                grid.FocusCell(0, 1);
+                win32ui::testing::PumpMessages();
+                SetRows(grid, c.rows);
+                if (c.byMove)
+                    grid.FocusCell(0, 2);
+                else
+                    Away(w);
+                win32ui::testing::PumpMessages();
+            },
+            false);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of ZZZZ";
+        EXPECT_EQ(Messages().size(), 1u);
+    }
+}
+
 } // namespace
 } // namespace scrivel::testing

@@ -19,6 +19,35 @@ namespace
 
 class LeavingByCancel : public VolumePagesTest
 {
+protected:
+    static vcl::TStringGrid& AssetsGrid(TformDealerEditor& w)
+    {
+        return *PageOn<TMinClientAssetsPage>(w.tabMinValueClientAssets).strGrdMinClientAssets;
+    }
+
+    // The value cell of the first client opened, as a person does it, and its
+    // text replaced by the typed one.
+    std::vector<win32ui::testing::Step> TypedIntoTheFirstValue(std::string typed)
+    {
+        return {Look(
+                    [](TformDealerEditor& w)
+                    {
+                        w.SelectNode(TMinClientAssetsPage::kNode);
+                        const vcl::TRect cell = AssetsGrid(w).CellRect(1, 1);
+                        const POINT middle{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+                        win32ui::input::ClickAt(AssetsGrid(w).Handle(), middle);
+                        win32ui::input::DoubleClickAt(AssetsGrid(w).Handle(), middle);
+                    }),
+                Look(
+                    [typed](TformDealerEditor& w)
+                    {
+                        ASSERT_TRUE(AssetsGrid(w).EditorMode());
+                        SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+                        win32ui::input::PressKey(GetFocus(), VK_BACK);
+                        win32ui::input::Type(GetFocus(), typed);
+                    }),
+                Look([typed](TformDealerEditor& w) { EXPECT_EQ(AssetsGrid(w).Cells(1, 1), typed); })};
+    }
 };
 
 constexpr char kAssetsFile[] = "[GENERAL]\r\nCheckMinClientAssets=1\r\n[MinClientAssets]\r\nC100=5000\r\n";
@@ -44,26 +73,7 @@ TEST_F(LeavingByCancel, AnEmptiedCellHoldsNoWayOut)
         win32ui::ClearMessageBoxLog();
         // The value cell of C100 opened and its text deleted, as a person
         // does it: any box of the page's checks fails the test.
-        auto grid = [](TformDealerEditor& w) -> vcl::TStringGrid&
-        { return *PageOn<TMinClientAssetsPage>(w.tabMinValueClientAssets).strGrdMinClientAssets; };
-        std::vector<win32ui::testing::Step> steps = {
-            Look(
-                [&](TformDealerEditor& w)
-                {
-                    w.SelectNode(TMinClientAssetsPage::kNode);
-                    const vcl::TRect cell = grid(w).CellRect(1, 1);
-                    const POINT middle{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
-                    win32ui::input::ClickAt(grid(w).Handle(), middle);
-                    win32ui::input::DoubleClickAt(grid(w).Handle(), middle);
-                }),
-            Look(
-                [&](TformDealerEditor& w)
-                {
-                    ASSERT_TRUE(grid(w).EditorMode());
-                    SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
-                    win32ui::input::PressKey(GetFocus(), VK_BACK);
-                }),
-            Look([&](TformDealerEditor& w) { EXPECT_EQ(grid(w).Cells(1, 1), ""); })};
+        std::vector<win32ui::testing::Step> steps = TypedIntoTheFirstValue("");
         steps.insert(steps.end(), end.begin(), end.end());
         EXPECT_FALSE(Open("W1", false, std::move(steps)));
         EXPECT_EQ(Calls("UnlockDL(W1)"), 1);
@@ -113,6 +123,33 @@ TEST_F(LeavingByCancel, FromTheCancelButtonTheFocusGoingOnRunsTheChecksLeftBehin
                            }),
                        vcl::testing::Click("bBtnCancel")}));
     EXPECT_EQ(host->CallCount("SaveDL"), 0);
+}
+
+TEST_F(LeavingByCancel, EscInACellGivesItBackWhatItHeldAndTheWindowTakesIt)
+{
+    // The value cell of C100 given what the check would refuse, then Esc:
+    // the cell holds its value again, and OK stores it as it was.
+    for (const char* text : {"", "."})
+    {
+        SCOPED_TRACE(std::string("typed \"") + text + "\"");
+        host->libraryFiles["W1"] = "[GENERAL]\r\nCheckMinClientAssets=1\r\n[MinClientAssets]\r\nC100=1500.5\r\n";
+        host->saved.clear();
+        win32ui::ClearMessageBoxLog();
+        std::vector<win32ui::testing::Step> steps = TypedIntoTheFirstValue(text);
+        steps.push_back(KeyOnFocus(VK_ESCAPE));
+        steps.push_back(Look(
+            [](TformDealerEditor& w)
+            {
+                EXPECT_FALSE(AssetsGrid(w).EditorMode());
+                EXPECT_EQ(AssetsGrid(w).Cells(1, 1), "1500.5");
+                EXPECT_TRUE(IsWindowVisible(w.Handle())) << "the first Esc is the cell's";
+            }));
+        steps.push_back(vcl::testing::Click("bBtnOK"));
+        EXPECT_TRUE(Open("W1", false, std::move(steps)));
+        EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+        EXPECT_NE(host->saved["W1"].find("C100=1500.5\r\n"), std::string::npos) << host->saved["W1"];
+        DropWindow();
+    }
 }
 
 } // namespace

@@ -514,15 +514,16 @@ TEST_F(ClassInstrumentTest, EnterWrapsAfterTheClassesLastColumn)
         EXPECT_EQ(cslv->strGrdClasses->Col(), c.toCol);
         EXPECT_EQ(cslv->strGrdClasses->Row(), c.toRow);
     }
-    // Escape puts the column's reset text into the cell only.
+    // Escape gives the cell back what it held, and the record with it.
+    quantities[0]->interval = 30;
     cslv->SetData(&quantities, true);
     Show(*cslv);
-    quantities[0]->interval = 30;
     Put(*cslv->strGrdClasses, 2, 1, "45");
     EXPECT_EQ(quantities[0]->interval, 45);
     Press(*cslv->strGrdClasses, VK_ESCAPE);
-    EXPECT_EQ(cslv->strGrdClasses->Cells(2, 1), "1");
-    EXPECT_EQ(quantities[0]->interval, 45);
+    EXPECT_FALSE(cslv->strGrdClasses->EditorMode());
+    EXPECT_EQ(cslv->strGrdClasses->Cells(2, 1), "30");
+    EXPECT_EQ(quantities[0]->interval, 30);
 }
 
 TEST_F(ClassInstrumentTest, ThePriceCentreAndTheRejectFlagAreChosenInCombos)

@@ -162,13 +162,14 @@ TEST_F(ClassValueTest, KeysInTheValueColumnFollowTheFillType)
         Type(grid, c.typed);
         EXPECT_EQ(EditorText(grid), c.stored);
     }
-    // Escape puts the value back to 0.
+    // Escape gives the cell back the value it held when the editor opened.
     vcl::TStringGrid& grid = *value->strClasses;
     Press(grid, VK_ESCAPE);
-    EXPECT_EQ(grid.Cells(1, 1), "0");
+    EXPECT_EQ(EditorText(grid), "<closed>");
+    EXPECT_EQ(grid.Cells(1, 1), "1");
 }
 
-TEST_F(ClassValueTest, TheCurrencyFormWalksItsColumnsWithEnterAndEscapeClearsTheCell)
+TEST_F(ClassValueTest, TheCurrencyFormWalksItsColumnsWithEnterAndEscapeGivesTheCellBack)
 {
     const auto list = Lines({{"C1", 1, "USD"}, {"C2", 2, "EUR"}});
     curr->Fill(&list, 0, "V");
@@ -179,15 +180,15 @@ TEST_F(ClassValueTest, TheCurrencyFormWalksItsColumnsWithEnterAndEscapeClearsThe
     EXPECT_EQ(grid.Row(), 1);
     Put(grid, 2, 1, "RUB");
     Press(grid, VK_ESCAPE);
-    EXPECT_EQ(grid.Cells(2, 1), "");
+    EXPECT_EQ(grid.Cells(2, 1), "USD");
     Press(grid, VK_RETURN);
     // From the currency to the value of the next row (the class is fixed).
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(grid.Row(), 2);
     Put(grid, 1, 2, "7");
     Press(grid, VK_ESCAPE);
-    EXPECT_EQ(grid.Cells(1, 2), "0");
-    EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|5|", "C2|0|EUR"}));
+    EXPECT_EQ(grid.Cells(1, 2), "2");
+    EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|5|USD", "C2|2|EUR"}));
 }
 
 TEST_F(ClassValueTest, DeletingTheOnlyRowShowsNoClasses)
@@ -292,18 +293,16 @@ TEST_F(ClassValueTest, TheCurrencyCheckKeepsTwelveCharactersOfTheCurrencyAndTheF
 }
 
 // A new frame of the family is one row: here a class, a whole-number limit
-// whose Escape puts back 5 and a currency whose Escape puts back RUB, laid
-// out by the currency form's rows and added as a class, volume and
-// currency.
+// and a currency, laid out by the currency form's rows and added as a
+// class, volume and currency.
 TEST_F(ClassValueTest, AFrameMadeFromOneRowFollowsItsColumns)
 {
     using TMember = TClassValueMember;
     const TMember row{TextId::ClassValueDeleteClass,
                       TMember::TEnter::Across,
-                      TMember::TEscape::Current,
                       TMember::TAdder::ClassVolumeCurrency,
                       TMember::TFill::Currency,
-                      ClassValueColumns("class/none/~/none,value/value/5/percent,currency/code12/RUB/code12"),
+                      ClassValueColumns("class/none/none,value/value/percent,currency/code12/code12"),
                       &ClassRows<TfrmTableClassValueAndCurr>};
     auto* frame = new TClassValueFrame(frames.get(), row);
     frame->SetParent(frames.get());
@@ -316,18 +315,18 @@ TEST_F(ClassValueTest, AFrameMadeFromOneRowFollowsItsColumns)
     vcl::TStringGrid& grid = *frame->strClasses;
     EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|1|USD", "C2|2|EUR"}));
 
-    // The value column takes whole numbers; Escape puts back each column's
-    // own text.
+    // The value column takes whole numbers; Escape gives each cell back
+    // what it held.
     Put(grid, 1, 1, "");
     Type(grid, "1.5x");
     EXPECT_EQ(EditorText(grid), "15");
     Press(grid, VK_ESCAPE);
-    EXPECT_EQ(grid.Cells(1, 1), "5");
+    EXPECT_EQ(grid.Cells(1, 1), "1");
     Press(grid, VK_RETURN);
     EXPECT_EQ(grid.Col(), 2);
     Put(grid, 2, 1, "GBP");
     Press(grid, VK_ESCAPE);
-    EXPECT_EQ(grid.Cells(2, 1), "RUB");
+    EXPECT_EQ(grid.Cells(2, 1), "USD");
 
     // The value column's check keeps the selection on a value that is no
     // number.
@@ -341,7 +340,7 @@ TEST_F(ClassValueTest, AFrameMadeFromOneRowFollowsItsColumns)
     host->classChoice = "EQBR";
     frame->bBtnClassCodeAddClick(frame->bBtnClassCodeAdd);
     EXPECT_EQ(Rows(grid),
-              (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|5|RUB", "C2|2|EUR", "EQBR|0|"}));
+              (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|5|USD", "C2|2|EUR", "EQBR|0|"}));
     EXPECT_EQ(grid.Row(), 3);
     EXPECT_EQ(grid.Col(), 1);
 

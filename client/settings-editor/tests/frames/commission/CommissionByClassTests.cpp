@@ -100,6 +100,46 @@ TEST_F(BoardComisTest, LeavingTheFrameChecksEveryRowInListOrder)
     }
 }
 
+TEST_F(BoardComisTest, AClassTheFileGaveInARecordPassesThereAndInNoOtherRecord)
+{
+    struct Case
+    {
+        const char* name;
+        bool deleteHeld; // the held record deleted before the other is added
+        int row;         // where the refusal puts the person
+    };
+    const Case cases[] = {{"another side of the class", false, 2}, {"the record deleted and added anew", true, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TOwnedList<TBoardComisEx> list = Boards({{"ZZ", 1, 0.2}});
+        Bind(list);
+        Select(*grid, 0, 1);
+        // As read the record passes.
+        Leave();
+        EXPECT_TRUE(HasFocus(*frames->edtAway));
+        if (c.deleteHeld)
+        {
+            Select(*grid, 0, 1);
+            ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный класс? (ZZ)"));
+            frame->bBtnDel->Click();
+            win32ui::testing::PumpMessages();
+            ASSERT_TRUE(list.empty());
+        }
+        list.push_back(std::move(Boards({{"ZZ", 2, 0.3}}).front()));
+        frame->Refill();
+        Select(*grid, 0, 1);
+        ExpectMessageBox(
+            IDOK, "",
+            Cp1251(
+                "Наименование ZZ не обнаружено в справочнике классов и настройке \"Группы инструментов и классов\""));
+        Leave();
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_TRUE(HasFocus(*grid));
+        frame->SetDataAndRefill(nullptr, &groups);
+    }
+}
+
 TEST_F(BoardComisTest, AnEmptyListShowsNoClassesAndAddStillWorks)
 {
     TOwnedList<TBoardComisEx> list;

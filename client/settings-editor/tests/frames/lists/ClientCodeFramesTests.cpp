@@ -184,6 +184,49 @@ TEST_F(ClientTextsTest, TextsAreNormalisedOnExitAndAClientWithoutEntriesIsDroppe
     }
 }
 
+TEST_F(ClientTextsTest, AnEntryTheFileGaveAClientPassesThereAndForNoOtherClient)
+{
+    const char* refusal = "Наименование группы A_B не соответствует формату. Наименование может состоять только из "
+                          "латинских букв и цифр и не должно превышать 12 символов";
+    struct Case
+    {
+        const char* name;
+        bool deleteHeld; // the client that held the entry deleted first
+        const char* added;
+        int row; // where the refusal puts the person
+    };
+    const Case cases[] = {{"another client", false, "K1", 2}, {"the client deleted and added anew", true, "Z9", 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        list = {{"Z9", "A_B"}};
+        frame->SetDataAndRefill(&list, Cp1251("Доступные типы сложных инструментов"));
+        grid->SetFocus();
+        // As read the entry passes.
+        Leave();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].text, "A_B");
+        if (c.deleteHeld)
+        {
+            grid->SetFocus();
+            Select(*grid, 0, 1);
+            ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный элемент? (Z9)"));
+            frame->bBtnDel->Click();
+            win32ui::testing::PumpMessages();
+            ASSERT_TRUE(list.empty());
+        }
+        list.push_back({c.added, "A_B"});
+        frame->Refill();
+        grid->SetFocus();
+        ExpectMessageBox(IDOK, "", Cp1251(refusal));
+        Leave();
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_EQ(grid->Col(), 1);
+        frame->SetDataAndRefill(nullptr, "");
+        Leave();
+    }
+}
+
 TEST_F(ClientTextsTest, AddSortsTheNewClientInAndRefusesAPresentOneInAnyCase)
 {
     list = {{"K2", "T1"}};

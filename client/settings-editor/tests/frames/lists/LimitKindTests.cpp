@@ -65,14 +65,17 @@ TEST_F(LimitKindTest, TypedLimitKindsBecomeLatinAndLeavingChecksThem)
     EXPECT_EQ(grid.Row(), 1);
 }
 
-TEST_F(LimitKindTest, EscapeSetsTAndAddInsertsT0ByNumber)
+TEST_F(LimitKindTest, EscapeGivesTheCellBackWhatItHeldAndAddInsertsT0ByNumber)
 {
     vcl::TStringGrid& grid = *classes->strGrid;
     FillRows(grid, {{"T2", "C1"}, {"T10", "C2"}});
-    Edit(grid, 0, 1);
+    Put(grid, 0, 1, "T7");
     Press(grid, VK_ESCAPE);
-    EXPECT_EQ(grid.Cells(0, 1), "T");
-    grid.SetCells(0, 1, "T2");
+    EXPECT_EQ(EditorText(grid), "<closed>");
+    EXPECT_EQ(grid.Cells(0, 1), "T2");
+    Put(grid, 1, 2, "");
+    Press(grid, VK_ESCAPE);
+    EXPECT_EQ(grid.Cells(1, 2), "C2");
     grid.SetEditorMode(false);
     win32ui::input::Click(classes->bBtnAdd->Handle());
     win32ui::testing::PumpMessages();

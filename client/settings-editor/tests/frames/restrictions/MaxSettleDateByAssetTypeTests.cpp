@@ -1,5 +1,7 @@
 // The operation restrictions by instrument type and settlement term: the
 // new row, the exit checks of class lists, terms and overlapping rows.
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "tests/frames/GridFrameFixture.h"
@@ -73,6 +75,76 @@ TEST_F(SettleDateTest, TheExitCheckRefusesEmptyListsNegativeTermsAndOverlappingR
             EXPECT_EQ(grid->Col(), c.col);
         }
         frame->SetDataAndRefill(nullptr, false, nullptr);
+        frame->SetDataAndRefill(nullptr, false, nullptr);
+        Leave();
+    }
+}
+
+TEST_F(SettleDateTest, AValueTheFileGaveInARowPassesThereAndInNoOtherRow)
+{
+    struct Case
+    {
+        const char* name;
+        // The record the list holds as bound (the file's), then the record
+        // the person adds.
+        std::tuple<const char*, int, int, int> held, added;
+        bool deleteHeld; // the held record deleted before the other is added
+        const char* message;
+        int col, row;
+    };
+    const Case cases[] = {
+        {"a class the host does not know",
+         {"C1,ZZ", 1, 1, 5},
+         {"ZZ", 1, 2, 5},
+         false,
+         "Имеется недопустимый класс \"ZZ\" в перечне: ZZ",
+         0,
+         2},
+        {"a negative term",
+         {"C1", 1, 1, -2},
+         {"C2", 1, 1, -2},
+         false,
+         "Допускаются только неотрицательные значения!",
+         3,
+         2},
+        {"a copy of the row as read",
+         {"C1", 1, 1, 5},
+         {"C1", 1, 1, 5},
+         false,
+         "Дублируются строки со следующими параметрами: \rКласс = C1, Тип инструмента = SPOT, Направление = Покупка",
+         0,
+         2},
+        {"a negative term of a deleted row",
+         {"C1", 1, 1, -2},
+         {"C1", 1, 1, -2},
+         true,
+         "Допускаются только неотрицательные значения!",
+         3,
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        list.clear();
+        const auto& [classes, type, side, days] = c.held;
+        list.push_back(SettleDateRestriction(classes, type, side, days));
+        frame->SetDataAndRefill(&list, false, Node(1));
+        // As read the row passes.
+        LeaveExpecting(*grid, nullptr);
+        if (c.deleteHeld)
+        {
+            Select(*grid, 0, 1);
+            win32ui::testing::ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный элемент?"));
+            frame->bBtnDel->Click();
+            win32ui::testing::PumpMessages();
+            ASSERT_TRUE(list.empty());
+        }
+        const auto& [addedClasses, addedType, addedSide, addedDays] = c.added;
+        list.push_back(SettleDateRestriction(addedClasses, addedType, addedSide, addedDays));
+        frame->Refill();
+        LeaveExpecting(*grid, c.message);
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_EQ(grid->Col(), c.col);
         frame->SetDataAndRefill(nullptr, false, nullptr);
         Leave();
     }

@@ -1,6 +1,8 @@
 // The restriction frames by counterparty, settlement currency and REPO
 // term: the stored forms of typed cells, the row checks and the check of
 // common classes among records of equal keys when the frame is left.
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "tests/frames/GridFrameFixture.h"
@@ -175,6 +177,67 @@ TEST_F(MaxValueTest, ARepoTermThatIsNoNumberIsStoredAsNotSet)
     win32ui::testing::PumpMessages();
     EXPECT_EQ(terms.size(), 1u);
     repo.SetDataAndRefill(nullptr, nullptr);
+}
+
+TEST_F(MaxValueTest, AValueTheFileGaveInARecordPassesThereAndInNoOtherRecord)
+{
+    const auto term = [](const char* cp, const char* classes, int days)
+    {
+        auto record = std::make_unique<TRestrictREPOOperationsBasedOnTerm>();
+        record->first = cp;
+        record->second = record->third = "<ALL>";
+        SplitToStringList(record->list, classes, ",", true);
+        record->term = days;
+        return record;
+    };
+    struct Case
+    {
+        const char* name;
+        // The record the list holds as bound (the file's) and the record the
+        // person adds beside it, by counterparty, classes and term.
+        std::tuple<const char*, const char*, int> held, added;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a negative term", {"CP1", "<ALL>", -5}, {"CP2", "<ALL>", -5}, "Допускаются только неотрицательные значения!"},
+        {"a class the host does not know", {"CP1", "ZZ", 30}, {"CP2", "ZZ", 30}, "Недопустимый класс: ZZ"},
+        {"a counterparty with an angle", {"<X", "C1", 30}, {"<X", "EQBR", 30}, "Неверное значение: <X"},
+        {"a copy of the record as read",
+         {"CP1", "C1", 30},
+         {"CP1", "C1", 30},
+         "Дублирование настроек для CP1, <ALL>, C1"},
+    };
+    TfrmRestrictREPOOperationsBasedOnTerm& repo = *frames->frmGlobalRestrictREPOOperationsBasedOnTerm;
+    vcl::TStringGrid& g = *repo.strGrdRestrictions;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TOwnedList<TRestrictREPOOperationsBasedOnTerm> terms;
+        terms.push_back(std::apply(term, c.held));
+        repo.SetDataAndRefill(&terms, Node(1));
+        LeaveExpecting(g, nullptr);
+        terms.push_back(std::apply(term, c.added));
+        repo.Refill();
+        LeaveExpecting(g, c.message);
+        repo.SetDataAndRefill(nullptr, nullptr);
+        Leave();
+    }
+
+    // The maximum by settlement currency: a negative value of the file's
+    // record, then typed into another.
+    values[0]->value = "-1";
+    value->SetDataAndRefill(nullptr, nullptr);
+    value->SetDataAndRefill(&values, Node(1));
+    vcl::TStringGrid& v = *value->strGrdRestrictions;
+    LeaveExpecting(v, nullptr);
+    auto other = std::make_unique<TRestrictMaxValueForSettlementCurrency>();
+    other->text = "USD";
+    other->list.Add("C1");
+    other->value = "-1";
+    values.push_back(std::move(other));
+    value->Refill();
+    LeaveExpecting(v, "Допускаются только неотрицательные значения!");
+    EXPECT_EQ(v.Cells(0, v.Row()), "USD");
 }
 
 } // namespace

@@ -693,11 +693,12 @@ TEST_F(ScaleTest, EnterAndEscapeInTheScaleGrids)
         {"rate to the next amount", false, 1, 1, "3", VK_RETURN, 0, 2, "10:3 20:2"},
         {"the last rate stays", false, 1, 2, "4", VK_RETURN, 1, 2, "10:1 20:4"},
         {"an emptied amount deletes its row", false, 0, 1, "", VK_ESCAPE, -1, -1, "20:2"},
-        {"a rate goes back to 0", false, 1, 2, "9", VK_ESCAPE, 1, 2, "10:1 20:0"},
+        {"a rate gets its value back", false, 1, 2, "9", VK_ESCAPE, 1, 2, "10:1 20:2"},
         {"a term moves down", true, 0, 1, "6", VK_RETURN, 0, 2, "6:1 20:2"},
         {"the last term stays", true, 1, 2, "7", VK_RETURN, 1, 2, "10:1 20:7"},
-        {"a term is emptied", true, 0, 2, "5", VK_ESCAPE, 0, 2, "10:1 :2"},
-        {"a rate goes back to 0, REPO", true, 1, 1, "8", VK_ESCAPE, 1, 1, "10:0 20:2"},
+        {"a term gets its value back", true, 0, 2, "5", VK_ESCAPE, 0, 2, "10:1 20:2"},
+        {"an emptied term gets its value back", true, 0, 1, "", VK_ESCAPE, 0, 1, "10:1 20:2"},
+        {"a rate gets its value back, REPO", true, 1, 1, "8", VK_ESCAPE, 1, 1, "10:1 20:2"},
     };
     page->rGrpRepoComisStyle->SetItemIndex(1);
     for (const Case& c : cases)

@@ -47,7 +47,8 @@ TEST_F(OtherOptionsPageTest, CommaListMemosStoreTheirItemsSortedOnceEach)
     };
     const Case cases[] = {
         {&TOtherOptionsPage::memIgnoreCheckClients, &TOptDealer::IgnoreChecksClients, "K3 K2\r\nK1,,K3", "K1, K2, K3"},
-        {&TOtherOptionsPage::memGlobalProhibedTrdAcc, &TOptDealer::GlobalProhibedTrdAcc, "<all>", "<ALL>"},
+        // An account "<all>" is one code to the dealer library, kept as typed.
+        {&TOtherOptionsPage::memGlobalProhibedTrdAcc, &TOptDealer::GlobalProhibedTrdAcc, "<all>", "<all>"},
         {&TOtherOptionsPage::memProhibitOrdersClient, &TOptDealer::ProhibitOrdersClients, " B  A ", "A, B"},
         {&TOtherOptionsPage::memProhibitOrdersIgnoreClasses, &TOptDealer::IgnoreClasses, "", ""},
     };
@@ -214,10 +215,12 @@ TEST_F(OtherOptionsPageTest, BoardTagKeysMoveBetweenTagAndClassesAndUndoAnEmptyR
     win32ui::input::Type(grid.InplaceEditor()->Handle(), "cd-1");
     win32ui::testing::PumpMessages();
     EXPECT_EQ(grid.InplaceEditor()->Text(), "CD1");
-    // Esc empties a class list, and drops a row whose tag is empty.
+    // Esc gives a class list back what it held, and drops a row whose tag
+    // is empty.
     edit(1, 1);
+    grid.InplaceEditor()->SetText("");
     press(VK_ESCAPE);
-    EXPECT_EQ(grid.Cells(1, 1), "");
+    EXPECT_EQ(grid.Cells(1, 1), "C1");
     SetRows(grid, {{"AA", "C1"}, {"", "C2"}});
     edit(0, 2);
     grid.InplaceEditor()->SetText("");
