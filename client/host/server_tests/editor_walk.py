@@ -182,6 +182,26 @@ class EditorWalk:
             return None
         return screen.scrollbars.get((self.editing, "h")) or screen.boxbars.get((self.editing, PAGES_BOX, "h"))
 
+    def steady(self, read, screen):
+        """A screen on which read gives what it gave on the report before:
+        the presenter may place a moved window's peers a report after the
+        model moved them, and a click aimed by a report of the model's new
+        place before the peers followed misses. The last screen read when
+        none agreed within the bound."""
+        c = self.client
+        last = read(screen) if screen is not None else None
+        end = time.monotonic() + tarvel_screen.ANSWER_BOUND
+        while time.monotonic() < end:
+            shown = c.fresh()
+            if shown is None:
+                return screen
+            now = read(shown)
+            screen = shown
+            if now == last:
+                return shown
+            last = now
+        return screen
+
     def scroll_window(self, to_end):
         """The editing window scrolled to its right end (or back to its
         left) as a person does it: clicks into the bar's trough beside its
@@ -189,6 +209,7 @@ class EditorWalk:
         c = self.client
         screen = c.fresh()
         for _ in range(WHEEL_STEPS):
+            screen = self.steady(self.window_bar, screen)
             bar = self.window_bar(screen)
             if bar is None:
                 return screen
@@ -448,6 +469,7 @@ class EditorWalk:
         c = self.client
         for to_end in (True, False) if back else (True,):
             for _ in range(WHEEL_STEPS):
+                screen = self.steady(lambda s: self.box_bar(s, box_name, "h"), screen)
                 hbar = self.box_bar(screen, box_name, "h")
                 if hbar is None:
                     return screen

@@ -207,9 +207,12 @@ class Screen:
 
 # The longest a change that a person's input brings (a click, a key, a
 # wheel turn) may take to show in the program's screen report before the
-# walks call it lost. The report is rewritten every 250 ms; measured on
-# this machine while other builds and walks ran beside, the latest answer
-# came BOUND_MEASURED.
+# walks call it lost. The report is rewritten every 250 ms. Measured on a
+# 15-core machine with a load average of 20 to 27 (compilers of other
+# builds and the walks side by side), the latest answer any walk waited
+# for came 0.23 s after its input in the release build; the bound
+# leaves a machine some sixty times slower room. It is no timing of the
+# program: only a wait for an answer that never comes ends there.
 ANSWER_BOUND = 15
 # How often a click on a menu's title is given that opened no menu within
 # the bound (each further try is told in the output).
