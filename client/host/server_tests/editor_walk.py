@@ -184,10 +184,10 @@ class EditorWalk:
 
     def steady(self, read, screen):
         """A screen on which read gives what it gave on the report before:
-        the presenter may place a moved window's peers a report after the
-        model moved them, and a click aimed by a report of the model's new
-        place before the peers followed misses. The last screen read when
-        none agreed within the bound."""
+        a bar's place read just after the pages moved can still change on
+        the next report (what earlier input brought may still be coming),
+        and a click aimed by the earlier place misses. The last screen
+        read when none agreed within the bound."""
         c = self.client
         last = read(screen) if screen is not None else None
         end = time.monotonic() + tarvel_screen.ANSWER_BOUND
