@@ -86,6 +86,14 @@ xvfb_check() {
         ln -s "$lib" "$xclient/$(basename "$lib")"
     done
     sed 's/^\[General\]$/[General]\nLanguage=1033/' "$RUN/Tarvel.ini" >"$xclient/Tarvel.ini"
+    # The program writes what is on its screen (open menus among it) to
+    # the report a few times a second; the walks' bound on an answer to a
+    # key and their number of tries at a menu hold here too.
+    local report=$WORK/x-screen.txt ANSWER_BOUND MENU_TRIES
+    read -r ANSWER_BOUND MENU_TRIES < <(cd "$ROOT/client/host/server_tests" &&
+        python3 -c 'import tarvel_screen as t; print(t.ANSWER_BOUND, t.MENU_TRIES)')
+    [[ $ANSWER_BOUND =~ ^[0-9]+$ && $MENU_TRIES =~ ^[0-9]+$ ]] ||
+        { fail "the X server check: no bound from tarvel_screen.py"; return; }
     if ! start_own_xvfb 40 59 1600x1000x24 "$WORK/xvfb.log"; then
         fail "the X server check: no X display could be started among :40-:59"
         return
@@ -93,8 +101,29 @@ xvfb_check() {
     local xvfb=$XVFB_PID
     export DISPLAY=$XVFB_DISPLAY
     x_program_leak_options "$WORK/x-leaks.supp"
-    env "${X_PROGRAM_LEAK_OPTIONS[@]}" XDG_DATA_HOME=$WORK/xdg "$xclient/tarvel" >"$WORK/tarvel-x.log" 2>&1 &
+    env "${X_PROGRAM_LEAK_OPTIONS[@]}" XDG_DATA_HOME=$WORK/xdg TARVEL_TEST_REPORT=$report \
+        "$xclient/tarvel" >"$WORK/tarvel-x.log" 2>&1 &
     local program=$!
+    # report_shows WHAT PATTERN [ABSENT]: true once the report has a line
+    # of the pattern (and none of ABSENT) within the bound of the key just
+    # given; prints how late it came.
+    report_shows() {
+        local what=$1 start=$EPOCHREALTIME shown
+        shift
+        while awk -v now="$EPOCHREALTIME" -v start="$start" -v bound="$ANSWER_BOUND" \
+            'BEGIN { exit !(now - start < bound) }'; do
+            kill -0 "$program" 2>/dev/null || return 1
+            # One reading of the report (it is renamed into place whole).
+            shown=$(cat "$report" 2>/dev/null)
+            if grep -q -- "$1" <<<"$shown" && { [[ -z ${2:-} ]] || ! grep -q -- "$2" <<<"$shown"; }; then
+                awk -v now="$EPOCHREALTIME" -v start="$start" -v what="$what" -v bound="$ANSWER_BOUND" \
+                    'BEGIN { printf "File > Exit: %s %.2f s after the key (the bound %d s)\n", what, now - start, bound }'
+                return 0
+            fi
+            sleep 0.1
+        done
+        return 1
+    }
     # Waits until a window with that title shows (at most about 30 s).
     wait_window() {
         local r
@@ -155,37 +184,47 @@ xvfb_check() {
         # the keys of File > Exit: it is answered first, and the keys go to
         # the main window.
         answer_start_boxes 4
-        # File > Exit, given again (any menu closed first) while the program
-        # is still there: on a loaded machine the menu can open after the
-        # "x" meant for it was typed.
-        local try
-        for try in $(seq 1 5); do
+        # File > Exit as a person gives it: alt+f, and Exit's key only once
+        # the program's screen report shows the File menu open (on a loaded
+        # machine the menu can open after a key typed blind). A try whose
+        # menu did not open within the bound is given again, each told;
+        # once the menu was seen open the program must end.
+        local try opened=0
+        for try in $(seq 1 "$MENU_TRIES"); do
             xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Tarvel$' | head -1)" 2>/dev/null
             xdotool key alt+f
-            sleep 0.5
+            if report_shows "the File menu open" '^item "File" "Exit" '; then
+                opened=$try
+                break
+            fi
+            echo "File > Exit: try $try opened no File menu within $ANSWER_BOUND s"
+            xdotool key Escape
+            report_shows "every menu closed" '^end$' '^item '
+        done
+        if ((opened == 0)); then
+            fail "the X server check: the File menu did not open in $MENU_TRIES tries"
+        else
+            ((opened > 1)) && echo "File > Exit: the File menu open at try $opened"
             xdotool key x
-            for round in $(seq 1 50); do
-                kill -0 "$program" 2>/dev/null || break 2
+            for round in $(seq 1 150); do
+                kill -0 "$program" 2>/dev/null || break
                 sleep 0.2
             done
-            xdotool key Escape Escape
-        done
+            kill -0 "$program" 2>/dev/null &&
+                fail "the X server check: the program did not end after Exit's key in its open File menu"
+        fi
     else
         fail "the X server check: no log-on dialog"
     fi
-    local code=""
-    for round in $(seq 1 100); do
-        kill -0 "$program" 2>/dev/null || break
-        sleep 0.2
-    done
     if kill -0 "$program" 2>/dev/null; then
         kill "$program"
-        fail "the X server check: File > Exit did not end the program"
-    fi
-    wait "$program"
-    code=$?
-    ((code == 0)) || fail "the X server check: the program ended with $code
+        wait "$program"
+    else
+        wait "$program"
+        local code=$?
+        ((code == 0)) || fail "the X server check: the program ended with $code
 $(tail -40 "$WORK/tarvel-x.log")"
+    fi
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
     unset DISPLAY

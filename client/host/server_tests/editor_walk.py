@@ -22,6 +22,8 @@ import os
 import re
 import time
 
+import tarvel_screen
+
 # The margin-lending page: its sheet, the scroll box of its values and the
 # value behind the box's fold that the walk changes.
 CREDIT_SHEET = "tabCreditLag"
@@ -181,6 +183,26 @@ class EditorWalk:
             return None
         return screen.scrollbars.get((self.editing, "h")) or screen.boxbars.get((self.editing, PAGES_BOX, "h"))
 
+    def steady(self, read, screen):
+        """A screen on which read gives what it gave on the report before:
+        a bar's place read just after the pages moved can still change on
+        the next report (what earlier input brought may still be coming),
+        and a click aimed by the earlier place misses. The last screen
+        read when none agreed within the bound."""
+        c = self.client
+        last = read(screen) if screen is not None else None
+        end = time.monotonic() + tarvel_screen.ANSWER_BOUND
+        while time.monotonic() < end:
+            shown = c.fresh()
+            if shown is None:
+                return screen
+            now = read(shown)
+            screen = shown
+            if now == last:
+                return shown
+            last = now
+        return screen
+
     def scroll_window(self, to_end):
         """The editing window scrolled to its right end (or back to its
         left) as a person does it: clicks into the bar's trough beside its
@@ -188,6 +210,7 @@ class EditorWalk:
         c = self.client
         screen = c.fresh()
         for _ in range(WHEEL_STEPS):
+            screen = self.steady(self.window_bar, screen)
             bar = self.window_bar(screen)
             if bar is None:
                 return screen
@@ -197,7 +220,13 @@ class EditorWalk:
             # The arrows are as wide as the bar is high.
             x = left + width - height - 3 if to_end else left + height + 3
             c.click((x, top + height // 2))
-            screen = c.wait_for(lambda s, p=position: (self.window_bar(s) or bar)[4] != p, 3) or c.fresh()
+            moved = c.answer(lambda s, p=position: (self.window_bar(s) or bar)[4] != p, "the window's bar clicked")
+            if moved is None:
+                self.shoot("window-bar-stuck")
+                self.fail("editor: the window's bar did not move within %d s of a click at %d of %d" %
+                          (tarvel_screen.ANSWER_BOUND, position, maximum), "window bar")
+                return c.fresh() or screen
+            screen = moved
         return screen
 
     def scroll_boxes(self, screen):
@@ -224,15 +253,30 @@ class EditorWalk:
             seen_all |= named
             if until and (self.editing, until) in screen.named:
                 return screen, seen_all
-            # At the end once two steps moved nothing (a report may be
-            # written before the step it follows has been drawn).
-            state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
-            still = still + 1 if state == last else 0
-            if still >= 2:
-                break
-            last = state
-            c.xdo("click", "5")
-            screen = c.fresh() or screen
+            bar = self.box_bar(screen, box[0], "v")
+            if bar is not None and (self.editing, box[0]) not in screen.disabled_boxes:
+                # A box with its bar: at the end where the bar says so; a
+                # turn that does not move it ends the way down, and what it
+                # leaves out of sight is told after. (A disabled box takes
+                # no wheel.)
+                if bar[4] >= bar[6] - bar[5] + 1:
+                    break
+                c.xdo("click", "5")
+                moved = c.answer(lambda s, p=bar[4]: self.box_position(s, box[0]) != p,
+                                 "the wheel over %s" % box[0])
+                if moved is None:
+                    break
+                screen = moved
+            else:
+                # At the end once two steps moved nothing (a report may be
+                # written before the step it follows has been drawn).
+                state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
+                still = still + 1 if state == last else 0
+                if still >= 2:
+                    break
+                last = state
+                c.xdo("click", "5")
+                screen = c.fresh() or screen
             self.judge(screen, where + ", scrolled")
         # A box cut down to a narrow screen: across to its right end and
         # wheeled back up there, looking, then back to its left; else back
@@ -242,18 +286,21 @@ class EditorWalk:
 
         # (The pages' own box is moved across by visit_all.)
         if box[0] != PAGES_BOX and self.box_bar(screen, box[0], "h") is not None:
-            screen = self.box_across(screen, box[0], look, back=False)
+            screen = self.box_across(screen, box[0], where, look, back=False)
             c.move((middle[0] - width // 2 + 3, middle[1]))
             for _ in range(WHEEL_STEPS):
+                if self.at_top(screen, box[0]):
+                    break
                 state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
                 c.xdo("click", "4")
-                moved = c.wait_for(lambda s, b=state: sorted(
-                    (n, v[2]) for (t, n), v in s.named.items() if t == self.editing) != b, 3)
+                moved = c.answer(lambda s, b=state: sorted(
+                    (n, v[2]) for (t, n), v in s.named.items() if t == self.editing) != b,
+                    "the wheel up over %s" % box[0])
                 if moved is None:
                     break
                 screen = moved
                 look(screen)
-            screen = self.box_across(screen, box[0], look)
+            screen = self.box_across(screen, box[0], where, look)
             c.move((middle[0] - width // 2 + 3, middle[1]))
         c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
         return c.fresh() or screen, seen_all
@@ -282,6 +329,10 @@ class EditorWalk:
         bar = self.box_bar(screen, box, "v")
         return bar[4] if bar else None
 
+    def at_top(self, screen, box):
+        """Whether the box's bar stands at its top (False with no bar)."""
+        return self.box_position(screen, box) == 0
+
     def wheel_box(self, russian, box_name):
         """The page of the node: the wheel turned one notch at a time with
         the pointer over the middle of its scroll box until the box stands
@@ -308,7 +359,7 @@ class EditorWalk:
         if box is None:
             self.fail("editor, %s: the box is not in sight" % where)
             return
-        unseen = self.unseen(screen)
+        unseen, first = self.unseen(screen), screen
         bar = self.box_bar(screen, box_name, "v")
         if unseen and bar is None:
             self.shoot("wheel-%s-no-bar" % box_name)
@@ -346,7 +397,7 @@ class EditorWalk:
             before = shown(screen)
             c.xdo("click", "5")
             turns += 1
-            moved = c.wait_for(lambda s, b=before: shown(s) != b, 3)
+            moved = c.answer(lambda s, b=before: shown(s) != b, "the wheel over %s" % box_name)
             if moved is None:
                 if turns <= WHEEL_TURNS:
                     self.shoot("wheel-%s-stuck-%d" % (box_name, turns))
@@ -360,21 +411,23 @@ class EditorWalk:
         if unseen - seen and self.box_bar(screen, box_name, "h") is not None:
             # A box cut down to a narrow screen: moved across to its right
             # end, then wheeled back up, a notch at a time, looking.
-            screen = self.box_across(screen, box_name, look, back=False)
+            screen = self.box_across(screen, box_name, where, look, back=False)
             # The pointer back over the box's middle (the bar's clicks took
             # it away).
             c.move((box[2][0], box[2][1]))
             for _ in range(turns + 2):
+                if self.at_top(screen, box_name):
+                    break
                 before = shown(screen)
                 c.xdo("click", "4")
-                moved = c.wait_for(lambda s, b=before: shown(s) != b, 3)
+                moved = c.answer(lambda s, b=before: shown(s) != b, "the wheel up over %s" % box_name)
                 if moved is None:
                     break
                 screen = moved
                 look(screen)
-            screen = self.box_across(screen, box_name, look)
+            screen = self.box_across(screen, box_name, where, look)
         missing = unseen - seen
-        self.out_of_sight(where, missing, " after %d turns" % turns)
+        self.out_of_sight(where, missing, " after %d turns" % turns, first)
         if not missing:
             print("editor, %s: %d turns to the box's end, the %d controls out of sight at first all seen" %
                   (where, turns, len(unseen)))
@@ -406,44 +459,52 @@ class EditorWalk:
         self.shoot("template-added")
         return c.settled(lambda s: (self.editing, TEMPLATE_BOX) in s.named, 10)
 
-    def box_across(self, screen, box_name, look, back=True):
+    def box_across(self, screen, box_name, where, look, back=True):
         """What lies right of a scroll box's view (a box cut down to a
         narrow screen): its horizontal bar clicked in its trough beside the
         right arrow, a page each, each screen looked at, then back to its
-        left end (unless not back). The screen; the box's name is kept in
-        self.greyed when its bar does not move (a disabled box's, as at
-        home)."""
+        left end (unless not back). The screen. A box the program holds
+        disabled is not clicked (its bar does not move, as at home): its
+        name is kept in self.greyed. A bar of an enabled box that does not
+        move within the bound of a click is a fault."""
         c = self.client
         for to_end in (True, False) if back else (True,):
             for _ in range(WHEEL_STEPS):
+                screen = self.steady(lambda s: self.box_bar(s, box_name, "h"), screen)
                 hbar = self.box_bar(screen, box_name, "h")
                 if hbar is None:
+                    return screen
+                if (self.editing, box_name) in screen.disabled_boxes:
+                    self.greyed.add(box_name)
                     return screen
                 left, top, width, height, position, page, maximum = hbar
                 if (position >= maximum - page + 1) if to_end else (position <= 0):
                     break
                 # The arrows are as wide as the bar is high.
                 c.click((left + width - height - 3 if to_end else left + height + 3, top + height // 2))
-                moved = c.wait_for(lambda s, p=position: (self.box_bar(s, box_name, "h") or hbar)[4] != p, 3)
+                moved = c.answer(lambda s, p=position: (self.box_bar(s, box_name, "h") or hbar)[4] != p,
+                                 "the bar of %s clicked" % box_name)
                 if moved is None:
-                    self.greyed.add(box_name)
+                    self.shoot("across-%s-stuck" % box_name)
+                    self.fail("editor, %s: the bar of %s did not move within %d s of a click at %d of %d" %
+                              (where, box_name, tarvel_screen.ANSWER_BOUND, position, maximum), (box_name, "stuck"))
                     return c.fresh() or screen
                 screen = moved
                 if to_end:
                     look(screen)
         return screen
 
-    def out_of_sight(self, where, missing, how):
+    def out_of_sight(self, where, missing, how, screen):
         """A fault for controls that never came into sight; only a note
-        when the page has a disabled box cut down to a narrow screen, whose
-        bar cannot move it across."""
-        if not missing:
-            return
-        if self.greyed:
+        for those that lie in a box the program holds disabled, cut down
+        to a narrow screen, whose bar cannot move it across. The screen
+        tells the box each lies in."""
+        excused = {name for name in missing if screen.unseen_in.get((self.editing, name)) in self.greyed}
+        if excused:
             print("editor, %s: %d controls right of the view of the disabled box %s%s" %
-                  (where, len(missing), ", ".join(sorted(self.greyed)), how))
-            return
-        self.fail("editor, %s: out of sight%s: %s" % (where, how, sorted(missing)))
+                  (where, len(excused), ", ".join(sorted(self.greyed)), how))
+        if missing - excused:
+            self.fail("editor, %s: out of sight%s: %s" % (where, how, sorted(missing - excused)))
 
     def wheel_boxes(self):
         for russian, box in WHEEL_BOXES:
@@ -481,7 +542,7 @@ class EditorWalk:
             # the page's scroll boxes are wheeled through (the wheel leaves
             # the focus in the tree), and, on a screen narrower than the
             # window, as the window is scrolled to its right end.
-            unseen = self.unseen(screen)
+            unseen, first = self.unseen(screen), screen
             seen = set()
             had_boxes = False
             self.greyed = set()
@@ -501,7 +562,8 @@ class EditorWalk:
                     seen |= passed
             if self.window_bar(screen) is not None:
                 screen = self.scroll_window(False)
-            self.out_of_sight(where, unseen - seen, " after wheeling every scroll box through" if had_boxes else "")
+            self.out_of_sight(where, unseen - seen, " after wheeling every scroll box through" if had_boxes else "",
+                              first)
             if children and not expanded:
                 c.xdo("key", "Right")
                 screen = c.settled(lambda s: self.tree(s)[index][2], 5)

@@ -9,7 +9,9 @@ The program writes what is on screen to the file TARVEL_TEST_REPORT names
 (top-level windows, tabs, the status line, the active tab's controls and
 list rows, layout faults, the menu bar and open menus with their screen
 points); the walk reads it to find where to click and what came. Every wait
-polls that file with a bound.
+polls that file with a bound; a wait for what a click, key or wheel turn
+brings is bounded by tarvel_screen.ANSWER_BOUND, and the latest such answer
+each client saw is printed at the end.
 
   menu_walk.py PROGRAM_DIR LANGUAGE PASSWORD_FILE SHOTS_DIR MENU_DEF...
 
@@ -574,6 +576,7 @@ for client in [A] + ([B] if B else []):
     for what, dialog, ready, entered, at in client.logons:
         print("log-on time | %s | %s | dialog %.1f s | ready %.1f s | %s-%s |" %
               (client.name, what, dialog, ready, entered, at))
+    print("lateness | %s | %s |" % (client.name, client.lateness()))
 
 known_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "menu_walk_known.txt")
 known = {line.rstrip("\n") for line in open(known_path, encoding="utf-8")

@@ -106,18 +106,24 @@ class Screen:
         # state).
         self.named = {}
         # The window caption and name of each control shown but wholly
-        # outside what its parents show; each tree's items by the window's
+        # outside what its parents show, and by them the name of the
+        # nearest named scroll box it lies in ("" in none); each tree's
+        # items by the window's
         # caption and the tree's name: [(depth, has children, expanded,
         # selected, text)] in the tree's order.
         self.unseen = set()
+        self.unseen_in = {}
         self.nodes = {}
         # The own scroll bars of a window cut down to the screen, by its
         # caption and "h" or "v": (left, top, width, height, position,
         # page, maximum).
         self.scrollbars = {}
         # The own scroll bars of the named scroll boxes, by the window's
-        # caption, the box's name and "h" or "v": the same seven numbers.
+        # caption, the box's name and "h" or "v": the same seven numbers;
+        # the window's caption and the name of each such box the program
+        # holds disabled (itself or a container it lies in).
         self.boxbars = {}
+        self.disabled_boxes = set()
         self.active = None
         for line in text.splitlines():
             if line.startswith("top "):
@@ -168,13 +174,16 @@ class Screen:
                 if m:
                     self.scrollbars[(m.group(1), m.group(2))] = tuple(int(m.group(i)) for i in range(3, 10))
             elif line.startswith("boxbar "):
-                m = re.match(r'boxbar "(.*?)" "(.*?)" ([hv]) ' + " ".join([r"(-?\d+)"] * 7) + "$", line)
+                m = re.match(r'boxbar "(.*?)" "(.*?)" ([hv]) ' + " ".join([r"(-?\d+)"] * 7) + " ([01])$", line)
                 if m:
                     self.boxbars[(m.group(1), m.group(2), m.group(3))] = tuple(int(m.group(i)) for i in range(4, 11))
+                    if m.group(11) == "0":
+                        self.disabled_boxes.add((m.group(1), m.group(2)))
             elif line.startswith("unseen "):
-                m = re.match(r'unseen "(.*?)" "(.*?)" (\S+)$', line)
+                m = re.match(r'unseen "(.*?)" "(.*?)" (\S+) "(.*)"$', line)
                 if m:
                     self.unseen.add((m.group(1), m.group(2)))
+                    self.unseen_in[(m.group(1), m.group(2))] = m.group(4)
             elif line.startswith("node "):
                 m = re.match(r'node "(.*?)" "(.*?)" (\d+) (\d) (\d) (\d) "(.*)"$', line)
                 if m:
@@ -196,6 +205,20 @@ class Screen:
         return any(text in row for row in self.rows.get(list_id, []))
 
 
+# The longest a change that a person's input brings (a click, a key, a
+# wheel turn) may take to show in the program's screen report before the
+# walks call it lost. The report is rewritten every 250 ms. Measured on a
+# 15-core machine with a load average of 20 to 27 (compilers of other
+# builds and the walks side by side), the latest answer any walk waited
+# for came 0.23 s after its input in the release build; the bound
+# leaves a machine some sixty times slower room. It is no timing of the
+# program: only a wait for an answer that never comes ends there.
+ANSWER_BOUND = 15
+# How often a click on a menu's title is given that opened no menu within
+# the bound (each further try is told in the output).
+MENU_TRIES = 5
+
+
 def now_text():
     return datetime.datetime.now().strftime("%H:%M:%S.%f")[:-3]
 
@@ -215,6 +238,8 @@ class Client:
         self.program = None
         self.logons = []
         self.load_errors = False
+        # The latest answer to input seen: its seconds and what it was.
+        self.worst_answer = (0.0, "none")
 
     def start(self):
         if os.path.exists(self.report):
@@ -245,6 +270,21 @@ class Client:
                 return screen
             time.sleep(0.1)
         return None
+
+    def answer(self, condition, what, seconds=ANSWER_BOUND):
+        """The first screen that meets the condition after an input just
+        sent (what it answers, for the lateness told), or None when none
+        came within the bound. The latest answer is kept."""
+        sent = time.monotonic()
+        screen = self.wait_for(condition, seconds)
+        if screen is not None and time.monotonic() - sent > self.worst_answer[0]:
+            self.worst_answer = (time.monotonic() - sent, what)
+        return screen
+
+    def lateness(self):
+        """The latest answer to input seen, as the output tells it."""
+        return "the latest answer to input %.2f s (%s), the bound %d s" % (self.worst_answer[0], self.worst_answer[1],
+                                                                          ANSWER_BOUND)
 
     def fresh(self, seconds=30):
         """A screen written after now. The report is rewritten 4 times a
@@ -294,18 +334,38 @@ class Client:
         subprocess.run(["import", "-window", "root", os.path.join(self.shots, name + ".png")], check=False, env=self.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def open_menu(self, title, item):
+        """The menu bar's popup of the title opened with a click on the
+        title, any menu closed first; a click that opened no menu within
+        the bound is given again, at most MENU_TRIES times, each try beyond
+        the first told. The screen that shows the item in the open menu,
+        or None and why not."""
+        key = (title, item)
+        for attempt in range(1, MENU_TRIES + 1):
+            self.xdo("key", "Escape")
+            screen = self.answer(lambda s: title in s.bar and not s.items, "the menus closed")
+            if screen is None:
+                return None, "no menu title %s with every menu closed" % title
+            self.click(screen.bar[title])
+            screen = self.answer(lambda s: key in s.items, "the %s menu opened" % title)
+            if screen is not None:
+                if attempt > 1:
+                    print("menu %s (%s): open at try %d of its title" % (title, self.name, attempt))
+                return screen, ""
+            print("menu %s (%s): try %d of its title opened no menu within %d s" % (title, self.name, attempt,
+                                                                                    ANSWER_BOUND))
+        return None, "no menu item %s after %d clicks on %s" % (item, MENU_TRIES, title)
+
     def choose(self, path, text):
         """Opens the menu bar's popup and its sub-popups and clicks the item.
         Returns '' or why it could not."""
-        self.xdo("key", "Escape")
-        screen = self.wait_for(lambda s: path[0] in s.bar, 5)
-        if screen is None:
-            return "no menu title " + path[0]
-        self.click(screen.bar[path[0]])
         chain = path + [text]
+        screen, why = self.open_menu(path[0], chain[1])
+        if screen is None:
+            return why
         for menu, title in zip(chain, chain[1:]):
             key = (menu, title)
-            screen = self.wait_for(lambda s: key in s.items, 5)
+            screen = self.answer(lambda s: key in s.items, "the %s menu opened" % menu)
             if screen is None:
                 return "no menu item " + title
             point, enabled = screen.items[key]
@@ -470,15 +530,21 @@ class Client:
         return startup
 
     def exit(self):
-        """File > Exit; '' when the program ended with 0, else why not."""
-        why = self.choose([self.texts["file"]], self.texts["exit"])
-        if why:
+        """File > Exit: Exit clicked once its menu is seen open; the
+        program must end then. '' when it ended with 0, else why not."""
+        screen, why = self.open_menu(self.texts["file"], self.texts["exit"])
+        if screen is None:
             return "File > Exit: " + why
+        point, enabled = screen.items[(self.texts["file"], self.texts["exit"])]
+        if not enabled:
+            self.xdo("key", "Escape")
+            return "File > Exit: Exit is greyed"
+        self.click(point)
         try:
             code = self.program.wait(30)
             return "" if code == 0 else "File > Exit: the program ended with %d" % code
         except subprocess.TimeoutExpired:
-            return "File > Exit: the program did not end"
+            return "File > Exit: the program did not end after Exit was clicked in its open menu"
 
     def stop(self):
         if self.running():

@@ -108,14 +108,17 @@ void QuitWhenReadyIfAsked(HWND frame)
 // window's caption, its component name, class, text, screen point, size
 // and check state (a button's; 0 for others) ("named"), one that is shown
 // but lies wholly outside what its parents show (below a scroll box's
-// fold) with its window's caption, name and class ("unseen"), and each
+// fold) with its window's caption, name and class and the name of the
+// nearest named scroll box it lies in (empty in none) ("unseen"), and each
 // item of a tree among them ("node": the window's caption, the tree's
 // name, the item's depth, whether it has children, is expanded and is
 // selected, and its text); a top-level window of theirs that is cut down
 // to the screen and scrolls has its own scroll bars written with its
 // caption, "h" or "v", the bar's screen rectangle and its position, page
 // and maximum ("scrollbar"), and a named scroll box its own bars with the
-// caption and its name before the same ("boxbar"). The file is
+// caption and its name before the same and, after them, whether the box
+// takes a person's input (1) or is disabled with itself or a container of
+// its own (0) ("boxbar"). The file is
 // written whole under another name and renamed, so a reader never sees half
 // of it. Nothing else changes.
 std::string ToUtf8(const std::string& ansi)
@@ -259,8 +262,9 @@ void ReportNodes(std::ofstream& file, const std::string& top, const char* name, 
 
 // The window's own scroll bars on the screen, where they are and how far
 // they stand: "scrollbar CAPTION" of a top-level window, "boxbar CAPTION
-// NAME" of a named child.
-void ReportScrollBars(std::ofstream& file, const std::string& head, HWND hwnd)
+// NAME" of a named child, which adds whether it takes input (a walk tells
+// a disabled box's bar, which does not move, from one that fails to).
+void ReportScrollBars(std::ofstream& file, const std::string& head, HWND hwnd, bool withInput)
 {
     for (const bool horizontal : {true, false})
     {
@@ -272,8 +276,27 @@ void ReportScrollBars(std::ofstream& file, const std::string& head, HWND hwnd)
         si.fMask = SIF_ALL;
         GetScrollInfo(hwnd, horizontal ? SB_HORZ : SB_VERT, &si);
         file << head << " " << (horizontal ? "h" : "v") << " " << part.x << " " << part.y << " " << part.width << " "
-             << part.height << " " << si.nPos << " " << si.nPage << " " << si.nMax << "\n";
+             << part.height << " " << si.nPos << " " << si.nPage << " " << si.nMax;
+        if (withInput)
+            file << " " << (qtpresenter::TakesInput(hwnd) ? 1 : 0);
+        file << "\n";
     }
+}
+
+// The component name of the nearest named scroll box the child lies in,
+// or "".
+std::string EnclosingBox(HWND hwnd)
+{
+    for (HWND w = hwnd; (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) != 0;)
+    {
+        w = GetParent(w);
+        if (w == nullptr)
+            break;
+        const auto* name = static_cast<const char*>(GetPropA(w, kComponentNameProperty));
+        if (name != nullptr && *name != '\0' && ClassNameOf(w) == "TScrollBox")
+            return name;
+    }
+    return "";
 }
 
 BOOL CALLBACK ReportNamed(HWND hwnd, LPARAM out)
@@ -291,9 +314,10 @@ BOOL CALLBACK ReportNamed(HWND hwnd, LPARAM out)
                      << "\" " << part.CentreX() << " " << part.CentreY() << " " << part.width << " " << part.height
                      << " " << (cls == "Button" ? SendMessageA(hwnd, BM_GETCHECK, 0, 0) : 0) << "\n";
     else if (qtpresenter::PeerShown(hwnd))
-        *report.file << "unseen \"" << report.top << "\" \"" << name << "\" " << cls << "\n";
+        *report.file << "unseen \"" << report.top << "\" \"" << name << "\" " << cls << " \"" << EnclosingBox(hwnd)
+                     << "\"\n";
     if (cls == "TScrollBox")
-        ReportScrollBars(*report.file, "boxbar \"" + report.top + "\" \"" + name + "\"", hwnd);
+        ReportScrollBars(*report.file, "boxbar \"" + report.top + "\" \"" + name + "\"", hwnd, true);
     if (cls == "SysTreeView32")
         ReportNodes(*report.file, report.top, name, hwnd);
     return TRUE;
@@ -305,7 +329,7 @@ BOOL CALLBACK ReportNamedOfTop(HWND hwnd, LPARAM out)
         return TRUE;
     NamedReport report{reinterpret_cast<std::ofstream*>(out), OneLine(TextOf(hwnd))};
     // A window cut down to the screen: its own scroll bars.
-    ReportScrollBars(*report.file, "scrollbar \"" + report.top + "\"", hwnd);
+    ReportScrollBars(*report.file, "scrollbar \"" + report.top + "\"", hwnd, false);
     EnumChildWindows(hwnd, &ReportNamed, reinterpret_cast<LPARAM>(&report));
     return TRUE;
 }

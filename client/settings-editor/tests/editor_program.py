@@ -84,6 +84,7 @@ try:
             shutil.copy(program.report, os.path.join(SHOTS, "editor-%s-failed.txt" % LANGUAGE))
 finally:
     program.stop()
+print("lateness: " + program.lateness())
 if failure:
     print("FAIL: " + failure)
     sys.exit(1)

@@ -85,6 +85,19 @@ bool WindowScrollBarPart(HWND top, bool horizontal, ScreenPart& part)
     return false;
 }
 
+bool TakesInput(HWND window)
+{
+    for (HWND w = window; w != nullptr; w = GetParent(w))
+    {
+        if (!IsWindowEnabled(w))
+            return false;
+        // A top-level window's parent is its owner, which it does not sit in.
+        if ((StyleOf(w) & WS_CHILD) == 0)
+            break;
+    }
+    return window != nullptr;
+}
+
 std::vector<MenuPoint> MenuBarTitles()
 {
     std::vector<MenuPoint> titles;

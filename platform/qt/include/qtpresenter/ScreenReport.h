@@ -41,6 +41,10 @@ bool FirstRowPart(HWND list, ScreenPart& part);
 // cut down to the screen and scrolls its controls or a child's that
 // scrolls its children; false when it shows none.
 bool WindowScrollBarPart(HWND top, bool horizontal, ScreenPart& part);
+// Whether the window takes a person's clicks and keys, as its model holds
+// it: its own enabled flag and every ancestor's up to its top-level window
+// (what a disabled container holds is disabled with it, scroll bars too).
+bool TakesInput(HWND window);
 
 // A title of a visible window's menu bar, or an item of an open menu,
 // where a person clicks it; texts in UTF-8 without their '&'.
