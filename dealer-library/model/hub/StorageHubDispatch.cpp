@@ -137,6 +137,12 @@ void TStorageHub::SettingToStrGlobalSettings(const TSection* section, std::strin
         return;
     std::string body;
     (this->*found->second)(section, &body);
+    // A section the library holds goes out even when all it holds are
+    // defaults, which its lines leave out: without it the getters of the
+    // section would find none. A section is stored only with a line, so
+    // one of its lines goes out as the library had it.
+    if (body.empty() && section != nullptr && !section->empty())
+        body = section->begin()->first + "=" + section->begin()->second + "\n";
     if (!body.empty())
         *out = "[" + TIniParser::GetIniSectCode(code) + "]\n" + body;
 }
@@ -156,7 +162,7 @@ void TStorageHub::RenderUnordered(std::string& text) const
     text.clear();
     for (const auto& [name, section] : m_parser->GetSections())
     {
-        if (IsChangeFutClientCodesSection(name) || IsTariffPlanSection(name))
+        if (IsChangeFutClientCodesSection(name) || IsTariffPlanSection(name) || IsVolumeMarkOnlySection(name, section))
             continue;
         const auto global = m_tables.globalByName.find(StrUpper(name));
         const EIniSectCodeNum code = global == m_tables.globalByName.end() ? iscNone : global->second;

@@ -233,11 +233,13 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
     }
     else if (isTemplate)
     {
-        // The client list keeps the spelling of its key as read.
+        // The client list keeps the spelling of its key as read. A template
+        // read without one is written without one: a margin template given
+        // an empty list would be one the typed model registers, with its
+        // sets of instruments.
         const auto clients = rows == nullptr ? TSection::const_iterator() : rows->find(clientsKey);
         const bool listed = rows != nullptr && clients != rows->end();
-        *out =
-            "[" + name + "]\n" + (listed ? clients->first + "=" + clients->second : clientsKey + "=") + "\n" + joined;
+        *out = "[" + name + "]\n" + (listed ? clients->first + "=" + clients->second + "\n" : std::string()) + joined;
     }
 }
 
