@@ -137,11 +137,13 @@ void TStorageHub::SettingToStrGlobalSettings(const TSection* section, std::strin
         return;
     std::string body;
     (this->*found->second)(section, &body);
-    // A section the library holds goes out even when all it holds are
-    // defaults, which its lines leave out: without it the getters of the
-    // section would find none. A section is stored only with a line, so
-    // one of its lines goes out as the library had it.
-    if (body.empty() && section != nullptr && !section->empty())
+    // General goes out even when all it holds are defaults, which its
+    // lines leave out: without it its getters find none. A section is
+    // stored only with a line, so one of its lines goes out as the library
+    // holds it (the setters of General edit its lines in place). The other
+    // sections answer alike without their defaults, and their lines as
+    // read may be what an edit since removed.
+    if (body.empty() && code == iscGeneral && section != nullptr && !section->empty())
         body = section->begin()->first + "=" + section->begin()->second + "\n";
     if (!body.empty())
         *out = "[" + TIniParser::GetIniSectCode(code) + "]\n" + body;

@@ -151,7 +151,7 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
         out->clear();
         if (rows == nullptr)
             return;
-        if (renderedKind == tableKind)
+        if (renderedKind == tableKind && !IsMarginTemplateWithoutClientList(renderedKind, flag, rows))
             TIniParser::GetRowFromTemplateSection(out, name, *rows);
         else
             TIniParser::GetRowFromSection(out, name, *rows);
@@ -233,13 +233,13 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
     }
     else if (isTemplate)
     {
-        // The client list keeps the spelling of its key as read. A template
-        // read without one is written without one: a margin template given
-        // an empty list would be one the typed model registers, with its
-        // sets of instruments.
+        // The client list keeps the spelling of its key as read.
         const auto clients = rows == nullptr ? TSection::const_iterator() : rows->find(clientsKey);
         const bool listed = rows != nullptr && clients != rows->end();
-        *out = "[" + name + "]\n" + (listed ? clients->first + "=" + clients->second + "\n" : std::string()) + joined;
+        const std::string list = listed ? clients->first + "=" + clients->second + "\n"
+                                 : IsMarginTemplateWithoutClientList(renderedKind, flag, rows) ? std::string()
+                                                                                               : clientsKey + "=\n";
+        *out = "[" + name + "]\n" + list + joined;
     }
 }
 
@@ -306,7 +306,7 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
             if (section == nullptr)
                 continue;
             std::string block;
-            if (renderedKind == templateKind)
+            if (renderedKind == templateKind && !IsMarginTemplateWithoutClientList(renderedKind, kind == 0, section))
                 TIniParser::GetRowFromTemplateSection(&block, sectionName(kind, section), *section);
             else
                 TIniParser::GetRowFromSection(&block, sectionName(kind, section), *section);
@@ -353,6 +353,17 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
     }
     for (size_t i = 0; i < blocks.size(); ++i)
         *out += blocks[i] + (i + 1 < blocks.size() ? "\n" : "");
+}
+
+bool TStorageHub::IsMarginTemplateWithoutClientList(TIniParser::ESectType kind, bool baseLimitKind,
+                                                    const TSection* rows)
+{
+    // A margin template read without a client list is written without
+    // one: given an empty list it would be one the typed model registers,
+    // with its sets of instruments. The other templates, and the other
+    // limit kinds of one, take their list line as ever.
+    return kind == TIniParser::estMarginTemplate && baseLimitKind && rows != nullptr &&
+           rows->find(TIniParser::GetIniParamCode(TIniParser::ipcClients)) == rows->end();
 }
 
 void TStorageHub::PrepareRendering(TRenderContext& context) const

@@ -363,8 +363,7 @@ void TIniParser::GetRowFromTemplateSection(std::string* out, const std::string& 
     }
     const std::string& clientsKey = GetIniParamCode(ipcClients);
     const DL::TIniFound clients = FindParam(&parameters, clientsKey);
-    // A template read without a client list is written without one.
-    *out = "[" + name + "]\n" + (clients == nullptr ? std::string() : clientsKey + "=" + *clients + "\n");
+    *out = "[" + name + "]\n" + clientsKey + "=" + (clients == nullptr ? std::string() : *clients) + "\n";
     for (const auto& [key, value] : parameters)
     {
         if (DL::StrUpper(key) != DL::StrUpper(clientsKey))
