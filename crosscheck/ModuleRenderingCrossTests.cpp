@@ -192,28 +192,17 @@ struct Command
 std::vector<Command> Commands()
 {
     std::vector<Command> commands;
-    for (const auto& entry : fs::directory_iterator(kCases))
-    {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("hub_cases", 0) != 0 || entry.path().extension() != ".txt")
-            continue;
-        std::ifstream file(entry.path());
-        std::string line;
-        while (std::getline(file, line))
-        {
-            if (Trimmed(line).empty() || line[0] == '#')
-                continue;
-            const std::vector<std::string> fields = Split(line, "|");
-            if (fields.size() != 6 || fields[0] == "-" || fields[3] != "0" || fields[5] == "unchanged")
-                continue;
-            if (fields[1].rfind("Get", 0) == 0 || DL::IsEngineQuery(fields[1]))
-                continue;
-            Command c{fields[0], fields[1], {}};
-            if (fields[2] != "-")
-                c.args = Split(fields[2], " ");
-            commands.push_back(c);
-        }
-    }
+    ForEachCaseRow(kCases,
+                   [&commands](const std::vector<std::string>& fields)
+                   {
+                       if (fields[3] != "0" || fields[5] == "unchanged" || fields[1].rfind("Get", 0) == 0 ||
+                           DL::IsEngineQuery(fields[1]))
+                           return;
+                       Command c{fields[0], fields[1], {}};
+                       if (fields[2] != "-")
+                           c.args = Split(fields[2], " ");
+                       commands.push_back(c);
+                   });
     std::sort(commands.begin(), commands.end(),
               [](const Command& a, const Command& b) { return a.library + a.call < b.library + b.call; });
     return commands;

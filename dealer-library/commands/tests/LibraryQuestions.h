@@ -263,10 +263,11 @@ inline void AddEngineQuestions(std::vector<Question>& out, const Names& names, c
     }
 }
 
-// The read-only questions of the module's case tables, each once.
-inline void AddCaseQuestions(std::vector<Question>& out, const std::filesystem::path& caseFolder)
+// Every row of the module's case tables (hub_cases*.txt in the folder) of
+// a library, its six fields trimmed.
+template <class Row>
+void ForEachCaseRow(const std::filesystem::path& caseFolder, Row&& row)
 {
-    std::set<std::string> seen;
     for (const auto& entry : std::filesystem::directory_iterator(caseFolder))
     {
         const std::string name = entry.path().filename().string();
@@ -279,17 +280,27 @@ inline void AddCaseQuestions(std::vector<Question>& out, const std::filesystem::
             if (Trimmed(line).empty() || line[0] == '#')
                 continue;
             const std::vector<std::string> fields = Split(line, "|");
-            if (fields.size() != 6 || fields[0] == "-")
-                continue;
-            Question q{DL::IsEngineQuery(fields[1]), fields[1], {}};
-            if (fields[2] != "-")
-                q.args = Split(fields[2], " ");
-            if (std::find(q.args.begin(), q.args.end(), "null") != q.args.end())
-                continue;
-            if ((q.call.rfind("Get", 0) == 0 || q.engine) && seen.insert(Text(q)).second)
-                out.push_back(q);
+            if (fields.size() == 6 && fields[0] != "-")
+                row(fields);
         }
     }
+}
+
+// The read-only questions of the module's case tables, each once.
+inline void AddCaseQuestions(std::vector<Question>& out, const std::filesystem::path& caseFolder)
+{
+    std::set<std::string> seen;
+    ForEachCaseRow(caseFolder,
+                   [&](const std::vector<std::string>& fields)
+                   {
+                       Question q{DL::IsEngineQuery(fields[1]), fields[1], {}};
+                       if (fields[2] != "-")
+                           q.args = Split(fields[2], " ");
+                       if (std::find(q.args.begin(), q.args.end(), "null") != q.args.end())
+                           return;
+                       if ((q.call.rfind("Get", 0) == 0 || q.engine) && seen.insert(Text(q)).second)
+                           out.push_back(q);
+                   });
 }
 
 inline std::vector<Question> QuestionsOf(const std::string& text, const char* firm,

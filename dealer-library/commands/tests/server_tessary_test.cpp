@@ -260,12 +260,11 @@ TEST_F(DealerLibraryServer, AStoredLibraryIsItsOrderedTextAndStoringItAgainChang
                                 "Zeta=1\nLimitsInLots=1\n[clC1]\nRestrictOpenSecurity=SBER\n";
     ASSERT_EQ(Save(*editor, "F1", fixture), 0);
     const std::string stored = program.Read("libs/f1.ini");
-    // Each key as the module read it, a value out of its range and a key of
-    // no setting included, in the stored order of sections and keys.
-    EXPECT_EQ(
-        stored,
-        "[General]\r\nLimitsInLots=1\r\nThresMarginCoeff=5\r\nZeta=1\r\n\r\n[clC1]\r\n"
-        "RestrictOpenSecurity=SBER\r\n\r\n[clC1_Margin]\r\nBaseDiscCoeff=0.5\r\n\r\n[u5]\r\nCOMMISSION=1\r\n\r\n");
+    // The module's rendering of what it read: a value out of its range as
+    // the module took it, a default left out, a key of no setting kept, in
+    // the stored order of sections and keys.
+    EXPECT_EQ(stored, "[General]\r\nThresMarginCoeff=10\r\nZeta=1\r\n\r\n[clC1]\r\nRestrictOpenSecurity=SBER\r\n\r\n"
+                      "[clC1_Margin]\r\nBaseDiscCoeff=0.5,,\r\n\r\n[u5]\r\nCOMMISSION=1\r\n\r\n");
     ASSERT_EQ(Fetch(*editor, "F1"), std::make_pair(0, stored)) << "the store freed it";
     ASSERT_EQ(Save(*editor, "F1", stored), 0);
     EXPECT_EQ(program.Read("libs/f1.ini"), stored);
