@@ -389,7 +389,7 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
     {
     case TIniParser::estClient:
     {
-        const auto held = m_securityRestrictionsCache->ParseSettingsFromSection(name);
+        const auto held = m_securityRestrictionsCache->SettingsOfSection(name);
         const TClientSecurityRestrictions* record = held.get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClient, name,
                            record, &section, record, maps.clientTemplate, false);
@@ -397,7 +397,7 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
     }
     case TIniParser::estClientTemplate:
     {
-        const auto held = m_securityRestrictionsCache->ParseSettingsFromSection(name);
+        const auto held = m_securityRestrictionsCache->SettingsOfSection(name);
         const TClientSecurityRestrictions* record = held.get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClientTemplate,
                            name, record, &section, record, maps.clientTemplate, false);
