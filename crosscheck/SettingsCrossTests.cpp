@@ -340,7 +340,18 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
         std::string alone = library.text;
         if (MDL_NormaliseSettingsText(alone) != MDL_OK)
             alone = library.text;
+        // The store writes the module's own rendering of the library, whose
+        // lines are its normal form, not the lines as read: a line of the
+        // reader's dictionary that the store alone writes so is its form,
+        // read to the same answers (the module's rendering cross test asks
+        // them of every library), and no difference of the editor's.
         const std::vector<std::string> byTheStore = Differences(before, ModuleRead(alone));
+        std::erase_if(differences,
+                      [&byTheStore](const std::string& difference)
+                      {
+                          return difference.rfind("dictionary ", 0) == 0 &&
+                                 std::find(byTheStore.begin(), byTheStore.end(), difference) != byTheStore.end();
+                      });
         for (std::string& difference : differences)
         {
             if (std::find(byTheStore.begin(), byTheStore.end(), difference) != byTheStore.end())

@@ -272,12 +272,9 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
         return MDL_INVALID_ARGUMENT;
     }
     const bool empty = text.empty();
-    const bool large = text.size() >= kLargeSettingsText;
+    const std::size_t size = text.size();
+    const bool large = size >= kLargeSettingsText;
     std::string rendered;
-    // The rendering is about as long as the text: room for it is made at
-    // once, so that it is not grown by doubling, the old and the new block
-    // held together while the text is still read.
-    rendered.reserve(text.size() + text.size() / 16 + 4096);
     {
         // The reader keeps the buffer of its last large text for the next
         // one; the library of a store is never loaded again from this text,
@@ -295,23 +292,21 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
             *fault = ESettingsTextFault::NoSection;
             return MDL_INVALID_ARGUMENT;
         }
-        // What is stored is what the module reads: every section as read,
-        // under its name as written, each key once with the value the
-        // reader holds for it, the ClientCval lines it keeps apart under
-        // their own header. Nothing is rendered from the settings that the
-        // library parses: their forms are not read back as the text was
-        // (lists put in order or cut, numbers and times written anew,
-        // defaults and values the parse rejects left out or emptied, the
-        // lines of sections the library keeps apart moved or lost), and
-        // building the library changes the reader's sections.
-        reader->AppendCanonicalText(rendered, true);
-        // The library is built from that reading all the same, so that a
-        // text the module cannot load is refused as loading it would be.
+        // What is stored is the library as the module renders it, the text
+        // that a library changed by commands stores and that the full
+        // settings hand out: one library, one text, whichever way it is
+        // stored. A text the module cannot load throws as loading it would.
+        DL::TInfoStorage storage(std::move(reader), true);
         // The reading freed blocks as it grew (its entries, its runs), which
-        // the allocator keeps resident; they are given back first.
+        // the allocator keeps resident; they are given back before the
+        // rendering grows beside the library.
         if (large)
             MDL_GiveBackFreedMemory();
-        DL::TInfoStorage storage(std::move(reader), true);
+        // The rendering is about as long as the text: room for it is made
+        // at once, so that it is not grown by doubling, the old and the new
+        // block held together.
+        rendered.reserve(size + size / 16 + 4096);
+        storage.Hub().RenderUnordered(rendered);
     }
     // What the library held is freed but still kept by the allocator; the
     // ordering next holds the rendering twice over, so it is given back

@@ -229,19 +229,19 @@ enum class ESettingsTextFault
     NulByte,
     NoSection,
 };
-// The text as the module reads it, in the stored order: 0 with text
-// replaced by the rendering, which the module reads as it read the text
-// (every section under its name as written, each key with the value read
-// for it). A text the reader cannot take whole answers MDL_INVALID_ARGUMENT
-// with the reason in *fault (when given); otherwise what
-// MDL_SaveSettingsToMemory would answer (1 when it cannot be put in order).
-// A library is built from the reading apart from the registry and dropped
-// at once, so no firm's library is touched and the call needs no lock; a
-// text that cannot be built throws as MDL_LoadSettingsForFirmFromText
-// does. The text is handed to the reader rather than copied (after any
-// answer but 0 it is left empty), and the reading is dropped before its
-// rendering takes the text's place, so a large text is never held as text
-// twice beside its parsed form.
+// The text as the module stores it: 0 with text replaced by the rendering
+// of the library loaded from it, in the stored order, the text that
+// MDL_SaveSettingsToMemory hands out for that library (which renders as
+// itself again). A text the reader cannot take whole answers
+// MDL_INVALID_ARGUMENT with the reason in *fault (when given); otherwise
+// what MDL_SaveSettingsToMemory would answer (1 when it cannot be put in
+// order). The library is built apart from the registry and dropped at
+// once, so no firm's library is touched and the call needs no lock; a text
+// that cannot be built throws as MDL_LoadSettingsForFirmFromText does. The
+// text is handed to the reader rather than copied (after any answer but 0
+// it is left empty), and the library is dropped before its rendering is
+// put in order, so a large text is never held as text twice beside its
+// parsed form.
 int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault = nullptr);
 using DL::kLargeSettingsText;
 // What a large store freed (its text, the parsed library, the rendering)

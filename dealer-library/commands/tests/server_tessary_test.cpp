@@ -260,10 +260,11 @@ TEST_F(DealerLibraryServer, AStoredLibraryIsItsOrderedTextAndStoringItAgainChang
                                 "Zeta=1\nLimitsInLots=1\n[clC1]\nRestrictOpenSecurity=SBER\n";
     ASSERT_EQ(Save(*editor, "F1", fixture), 0);
     const std::string stored = program.Read("libs/f1.ini");
-    // Each key as the module read it, a value out of its range and a key of
-    // no setting included, in the stored order of sections and keys.
-    EXPECT_EQ(stored, "[General]\r\nLimitsInLots=1\r\nThresMarginCoeff=5\r\nZeta=1\r\n\r\n[clC1]\r\n"
-                      "RestrictOpenSecurity=SBER\r\n\r\n[clC1_Margin]\r\nBaseDiscCoeff=0.5\r\n\r\n[u5]\r\nCOMMISSION=1\r\n\r\n");
+    // The module's rendering of what it read: a value out of its range as
+    // the module took it, a default left out, a key of no setting kept, in
+    // the stored order of sections and keys.
+    EXPECT_EQ(stored, "[General]\r\nThresMarginCoeff=10\r\nZeta=1\r\n\r\n[clC1]\r\nRestrictOpenSecurity=SBER\r\n\r\n"
+                      "[clC1_Margin]\r\nBaseDiscCoeff=0.5,,\r\n\r\n[u5]\r\nCOMMISSION=1\r\n\r\n");
     ASSERT_EQ(Fetch(*editor, "F1"), std::make_pair(0, stored)) << "the store freed it";
     ASSERT_EQ(Save(*editor, "F1", stored), 0);
     EXPECT_EQ(program.Read("libs/f1.ini"), stored);
@@ -275,6 +276,34 @@ TEST_F(DealerLibraryServer, AStoredLibraryIsItsOrderedTextAndStoringItAgainChang
     ASSERT_EQ(Fetch(*editor, "F1"), std::make_pair(0, stored)) << "the server goes on";
     EXPECT_EQ(Save(*editor, "F1", kLibrary), 0);
     EXPECT_EQ(program.Read("libs/f1.ini"), kNormalised);
+}
+
+// One library, one text: the store of a hand-written library keeps the
+// module's rendering of it (a default left out), the full settings a
+// holder asks for are the stored bytes, and a table store of the library
+// unchanged writes them again.
+TEST_F(DealerLibraryServer, TheStoredTextIsTheFullSettingsAndTheTableStoreOfTheLibrary)
+{
+    auto editor = LoggedOn("editor");
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(Fetch(*editor, "F1").first, 0);
+    ASSERT_EQ(Save(*editor, "F1", "[General]\nAlpha=first\nCalcNegDeal=0\nWriteDebugInfo=1\n"), 0);
+    const std::string stored = program.Read("libs/f1.ini");
+    EXPECT_EQ(stored, "[General]\r\nAlpha=first\r\nWriteDebugInfo=1\r\n\r\n");
+
+    ASSERT_EQ(Open(*editor, "F1", 0).result, 0);
+    TDL_TwoStrings full;
+    full.firmCode = "F1";
+    const ApiReply got = Api(*editor, "GetFullDealerLibrarySettings", full);
+    ASSERT_EQ(got.result, 0);
+    TDL_TwoStrings reply;
+    ASSERT_TRUE(DLRecords::ReadPayload(reply, got.payload));
+    EXPECT_EQ(reply.strParam, stored);
+
+    TDL_DLUpdateFile update;
+    update.firmCode = "F1";
+    ASSERT_EQ(Api(*editor, "DLUpdateFile", update).result, 0);
+    EXPECT_EQ(program.Read("libs/f1.ini"), stored);
 }
 
 // A text the settings reader cannot take whole, a NUL byte inside it or

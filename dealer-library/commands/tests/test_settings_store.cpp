@@ -1,11 +1,12 @@
 // The module's store of a library text (the text a settings editor hands
 // the server): what it stores is read by the module as the text it was
-// handed was read. The reading compared is the reader's whole dictionary,
-// every section under its name as written with each key as written and the
-// value held for it, and the ClientCval lines the reader keeps apart; and
-// where a case names one, the answer of a hub call or engine query.
+// handed was read. The reading compared is the module's answers: its
+// getters, its engine queries and the commission record of the clients,
+// templates and classes the text names; and where a case names one, the
+// answer of a hub call or engine query the store once changed.
 #include "EngineQueryInvoker.h"
 #include "FirmManager.h"
+#include "LibraryQuestions.h"
 #include "TIniParser.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +23,22 @@ namespace
 namespace fs = std::filesystem;
 
 const char kFirm[] = "STORED";
+const fs::path kCaseTables = fs::path(HUB_FIXTURES_DIR).parent_path();
 
-std::string Reading(const std::string& text)
+// The differences between the module's answers to the questions of the
+// text handed over and its answers to them asked of what was stored.
+std::vector<std::string> AnswersDiffering(const std::string& handed, const std::string& stored)
 {
-    TIniParser reader;
-    reader.InitFromText(text, ';');
-    std::string reading;
-    for (const auto& [name, section] : reader.GetSections())
+    const LibraryQuestions::Names names = LibraryQuestions::NamesOf(handed);
+    const std::vector<LibraryQuestions::Question> questions = LibraryQuestions::QuestionsOf(handed, kFirm, kCaseTables);
+    std::vector<std::vector<std::string>> answers;
+    for (const std::string* text : {&handed, &stored})
     {
-        reading += "[" + name + "]";
-        for (const auto& [key, value] : section)
-            reading += " " + key + "=" + value + ";";
-        reading += "\n";
+        EXPECT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, *text), MDL_OK);
+        answers.push_back(LibraryQuestions::Answers(kFirm, questions, names));
+        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
     }
-    reading += "ClientCval lines:";
-    for (const auto& [key, value] : reader.GetCValSection())
-        reading += " " + key + "=" + value + ";";
-    return reading;
+    return LibraryQuestions::Differences(answers[0], answers[1], questions, names);
 }
 
 std::string Stored(std::string text)
@@ -169,7 +169,8 @@ TEST(SettingsStore, WhatIsStoredIsReadAsTheTextHandedToIt)
     {
         SCOPED_TRACE(c.name);
         const std::string stored = Stored(c.text);
-        EXPECT_EQ(Reading(stored), Reading(c.text)) << stored;
+        for (const std::string& difference : AnswersDiffering(c.text, stored))
+            ADD_FAILURE() << "what was stored answers otherwise: " << difference << "\n" << stored;
         if (!c.question.empty())
         {
             EXPECT_EQ(Answer(stored, c.question), Answer(c.text, c.question)) << stored;
@@ -184,17 +185,10 @@ TEST(SettingsStore, TheStoredTextIsInTheStoredOrder)
 {
     EXPECT_EQ(Stored("junk=1\n[Zeta]\nB=2 ; a comment\n\nA=1\nB=3\n[alpha]\nK = v\n[ZETA]\nC=4\n[General]\nX=1\n"),
               "[General]\r\nX=1\r\n\r\n[Zeta]\r\nA=1\r\nB=2\r\nC=4\r\n\r\n[alpha]\r\nK=v\r\n\r\n");
-    // A second ClientCval section goes under another spelling, after the
-    // first.
-    EXPECT_EQ(Stored("[ClientCval]\nC1=1\n[ClientCval]\nC2=1\n"),
-              "[ClientCval]\r\nC1=1\r\n\r\n[clientCval]\r\nC2=1\r\n\r\n");
-    // Without a capital to lower, the first's name takes one; the lines are
-    // read as before.
-    const std::string lower = "[clientcval]\nC1=1\n[clientcval]\nC2=1\n";
-    const std::string stored = Stored(lower);
-    EXPECT_EQ(stored, "[Clientcval]\r\nC1=1\r\n\r\n[clientcval]\r\nC2=1\r\n\r\n");
-    EXPECT_EQ(Reading(stored), "[Clientcval] C2=1;\nClientCval lines: C1=1;");
-    EXPECT_EQ(Reading(lower), "[clientcval] C2=1;\nClientCval lines: C1=1;");
+    // The clients of both ClientCval sections, whatever the spelling of
+    // their names, go into the one section the module writes them to.
+    for (const char* text : {"[ClientCval]\nC1=1\n[ClientCval]\nC2=1\n", "[clientcval]\nC1=1\n[clientcval]\nC2=1\n"})
+        EXPECT_EQ(Stored(text), "[ClientCval]\r\nC1=2\r\nC2=2\r\n\r\n") << text;
 }
 
 // Every library of the module's case tables, stored as it stands.
@@ -214,7 +208,8 @@ TEST(SettingsStore, EveryFixtureLibraryIsReadBackAsItWasRead)
         std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string stored = Stored(text);
-        EXPECT_EQ(Reading(stored), Reading(text));
+        for (const std::string& difference : AnswersDiffering(text, stored))
+            ADD_FAILURE() << "what was stored answers otherwise: " << difference;
         EXPECT_EQ(Stored(stored), stored) << "a second store changes nothing";
     }
 }
@@ -228,6 +223,7 @@ TEST(SettingsStore, ALargeTextIsReadBackAsItWasRead)
         text += "K" + std::to_string(line) + "=" + std::string(200, 'v') + "\n";
     text += "[ChangeFutClientCodes]\nFirm=F1\nC1=A1\n";
     const std::string stored = Stored(text);
-    EXPECT_EQ(Reading(stored), Reading(text));
+    for (const std::string& difference : AnswersDiffering(text, stored))
+        ADD_FAILURE() << "what was stored answers otherwise: " << difference;
 }
 } // namespace

@@ -1,6 +1,9 @@
 #include "Rounding.h"
+#include "ShortestNumber.h"
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -207,6 +210,18 @@ std::string DoubleToStringReadBack(double x, int precision)
         text = DoubleToString(x, 17);
     }
     return text;
+}
+
+std::string DoubleToShortestText(double x)
+{
+    if (x == 0)
+        return "0";
+    // The widest fixed form of a double: 309 digits before the point, or
+    // 324 after it, with its sign.
+    std::array<char, 400> text{};
+    const std::to_chars_result written =
+        std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed);
+    return std::string(text.data(), written.ptr);
 }
 
 std::string DoubleToStringWithWidth(double x, int16_t precision, int16_t width)

@@ -6,6 +6,7 @@
 #include "CodeLists.h"
 #include "HubServices.h"
 #include "Rounding.h"
+#include "ShortestNumber.h"
 #include "StringUtils.h"
 #include "TCommScaleParser.h"
 #include "Tolerance.h"
@@ -315,7 +316,7 @@ void TCacheOfCommScales::MakeSettingsString(std::string* text) const
     {
         if (MIsGTZero(value))
         {
-            *text += TIniParser::GetIniParamCode(key) + "=" + DoubleToString(value / 100, 10) + "\n";
+            *text += TIniParser::GetIniParamCode(key) + "=" + DoubleToShortestText(value / 100) + "\n";
         }
     }
     if (scale.considerRepoTerm)
@@ -324,7 +325,7 @@ void TCacheOfCommScales::MakeSettingsString(std::string* text) const
     }
     for (const auto& [threshold, rate] : scale.scale)
     {
-        *text += DoubleToString(threshold / 100, 10) + "=" + DoubleToString(rate, 10) + "\n";
+        *text += DoubleToShortestText(threshold / 100) + "=" + DoubleToShortestText(rate) + "\n";
     }
 }
 

@@ -394,6 +394,10 @@ public:
     // The record of a section, read once per section whatever the case of
     // the name asked for; empty when the section does not exist.
     TRecordPtr ParseSettingsFromSection(const std::string& sectionName) const;
+    // The record of a section as ParseSettingsFromSection gives it, but one
+    // not read before is read for the caller alone and not kept: a rendering
+    // of the whole library would otherwise keep a record of every section.
+    TRecordPtr SettingsOfSection(const std::string& sectionName) const;
 
     // One partners-and-settle-codes item, or nothing when it does not read
     // or overlaps an earlier different settle-code set.

@@ -622,6 +622,24 @@ TCacheOfSecurityRestrictions::TRecordPtr TCacheOfSecurityRestrictions::ParseSett
     return entry->second;
 }
 
+TCacheOfSecurityRestrictions::TRecordPtr TCacheOfSecurityRestrictions::SettingsOfSection(
+    const std::string& sectionName) const
+{
+    const auto known = m_parsedSections.find(sectionName);
+    if (known != m_parsedSections.end())
+    {
+        return known->second;
+    }
+    const auto section = m_reader->FindIniSection(sectionName);
+    if (!m_reader->IsSectionExist(section))
+    {
+        return TRecordPtr();
+    }
+    auto record = std::make_shared<TClientSecurityRestrictions>();
+    parseSection(record.get(), section->second);
+    return record;
+}
+
 TClientSecurityRestrictions* TCacheOfSecurityRestrictions::GetClientSettings(const std::string& clientCode) const
 {
     const auto known = m_parsedClientSettings.find(clientCode);

@@ -4,6 +4,7 @@
 
 #include "CodeLists.h"
 #include "Rounding.h"
+#include "ShortestNumber.h"
 #include "StringUtils.h"
 #include "TIniParser.h"
 #include "TIniSettingCacheTariffPlans.h"
@@ -43,7 +44,7 @@ void appendScale(std::string& text, const TScaleRatesAndParams& scale)
     {
         if (MIsGTZero(value))
         {
-            text += P::GetIniParamCode(key) + "=" + DoubleToString(value, 13) + "\n";
+            text += P::GetIniParamCode(key) + "=" + DoubleToShortestText(value) + "\n";
         }
     }
     if (scale.m_considerRepoTerm)
@@ -52,8 +53,7 @@ void appendScale(std::string& text, const TScaleRatesAndParams& scale)
     }
     for (const TScaleRate& step : scale.m_steps)
     {
-        text +=
-            std::to_string(static_cast<long long>(MRound(step.volume))) + "=" + DoubleToString(step.rate, 13) + "\n";
+        text += DoubleToShortestText(step.volume) + "=" + DoubleToShortestText(step.rate) + "\n";
     }
 }
 } // namespace
@@ -212,13 +212,13 @@ std::string TCacheOfTariffPlans::MakeString(const TCacheOfTariffPlansWithCommRat
     for (const auto& [plan, groups] : m_plans)
     {
         boards += "[" + P::GetIniSectCode(iscCommissionScaleBoards) + (isDefaultPlan(plan) ? "" : "_" + plan) + "]\n";
-        std::set<std::string, StringMapComparerFunc> left = m_classCodes;
+        std::set<std::string> grouped;
         for (const std::vector<std::string>& group : groups)
         {
             for (size_t i = 0; i < group.size(); ++i)
             {
                 boards += (i == 0 ? "" : ", ") + group[i];
-                left.erase(group[i]);
+                grouped.insert(group[i]);
                 scales += scaleSectionHeader(plan, group[i]);
                 if (const TScaleRatesAndParams* scale = rates.GetClassSettingsByPlane(plan, group[i]))
                 {
@@ -228,9 +228,20 @@ std::string TCacheOfTariffPlans::MakeString(const TCacheOfTariffPlansWithCommRat
             boards += "=\n";
         }
         boards += "\n";
-        for (const std::string& classCode : left)
+        // The plan's scales of classes outside its boards go back as they
+        // are; a class the plan has no scale for gets none (a zero scale
+        // would take the place of the scale the class falls back to).
+        const auto byPlan = rates.GetPlans().find(plan);
+        if (byPlan != rates.GetPlans().end())
         {
-            scales += scaleSectionHeader(plan, classCode) + "0=0\n";
+            for (const auto& [classCode, scale] : byPlan->second)
+            {
+                if (grouped.count(classCode) == 0)
+                {
+                    scales += scaleSectionHeader(plan, classCode);
+                    appendScale(scales, scale);
+                }
+            }
         }
         scales += "\n";
     }

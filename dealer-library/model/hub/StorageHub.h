@@ -222,6 +222,7 @@ public:
                                  const std::map<unsigned long, TMarginTemplateRenderer>& renderers,
                                  const TRenderContext* context = nullptr) const;
     void PrepareRendering(TRenderContext& context) const;
+    static bool IsMarginTemplateWithoutClientList(TIniParser::ESectType kind, bool baseLimitKind, const TSection* rows);
     // The text of a client, template or margin section of the reader (out
     // empty for nothing to write, and for margin sections an owner already
     // written); false for a section of another group.

@@ -137,6 +137,14 @@ void TStorageHub::SettingToStrGlobalSettings(const TSection* section, std::strin
         return;
     std::string body;
     (this->*found->second)(section, &body);
+    // General goes out even when all it holds are defaults, which its
+    // lines leave out: without it its getters find none. A section is
+    // stored only with a line, so one of its lines goes out as the library
+    // holds it (the setters of General edit its lines in place). The other
+    // sections answer alike without their defaults, and their lines as
+    // read may be what an edit since removed.
+    if (body.empty() && code == iscGeneral && section != nullptr && !section->empty())
+        body = section->begin()->first + "=" + section->begin()->second + "\n";
     if (!body.empty())
         *out = "[" + TIniParser::GetIniSectCode(code) + "]\n" + body;
 }
@@ -156,7 +164,7 @@ void TStorageHub::RenderUnordered(std::string& text) const
     text.clear();
     for (const auto& [name, section] : m_parser->GetSections())
     {
-        if (IsChangeFutClientCodesSection(name) || IsTariffPlanSection(name))
+        if (IsChangeFutClientCodesSection(name) || IsTariffPlanSection(name) || IsVolumeMarkOnlySection(name, section))
             continue;
         const auto global = m_tables.globalByName.find(StrUpper(name));
         const EIniSectCodeNum code = global == m_tables.globalByName.end() ? iscNone : global->second;

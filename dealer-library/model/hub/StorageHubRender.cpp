@@ -151,7 +151,7 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
         out->clear();
         if (rows == nullptr)
             return;
-        if (renderedKind == tableKind)
+        if (renderedKind == tableKind && !IsMarginTemplateWithoutClientList(renderedKind, flag, rows))
             TIniParser::GetRowFromTemplateSection(out, name, *rows);
         else
             TIniParser::GetRowFromSection(out, name, *rows);
@@ -236,8 +236,10 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
         // The client list keeps the spelling of its key as read.
         const auto clients = rows == nullptr ? TSection::const_iterator() : rows->find(clientsKey);
         const bool listed = rows != nullptr && clients != rows->end();
-        *out =
-            "[" + name + "]\n" + (listed ? clients->first + "=" + clients->second : clientsKey + "=") + "\n" + joined;
+        const std::string list = listed ? clients->first + "=" + clients->second + "\n"
+                                 : IsMarginTemplateWithoutClientList(renderedKind, flag, rows) ? std::string()
+                                                                                               : clientsKey + "=\n";
+        *out = "[" + name + "]\n" + list + joined;
     }
 }
 
@@ -304,7 +306,7 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
             if (section == nullptr)
                 continue;
             std::string block;
-            if (renderedKind == templateKind)
+            if (renderedKind == templateKind && !IsMarginTemplateWithoutClientList(renderedKind, kind == 0, section))
                 TIniParser::GetRowFromTemplateSection(&block, sectionName(kind, section), *section);
             else
                 TIniParser::GetRowFromSection(&block, sectionName(kind, section), *section);
@@ -353,6 +355,17 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
         *out += blocks[i] + (i + 1 < blocks.size() ? "\n" : "");
 }
 
+bool TStorageHub::IsMarginTemplateWithoutClientList(TIniParser::ESectType kind, bool baseLimitKind,
+                                                    const TSection* rows)
+{
+    // A margin template read without a client list is written without
+    // one: given an empty list it would be one the typed model registers,
+    // with its sets of instruments. The other templates, and the other
+    // limit kinds of one, take their list line as ever.
+    return kind == TIniParser::estMarginTemplate && baseLimitKind && rows != nullptr &&
+           rows->find(TIniParser::GetIniParamCode(TIniParser::ipcClients)) == rows->end();
+}
+
 void TStorageHub::PrepareRendering(TRenderContext& context) const
 {
     context.names.reserve(m_parser->GetSections().size());
@@ -376,7 +389,7 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
     {
     case TIniParser::estClient:
     {
-        const auto held = m_securityRestrictionsCache->ParseSettingsFromSection(name);
+        const auto held = m_securityRestrictionsCache->SettingsOfSection(name);
         const TClientSecurityRestrictions* record = held.get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClient, name,
                            record, &section, record, maps.clientTemplate, false);
@@ -384,7 +397,7 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
     }
     case TIniParser::estClientTemplate:
     {
-        const auto held = m_securityRestrictionsCache->ParseSettingsFromSection(name);
+        const auto held = m_securityRestrictionsCache->SettingsOfSection(name);
         const TClientSecurityRestrictions* record = held.get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClientTemplate,
                            name, record, &section, record, maps.clientTemplate, false);

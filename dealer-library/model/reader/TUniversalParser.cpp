@@ -87,6 +87,7 @@ void TUniversalParser::AddIntParamSupport(DL::EIniSectCodeNum section, unsigned 
         t->intCurrent.push_back(defaultValue);
         t->intDefault.push_back(defaultValue);
         t->validators.push_back(validator);
+        t->intRefused.push_back(false);
     }
 }
 
@@ -126,10 +127,12 @@ void TUniversalParser::ParseGlobalSettings()
                 const int32_t value = m_reader->GetIniParamInt(parameters, s.keyword, t.intDefault[s.index]);
                 const TValidator validator = t.validators[s.index];
                 // A value its check refuses leaves the slot as it is.
-                if (validator == nullptr || validator(value) == MDL_OK)
+                const bool taken = validator == nullptr || validator(value) == MDL_OK;
+                if (taken)
                 {
                     t.intCurrent[s.index] = value;
                 }
+                t.intRefused[s.index] = !taken;
                 break;
             }
             default:
@@ -180,6 +183,8 @@ const TUniversalParser::TSlot* TUniversalParser::slotOf(DL::EIniSectCodeNum sect
             return MDL_INVALID_ARGUMENT;                                                                               \
         }                                                                                                              \
         table(section).current[s->index] = value;                                                                      \
+        if (Tag == SLOT_INT)                                                                                           \
+            table(section).intRefused[s->index] = false;                                                               \
         return MDL_OK;                                                                                                 \
     }
 DL_REGISTRY_ACCESSORS(Bool, bool, SLOT_BOOL, boolCurrent, boolDefault)
@@ -231,6 +236,9 @@ void TUniversalParser::SettingToStrGlobalSection(std::map<std::string, std::stri
         case SLOT_INT:
             isDefault = t.intCurrent[s.index] == t.intDefault[s.index];
             value = DL::IntToString(t.intCurrent[s.index]);
+            // A refused line is not the default it left in the slot.
+            if (isDefault && t.intRefused[s.index])
+                continue;
             break;
         default:
             continue;

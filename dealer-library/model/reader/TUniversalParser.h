@@ -83,6 +83,10 @@ private:
         std::vector<char> charCurrent, charDefault;
         std::vector<int32_t> intCurrent, intDefault;
         std::vector<TValidator> validators;
+        // Whether the library's line of an int slot held a value its check
+        // refused: the slot keeps its default, and the line is written back
+        // as read, since the other readers of the section take it.
+        std::vector<bool> intRefused;
     };
 
     TSectionTable* addSlot(DL::EIniSectCodeNum section, unsigned slot, TIniParser::EIniParamCodeNum keyword,

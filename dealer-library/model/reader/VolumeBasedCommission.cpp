@@ -4,6 +4,7 @@
 
 #include "EngineConstants.h"
 #include "Rounding.h"
+#include "ShortestNumber.h"
 #include "TIniParser.h"
 #include "Tolerance.h"
 
@@ -238,7 +239,7 @@ std::set<std::string> TVolumeBasedCommission::GetAllStrings() const
     {
         for (const auto& [side, entry] : sides)
         {
-            std::string line = DoubleToString(threshold, 13);
+            std::string line = DoubleToShortestText(threshold);
             if (side == esBuy || side == esSell)
             {
                 line += TIniParser::GetIniParamCodeUp(TIniParser::ipc_Side_) + (side == esBuy ? BUY_S : SELL_S);
@@ -246,7 +247,7 @@ std::set<std::string> TVolumeBasedCommission::GetAllStrings() const
             TCommType type(EMPTY_S);
             type.type = entry.commType;
             line += TIniParser::GetIniParamCodeUp(TIniParser::ipc_TYPE_) + type.ToString() + "=" +
-                    DoubleToString(entry.rate, 13) + "," + DoubleToString(entry.value, 13);
+                    DoubleToShortestText(entry.rate) + "," + DoubleToShortestText(entry.value);
             lines.insert(line);
         }
     }

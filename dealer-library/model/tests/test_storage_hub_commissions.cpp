@@ -187,7 +187,9 @@ TEST(StorageHubCommissions, VolumeBasedSectionsAreWrittenFromTheStores)
     EXPECT_EQ(SavedSection(hub, "VolumeBasedCommission_B", "-"), "-");
     EXPECT_EQ(SavedSection(hub, "VolumeBasedCommission_D", "-"),
               "1000_SIDE_B_TYPE_FIXED=0.1,0.2\n1000_SIDE_S_TYPE_TRADE_MAX=0.3,0.4\nClasses=D,E\n");
-    EXPECT_EQ(SavedSection(hub, "clABC", "-"), "UseVolumeBasedCommission=1\n");
+    // The client's use of its volume commissions is what its section of
+    // them makes it: no section of the client is written for it.
+    EXPECT_EQ(SavedSection(hub, "clABC", "-"), "-");
     EXPECT_EQ(SavedSection(hub, "clT1_VolumeBasedCommission_EQOB_Template", "-"), "Classes=EQOB\n");
     // An owner over 12 characters is no owner: its section stays as read.
     EXPECT_EQ(SavedSection(hub, "clABCDEFGHIJKLM_VolumeBasedCommission_X", "-"), "Classes=X\n");
@@ -344,7 +346,7 @@ TEST(StorageHubCommissions, CurrencyReplacementIsWrittenInSectionsAndInTemplateL
     EXPECT_EQ(hub.SettingToStrGlobalCurrencyReplacement(), "[Currency_USD]\nEUR=0.1\nGBP=0.2\n");
     EXPECT_EQ(SavedSection(hub, "Currency_USD", "-"), "EUR=0.1\nGBP=0.2\n");
     EXPECT_EQ(SavedSection(hub, "clT1_Client_Template", "-"),
-              "Clients=C1\nCurrency_USD,EUR=0.100000\nCurrency_USD,GBP=0.200000\n");
+              "Clients=C1\nCurrency_USD,EUR=0.1\nCurrency_USD,GBP=0.2\n");
     TStorageHub again(Saved(hub));
     MDL_Array<MDL_CurrencyWithDiscount>* read = nullptr;
     ASSERT_EQ(again.GetCurrencyReplacementFromGlobal("USD", &read), 0);
@@ -534,8 +536,9 @@ TEST(StorageHubCommissions, ATariffPlanSetIsWrittenFromTheCachesAndReadBackTheSa
     // The groups come in the order of their keys in the boards section.
     EXPECT_EQ(PlanText(hub, "TP3"), "SPBFUT/0/0:0.2 ;TQBR,TQTF/150.25/0:0.1 1000:0.05 ;");
     EXPECT_EQ(SavedSection(hub, "CommissionScaleBoards_TP3", "-"), "SPBFUT=\nTQBR, TQTF=\n");
-    // Every known class has a scale section in every plan.
-    EXPECT_EQ(SavedSection(hub, "tpTP1_bdTQTF_CommissionScale", "-"), "0=0\n");
+    // A plan gets no scale for a class it has none for: its clients take
+    // the global scale there.
+    EXPECT_EQ(SavedSection(hub, "tpTP1_bdTQTF_CommissionScale", "-"), "-");
     EXPECT_EQ(SavedSection(hub, "tpTP3_bdTQBR_CommissionScale", "-"), "MinValue=150.25\n0=0.1\n1000=0.05\n");
     EXPECT_EQ(SavedSection(hub, "tpTP3_bdSPBFUT_CommissionScale", "-"), "0=0.2\n");
     // A client's own scale section is no section of a plan.
@@ -641,8 +644,8 @@ const std::vector<std::pair<TRenderer, std::string>>& TemplateRenderers()
         {&TStorageHub::SettingToStrCommissionWriteOffCurrency,
          "WithinAvailableCurrencyBalance=1\nDoNotCheckForDiffSettlCurr=1\nCommissionWriteOffCurrency_USD=A,B\n"
          "TSCommission_EUR=C\nBrokerCommission_GBP=D\n"},
-        {&TStorageHub::SettingToStrCurrencyReplacementClientTemplate, "Currency_USD,EUR=0.100000\n"
-                                                                      "Currency_USD,GBP=0.200000\n"},
+        {&TStorageHub::SettingToStrCurrencyReplacementClientTemplate, "Currency_USD,EUR=0.1\n"
+                                                                      "Currency_USD,GBP=0.2\n"},
         {&TStorageHub::SettingToStrBrokerQuoteBoardToClientTemplate, "BrokerQuoteBoard=B2,B1\n"},
         {&TStorageHub::SettingToStrTransferBoard, "TransferBoard=B,A,B\n"},
     };

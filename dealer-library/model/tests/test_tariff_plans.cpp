@@ -77,10 +77,11 @@ TEST(TariffPlans, Rendering)
     p.rates.SetClassSettingsByPlane("DefaultTP", "A", scale);
     // A plan that has scales but no boards section.
     p.rates.SetClassSettingsByPlane("P9", "C", scale);
+    // A class without a scale of its own gets none (its clients take the
+    // global scale), and a step keeps its volume exactly.
     EXPECT_EQ(p.plans.MakeString(p.rates), "[CommissionScaleBoards]\nA=\n\n"
-                                           "[bdA_CommissionScale]\nMaxValue=5\n1000=0.1\n"
-                                           "[bdB_CommissionScale]\n0=0\n\n"
-                                           "[tpP9_bdC_CommissionScale]\nMaxValue=5\n1000=0.1\n\n");
+                                           "[bdA_CommissionScale]\nMaxValue=5\n999.5=0.1\n\n"
+                                           "[tpP9_bdC_CommissionScale]\nMaxValue=5\n999.5=0.1\n\n");
 }
 
 TEST(TariffPlans, ReplacedBySetter)

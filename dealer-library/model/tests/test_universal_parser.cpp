@@ -49,9 +49,9 @@ TEST(UniversalParser, ValuesReadValidatedAndRendered)
         const char* rendered;
     };
     const Case cases[] = {
-        {"SecPricePrior=2", ""},
+        {"SecPricePrior=2", "SecPricePrior=2\n"},
         {"SecPricePrior=1", "SecPricePrior=1\n"},
-        {"UseDiscountsType=-1", ""},
+        {"UseDiscountsType=-1", "UseDiscountsType=-1\n"},
         {"UseDiscountsType=abc", "UseDiscountsType=0\n"},
         {"usecorrelation=0", "UseCorrelation=0\n"},
         {"AddSubClientDelimiter=/x", "AddSubClientDelimiter=/\n"},

@@ -428,7 +428,7 @@ void TStorageHub::SettingToStrGlobalChangeFutClientCodes(std::string* out, const
 {
     out->clear();
     const auto clients = m_changeFutClientCodesByFirm.find(firm);
-    if (clients == m_changeFutClientCodesByFirm.end() || clients->second.empty())
+    if (clients == m_changeFutClientCodesByFirm.end())
         return;
     const std::string& plain = TIniParser::GetIniSectCode(iscChangeFutClientCodes);
     *out = "[" + (firm.empty() ? plain : TIniParser::GetPartIniSectCode(TIniParser::piscChangeFutClientCodes_) + firm) +
@@ -439,6 +439,11 @@ void TStorageHub::SettingToStrGlobalChangeFutClientCodes(std::string* out, const
     if (asRead != m_futClientCodeLinesAsRead.end())
         for (const auto& [key, value] : asRead->second)
             *out += key + "=" + value + "\n";
+    // A firm named without a client of its own is still a firm of the
+    // table (the engine asks whether any is): its section keeps the firm's
+    // line, which the reader skips, since an empty section names none.
+    if (clients->second.empty() && (asRead == m_futClientCodeLinesAsRead.end() || asRead->second.empty()))
+        *out += TIniParser::GetIniParamCode(TIniParser::ipcFIRM) + "=" + firm + "\n";
 }
 
 void TStorageHub::SettingToStrGlobalChangeFutClientCodes(std::string* out) const

@@ -6,6 +6,7 @@
 #include "HubCommissionEdits.h"
 #include "HubRowHelpers.h"
 #include "Rounding.h"
+#include "ShortestNumber.h"
 #include "StringUtils.h"
 #include "TCommScaleParser.h"
 #include "Tolerance.h"
@@ -268,7 +269,7 @@ int32_t TStorageHub::SetCommissionScaleRestrictionsToSection(const std::string& 
     {
         const double value = params->*limit.field;
         if (MIsGTZero(value))
-            m_parser->SetIniParam(it, ParamKey(limit.key), DoubleToString(value, 13));
+            m_parser->SetIniParam(it, ParamKey(limit.key), DoubleToShortestText(value));
         else
             it->second.erase(ParamKey(limit.key));
     }
@@ -315,7 +316,8 @@ int32_t TStorageHub::SetCommissionScaleRatesToSection(const std::string& name, T
     for (auto key = it->second.begin(); key != it->second.end();)
         key = key->first.empty() || IsDigitsOnly(key->first) ? it->second.erase(key) : std::next(key);
     for (uint64_t i = 0; i < rates->count; ++i)
-        m_parser->SetIniParam(it, DoubleToString(rates->items[i].volume, 10), DoubleToString(rates->items[i].rate, 10));
+        m_parser->SetIniParam(it, DoubleToShortestText(rates->items[i].volume),
+                              DoubleToShortestText(rates->items[i].rate));
     ForgetCommScales();
     return MDL_OK;
 }

@@ -9,6 +9,7 @@
 #include "CodeLists.h"
 #include "HubRowHelpers.h"
 #include "Rounding.h"
+#include "ShortestNumber.h"
 #include "StringUtils.h"
 #include "TIniSettingCache.h"
 #include "Tolerance.h"
@@ -130,12 +131,6 @@ int32_t ReadReplacement(const char* mainCurrency, const MDL_Array<MDL_CurrencyWi
     return ReadDiscounts(list, discounts);
 }
 
-std::string FixedSix(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
-}
 // The discounts of one main currency handed out, each currency cut to 12
 // characters as strncpy cuts it: 4 when there are none.
 template <class Discounts>
@@ -561,7 +556,7 @@ void TStorageHub::WriteCurrencyReplacementSection(const std::string& mainCurrenc
         return;
     TSection keys;
     for (const auto& [currency, discount] : found->second)
-        keys.emplace(currency, DoubleToString(discount, 13));
+        keys.emplace(currency, DoubleToShortestText(discount));
     m_parser->AddIniSection(P::GetIniSectCode(iscCurrency) + "_" + mainCurrency, keys);
 }
 
@@ -572,7 +567,7 @@ std::string TStorageHub::SettingToStrGlobalCurrencyReplacement() const
     {
         text += "[" + P::GetIniSectCode(iscCurrency) + "_" + main + "]";
         for (const auto& [currency, discount] : pairs)
-            text += "\n" + currency + "=" + DoubleToString(discount, 13);
+            text += "\n" + currency + "=" + DoubleToShortestText(discount);
         text += "\n";
     }
     return text;
@@ -584,7 +579,8 @@ void TStorageHub::CurrencyReplacementTemplateLines(
     out->clear();
     for (const auto& [main, pairs] : replacement)
         for (const auto& [currency, discount] : pairs)
-            *out += P::GetIniParamCode(P::ipcCurrency_) + main + "," + currency + "=" + FixedSix(discount) + "\n";
+            *out += P::GetIniParamCode(P::ipcCurrency_) + main + "," + currency + "=" + DoubleToShortestText(discount) +
+                    "\n";
 }
 
 int32_t TStorageHub::GetCurrencyReplacementFromGlobal(const char* mainCurrency,

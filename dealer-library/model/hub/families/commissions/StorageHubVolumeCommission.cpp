@@ -209,8 +209,13 @@ void TStorageHub::ParseVolumeBasedCommission()
     for (const auto& [client, entries] : m_clientVolumeBasedCommission)
     {
         AddVolumeBasedSections(kClientStore, client);
-        if (!entries.empty())
-            MarkVolumeBasedClient(client, "1", false);
+        if (entries.empty())
+            continue;
+        const std::string section = Part(P::pisccl) + client;
+        const bool held = m_parser->IsSectionExist(m_parser->FindIniSection(section));
+        MarkVolumeBasedClient(client, "1", false);
+        if (!held)
+            m_volumeMarkOnlySections.insert(section);
     }
 }
 
@@ -246,8 +251,16 @@ void TStorageHub::AddVolumeBasedSections(int32_t kind, const std::string& owner)
     }
 }
 
+bool TStorageHub::IsVolumeMarkOnlySection(const std::string& name, const TSection& section) const
+{
+    return section.size() == 1 && m_volumeMarkOnlySections.count(name) != 0 &&
+           StrUpper(section.begin()->first) == P::GetIniParamCodeUp(P::ipcUseVolumeBasedCommission);
+}
+
 void TStorageHub::MarkVolumeBasedClient(const std::string& client, const char* value, bool upperPrefix)
 {
+    // A mark a command sets is the client's own setting.
+    m_volumeMarkOnlySections.erase(Part(P::pisccl) + client);
     const std::string prefix = upperPrefix ? StrUpper(Part(P::pisccl)) : Part(P::pisccl);
     const auto it = m_parser->FindOrCreateIniSection(prefix + client);
     const std::string& key = P::GetIniParamCode(P::ipcUseVolumeBasedCommission);

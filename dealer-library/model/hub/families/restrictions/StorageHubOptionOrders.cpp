@@ -7,6 +7,7 @@
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
 #include "HubTextLists.h"
+#include "ShortestNumber.h"
 #include "StringUtils.h"
 
 #include <cerrno>
@@ -87,11 +88,7 @@ void TStorageHub::SettingToStrGlobalRestrictOptionOrders(const TSection*, std::s
         }
         *text += ",";
         if (std::fabs(body.max_dev_strike) > 1e-7)
-        {
-            std::ostringstream deviation;
-            deviation << body.max_dev_strike;
-            *text += deviation.str();
-        }
+            *text += DoubleToShortestText(body.max_dev_strike);
         *text += ",";
         if (body.minTerm != -1)
             *text += std::to_string(body.minTerm);
