@@ -21,6 +21,8 @@ import os
 import re
 import time
 
+import editor_records_walk
+
 # The margin-lending page: its sheet, the scroll box of its values and the
 # value behind the box's fold that the walk changes.
 CREDIT_SHEET = "tabCreditLag"
@@ -780,6 +782,7 @@ class EditorWalk:
         if digest(self.library_file) != kept:
             self.fail("editor: Cancel changed the stored library")
         assets = self.min_assets()
+        editor_records_walk.walk(self)
         if not self.close_chooser():
             return
         print("editor: %d nodes visited, %s changed to %s behind its scroll box, accepted, found again; "

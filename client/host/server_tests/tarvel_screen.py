@@ -118,6 +118,10 @@ class Screen:
         # The own scroll bars of the named scroll boxes, by the window's
         # caption, the box's name and "h" or "v": the same seven numbers.
         self.boxbars = {}
+        # The parts of a box without component names (a message box's text
+        # and buttons) by its caption: [(class, text, middle, width,
+        # height)].
+        self.box_parts = {}
         self.active = None
         for line in text.splitlines():
             if line.startswith("top "):
@@ -171,6 +175,11 @@ class Screen:
                 m = re.match(r'boxbar "(.*?)" "(.*?)" ([hv]) ' + " ".join([r"(-?\d+)"] * 7) + "$", line)
                 if m:
                     self.boxbars[(m.group(1), m.group(2), m.group(3))] = tuple(int(m.group(i)) for i in range(4, 11))
+            elif line.startswith("boxpart "):
+                m = re.match(r'boxpart "(.*?)" (\S+) "(.*)" (-?\d+) (-?\d+) (\d+) (\d+)$', line)
+                if m:
+                    self.box_parts.setdefault(m.group(1), []).append(
+                        (m.group(2), m.group(3), (int(m.group(4)), int(m.group(5))), int(m.group(6)), int(m.group(7))))
             elif line.startswith("unseen "):
                 m = re.match(r'unseen "(.*?)" "(.*?)" (\S+)$', line)
                 if m:
