@@ -283,8 +283,8 @@ class RecordsWalk:
         return True
 
     def accept(self, tag, expected):
-        """Accept; once the server stored the file, each section as
-        expected: {key: value (its one line) or None (no line of it)}, or
+        """Accept; once the server stored the file (or 20 s after), each
+        section as expected: {key: value (its one line) or None (no line of it)}, or
         None for a section that is not there."""
         path = self.w.library_file
         kept = editor_walk.digest(path)
@@ -293,30 +293,28 @@ class RecordsWalk:
         end = time.monotonic() + 20
         while editor_walk.digest(path) == kept and time.monotonic() < end:
             time.sleep(0.2)
+        # A store that wrote the bytes the file had is told, and the file
+        # is still read against what the step left.
         if editor_walk.digest(path) == kept:
-            self.fail("%s: nothing stored after Accept" % tag)
-            return False
+            self.fail("%s: the stored file is unchanged after Accept" % tag)
         sections = stored_sections(path)
-        folded = {}
-        for name, blocks in sections.items():
-            folded.setdefault(name.lower(), []).extend(blocks)
         for section, keys in expected.items():
-            blocks = folded.get(section.lower(), [])
+            # The server reads section names and keys whatever their case.
+            held = [(name, block) for name, blocks in sections.items() if name.lower() == section.lower()
+                    for block in blocks]
             if keys is None:
-                if blocks:
-                    self.fail("%s: the stored file holds [%s]: %s" % (tag, section, blocks))
+                if held:
+                    self.fail("%s: the stored file holds [%s]: %s" % (tag, held[0][0], held[0][1]))
                 continue
-            if len(sections.get(section, [])) != 1 or len(blocks) != 1:
-                self.fail("%s: the stored file holds [%s] %d times" % (tag, section, len(blocks)))
+            if [name for name, _ in held] != [section]:
+                self.fail("%s: the stored file holds [%s] as %s" % (tag, section, [name for name, _ in held]))
                 continue
             for key, value in keys.items():
-                lines = [v for k, v in blocks[0] if k.lower() == key.lower()]
-                if value is None and lines:
-                    self.fail("%s: stored [%s] holds %s=%s" % (tag, section, key, lines[0]))
-                elif value is not None and [(k, v) for k, v in blocks[0] if k.lower() == key.lower()] != [(key, value)]:
-                    self.fail("%s: stored [%s] holds %s, not the one line %s=%s" %
-                              (tag, section, ["%s=%s" % kv for kv in blocks[0] if kv[0].lower() == key.lower()],
-                               key, value))
+                lines = ["%s=%s" % kv for kv in held[0][1] if kv[0].lower() == key.lower()]
+                wanted = [] if value is None else ["%s=%s" % (key, value)]
+                if lines != wanted:
+                    self.fail("%s: stored [%s] holds %s, not %s" %
+                              (tag, section, lines or "no line of " + key, wanted or "no line of " + key))
         return True
 
     def leave(self, tag):
