@@ -22,6 +22,7 @@ import os
 import re
 import time
 
+import editor_records_walk
 import tarvel_screen
 
 # The margin-lending page: its sheet, the scroll box of its values and the
@@ -880,6 +881,7 @@ class EditorWalk:
         if digest(self.library_file) != kept:
             self.fail("editor: Cancel changed the stored library")
         assets = self.min_assets()
+        editor_records_walk.walk(self)
         if not self.close_chooser():
             return
         print("editor: %d nodes visited, %s changed to %s behind its scroll box, accepted, found again; "

@@ -124,6 +124,10 @@ class Screen:
         # holds disabled (itself or a container it lies in).
         self.boxbars = {}
         self.disabled_boxes = set()
+        # The parts of a box without component names (a message box's text
+        # and buttons) by its caption: [(class, text, middle, width,
+        # height)].
+        self.box_parts = {}
         self.active = None
         for line in text.splitlines():
             if line.startswith("top "):
@@ -179,6 +183,11 @@ class Screen:
                     self.boxbars[(m.group(1), m.group(2), m.group(3))] = tuple(int(m.group(i)) for i in range(4, 11))
                     if m.group(11) == "0":
                         self.disabled_boxes.add((m.group(1), m.group(2)))
+            elif line.startswith("boxpart "):
+                m = re.match(r'boxpart "(.*?)" (\S+) "(.*)" (-?\d+) (-?\d+) (\d+) (\d+)$', line)
+                if m:
+                    self.box_parts.setdefault(m.group(1), []).append(
+                        (m.group(2), m.group(3), (int(m.group(4)), int(m.group(5))), int(m.group(6)), int(m.group(7))))
             elif line.startswith("unseen "):
                 m = re.match(r'unseen "(.*?)" "(.*?)" (\S+) "(.*)"$', line)
                 if m:

@@ -118,7 +118,9 @@ void QuitWhenReadyIfAsked(HWND frame)
 // and maximum ("scrollbar"), and a named scroll box its own bars with the
 // caption and its name before the same and, after them, whether the box
 // takes a person's input (1) or is disabled with itself or a container of
-// its own (0) ("boxbar"). The file is
+// its own (0) ("boxbar"). The parts of a message box (its text and
+// buttons) are written with the box's caption, their class, text, screen
+// point and size ("boxpart"). The file is
 // written whole under another name and renamed, so a reader never sees half
 // of it. Nothing else changes.
 std::string ToUtf8(const std::string& ansi)
@@ -154,6 +156,33 @@ std::string ClassNameOf(HWND hwnd)
 const tarvel::Program* g_reported = nullptr;
 std::string g_reportPath;
 
+// A text on one line of the report.
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+struct BoxReport
+{
+    std::ofstream* file;
+    std::string top;
+};
+
+// A part of a message box (its text, a button), as a person reads and
+// clicks it.
+BOOL CALLBACK ReportBoxPart(HWND hwnd, LPARAM out)
+{
+    const auto& report = *reinterpret_cast<const BoxReport*>(out);
+    qtpresenter::ScreenPart part;
+    if (!IsWindowVisible(hwnd) || !qtpresenter::VisiblePart(hwnd, part, true))
+        return TRUE;
+    *report.file << "boxpart \"" << report.top << "\" " << ClassNameOf(hwnd) << " \"" << OneLine(TextOf(hwnd)) << "\" "
+                 << part.CentreX() << " " << part.CentreY() << " " << part.width << " " << part.height << "\n";
+    return TRUE;
+}
+
 BOOL CALLBACK ReportTop(HWND hwnd, LPARAM out)
 {
     if (!IsWindowVisible(hwnd))
@@ -162,18 +191,15 @@ BOOL CALLBACK ReportTop(HWND hwnd, LPARAM out)
     file << "top " << ClassNameOf(hwnd) << " \"" << TextOf(hwnd) << "\"\n";
     for (const qtpresenter::LayoutFault& fault : qtpresenter::CheckLayout(hwnd))
         file << "fault in \"" << TextOf(hwnd) << "\": " << qtpresenter::Describe(fault) << "\n";
+    if (win32ui::IsMessageBoxWindow(hwnd))
+    {
+        BoxReport report{&file, TextOf(hwnd)};
+        EnumChildWindows(hwnd, &ReportBoxPart, reinterpret_cast<LPARAM>(&report));
+    }
     return TRUE;
 }
 
 constexpr int kReportedRows = 400;
-
-// A text on one line of the report.
-std::string OneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    return text;
-}
 
 BOOL CALLBACK ReportControl(HWND hwnd, LPARAM out)
 {
