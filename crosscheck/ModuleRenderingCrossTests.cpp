@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "CrossLibraries.h"
 #include "EngineQueryInvoker.h"
 #include "FirmManager.h"
 #include "TIniParser.h"
@@ -42,11 +43,7 @@ using HubCaseText::Split;
 using HubCaseText::Trimmed;
 using namespace LibraryQuestions;
 
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using crosscheck::ReadWhole;
 
 std::vector<std::string> AnswersOfText(const std::string& text, const std::vector<Question>& questions,
                                        const Names& names)
@@ -79,21 +76,11 @@ std::string RenderingOfText(const std::string& text)
 
 // ---- The libraries
 
-struct Library
-{
-    std::string name;
-    std::string text;
-};
+using crosscheck::Library;
 
 void AddFiles(std::vector<Library>& libraries, const fs::path& folder, const std::string& extension)
 {
-    std::vector<fs::path> paths;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
-            paths.push_back(entry.path());
-    std::sort(paths.begin(), paths.end());
-    for (const fs::path& path : paths)
-        libraries.push_back({fs::relative(path, kRoot).string(), ReadWhole(path)});
+    crosscheck::AddFiles(libraries, folder, extension, kRoot);
 }
 
 // A firm of 10,000 clients, each with settings of its own, and their

@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "CrossLibraries.h"
 #include "EngineQueryInvoker.h"
 #include "FirmManager.h"
 #include "RecordingHost.h"
@@ -30,6 +31,7 @@
 #include "host/HostServices.h"
 #include "reader/ReadOptDealer.h"
 #include "tests/HubCaseText.h"
+#include "tests/LibraryQuestions.h"
 #include "text/MemIniFile.h"
 #include "text/MessageSink.h"
 #include "writer/LinesAsRead.h"
@@ -48,11 +50,7 @@ const char* const kClasses[] = {"TQBR", "TQTF", "SPBFUT", "EQBR", "TQOB", "TQCB"
                                 "TQDE", "TQIF", "TQPI",   "TQUD", "FQBR", "RPMA", "RPMO", "PSOB",   "TQIR"};
 const int kUsers[] = {1, 2, 5, 7, 12};
 
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using crosscheck::ReadWhole;
 
 using HubCaseText::Split;
 using HubCaseText::Trimmed;
@@ -74,30 +72,18 @@ const std::vector<Question>& Questions()
     static const std::vector<Question> questions = []
     {
         std::set<Question> found;
-        for (const auto& entry : fs::directory_iterator(kHubFixtures.parent_path()))
-        {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("hub_cases", 0) != 0 || entry.path().extension() != ".txt")
-                continue;
-            std::ifstream file(entry.path());
-            std::string line;
-            while (std::getline(file, line))
-            {
-                if (Trimmed(line).empty() || line[0] == '#')
-                    continue;
-                const std::vector<std::string> fields = Split(line, "|");
-                if (fields.size() != 6 || fields[0] == "-")
-                    continue;
-                Question q{fields[1], {}};
-                if (fields[2] != "-")
-                    q.args = Split(fields[2], " ");
-                // A null out pointer asks nothing of the library.
-                if (std::find(q.args.begin(), q.args.end(), "null") != q.args.end())
-                    continue;
-                if (q.call.rfind("Get", 0) == 0 || DL::IsEngineQuery(q.call))
-                    found.insert(q);
-            }
-        }
+        LibraryQuestions::ForEachCaseRow(kHubFixtures.parent_path(),
+                                         [&](const std::vector<std::string>& fields)
+                                         {
+                                             Question q{fields[1], {}};
+                                             if (fields[2] != "-")
+                                                 q.args = Split(fields[2], " ");
+                                             // A null out pointer asks nothing of the library.
+                                             if (std::find(q.args.begin(), q.args.end(), "null") != q.args.end())
+                                                 return;
+                                             if (q.call.rfind("Get", 0) == 0 || DL::IsEngineQuery(q.call))
+                                                 found.insert(q);
+                                         });
         return std::vector<Question>(found.begin(), found.end());
     }();
     return questions;
@@ -217,21 +203,11 @@ private:
 
 // ---- The libraries
 
-struct Library
-{
-    std::string name;
-    std::string text;
-};
+using crosscheck::Library;
 
 void AddFiles(std::vector<Library>& libraries, const fs::path& folder, const std::string& extension)
 {
-    std::vector<fs::path> paths;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
-            paths.push_back(entry.path());
-    std::sort(paths.begin(), paths.end());
-    for (const fs::path& path : paths)
-        libraries.push_back({fs::relative(path, kRoot).string(), ReadWhole(path)});
+    crosscheck::AddFiles(libraries, folder, extension, kRoot);
 }
 
 std::vector<Library> Libraries()
