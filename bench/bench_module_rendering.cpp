@@ -71,8 +71,9 @@ double ResetPeak()
     return benchmem::StatusBytes("/proc/self/status", "VmRSS");
 }
 
-void Load(benchmark::State& state, const std::string& text)
+void Load(benchmark::State& state, const std::string& (*library)())
 {
+    const std::string& text = library();
     double start = 0;
     for (auto _ : state)
     {
@@ -88,8 +89,9 @@ void Load(benchmark::State& state, const std::string& text)
     }
 }
 
-void Render(benchmark::State& state, const std::string& text)
+void Render(benchmark::State& state, const std::string& (*library)())
 {
+    const std::string& text = library();
     if (MDL_LoadSettingsForFirmFromText(kFirm, text) != MDL_OK)
         state.SkipWithError("the library did not load");
     double start = 0;
@@ -110,8 +112,9 @@ void Render(benchmark::State& state, const std::string& text)
     MDL_FinishWorkWithFirm(kFirm);
 }
 
-void Store(benchmark::State& state, const std::string& text)
+void Store(benchmark::State& state, const std::string& (*library)())
 {
+    const std::string& text = library();
     double start = 0;
     for (auto _ : state)
     {
@@ -127,36 +130,13 @@ void Store(benchmark::State& state, const std::string& text)
     }
 }
 
-void BM_Load50MB(benchmark::State& state)
-{
-    Load(state, PlainLibrary());
-}
-void BM_Render50MB(benchmark::State& state)
-{
-    Render(state, PlainLibrary());
-}
-void BM_Store50MB(benchmark::State& state)
-{
-    Store(state, PlainLibrary());
-}
-void BM_Load500000Clients(benchmark::State& state)
-{
-    Load(state, ClientLibrary());
-}
-void BM_Render500000Clients(benchmark::State& state)
-{
-    Render(state, ClientLibrary());
-}
-void BM_Store500000Clients(benchmark::State& state)
-{
-    Store(state, ClientLibrary());
-}
 } // namespace
 
-BENCHMARK(BM_Load50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Render50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Store50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Load500000Clients)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Render500000Clients)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Store500000Clients)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The library is made at the first run that needs it, outside the timing.
+BENCHMARK_CAPTURE(Load, 50MB, PlainLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Render, 50MB, PlainLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Store, 50MB, PlainLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Load, 500000Clients, ClientLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Render, 500000Clients, ClientLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Store, 500000Clients, ClientLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
