@@ -645,7 +645,11 @@ class EditorWalk:
         if (self.editing, button) not in screen.named and self.window_bar(screen) is not None:
             # Right of what a window cut down to a narrow screen shows.
             screen = self.scroll_window(True)
-        if (self.editing, button) not in screen.named:
+        # Aimed once two reports show the button in one place: the pages
+        # moved across by the last input can still be moving the window's
+        # buttons, and a click aimed by the earlier place hits beside them.
+        screen = self.steady(lambda s: s.named.get((self.editing, button), (None, None, None))[2], screen)
+        if screen is None or (self.editing, button) not in screen.named:
             self.shoot(tag + "-no-button")
             self.fail("editor: no %s in sight" % button)
             return False
