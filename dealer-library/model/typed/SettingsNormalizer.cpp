@@ -802,8 +802,7 @@ void listSortOrder(std::vector<uint32_t>& items, std::vector<uint32_t>& scratch,
     // [first, middle) is the earlier run, [middle, last) the later.
     const auto merge = [&](size_t first, size_t middle, size_t last)
     {
-        std::copy(items.begin() + static_cast<std::ptrdiff_t>(first),
-                  items.begin() + static_cast<std::ptrdiff_t>(last),
+        std::copy(items.begin() + static_cast<std::ptrdiff_t>(first), items.begin() + static_cast<std::ptrdiff_t>(last),
                   scratch.begin() + static_cast<std::ptrdiff_t>(first));
         size_t a = first;
         size_t b = middle;
@@ -935,9 +934,9 @@ public:
             grades.reserve(m_sections.size());
             for (const Section& section : m_sections)
             {
-                grades.push_back(describe(section.name,
-                                          section.rule == NO_RULE ? UNMATCHED_PRIORITY : priorities[section.rule].priority,
-                                          0, false));
+                grades.push_back(describe(
+                    section.name, section.rule == NO_RULE ? UNMATCHED_PRIORITY : priorities[section.rule].priority, 0,
+                    false));
             }
             listSortOrder(m_order, scratch,
                           [&](uint32_t a, uint32_t b)
