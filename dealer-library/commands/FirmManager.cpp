@@ -297,6 +297,9 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
         // settings hand out: one library, one text, whichever way it is
         // stored. A text the module cannot load throws as loading it would.
         DL::TInfoStorage storage(std::move(reader), true);
+        // The lists of section names the build asked for hold every name
+        // three times over, and the rendering needs none of them.
+        storage.Hub().GetOldParserPointer()->DropSectionNames();
         // The reading freed blocks as it grew (its entries, its runs), which
         // the allocator keeps resident; they are given back before the
         // rendering grows beside the library.

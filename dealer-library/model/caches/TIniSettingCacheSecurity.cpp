@@ -3,7 +3,10 @@
 // each section read once, and the choice of the record that applies to a
 // client.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 #include "MdlTypes.h"
 #include "Rounding.h"
@@ -270,43 +273,123 @@ const std::vector<TSecurityRule>& securityRules()
     return rules;
 }
 
+// True when the upper-cased name meets the rule.
+bool nameMeets(const TSecurityRule& rule, const std::string& upper)
+{
+    const size_t length = rule.keyword.size();
+    switch (rule.match)
+    {
+    case srmSuffixLonger:
+        return upper.size() > length && upper.compare(upper.size() - length, length, rule.keyword) == 0;
+    case srmPrefixLonger:
+        return upper.size() > length && upper.compare(0, length, rule.keyword) == 0;
+    case srmPrefix:
+        return upper.compare(0, length, rule.keyword) == 0;
+    case srmEquals:
+        return upper == rule.keyword;
+    }
+    return false;
+}
+
+// The rules by what a name must show to meet them: a name is tried only
+// against the rules whose keyword it equals, ends with or begins with the
+// first letter of, and the first of those in the table's order decides.
+struct TRuleIndex
+{
+    std::unordered_map<std::string_view, size_t> equals;
+    std::vector<size_t> suffixes;
+    std::array<std::vector<size_t>, 256> prefixesByFirstLetter;
+};
+
+const TRuleIndex& ruleIndex()
+{
+    static const TRuleIndex index = []
+    {
+        TRuleIndex built;
+        const std::vector<TSecurityRule>& rules = securityRules();
+        for (size_t at = 0; at < rules.size(); ++at)
+        {
+            const TSecurityRule& rule = rules[at];
+            if (rule.match == srmEquals)
+            {
+                built.equals.emplace(rule.keyword, at);
+            }
+            else if (rule.match == srmSuffixLonger)
+            {
+                built.suffixes.push_back(at);
+            }
+            else if (rule.keyword.empty())
+            {
+                // Every name begins with the empty keyword.
+                for (std::vector<size_t>& letter : built.prefixesByFirstLetter)
+                {
+                    letter.push_back(at);
+                }
+            }
+            else
+            {
+                built.prefixesByFirstLetter[static_cast<unsigned char>(rule.keyword[0])].push_back(at);
+            }
+        }
+        return built;
+    }();
+    return index;
+}
+
+// The first rule of the table the upper-cased name meets, or none.
+const TSecurityRule* firstRuleMet(const std::string& upper)
+{
+    const std::vector<TSecurityRule>& rules = securityRules();
+    const TRuleIndex& index = ruleIndex();
+    const auto equal = index.equals.find(upper);
+    size_t first = equal == index.equals.end() ? rules.size() : equal->second;
+    const auto earliest = [&](const std::vector<size_t>& candidates)
+    {
+        for (const size_t at : candidates)
+        {
+            if (at >= first)
+            {
+                return;
+            }
+            if (nameMeets(rules[at], upper))
+            {
+                first = at;
+                return;
+            }
+        }
+    };
+    earliest(index.suffixes);
+    if (!upper.empty())
+    {
+        earliest(index.prefixesByFirstLetter[static_cast<unsigned char>(upper[0])]);
+    }
+    return first < rules.size() ? &rules[first] : nullptr;
+}
+
 // The rest the rule's member gets, or false when the name does not meet
 // the rule.
 bool meetRule(const TSecurityRule& rule, const std::string& upper, const std::string& written, std::string& rest)
 {
+    if (!nameMeets(rule, upper))
+    {
+        return false;
+    }
     const std::string& source = rule.rest == srrWritten ? written : upper;
     const size_t length = rule.keyword.size();
     switch (rule.match)
     {
     case srmSuffixLonger:
-        if (upper.size() <= length || upper.compare(upper.size() - length, length, rule.keyword) != 0)
-        {
-            return false;
-        }
         rest = source.substr(0, source.size() - length);
-        return true;
+        break;
     case srmPrefixLonger:
-        if (upper.size() <= length)
-        {
-            return false;
-        }
-        [[fallthrough]];
     case srmPrefix:
-        if (upper.compare(0, length, rule.keyword) != 0)
-        {
-            return false;
-        }
         rest = source.substr(length);
-        return true;
+        break;
     case srmEquals:
-        if (upper != rule.keyword)
-        {
-            return false;
-        }
         rest = source;
-        return true;
+        break;
     }
-    return false;
+    return true;
 }
 } // namespace
 
@@ -576,15 +659,13 @@ void TCacheOfSecurityRestrictions::parseSection(TClientSecurityRestrictions* rec
 
     for (const auto& [name, value] : section)
     {
-        const std::string upper = StrUpper(name);
-        std::string rest;
-        for (const TSecurityRule& rule : securityRules())
+        const std::string written(name);
+        const std::string upper = StrUpper(written);
+        if (const TSecurityRule* rule = firstRuleMet(upper))
         {
-            if (meetRule(rule, upper, name, rest))
-            {
-                rule.rule(context, rest, value);
-                break;
-            }
+            std::string rest;
+            meetRule(*rule, upper, written, rest);
+            rule->rule(context, rest, value);
         }
     }
 

@@ -8,6 +8,11 @@
 #include "TIniSettingCache.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 
 namespace DL
 {
@@ -15,14 +20,115 @@ namespace
 {
 using TEntry = TIniParser::TSupParamAndSectCodes;
 
+bool Matches(const TEntry& entry, const std::string& name, const std::string& upperKey);
+unsigned long RendererKey(const TEntry& entry);
+const std::map<std::string, const TEntry*>& NameMap(TIniParser::ESectType tableKind);
+
+// The entries of a table kind's name map that have a renderer, in the
+// map's order, looked up for a key as the walk of the whole map would find
+// them: an entry without a renderer never takes a key, so the first entry
+// of these that matches it is the one the walk stops at.
+template <class Renderer>
+struct TRowIndex
+{
+    struct TItem
+    {
+        const std::string* name; // upper case, the name map's key
+        const TEntry* entry;
+        Renderer member;
+        // The renderer key as a place in the flags of a section's rendering.
+        std::size_t slot;
+    };
+
+    TRowIndex(TIniParser::ESectType tableKind, const std::map<unsigned long, Renderer>& renderers)
+        : clientsUp(StrUpper(TIniParser::GetIniParamCode(TIniParser::ipcClients)))
+    {
+        std::map<unsigned long, std::size_t> slots;
+        for (const auto& [name, entry] : NameMap(tableKind))
+        {
+            const unsigned long key = RendererKey(*entry);
+            const auto member = renderers.find(key);
+            if (member == renderers.end())
+                continue;
+            const std::size_t slot = slots.emplace(key, slots.size()).first->second;
+            const std::size_t at = items.size();
+            if (entry->matchKind == TIniParser::gpmExact)
+                exact.emplace(name, at);
+            partial.push_back(at);
+            // A key begins with the name of a prefix entry it matches and
+            // ends with that of a suffix entry.
+            if (entry->matchKind == TIniParser::gpmPrefix || entry->matchKind == TIniParser::gpmSuffix)
+            {
+                auto& letters = entry->matchKind == TIniParser::gpmPrefix ? byFirstLetter : byLastLetter;
+                if (name.empty())
+                {
+                    for (auto& letter : letters)
+                        letter.push_back(at);
+                }
+                else
+                {
+                    letters[static_cast<unsigned char>(entry->matchKind == TIniParser::gpmPrefix ? name.front()
+                                                                                                 : name.back())]
+                        .push_back(at);
+                }
+            }
+            items.push_back(TItem{&name, entry, member->second, slot});
+        }
+        slotCount = slots.size();
+    }
+
+    // The place among items of the first entry matching the key, or none.
+    std::size_t Find(const std::string& upperKey) const
+    {
+        const auto found = exact.find(upperKey);
+        std::size_t first = found == exact.end() ? items.size() : found->second;
+        const auto earliest = [&](const std::vector<std::size_t>& candidates)
+        {
+            for (const std::size_t at : candidates)
+            {
+                if (at >= first)
+                    return;
+                if (Matches(*items[at].entry, *items[at].name, upperKey))
+                {
+                    first = at;
+                    return;
+                }
+            }
+        };
+        if (upperKey.empty())
+        {
+            earliest(partial);
+        }
+        else
+        {
+            earliest(byFirstLetter[static_cast<unsigned char>(upperKey.front())]);
+            earliest(byLastLetter[static_cast<unsigned char>(upperKey.back())]);
+        }
+        return first;
+    }
+
+    std::vector<TItem> items;
+    std::unordered_map<std::string_view, std::size_t> exact;
+    // Every entry, and the prefix and suffix entries by the letter a key
+    // they match begins or ends with.
+    std::vector<std::size_t> partial;
+    std::array<std::vector<std::size_t>, 256> byFirstLetter, byLastLetter;
+    std::size_t slotCount = 0;
+    std::string clientsUp;
+};
+
 // The renderers that write a setting from its record. A placeholder of a
 // family that has not landed would write nothing for keys it matches, so its
-// keys stay out of these maps and go out as read.
+// keys stay out of these maps and go out as read. Each with its index over
+// the name map of the table kind it is used with.
 struct TRenderMaps
 {
     std::map<unsigned long, TStorageHub::TClientTemplateRenderer> clientTemplate;
     std::map<unsigned long, TStorageHub::TMarginTemplateRenderer> marginTemplate;
     std::map<unsigned long, TStorageHub::TRestrictionTemplateRenderer> restrictionTemplate;
+    std::unique_ptr<const TRowIndex<TStorageHub::TClientTemplateRenderer>> clientIndex;
+    std::unique_ptr<const TRowIndex<TStorageHub::TMarginTemplateRenderer>> marginIndex;
+    std::unique_ptr<const TRowIndex<TStorageHub::TRestrictionTemplateRenderer>> restrictionIndex;
 };
 
 // The keys whose renderer has landed.
@@ -64,10 +170,83 @@ const TRenderMaps& RenderMaps()
         keep(tables.clientTemplate, landed.clientTemplate, built.clientTemplate);
         keep(tables.marginTemplate, landed.marginTemplate, built.marginTemplate);
         keep(tables.restrictionTemplate, landed.restrictionTemplate, built.restrictionTemplate);
+        built.clientIndex = std::make_unique<const TRowIndex<TStorageHub::TClientTemplateRenderer>>(
+            TIniParser::estClientTemplate, built.clientTemplate);
+        built.marginIndex = std::make_unique<const TRowIndex<TStorageHub::TMarginTemplateRenderer>>(
+            TIniParser::estMarginTemplate, built.marginTemplate);
+        built.restrictionIndex = std::make_unique<const TRowIndex<TStorageHub::TRestrictionTemplateRenderer>>(
+            TIniParser::estRestrictionTemplate, built.restrictionTemplate);
         return built;
     }();
     return maps;
 }
+
+// The index built with the renderer maps for these renderers and table
+// kind; none for others.
+template <class Renderer>
+const TRowIndex<Renderer>* PrebuiltIndex(TIniParser::ESectType tableKind,
+                                         const std::map<unsigned long, Renderer>& renderers)
+{
+    const TRenderMaps& maps = RenderMaps();
+    if constexpr (std::is_same_v<Renderer, TStorageHub::TClientTemplateRenderer>)
+    {
+        if (&renderers == &maps.clientTemplate && tableKind == TIniParser::estClientTemplate)
+            return maps.clientIndex.get();
+    }
+    else if constexpr (std::is_same_v<Renderer, TStorageHub::TMarginTemplateRenderer>)
+    {
+        if (&renderers == &maps.marginTemplate && tableKind == TIniParser::estMarginTemplate)
+            return maps.marginIndex.get();
+    }
+    else if constexpr (std::is_same_v<Renderer, TStorageHub::TRestrictionTemplateRenderer>)
+    {
+        if (&renderers == &maps.restrictionTemplate && tableKind == TIniParser::estRestrictionTemplate)
+            return maps.restrictionIndex.get();
+    }
+    return nullptr;
+}
+
+// The texts of one section's rendering under the keys that order them: the
+// texts of one key in the order they came, the keys in byte order.
+class TKeyedTexts
+{
+public:
+    // The text of the key; an empty one adds nothing.
+    void Add(std::string_view key, std::string_view text)
+    {
+        if (text.empty())
+            return;
+        m_pieces.push_back(TPiece{m_bytes.size(), key.size(), m_bytes.size() + key.size(), text.size()});
+        m_bytes.append(key).append(text);
+    }
+    bool Empty() const { return m_pieces.empty(); }
+    void AppendTo(std::string& out)
+    {
+        std::stable_sort(m_pieces.begin(), m_pieces.end(),
+                         [this](const TPiece& a, const TPiece& b) { return KeyOf(a) < KeyOf(b); });
+        for (const TPiece& piece : m_pieces)
+            out.append(m_bytes, piece.textAt, piece.textSize);
+    }
+    std::size_t TextSize() const
+    {
+        std::size_t size = 0;
+        for (const TPiece& piece : m_pieces)
+            size += piece.textSize;
+        return size;
+    }
+
+private:
+    struct TPiece
+    {
+        std::size_t keyAt, keySize, textAt, textSize;
+    };
+    std::string_view KeyOf(const TPiece& piece) const
+    {
+        return std::string_view(m_bytes).substr(piece.keyAt, piece.keySize);
+    }
+    std::string m_bytes;
+    std::vector<TPiece> m_pieces;
+};
 
 unsigned long RendererKey(const TEntry& entry)
 {
@@ -121,7 +300,7 @@ const std::map<std::string, const TEntry*>& NameMap(TIniParser::ESectType tableK
 }
 
 // The upper-case keys of the "key=value" lines of a text.
-void CollectKeys(const std::string& text, std::set<std::string>& keys)
+void CollectKeys(std::string_view text, std::set<std::string>& keys)
 {
     std::size_t from = 0;
     while (from < text.size())
@@ -131,7 +310,7 @@ void CollectKeys(const std::string& text, std::set<std::string>& keys)
             end = text.size();
         const std::size_t equals = text.find('=', from);
         if (equals != std::string::npos && equals < end)
-            keys.insert(StrUpper(text.substr(from, equals - from)));
+            keys.insert(StrUpper(std::string(text.substr(from, equals - from))));
         from = end + 1;
     }
 }
@@ -157,79 +336,99 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
             TIniParser::GetRowFromSection(out, name, *rows);
         return;
     }
-    const std::map<std::string, const TEntry*>& names = NameMap(tableKind);
+    std::unique_ptr<const TRowIndex<Renderer>> local;
+    const TRowIndex<Renderer>* index = PrebuiltIndex(tableKind, renderers);
+    if (index == nullptr)
+    {
+        local = std::make_unique<const TRowIndex<Renderer>>(tableKind, renderers);
+        index = local.get();
+    }
     const std::string& clientsKey = TIniParser::GetIniParamCode(TIniParser::ipcClients);
-    const std::string clientsUp = StrUpper(clientsKey);
     const bool isTemplate = renderedKind == tableKind;
 
-    std::map<std::string, std::string> result;
-    std::set<unsigned long> rendered;
-    std::set<std::string> writtenKeys;
+    TKeyedTexts result;
+    std::vector<char> rendered(index->slotCount, 0);
+    // What the renderers wrote, text by text, for the keys they took.
+    std::string renderedTexts;
+    std::vector<std::size_t> renderedEnds;
     // Keys a renderer took: kept as read when no renderer wrote them again,
     // so a line the record does not hold is never lost.
     std::vector<std::pair<std::string, TSection::value_type>> taken;
-    const auto render = [&](const std::string& entryName, unsigned long key, Renderer member)
+    std::string text;
+    const auto render = [&](const typename TRowIndex<Renderer>::TItem& item)
     {
-        std::string text;
-        (this->*member)(&text, renderedKind, base, record, flag);
-        CollectKeys(text, writtenKeys);
-        result[entryName] += text;
-        rendered.insert(key);
+        text.clear();
+        (this->*item.member)(&text, renderedKind, base, record, flag);
+        renderedTexts += text;
+        renderedEnds.push_back(renderedTexts.size());
+        result.Add(*item.name, text);
+        rendered[item.slot] = 1;
+    };
+
+    std::string line;
+    const auto addRow = [&](const std::string& upper, const typename TSection::value_type& row)
+    {
+        line.clear();
+        line.append(row.first).append("=").append(row.second).append("\n");
+        result.Add(upper, line);
     };
 
     if (rows != nullptr)
     {
         for (const auto& row : *rows)
         {
-            const std::string upper = StrUpper(row.first);
-            if (isTemplate && upper == clientsUp)
+            std::string upper = StrUpper(row.first);
+            if (isTemplate && upper == index->clientsUp)
                 continue;
-            bool done = false;
-            for (const auto& [entryName, entry] : names)
+            const std::size_t at = index->Find(upper);
+            if (at < index->items.size())
             {
-                if (!Matches(*entry, entryName, upper))
-                    continue;
-                const unsigned long key = RendererKey(*entry);
-                if (rendered.count(key) != 0)
-                {
-                    done = true;
-                    break;
-                }
-                const auto member = renderers.find(key);
-                if (member == renderers.end())
-                    continue;
-                render(entryName, key, member->second);
-                done = true;
-                break;
+                if (rendered[index->items[at].slot] == 0)
+                    render(index->items[at]);
+                taken.emplace_back(std::move(upper), row);
             }
-            if (done)
-                taken.emplace_back(upper, row);
             else
-                result[upper] += row.first + "=" + row.second + "\n";
+            {
+                addRow(upper, row);
+            }
         }
     }
-    for (const auto& [entryName, entry] : names)
+    for (const auto& item : index->items)
     {
-        const unsigned long key = RendererKey(*entry);
-        if (rendered.count(key) != 0)
-            continue;
-        const auto member = renderers.find(key);
-        if (member != renderers.end())
-            render(entryName, key, member->second);
+        if (rendered[item.slot] == 0)
+            render(item);
     }
-    for (const auto& [upper, row] : taken)
+    if (!taken.empty())
     {
-        if (writtenKeys.count(upper) == 0)
-            result[upper] += row.first + "=" + row.second + "\n";
+        std::set<std::string> writtenKeys;
+        std::size_t from = 0;
+        for (const std::size_t end : renderedEnds)
+        {
+            CollectKeys(std::string_view(renderedTexts).substr(from, end - from), writtenKeys);
+            from = end;
+        }
+        for (const auto& [upper, row] : taken)
+        {
+            if (writtenKeys.count(upper) == 0)
+                addRow(upper, row);
+        }
     }
 
-    std::string joined;
-    for (const auto& [key, text] : result)
-        joined += text;
-
+    const auto header = [&](std::size_t more)
+    {
+        out->clear();
+        out->reserve(name.size() + 3 + more + result.TextSize());
+        out->append("[").append(name).append("]\n");
+    };
     if (callKind == renderedKind)
     {
-        *out = joined.empty() ? std::string() : "[" + name + "]\n" + joined;
+        if (result.Empty())
+        {
+            out->clear();
+            return;
+        }
+        header(0);
+        result.AppendTo(*out);
     }
     else if (isTemplate)
     {
@@ -239,7 +438,9 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
         const std::string list = listed ? clients->first + "=" + clients->second + "\n"
                                  : IsMarginTemplateWithoutClientList(renderedKind, flag, rows) ? std::string()
                                                                                                : clientsKey + "=\n";
-        *out = "[" + name + "]\n" + list + joined;
+        header(list.size());
+        out->append(list);
+        result.AppendTo(*out);
     }
 }
 

@@ -283,6 +283,14 @@ public:
     {
         return names().upOrdered;
     }
+    // Frees the three lists until they are asked for again, when they are
+    // built anew from the dictionary: for a reader whose sections stay as
+    // they were when the lists were built (a library read to be stored),
+    // whose lists would come back the same.
+    void DropSectionNames()
+    {
+        m_names = SectionNames();
+    }
     const DL::TClientCvalSection& GetCValSection() const
     {
         return m_cval;

@@ -216,6 +216,27 @@ TEST(SecurityRestrictions, ClientSectionRules)
     EXPECT_TRUE(global->m_useGlobalAllowedSecurities);
 }
 
+// A name that meets several rules is read by the first of the table: the
+// suffix rules stand before the prefix and equality rules.
+TEST(SecurityRestrictions, ANameMeetingSeveralRulesTakesTheFirst)
+{
+    Library library("[clC1]\nPriceLimit_TQBR_SECURITY=SBER\nCurrency_USD_TRDACC=<ALL>\n"
+                    "OrderMaxValue_RestrictOpen=GAZP\nsoft_pricelimit_TQOB=2\n");
+    const TClientSecurityRestrictions* c1 = library.cache.GetClientSettings("C1");
+    ASSERT_NE(c1, nullptr);
+    ASSERT_EQ(c1->m_allowedSecurities.count("PriceLimit_TQBR"), 1u);
+    EXPECT_EQ(c1->m_allowedSecurities.at("PriceLimit_TQBR").rows, Strings{"SBER"});
+    EXPECT_TRUE(c1->m_priceLimit.limits.empty());
+    ASSERT_EQ(c1->m_tradeAccountSecurities.count("Currency_USD"), 1u);
+    EXPECT_TRUE(c1->m_tradeAccountSecurities.at("Currency_USD").isAll);
+    EXPECT_FALSE(c1->m_hasCurrencyRates);
+    EXPECT_EQ(c1->m_restrictOpenSecurities.GetList().count("ORDERMAXVALUE"), 1u);
+    EXPECT_FALSE(c1->m_isOrderMaxValueSet);
+    // The prefixes are met whatever the letter case of the name.
+    ASSERT_EQ(c1->m_softPriceLimit.limits.count("TQOB"), 1u);
+    EXPECT_EQ(c1->m_softPriceLimit.limits.at("TQOB").percent, 2);
+}
+
 TEST(SecurityRestrictions, ClientWithoutOrderMaxValueTakesTheGlobalOne)
 {
     Library library("[General]\nOrderMaxValue=7,EUR\n[clC1]\nX_SECURITY=S\n");

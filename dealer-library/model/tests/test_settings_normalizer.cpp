@@ -150,6 +150,11 @@ TEST(SettingsNormalizer, SectionOrder)
         {{"u-1", "u2", "General"}, {"General", "u-1", "u2"}},
         // Bytes above 127 sort before ASCII among unmatched names.
         {{"Zed", "\xC0\xC1"}, {"\xC0\xC1", "Zed"}},
+        // Patterns match whatever the letter case of their opening letters.
+        {{"zzz", "CLx", "pretrade_3", "General", "U5", "bdX_COMMISSIONSCALE"},
+         {"General", "bdX_COMMISSIONSCALE", "CLx", "U5", "pretrade_3", "zzz"}},
+        // So does the limit kind, which orders these against their bytes.
+        {{"CLA_Margin_LimitKind_2", "clB_margin_limitkind_1"}, {"clB_margin_limitkind_1", "CLA_Margin_LimitKind_2"}},
     };
     for (const auto& c : cases)
     {
@@ -239,6 +244,20 @@ TEST(SettingsNormalizer, TextFormOrdersAsTheNormaliserDoes)
                      n + "]\n" + n + "=x\nSBER_DISC=0.1\n[Commission]\n" + std::to_string(100 - i) + "=" + n +
                      "\nRepoBroker_" + n + "=1\n";
     }
+    // Keys whose order goes round in a circle (u9 before u10 by number,
+    // u10 before u1a and u1a before u9 by bytes): only the same merges as
+    // the list sort's give its order. Sections enough to grow the table of
+    // names taken, some of them repeated.
+    std::string circular = "[Unknown]\n";
+    for (int i = 0; i < 45; ++i)
+    {
+        const int n = (i * 17) % 45;
+        circular += "u" + std::to_string(n) + (n % 3 == 0 ? "a" : "") + "=" + std::to_string(i) + "\n";
+    }
+    for (int i = 0; i < 300; ++i)
+    {
+        circular += "[s" + std::to_string(i % 170) + "]\nk" + std::to_string(i % 7) + "=" + std::to_string(i) + "\n";
+    }
     const std::vector<std::string> texts = {
         "",
         "a=1\n",
@@ -249,6 +268,7 @@ TEST(SettingsNormalizer, TextFormOrdersAsTheNormaliserDoes)
         "[zzz]\nb=1\nB=2\na=3\n[General]\nLimitKinds=1\n[ClientCval]\nb=1\na=2\n[clA_Margin]\nZ=1\n"
         "[clA_Margin_LimitKind_2]\nx=1\n[clB_Margin_LimitKind_1]\nx=1\n[\xE9]\nk=\xE9\n[A]\nk=2\nk=1\n",
         generated,
+        circular,
     };
     for (const std::string& input : texts)
     {

@@ -2,6 +2,7 @@
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <locale>
@@ -42,12 +43,20 @@ public:
         regex.imbue(std::locale::classic());
         regex.assign(pattern, boost::regex::ECMAScript | boost::regex::icase);
         useRegex = true;
+        requiredStart = literalStart(pattern);
     }
 
     bool FullMatch(std::string_view name) const
     {
         if (useRegex)
         {
+            // Most names fail on the pattern's first letters: the regular
+            // expression runs only for a name that begins with them.
+            if (name.size() < requiredStart.size() ||
+                !equalsFoldingAsciiLetters(name.substr(0, requiredStart.size()), requiredStart))
+            {
+                return false;
+            }
             // ECMAScript's '.' stops at line ends.
             return boost::regex_match(name.begin(), name.end(), regex, boost::match_not_dot_newline);
         }
@@ -89,8 +98,7 @@ private:
         }
         for (char c : pattern)
         {
-            const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-            if (!word && c != '|')
+            if (!isWordChar(c) && c != '|')
             {
                 return false;
             }
@@ -98,9 +106,37 @@ private:
         return true;
     }
 
+    // The word characters every whole match begins with: those the pattern
+    // opens with up to its first other character, less one that a
+    // quantifier makes optional. None for a pattern with an alternative.
+    static std::string literalStart(const std::string& pattern)
+    {
+        if (pattern.find('|') != std::string::npos)
+        {
+            return std::string();
+        }
+        size_t end = 0;
+        while (end < pattern.size() && isWordChar(pattern[end]))
+        {
+            ++end;
+        }
+        if (end > 0 && end < pattern.size() &&
+            (pattern[end] == '?' || pattern[end] == '*' || pattern[end] == '+' || pattern[end] == '{'))
+        {
+            --end;
+        }
+        return pattern.substr(0, end);
+    }
+
+    static bool isWordChar(char c)
+    {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    }
+
     std::vector<std::string> words;
     boost::regex regex;
     bool useRegex = false;
+    std::string requiredStart;
 };
 
 namespace
@@ -203,6 +239,18 @@ int64_t userNumberOf(std::string_view name)
     return NO_NUMBER;
 }
 
+bool icontains(std::string_view text, std::string_view part)
+{
+    for (size_t at = 0; at + part.size() <= text.size(); ++at)
+    {
+        if (SettingPatternMatcher::equalsFoldingAsciiLetters(text.substr(at, part.size()), part))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool iends_with(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() &&
@@ -214,6 +262,13 @@ int64_t limitKindOf(std::string_view name)
     if (name.substr(0, 2) == "cl" && (iends_with(name, "_Margin") || iends_with(name, "_Margin_Template")))
     {
         return 0;
+    }
+    // Both forms begin with "cl", hold "_LimitKind_" and end with a digit:
+    // the other names are not matched against them.
+    static constexpr std::string_view limitKindPart = "_LimitKind_";
+    if (!istartsWith(name, "cl") || name.empty() || !isDigit(name.back()) || !icontains(name, limitKindPart))
+    {
+        return NO_NUMBER;
     }
     static const std::shared_ptr<const SettingPatternMatcher> limitKindName =
         compiledPattern("cl.{1,12}_Margin_LimitKind_\\d+|cl.+_Margin_Template_LimitKind_\\d+");
@@ -377,15 +432,6 @@ void sortGraded(std::list<T>& items, NameOf nameOf, GradeOf gradeOf)
         });
 }
 
-// The same sort over a run of a vector: the run goes through a list and
-// back, so the order is the list sort's, byte for byte.
-template <typename It, typename NameOf, typename GradeOf>
-void sortGradedRun(It first, It last, NameOf nameOf, GradeOf gradeOf)
-{
-    std::list<typename std::iterator_traits<It>::value_type> items(first, last);
-    withPutBack([&]() { sortGraded(items, nameOf, gradeOf); }, [&]() { std::copy(items.begin(), items.end(), first); });
-}
-
 // The grading of a whole text's sections: each name graded by the first
 // rule of the table it matches (a name met again keeps its first grading),
 // and the names whose rule keeps the keys as they stand.
@@ -443,12 +489,12 @@ const std::vector<SettingPriority>& keyTableOf(const Grades& sectionPriorities,
 // is read but dropped. The reader gets Open(name) for a section's first
 // key, Key(name, value) for every key and HandOver(keep) where the keys
 // gathered since the last hand-over end: keep is false for keys of a
-// dropped section or of no section.
+// dropped section or of no section. Open answers false, opening nothing,
+// for a name it opened before (bytes compared exactly).
 template <typename Reader>
 void walkSettingsText(std::string_view text, char commentChar, Reader& reader)
 {
     std::string_view pending;
-    std::set<std::string_view> taken;
     bool repeat = false;
     // Keys before the first header read here belong to no section.
     bool inSection = false;
@@ -490,11 +536,7 @@ void walkSettingsText(std::string_view text, char commentChar, Reader& reader)
         }
         if (!pending.empty())
         {
-            repeat = !taken.insert(pending).second;
-            if (!repeat)
-            {
-                reader.Open(pending);
-            }
+            repeat = !reader.Open(pending);
             inSection = true;
             pending = std::string_view();
         }
@@ -611,8 +653,17 @@ void parseSettingsText(std::string_view text, char commentChar, std::list<Settin
     {
         std::list<SettingsNormalizer::Section>& sections;
         std::list<SettingsNormalizer::Key> collected;
+        std::set<std::string_view> taken;
 
-        void Open(std::string_view name) { sections.push_back(SettingsNormalizer::Section{std::string(name), {}}); }
+        bool Open(std::string_view name)
+        {
+            if (!taken.insert(name).second)
+            {
+                return false;
+            }
+            sections.push_back(SettingsNormalizer::Section{std::string(name), {}});
+            return true;
+        }
         void Key(std::string_view name, std::string_view value)
         {
             collected.push_back(SettingsNormalizer::Key{std::string(name), std::string(value)});
@@ -625,7 +676,7 @@ void parseSettingsText(std::string_view text, char commentChar, std::list<Settin
             }
             collected.clear();
         }
-    } reader{sections, {}};
+    } reader{sections, {}, {}};
     walkSettingsText(text, commentChar, reader);
 }
 } // namespace
@@ -732,13 +783,89 @@ void SettingsNormalizer::ClearSettings()
 
 namespace
 {
+// The order std::list::sort gives a run of items, worked on their
+// positions: the list's bottom-up merge sort merges runs aligned to powers
+// of two, then the runs left over from the shortest up, and each merge
+// takes an item of the later run only when it goes strictly before. The
+// same merges make the same comparisons, so the order is the list sort's
+// whatever the comparison, and a comparison that throws throws here too
+// (the positions are then in no useful order).
+template <typename Before>
+void listSortOrder(std::vector<uint32_t>& items, std::vector<uint32_t>& scratch, Before before)
+{
+    const size_t n = items.size();
+    if (n < 2)
+    {
+        return;
+    }
+    scratch.resize(n);
+    // [first, middle) is the earlier run, [middle, last) the later.
+    const auto merge = [&](size_t first, size_t middle, size_t last)
+    {
+        std::copy(items.begin() + static_cast<std::ptrdiff_t>(first), items.begin() + static_cast<std::ptrdiff_t>(last),
+                  scratch.begin() + static_cast<std::ptrdiff_t>(first));
+        size_t a = first;
+        size_t b = middle;
+        size_t out = first;
+        while (a < middle && b < last)
+        {
+            items[out++] = before(scratch[b], scratch[a]) ? scratch[b++] : scratch[a++];
+        }
+        while (a < middle)
+        {
+            items[out++] = scratch[a++];
+        }
+        while (b < last)
+        {
+            items[out++] = scratch[b++];
+        }
+    };
+    // The runs of whole powers of two, the longest first, each sorted by
+    // merging its aligned halves.
+    std::vector<size_t> runStarts;
+    size_t start = 0;
+    for (int bit = 63; bit >= 0; --bit)
+    {
+        const size_t length = size_t{1} << bit;
+        if ((n & length) == 0)
+        {
+            continue;
+        }
+        for (size_t width = 1; width < length; width *= 2)
+        {
+            for (size_t at = start; at < start + length; at += 2 * width)
+            {
+                merge(at, at + width, at + 2 * width);
+            }
+        }
+        runStarts.push_back(start);
+        start += length;
+    }
+    // Each run, from the second shortest up, takes in all that follows it.
+    for (size_t i = runStarts.size() - 1; i-- > 0;)
+    {
+        merge(runStarts[i], runStarts[i + 1], n);
+    }
+}
+
+// Positions 0 .. count-1.
+void countUp(std::vector<uint32_t>& items, size_t count)
+{
+    items.resize(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        items[i] = static_cast<uint32_t>(i);
+    }
+}
+
 // The ordering of a whole library text as one pass over it: the lines stay
 // where they are in the text, and the reading holds only where each name
-// and value stands, 12 bytes a line, so a large library is held about
-// twice while it is ordered and three times while the ordered text is
-// written, not ten times as a node with two strings per line would cost.
-// It reads, grades and sorts as the normaliser object does, with the same
-// list sort, so it gives the same text byte for byte.
+// and value stands, 12 bytes a line, and for each section its place, its
+// rule and its grade, so a large library is held about twice while it is
+// ordered and three times while the ordered text is written, not ten
+// times as a node with two strings per line would cost. It reads, grades
+// and sorts as the normaliser object does, in the order of the same list
+// sort, so it gives the same text byte for byte.
 class TextOrdering
 {
 public:
@@ -752,12 +879,21 @@ public:
             return false;
         }
         walkSettingsText(m_text, commentChar, *this);
+        std::vector<uint32_t>().swap(m_taken);
         return true;
     }
 
     // The reader of walkSettingsText: a section holds the keys placed
     // since it was opened, and a dropped section's keys are taken back.
-    void Open(std::string_view name) { m_sections.push_back(Section{name, static_cast<uint32_t>(m_keys.size()), 0}); }
+    bool Open(std::string_view name)
+    {
+        if (!take(name))
+        {
+            return false;
+        }
+        m_sections.push_back(Section{name, static_cast<uint32_t>(m_keys.size()), 0, NO_RULE});
+        return true;
+    }
     void Key(std::string_view name, std::string_view value)
     {
         m_keys.push_back(KeyPlaces{place(name), static_cast<uint32_t>(value.size())});
@@ -778,27 +914,79 @@ public:
     void Normalize()
     {
         const std::vector<SettingPriority>& priorities = fixedTables().sectionTypes;
-        std::map<std::string_view, RuleCompare> sectionPriorities;
-        std::set<std::string_view> unsortedSections;
-        gradeSections(m_sections, priorities, sectionPriorities, unsortedSections);
-        if (m_sections.size() >= 2)
+        // Each name is graded by the first rule it matches; the names are
+        // distinct, as the reading keeps a section's first header only.
+        for (Section& section : m_sections)
         {
-            sortGradedRun(
-                m_sections.begin(), m_sections.end(), [](const Section& s) { return s.name; },
-                sectionGrade(sectionPriorities));
+            for (size_t i = 0; i < priorities.size(); ++i)
+            {
+                if (priorities[i].Matches(section.name))
+                {
+                    section.rule = static_cast<uint32_t>(i);
+                    break;
+                }
+            }
         }
+        std::vector<uint32_t> scratch;
+        countUp(m_order, m_sections.size());
+        {
+            std::vector<Grade> grades;
+            grades.reserve(m_sections.size());
+            for (const Section& section : m_sections)
+            {
+                grades.push_back(describe(
+                    section.name, section.rule == NO_RULE ? UNMATCHED_PRIORITY : priorities[section.rule].priority, 0,
+                    false));
+            }
+            listSortOrder(m_order, scratch,
+                          [&](uint32_t a, uint32_t b)
+                          { return goesBefore(m_sections[a].name, grades[a], m_sections[b].name, grades[b]); });
+        }
+        // Keys of one name in sections of one rule grade alike: a grade is
+        // worked out once for as many names as the memo holds.
+        std::vector<std::unordered_map<std::string_view, Grade>> memo(priorities.size() + 1);
+        size_t memoized = 0;
+        static const std::vector<SettingPriority> noKeyTable;
+        std::vector<uint32_t> order;
+        std::vector<Grade> grades;
+        std::vector<KeyPlaces> sorted;
         for (const Section& section : m_sections)
         {
-            if (section.count < 2 || unsortedSections.count(section.name) != 0)
+            if (section.count < 2 || (section.rule != NO_RULE && !priorities[section.rule].sortKeys))
             {
                 continue;
             }
-            const std::vector<SettingPriority>& table = keyTableOf(sectionPriorities, priorities, section.name);
-            // One section's keys at a time go through the list sort.
-            const auto first = m_keys.begin() + section.first;
-            sortGradedRun(
-                first, first + section.count, [&](const KeyPlaces& k) { return view(k.name); },
-                [&](const KeyPlaces& k) { return gradeKey(view(k.name), table); });
+            const std::vector<SettingPriority>& table =
+                section.rule == NO_RULE ? noKeyTable : priorities[section.rule].keyPriorities;
+            auto& known = memo[section.rule == NO_RULE ? priorities.size() : section.rule];
+            const auto keys = m_keys.begin() + section.first;
+            grades.clear();
+            for (uint32_t i = 0; i < section.count; ++i)
+            {
+                const std::string_view name = view(keys[i].name);
+                const auto found = known.find(name);
+                if (found != known.end())
+                {
+                    grades.push_back(found->second);
+                    continue;
+                }
+                grades.push_back(gradeKey(name, table));
+                if (memoized < kMemoizedGrades)
+                {
+                    known.emplace(name, grades.back());
+                    ++memoized;
+                }
+            }
+            countUp(order, section.count);
+            listSortOrder(order, scratch,
+                          [&](uint32_t a, uint32_t b)
+                          { return goesBefore(view(keys[a].name), grades[a], view(keys[b].name), grades[b]); });
+            sorted.clear();
+            for (uint32_t at : order)
+            {
+                sorted.push_back(keys[at]);
+            }
+            std::copy(sorted.begin(), sorted.end(), keys);
         }
     }
 
@@ -818,8 +1006,9 @@ public:
         }
         std::string text;
         text.reserve(size);
-        for (const Section& section : m_sections)
+        for (uint32_t at : m_order)
         {
+            const Section& section = m_sections[at];
             appendSection(text, section.name, std::span<const KeyPlaces>(m_keys.data() + section.first, section.count),
                           lineEnd,
                           [this](const KeyPlaces& key)
@@ -829,6 +1018,12 @@ public:
     }
 
 private:
+    static constexpr uint32_t NO_RULE = UINT32_MAX;
+    // Key names whose grade is kept for the rest of an ordering: a library
+    // repeats a few hundred key names over its sections, and one of
+    // distinct names keeps the memo small.
+    static constexpr size_t kMemoizedGrades = size_t{1} << 16;
+
     struct Place
     {
         uint32_t at;
@@ -847,6 +1042,8 @@ private:
         std::string_view name;
         uint32_t first;
         uint32_t count;
+        // The first section type whose pattern the name matches.
+        uint32_t rule;
     };
 
     Place place(std::string_view part) const
@@ -868,10 +1065,51 @@ private:
         return m_text.substr(at, key.valueSize);
     }
 
+    // True for a name no section opened before has: the names opened are
+    // kept as places among the sections, in a table of open addressing.
+    bool take(std::string_view name)
+    {
+        if ((m_sections.size() + 1) * 2 > m_taken.size())
+        {
+            std::vector<uint32_t> grown(std::max<size_t>(64, m_taken.size() * 2), EMPTY_SLOT);
+            for (uint32_t at : m_taken)
+            {
+                if (at != EMPTY_SLOT)
+                {
+                    grown[slotOf(grown, m_sections[at].name)] = at;
+                }
+            }
+            m_taken.swap(grown);
+        }
+        const size_t slot = slotOf(m_taken, name);
+        if (m_taken[slot] != EMPTY_SLOT)
+        {
+            return false;
+        }
+        m_taken[slot] = static_cast<uint32_t>(m_sections.size());
+        return true;
+    }
+    // The slot that holds the name, or the empty one where it would go.
+    size_t slotOf(const std::vector<uint32_t>& table, std::string_view name) const
+    {
+        const size_t mask = table.size() - 1;
+        for (size_t slot = std::hash<std::string_view>()(name) & mask;; slot = (slot + 1) & mask)
+        {
+            if (table[slot] == EMPTY_SLOT || m_sections[table[slot]].name == name)
+            {
+                return slot;
+            }
+        }
+    }
+    static constexpr uint32_t EMPTY_SLOT = UINT32_MAX;
+
     std::string_view m_text;
     std::vector<Section> m_sections;
     std::vector<KeyPlaces> m_keys;
     size_t m_collected = 0;
+    std::vector<uint32_t> m_taken;
+    // The sections in the stored order, by their place in m_sections.
+    std::vector<uint32_t> m_order;
 };
 } // namespace
 
