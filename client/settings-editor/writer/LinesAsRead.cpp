@@ -295,7 +295,7 @@ const AnsiString* SectionNow(const TLinesAsRead& kept, const AnsiString& section
     {
         return &section;
     }
-    const auto found = kept.movedRecords.find(AnsiUpperCase(section));
+    const auto found = kept.movedRecords.find(UpperCase(section));
     if (found == kept.movedRecords.end())
     {
         return &section;
@@ -429,7 +429,7 @@ void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDeale
         {
             if (section.record && (!section.claimed || section.now != section.section))
             {
-                kept.movedRecords.emplace(AnsiUpperCase(section.section), section.claimed ? section.now : AnsiString());
+                kept.movedRecords.emplace(UpperCase(section.section), section.claimed ? section.now : AnsiString());
             }
         }
     }
@@ -443,12 +443,12 @@ TLinesAsRead KeepLinesAsRead(TMemIniFile& file, const TOptDealer& asRead, const 
     std::map<AnsiString, AnsiString> writtenSpelling;
     for (const AnsiString& section : SectionNames(written))
     {
-        writtenSpelling.emplace(AnsiUpperCase(section), section);
+        writtenSpelling.emplace(UpperCase(section), section);
     }
     for (const AnsiString& section : SectionNames(file))
     {
         const std::vector<AnsiString> read = SectionValues(file, section);
-        const auto spelt = writtenSpelling.find(AnsiUpperCase(section));
+        const auto spelt = writtenSpelling.find(UpperCase(section));
         if (spelt == writtenSpelling.end())
         {
             KeepSection(section, true, read, nullptr, kept);
