@@ -25,6 +25,15 @@ protected:
     {
         std::ofstream(path, std::ios::binary) << bytes;
     }
+    // The text with its ASCII letters in capitals, the dealer library's
+    // folding of names.
+    static AnsiString AsciiUpper(AnsiString text)
+    {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return text;
+    }
     static AnsiString Read(const AnsiString& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -168,13 +177,6 @@ TEST_F(MemIniFileTest, HeadersAndKeysMetAgainReadAsTheDealerLibraryReadsThem)
 // ("C1" and "c1" two clients there) only the same bytes.
 TEST_F(MemIniFileTest, KeysMatchAsTheDealerLibraryComparesThem)
 {
-    const auto asciiUpper = [](AnsiString text)
-    {
-        for (char& c : text)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        return text;
-    };
     for (const char* section : {"S", "clientCVAL"})
     {
         SCOPED_TRACE(section);
@@ -198,7 +200,7 @@ TEST_F(MemIniFileTest, KeysMatchAsTheDealerLibraryComparesThem)
             {
                 const AnsiString line = lines.Strings(i);
                 const AnsiString name = line.substr(0, line.find('='));
-                if (exact ? name == key : asciiUpper(name) == asciiUpper(key))
+                if (exact ? name == key : AsciiUpper(name) == AsciiUpper(key))
                 {
                     expected = line.substr(line.find('=') + 1);
                 }
@@ -227,13 +229,6 @@ TEST_F(MemIniFileTest, KeysMatchAsTheDealerLibraryComparesThem)
 // name in both cases of the code page's other letters.
 TEST_F(MemIniFileTest, SectionsMatchAsTheDealerLibraryComparesThem)
 {
-    const auto asciiUpper = [](AnsiString text)
-    {
-        for (char& c : text)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        return text;
-    };
     TMemIniFileEx ini("");
     for (int c = 1; c < 256; ++c)
     {
@@ -251,7 +246,7 @@ TEST_F(MemIniFileTest, SectionsMatchAsTheDealerLibraryComparesThem)
         AnsiString expected = "-";
         for (int i = 0; i < names.Count() && expected == "-"; ++i)
         {
-            if (asciiUpper(names.Strings(i)) == asciiUpper(asked))
+            if (AsciiUpper(names.Strings(i)) == AsciiUpper(asked))
             {
                 expected = ini.ReadString(names.Strings(i), "K", "-");
             }
