@@ -261,10 +261,11 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
         ParsePriceLimitSection(section, &limits.CreditSecPriceLimit_MIDDLE, limits.CreditSecPriceLimit, nullptr,
                                creditSecPriceLimit.lines);
     }
-    ReadAllowedSecurityLines(&client->Security, nullptr, security.lines, false, false, true, section);
-    ReadAllowedSecurityLines(&client->RestSecurity, nullptr, restSecurity.lines, false, false, true, section);
-    ReadAllowedSecurityLines(&client->RestrictOpen, nullptr, restrictOpen.lines, false, false, false, section);
-    ReadAllowedSecurityLines(&client->TrdAcc, nullptr, trdAcc.lines, false, false, false, section);
+    // The dealer library reads a client's security lists as written.
+    ReadAllowedSecurityLines(&client->Security, nullptr, security.lines, false, false, true, section, true);
+    ReadAllowedSecurityLines(&client->RestSecurity, nullptr, restSecurity.lines, false, false, true, section, true);
+    ReadAllowedSecurityLines(&client->RestrictOpen, nullptr, restrictOpen.lines, false, false, false, section, true);
+    ReadAllowedSecurityLines(&client->TrdAcc, nullptr, trdAcc.lines, false, false, false, section, true);
     if (allowedPartners.lines.Count() || prohibitedPartners.lines.Count() || softProhibitedPartners.lines.Count())
     {
         ReadPartnersAndSettleCodes(client->MutableDealLists().AllowedPartnersAndSettleCodes_, allowedPartners.lines);

@@ -513,6 +513,7 @@ bool ReadCodeVolumeCommission(TMemIniFile& ini, const AnsiString& section, const
         TellMessage(Text(TextId::SectionReadError) + section);
         return true;
     }
+    parsed.front()->readSection = section;
     entry->rows.Add(static_cast<TObject*>(parsed.front().release()));
     entry->rows.Sort(CompareGroupObjects);
     return true;

@@ -214,6 +214,7 @@ bool ReadTemplateSetOfInstruments(TMemIniFile& ini, const AnsiString& section, c
     SectionLines(ini, section, lines);
     TOwnedList<TSetsOfInstruments> parsed;
     ParseSetOfInstrumentsSection(lines, setName, parsed);
+    parsed.front()->readSection = section;
     entry->rows.Add(static_cast<TObject*>(parsed.front().release()));
     entry->rows.Sort(CompareSetObjects);
     return true;

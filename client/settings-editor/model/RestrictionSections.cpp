@@ -122,9 +122,9 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
     {
         allowed.Add("security_" + securities[0].lines.Strings(i));
     }
-    ReadAllowedSecurityLines(nullptr, &restriction->SecurityAllowed_, allowed, false, false, false, section);
+    ReadAllowedSecurityLines(nullptr, &restriction->SecurityAllowed_, allowed, false, false, false, section, false);
     ReadAllowedSecurityLines(&restriction->RestrictREPOByFirstPartSide_, nullptr, securities[3].lines, false, true,
-                             true, section);
+                             true, section, false);
     for (int index = 0; index < 2; ++index)
     {
         ParseSecurityRestrictions(*restriction->SecurityRestricted_.Ref(index, nullptr), securities[1 + index].lines,

@@ -206,6 +206,10 @@ struct TVolumeCommissionGroup : vcl::TObject
     vcl::TStringList classes;
     // By threshold, then side.
     TOwnedList<TVolumeCommissionRow> rows;
+    // A client's or template's group read from the file: the name of the
+    // section that gave it (its lines the editor does not hold go wherever
+    // the group is written now); empty for a group the person made.
+    AnsiString readSection;
 };
 
 // ------------------------------------------------------------------ REPO
@@ -305,6 +309,9 @@ struct TSetsOfInstruments : vcl::TObject
     double VolatilityChangeScenarios1 = -1;
     double VolatilityChangeScenarios2 = -1;
     TOwnedList<TSetsOfInstrumentsSettings> rows; // by instrument, case kept
+    // A template's set read from the file: the name of the section that
+    // gave it; empty for a set the person made.
+    AnsiString readSection;
 };
 
 // -------------------------------------------------------------- prices

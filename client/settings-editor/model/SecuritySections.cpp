@@ -52,7 +52,7 @@ const TStringList& TemplateGeneralKeys()
 
 void ReadAllowedSecurityLines(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<TAllowedSecurity>* bySecurity,
                               const TStrings& lines, bool allWhenEmpty, bool withSide, bool validateClasses,
-                              const AnsiString& section)
+                              const AnsiString& section, bool allAsWritten)
 {
     TFirstErrorReport report(section);
     const auto readLine = [&](const AnsiString& key, const AnsiString& rest, const AnsiString& line)
@@ -112,6 +112,10 @@ void ReadAllowedSecurityLines(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<
             return;
         }
         record->list = NormalizeList(rest, true);
+        if (allAsWritten)
+        {
+            TellAllReadAsCode(section, line, rest);
+        }
         if (allWhenEmpty && record->list.empty())
         {
             record->list = "<ALL>";
@@ -126,7 +130,11 @@ void ReadAllowedSecuritySection(TOwnedList<TAllowedSecurity>* byClass, TOwnedLis
 {
     TStringList lines;
     ini.ReadSectionValues(section, lines);
-    ReadAllowedSecurityLines(byClass, bySecurity, lines, false, false, validateClasses, section);
+    // The dealer library reads the lists of the firm-wide sections as
+    // written, but for those of RestShortSecurities: it reads them in
+    // capitals.
+    ReadAllowedSecurityLines(byClass, bySecurity, lines, false, false, validateClasses, section,
+                             !SameText(section, "RestShortSecurities"));
 }
 
 void ReadSecurityRestrictionSection(TOwnedList<TAllowedSecurity>& list, const AnsiString& section, bool emptyMeansAll,
@@ -134,7 +142,7 @@ void ReadSecurityRestrictionSection(TOwnedList<TAllowedSecurity>& list, const An
 {
     TStringList lines;
     ini.ReadSectionValues(section, lines);
-    ReadAllowedSecurityLines(&list, nullptr, lines, emptyMeansAll, false, false, section);
+    ReadAllowedSecurityLines(&list, nullptr, lines, emptyMeansAll, false, false, section, false);
 }
 
 void ReadTagListSection(TOwnedList<TAllowedSecurity>& list, const AnsiString& section, TMemIniFile& ini)

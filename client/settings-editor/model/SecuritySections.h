@@ -20,10 +20,12 @@ const vcl::TStringList& TemplateGeneralKeys();
 // byClass or bySecurity may be null (those lines are then not read). With
 // allWhenEmpty an empty list reads "<ALL>"; withSide reads "classes,B" or
 // "classes,S" keys; validateClasses keeps a line's known classes only. The
-// first bad line of the section is reported.
+// first bad line of the section is reported. allAsWritten: the dealer
+// library reads "<ALL>" there only as written, so a line of "<all>" in
+// another spelling is told (TellAllReadAsCode).
 void ReadAllowedSecurityLines(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<TAllowedSecurity>* bySecurity,
                               const vcl::TStrings& lines, bool allWhenEmpty, bool withSide, bool validateClasses,
-                              const AnsiString& section);
+                              const AnsiString& section, bool allAsWritten);
 void ReadAllowedSecuritySection(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<TAllowedSecurity>* bySecurity,
                                 const AnsiString& section, bool validateClasses, TMemIniFile& ini);
 // Class lists of one section read as allowed-security lines, without a side

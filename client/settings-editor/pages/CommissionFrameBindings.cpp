@@ -58,6 +58,7 @@ std::unique_ptr<TVolumeCommissionGroup> CopyGroup(const TVolumeCommissionGroup& 
 {
     auto copy = std::make_unique<TVolumeCommissionGroup>();
     copy->classes.Assign(group.classes);
+    copy->readSection = group.readSection;
     for (const auto& rate : group.rows)
         copy->rows.push_back(std::make_unique<TVolumeCommissionRow>(*rate));
     return copy;

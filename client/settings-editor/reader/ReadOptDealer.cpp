@@ -330,6 +330,38 @@ AnsiString RecordCodeOf(const AnsiString& name, std::size_t end)
     return code.size() > 12 ? AnsiString() : code;
 }
 
+// A client section of none of the forms above: a volume-based commission
+// group of a client or template, or a template's set of instruments, as
+// the walk reads it (a name of neither form is an invalid one).
+struct TOtherClientName
+{
+    bool volume = false;
+    bool set = false;
+    AnsiString volumeCode;
+    AnsiString setCode;
+    AnsiString setName;
+};
+
+TOtherClientName OtherClientNameOf(const AnsiString& name, const AnsiString& lower)
+{
+    TOtherClientName other;
+    const std::size_t volume = lower.find("volumebasedcommission_");
+    if (volume != AnsiString::npos)
+    {
+        other.volume = true;
+        other.volumeCode = volume > 3 ? name.substr(2, volume - 3) : AnsiString();
+    }
+    const std::size_t set = lower.find("setofinstruments_");
+    const std::size_t end = set == AnsiString::npos ? AnsiString::npos : lower.rfind("_template");
+    if (set != AnsiString::npos && end != AnsiString::npos && end > set + 17)
+    {
+        other.set = true;
+        other.setCode = set > 3 ? name.substr(2, set - 3) : AnsiString();
+        other.setName = name.substr(set + 17, end - set - 17);
+    }
+    return other;
+}
+
 // Where the walk puts the records of client sections: the model's own
 // lists, or those of one range of a read on several threads.
 struct TClientTargets
@@ -533,12 +565,10 @@ private:
     // neither form is told as an invalid name.
     void ReadOtherClientSection(const AnsiString& name, const AnsiString& lower)
     {
-        bool known = false;
-        const std::size_t volume = lower.find("volumebasedcommission_");
-        if (volume != AnsiString::npos)
+        const TOtherClientName other = OtherClientNameOf(name, lower);
+        if (other.volume)
         {
-            known = true;
-            const AnsiString code = volume > 3 ? name.substr(2, volume - 3) : AnsiString();
+            const AnsiString& code = other.volumeCode;
             TFastDEClientVolumeBasedComm& index = StrEndsWith("_Template", name, true)
                                                       ? *dealer_.FastTemplateVolumeBasedComm
                                                       : *dealer_.FastClientVolumeBasedComm;
@@ -547,20 +577,16 @@ private:
                 TellMessage(Text(TextId::SectionReadError) + name);
             }
         }
-        const std::size_t set = lower.find("setofinstruments_");
-        const std::size_t end = set == AnsiString::npos ? AnsiString::npos : lower.rfind("_template");
-        if (set != AnsiString::npos && end != AnsiString::npos && end > set + 17)
+        if (other.set)
         {
-            known = true;
-            const AnsiString code = set > 3 ? name.substr(2, set - 3) : AnsiString();
-            const AnsiString setName = name.substr(set + 17, end - set - 17);
-            if (code.empty() ||
-                !ReadTemplateSetOfInstruments(file_, name, code, *dealer_.FastTemplateSetsOfInstruments, setName))
+            if (other.setCode.empty() ||
+                !ReadTemplateSetOfInstruments(file_, name, other.setCode, *dealer_.FastTemplateSetsOfInstruments,
+                                              other.setName))
             {
                 TellMessage(Text(TextId::SectionReadError) + name);
             }
         }
-        if (!known)
+        if (!other.volume && !other.set)
         {
             InvalidName(name);
         }
@@ -1799,7 +1825,14 @@ AnsiString RecordSectionCode(const AnsiString& section)
         return {};
     }
     const TClientName form = ClientNameOf(lower);
-    return form.form == TClientForm::Other ? AnsiString() : RecordCodeOf(section, form.codeEnd);
+    if (form.form != TClientForm::Other)
+    {
+        return RecordCodeOf(section, form.codeEnd);
+    }
+    const TOtherClientName other = OtherClientNameOf(section, lower);
+    // A section of both forms is read twice, as two records: it is none.
+    const AnsiString& code = other.volume ? other.volumeCode : other.setCode;
+    return other.volume != other.set && code.size() <= 12 ? code : AnsiString();
 }
 
 std::vector<AnsiString> ReadOptDealer(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKinds, int threads)

@@ -39,8 +39,9 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer);
 // begin so).
 bool IsClientSection(const AnsiString& section);
 // The code of a section the reader reads as one record of a client or
-// template (its general settings, commission scale, margins of a limit kind
-// or restriction template), as the name spells it; empty for any other.
+// template (its general settings, commission scale, margins of a limit kind,
+// restriction template, a volume-based commission group or a set of
+// instruments), as the name spells it; empty for any other.
 AnsiString RecordSectionCode(const AnsiString& section);
 
 // A number of the settings file: "." whatever the user's settings, and a

@@ -83,11 +83,9 @@ std::string_view Trimmed(std::string_view text)
 // collation itself one byte at a time: it orders texts by the weights of
 // their bytes, a shorter text before a longer one it begins, and, between
 // texts of the same weights and length, by the first byte where they
-// differ (lower case first). The folded bytes are the upper case that the
-// case-ignoring comparison and the section names' lookup go by.
+// differ (lower case first).
 struct TCollation
 {
-    std::array<unsigned char, 256> folded{};
     std::array<unsigned char, 256> weight{};
     std::array<unsigned char, 256> caseRank{};
 
@@ -97,8 +95,6 @@ struct TCollation
         for (int c = 0; c < 256; ++c)
         {
             bytes[static_cast<std::size_t>(c)] = c;
-            folded[static_cast<std::size_t>(c)] =
-                static_cast<unsigned char>(AnsiUpperCase(AnsiString(1, static_cast<char>(c)))[0]);
         }
         const auto one = [](int c) { return AnsiString(1, static_cast<char>(c)); };
         std::stable_sort(bytes.begin(), bytes.end(), [&](int a, int b) { return AnsiCompareStr(one(a), one(b)) < 0; });
@@ -189,17 +185,24 @@ int CompareWithCase(std::string_view a, std::string_view b)
     return caseOrder;
 }
 
-// The same name, letter case ignored: as long, and the same folded bytes.
+// Section names as the dealer library compares them: ASCII letters alike
+// in either case, every other byte only as itself (two client sections whose
+// codes differ in the case of Cyrillic letters are two clients to it).
+unsigned char FoldedByte(char c)
+{
+    return static_cast<unsigned char>(AsciiUpper(c));
+}
+
+// The same section name: as long, and the same folded bytes.
 bool SameFolded(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
     {
         return false;
     }
-    const std::array<unsigned char, 256>& folded = Collation().folded;
     for (std::size_t i = 0; i < a.size(); ++i)
     {
-        if (a[i] != b[i] && folded[Byte(a[i])] != folded[Byte(b[i])])
+        if (a[i] != b[i] && FoldedByte(a[i]) != FoldedByte(b[i]))
         {
             return false;
         }
@@ -209,19 +212,26 @@ bool SameFolded(std::string_view a, std::string_view b)
 
 std::uint32_t FoldedHash(std::string_view name)
 {
-    const std::array<unsigned char, 256>& folded = Collation().folded;
     std::uint32_t hash = 2166136261u;
     for (const char c : name)
     {
-        hash = (hash ^ folded[Byte(c)]) * 16777619u;
+        hash = (hash ^ FoldedByte(c)) * 16777619u;
     }
     return hash ^ (hash >> 15);
 }
 
 std::uint16_t LeadingBytes(std::string_view name)
 {
-    const std::array<unsigned char, 256>& folded = Collation().folded;
-    return static_cast<std::uint16_t>(folded[Byte(name[0])] << 8 | folded[Byte(name[1])]);
+    return static_cast<std::uint16_t>(FoldedByte(name[0]) << 8 | FoldedByte(name[1]));
+}
+
+// The order of section names: the collation's, letter case ignored, and
+// between names it takes for one (two sections to the dealer library) the
+// collation's with case.
+bool SectionNameBefore(std::string_view a, std::string_view b)
+{
+    const int order = CompareNoCase(a, b);
+    return order != 0 ? order < 0 : CompareWithCase(a, b) < 0;
 }
 
 // The same key as the dealer library reads one: ASCII letters alike in
@@ -1276,12 +1286,12 @@ const std::vector<int>& TMemIniFile::Ordered() const
                 ordered_.push_back(static_cast<int>(i));
             }
         }
-        // The names differ once case-folded, so the order is total.
+        // No two names are the same bytes, so the order is total.
         std::sort(ordered_.begin(), ordered_.end(),
                   [this](int a, int b)
                   {
-                      return CompareNoCase(sections_[static_cast<std::size_t>(a)].name,
-                                           sections_[static_cast<std::size_t>(b)].name) < 0;
+                      return SectionNameBefore(sections_[static_cast<std::size_t>(a)].name,
+                                               sections_[static_cast<std::size_t>(b)].name);
                   });
         orderedValid_ = true;
     }
@@ -1416,8 +1426,8 @@ void TMemIniFile::ReadSectionsStartingWith(const AnsiString& prefix, TStrings& s
     std::sort(found.begin(), found.end(),
               [this](int a, int b)
               {
-                  return CompareNoCase(sections_[static_cast<std::size_t>(a)].name,
-                                       sections_[static_cast<std::size_t>(b)].name) < 0;
+                  return SectionNameBefore(sections_[static_cast<std::size_t>(a)].name,
+                                           sections_[static_cast<std::size_t>(b)].name);
               });
     for (const int index : found)
     {

@@ -1,7 +1,9 @@
-// The settings file in memory. Sections are found without regard to case;
-// the lines of a section are kept sorted by their whole text, comparing
-// case-sensitively, each identical line once. Sections whose names begin
-// with "changefutclientcodes_" (any case) keep their lines in the order
+// The settings file in memory. Section names compare as the dealer library
+// compares them: ASCII letters in either case alike, every other byte only
+// as itself (names that differ in the case of Cyrillic letters are two
+// sections). The lines of a section are kept sorted by their whole text,
+// comparing case-sensitively, each identical line once. Sections whose names
+// begin with "changefutclientcodes_" (any case) keep their lines in the order
 // given, repeats included. A ";" anywhere ends a line; key and value are
 // trimmed at the first "=". Keys compare as the dealer library compares
 // them: ASCII letters in either case alike, other bytes as themselves, and
@@ -185,9 +187,8 @@ public:
     // the one it reads a few steps on is asked into the cache now (its
     // entry first, then, once that is near, its name and lines).
     void PrefetchSection(int index, bool entryNear) const;
-    // The sections whose names begin with the prefix, letter case ignored
-    // in both alphabets (so every name a narrower case rule takes is among
-    // them), in ReadSections' order; found through an index of the names,
+    // The sections whose names begin with the prefix as section names
+    // compare, in ReadSections' order; found through an index of the names,
     // not by a walk over every section.
     void ReadSectionsStartingWith(const AnsiString& prefix, vcl::TStrings& strings);
     void ReadSectionValues(const AnsiString& section, vcl::TStrings& strings) override;
@@ -360,7 +361,8 @@ private:
     // the file lives, else the file's.
     TLookupCache& Cache() const;
     // The live sections in name order (the system's collation, case
-    // ignored), made when asked for and kept until a section comes or goes.
+    // ignored, then with case), made when asked for and kept until a section
+    // comes or goes.
     const std::vector<int>& Ordered() const;
     void SectionsChanged();
 
@@ -368,7 +370,7 @@ private:
     std::vector<TSection> sections_;
     TLineStore lines_;
     std::size_t live_ = 0;
-    // Open addressing by the hash of the case-folded name: the hash and the
+    // Open addressing by the hash of the folded name: the hash and the
     // section's index, -1 for an empty slot.
     struct TSlot
     {

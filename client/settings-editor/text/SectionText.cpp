@@ -31,6 +31,14 @@ AnsiString NormalizeList(const AnsiString& text, bool spaced)
     return JoinListItems(text, spaced);
 }
 
+void TellAllReadAsCode(const AnsiString& section, const AnsiString& line, const AnsiString& value)
+{
+    if (NormalizeList(value, false) == "<ALL>" && Trim(value) != "<ALL>")
+    {
+        ReportSectionError(section, line, Text(TextId::ReaderAllAsCode));
+    }
+}
+
 AnsiString JoinListItems(const AnsiString& text, bool spaced)
 {
     AnsiString list;

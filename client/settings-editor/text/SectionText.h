@@ -17,6 +17,10 @@ void ReportSectionError(const AnsiString& section, const AnsiString& line, const
 // "<ALL>" for a short text that is "<all>" in any case; else the items
 // between blanks, commas and line breaks joined by "," (", " spaced).
 AnsiString NormalizeList(const AnsiString& text, bool spaced);
+// The line of a list the dealer library reads as written, told when its
+// value is "<all>" spelt otherwise than "<ALL>": the library takes that for
+// one code, where NormalizeList makes it every code.
+void TellAllReadAsCode(const AnsiString& section, const AnsiString& line, const AnsiString& value);
 // The same, sorted and each item once, case ignored.
 AnsiString NormalizeSortedList(const AnsiString& text, bool spaced);
 AnsiString NormalizeSortedListCase(const AnsiString& text, bool spaced, bool caseSensitive);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/CommissionScales.h"
+#include "model/InstrumentSets.h"
 #include "reader/ReadOptDealer.h"
 #include "writer/WriteOptDealer.h"
 
@@ -149,15 +151,18 @@ bool IsRecordSection(const AnsiString& section)
 }
 
 // The part of a record's section name after its code, as the writer
-// spells it: a fixed text, and for a limit kind above 0 its number.
+// spells it: a fixed text, for a limit kind above 0 its number, and what
+// follows (a volume-based commission group's first class or a set's name,
+// with the end of its name).
 struct TRecordSuffix
 {
     const char* text;
     int kind;
+    AnsiString tail;
 
     AnsiString Section(const AnsiString& code) const
     {
-        return "cl" + code + text + (kind > 0 ? IntToStr(kind) : AnsiString());
+        return "cl" + code + text + (kind > 0 ? IntToStr(kind) : AnsiString()) + tail;
     }
     // Whether a section's name after the code (its ASCII letters small) is
     // this one.
@@ -170,14 +175,28 @@ struct TRecordSuffix
         {
             return false;
         }
-        const std::string_view number = lower.substr(fixed.size());
-        return kind > 0 ? number == std::string_view(IntToStr(kind)) : number.empty();
+        const std::string_view rest = lower.substr(fixed.size());
+        return rest == std::string_view((kind > 0 ? IntToStr(kind) : AnsiString()) + LowerCase(tail));
     }
 };
 
+// A record of a client or template of the model that has a section of its
+// own: the code the writer writes it under and the rest of the name. The
+// record is what a rename notes its code as read by (ReadCodes); a record
+// that knows the section it was read from (a volume-based commission group,
+// a set of instruments) gives it, and is found by it rather than by its
+// code as read.
+struct TRecordAt
+{
+    const void* record;
+    bool fromFile;
+    AnsiString code;
+    TRecordSuffix suffix;
+    const AnsiString* readSection = nullptr;
+};
+
 // Each record of a client or template of the model that has a section of
-// its own: visit(record, fromFile, code, suffix), the code the one the
-// writer writes it under.
+// its own: visit(const TRecordAt&).
 template <class Visit>
 void ForEachRecord(const TOptDealer& d, Visit visit)
 {
@@ -197,12 +216,12 @@ void ForEachRecord(const TOptDealer& d, Visit visit)
     const auto general = [&](const TObject* item, const char* suffix)
     {
         const auto& client = *static_cast<const TDEClient*>(item);
-        visit(item, client.FromFile, client.Code.str(), TRecordSuffix{suffix, 0});
+        visit(TRecordAt{item, client.FromFile, client.Code.str(), TRecordSuffix{suffix, 0, {}}});
     };
     const auto scale = [&](const TObject* item, const char* suffix)
     {
         const auto& entry = *static_cast<const TClientCommissionScale*>(item);
-        visit(item, entry.fromFile, entry.code.str(), TRecordSuffix{suffix, 0});
+        visit(TRecordAt{item, entry.fromFile, entry.code.str(), TRecordSuffix{suffix, 0, {}}});
     };
     const auto kinds = [&](const TObject* item, const char* suffix)
     {
@@ -211,7 +230,36 @@ void ForEachRecord(const TOptDealer& d, Visit visit)
         {
             if (const auto* margin = static_cast<const TDEClientMargin*>(entry.rows.Items(r)))
             {
-                visit(margin, margin->FromFile, entry.code, TRecordSuffix{suffix, margin->LimitKind});
+                visit(TRecordAt{margin, margin->FromFile, entry.code, TRecordSuffix{suffix, margin->LimitKind, {}}});
+            }
+        }
+    };
+    // A group without classes and a set without a name or base indicator
+    // have no section: the writer leaves them out.
+    const auto groups = [&](const TObject* item, const char* end)
+    {
+        const auto& entry = *static_cast<const TCodeRowsEntry*>(item);
+        for (int g = 0; g < entry.rows.Count(); ++g)
+        {
+            const TVolumeCommissionGroup& group = *VolumeGroupAt(entry, g);
+            if (group.classes.Count() > 0)
+            {
+                visit(TRecordAt{&entry, !group.readSection.empty(), entry.code,
+                                TRecordSuffix{"_VolumeBasedCommission_", 0, group.classes.Strings(0) + end},
+                                &group.readSection});
+            }
+        }
+    };
+    const auto sets = [&](const TObject* item, const char* end)
+    {
+        const auto& entry = *static_cast<const TCodeRowsEntry*>(item);
+        for (int s = 0; s < entry.rows.Count(); ++s)
+        {
+            const TSetsOfInstruments& set = *SetAt(entry, s);
+            if (!Trim(set.name).empty() && !Trim(set.BaseIndicator).empty())
+            {
+                visit(TRecordAt{&entry, !set.readSection.empty(), entry.code,
+                                TRecordSuffix{"_SetOfInstruments_", 0, set.name + end}, &set.readSection});
             }
         }
     };
@@ -221,18 +269,21 @@ void ForEachRecord(const TOptDealer& d, Visit visit)
     items(d.FastTemplateComisScale, "_CommissionScale_Template", scale);
     items(d.FastClientMarginLimitKind, "_Margin_LimitKind_", kinds);
     items(d.FastTemplateMarginLimitKind, "_Margin_Template_LimitKind_", kinds);
+    items(d.FastClientVolumeBasedComm, "", groups);
+    items(d.FastTemplateVolumeBasedComm, "_Template", groups);
+    items(d.FastTemplateSetsOfInstruments, "_Template", sets);
     for (const auto& margin : d.ClientMargins)
     {
-        visit(margin.get(), margin->FromFile, margin->Code.str(), TRecordSuffix{"_Margin", 0});
+        visit(TRecordAt{margin.get(), margin->FromFile, margin->Code.str(), TRecordSuffix{"_Margin", 0, {}}});
     }
     for (const auto& margin : d.TemplateMargins)
     {
-        visit(margin.get(), margin->FromFile, margin->Code.str(), TRecordSuffix{"_Margin_Template", 0});
+        visit(TRecordAt{margin.get(), margin->FromFile, margin->Code.str(), TRecordSuffix{"_Margin_Template", 0, {}}});
     }
     for (const auto& restriction : d.RestrictionTemplates)
     {
-        visit(restriction.get(), restriction->FromFile, restriction->Code.str(),
-              TRecordSuffix{"_Restriction_Template", 0});
+        visit(TRecordAt{restriction.get(), restriction->FromFile, restriction->Code.str(),
+                        TRecordSuffix{"_Restriction_Template", 0, {}}});
     }
 }
 
@@ -244,7 +295,7 @@ const AnsiString* SectionNow(const TLinesAsRead& kept, const AnsiString& section
     {
         return &section;
     }
-    const auto found = kept.movedRecords.find(AnsiUpperCase(section));
+    const auto found = kept.movedRecords.find(UpperCase(section));
     if (found == kept.movedRecords.end())
     {
         return &section;
@@ -315,29 +366,62 @@ void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDeale
         }
         return nullptr;
     };
+    // The kept section a record was read from: the one it names, or the one
+    // of its code as read and its name after the code.
+    const auto sectionRead = [&](const TRecordAt& at, const AnsiString& readCode) -> TKeptSection*
+    {
+        if (at.readSection == nullptr)
+        {
+            return sectionOf(readCode, at.suffix);
+        }
+        const AnsiString code = RecordSectionCode(*at.readSection);
+        const auto found = byCode.find(code);
+        if (code.empty() || found == byCode.end())
+        {
+            return nullptr;
+        }
+        const AnsiString lowerSuffix = LowerCase(at.readSection->substr(2 + code.size()));
+        for (TKeptSection& section : found->second)
+        {
+            if (section.lowerSuffix == lowerSuffix)
+            {
+                return &section;
+            }
+        }
+        return nullptr;
+    };
     ForEachRecord(asRead,
-                  [&](const void*, bool fromFile, const AnsiString& code, const TRecordSuffix& suffix)
+                  [&](const TRecordAt& at)
                   {
-                      if (TKeptSection* section = fromFile ? sectionOf(code, suffix) : nullptr)
+                      if (TKeptSection* section = at.fromFile ? sectionRead(at, at.code) : nullptr)
                       {
                           section->record = true;
                       }
                   });
     ForEachRecord(edited,
-                  [&](const void* record, bool fromFile, const AnsiString& code, const TRecordSuffix& suffix)
+                  [&](const TRecordAt& at)
                   {
-                      if (!fromFile)
+                      if (!at.fromFile)
                       {
                           return;
                       }
-                      const auto renamed = edited.ReadCodes.find(record);
-                      const bool same = renamed == edited.ReadCodes.end() || renamed->second == code;
-                      TKeptSection* section = sectionOf(same ? code : renamed->second, suffix);
-                      if (section != nullptr && section->record)
+                      const auto renamed = edited.ReadCodes.find(at.record);
+                      const bool sameCode = renamed == edited.ReadCodes.end() || renamed->second == at.code;
+                      TKeptSection* section = sectionRead(at, sameCode ? at.code : renamed->second);
+                      if (section == nullptr || !section->record)
                       {
-                          section->claimed = true;
-                          section->now = same ? section->section : suffix.Section(code);
+                          return;
                       }
+                      // A group or set stays where it was read while the
+                      // writer's name for it is that one.
+                      AnsiString now =
+                          sameCode && at.readSection == nullptr ? section->section : at.suffix.Section(at.code);
+                      if (at.readSection != nullptr && LowerCase(now) == LowerCase(*at.readSection))
+                      {
+                          now = section->section;
+                      }
+                      section->claimed = true;
+                      section->now = std::move(now);
                   });
     for (const auto& [code, sections] : byCode)
     {
@@ -345,7 +429,7 @@ void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDeale
         {
             if (section.record && (!section.claimed || section.now != section.section))
             {
-                kept.movedRecords.emplace(AnsiUpperCase(section.section), section.claimed ? section.now : AnsiString());
+                kept.movedRecords.emplace(UpperCase(section.section), section.claimed ? section.now : AnsiString());
             }
         }
     }
@@ -359,12 +443,12 @@ TLinesAsRead KeepLinesAsRead(TMemIniFile& file, const TOptDealer& asRead, const 
     std::map<AnsiString, AnsiString> writtenSpelling;
     for (const AnsiString& section : SectionNames(written))
     {
-        writtenSpelling.emplace(AnsiUpperCase(section), section);
+        writtenSpelling.emplace(UpperCase(section), section);
     }
     for (const AnsiString& section : SectionNames(file))
     {
         const std::vector<AnsiString> read = SectionValues(file, section);
-        const auto spelt = writtenSpelling.find(AnsiUpperCase(section));
+        const auto spelt = writtenSpelling.find(UpperCase(section));
         if (spelt == writtenSpelling.end())
         {
             KeepSection(section, true, read, nullptr, kept);

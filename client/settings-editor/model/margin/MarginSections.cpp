@@ -434,6 +434,12 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
             ClassifyMarginKey(AnsiString(line.substr(0, at)), IsMarginSingleKey) == 2)
         {
             ReadAssetSecurityLine(record, AnsiString(line));
+            // The dealer library reads a class's list as written, a
+            // security's in capitals.
+            if (!UpperCase(AnsiString(line.substr(0, at))).starts_with("SECURITY_"))
+            {
+                TellAllReadAsCode(section, AnsiString(line), AnsiString(line.substr(at + 1)));
+            }
         }
     }
     if (isBase)

@@ -39,6 +39,7 @@ std::unique_ptr<TSetsOfInstruments> CopySet(const TSetsOfInstruments& set)
 {
     auto copy = std::make_unique<TSetsOfInstruments>();
     copy->name = set.name;
+    copy->readSection = set.readSection;
     copy->BaseIndicator = set.BaseIndicator;
     copy->NettingType = set.NettingType;
     copy->DerivativesAutoInclusion = set.DerivativesAutoInclusion;

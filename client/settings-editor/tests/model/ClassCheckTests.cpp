@@ -50,7 +50,7 @@ TEST_F(ClassCheckTest, ReadersKeepTheKnownClassesOfALine)
     lines.Add("TQBR,XXXX=SBER");
     lines.Add("YYYY=GAZP");
     TOwnedList<TAllowedSecurity> byClass;
-    ReadAllowedSecurityLines(&byClass, nullptr, lines, false, false, true, "ALLOWEDSECURITY");
+    ReadAllowedSecurityLines(&byClass, nullptr, lines, false, false, true, "ALLOWEDSECURITY", false);
     ASSERT_EQ(byClass.size(), 1u);
     EXPECT_EQ(byClass[0]->classCode, "TQBR");
     EXPECT_EQ(byClass[0]->list, "SBER");

@@ -50,7 +50,7 @@ TEST_F(SecuritySectionsTest, AllowedSecurityLinesAsATable)
         lines.Add(c.line);
         TOwnedList<TAllowedSecurity> byClass;
         TOwnedList<TAllowedSecurity> bySecurity;
-        ReadAllowedSecurityLines(&byClass, &bySecurity, lines, c.allWhenEmpty, c.withSide, false, "S");
+        ReadAllowedSecurityLines(&byClass, &bySecurity, lines, c.allWhenEmpty, c.withSide, false, "S", false);
         EXPECT_EQ(Records(byClass), c.byClass) << c.line;
         EXPECT_EQ(Records(bySecurity), c.bySecurity) << c.line;
         EXPECT_EQ(Reports(), c.reported ? LineReport("S", c.line) : "") << c.line;

@@ -412,6 +412,45 @@ TEST_F(ReadOptDealerTest, KeysTheDealerLibraryTellsApartHeldAsOneAreTold)
     }
 }
 
+// "<all>" spelt otherwise than "<ALL>" is one code to the dealer library in
+// the lists it reads as written (firm-wide and a client's security lists, a
+// class's list of a margin section): the editor shows every code there, and
+// tells the line. Where the library reads the list in capitals (the
+// RestShortSecurities section, a security's list of a margin section) it is
+// every code there too, and nothing is told.
+TEST_F(ReadOptDealerTest, AnAllTheDealerLibraryReadsAsACodeIsTold)
+{
+    const auto row = [](const char* section, const char* line)
+    {
+        return LoadErrorRowText(Text(TextId::SectionReadError) + section + "\r" + Text(TextId::SectionReadErrorLine) +
+                                line + "\r" + Text(TextId::ReaderAllAsCode));
+    };
+    const struct
+    {
+        std::string text;
+        std::string row;
+    } cases[] = {
+        {"[ALLOWEDSECURITY]\nTQBR=<all>\n", row("ALLOWEDSECURITY", "TQBR=<all>")},
+        {"[ALLOWEDSECURITY]\nTQBR=<All>\n", row("ALLOWEDSECURITY", "TQBR=<All>")},
+        {"[ALLOWEDSECURITY]\nTQBR=<ALL>\n", ""},
+        {"[RestrictOpenSecurity]\nTQBR=<all>\n", row("RestrictOpenSecurity", "TQBR=<all>")},
+        {"[LimitAllowedSecurity]\nSECURITY_SBER=<all>\n", row("LimitAllowedSecurity", "SECURITY_SBER=<all>")},
+        {"[RestShortSecurities]\nTQBR=<all>\n", ""},
+        {"[clC1_Margin]\nTQBR=<all>\n", row("clC1_Margin", "TQBR=<all>")},
+        {"[clC1_Margin]\nTQBR_RESTSHORT=<all>\n", row("clC1_Margin", "TQBR_RESTSHORT=<all>")},
+        {"[clC1_Margin]\nSECURITY_SBER_ASSET=<all>\n", ""},
+        {"[clC1_Margin]\nTQBR=SBER, <all>\n", ""},
+        // A client's line as its list holds it: the key without the list's
+        // suffix, as the other rows of these lists name it.
+        {"[clC1]\nTQBR_SECURITY=<all>\n", row("clC1", "TQBR=<all>")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RowsOfText(c.text), c.row);
+    }
+}
+
 TEST_F(ReadOptDealerTest, NumbersReadWithAPointUnderACommaSeparator)
 {
     win32ui::SetRegionalSetting("sDecimal", ",");

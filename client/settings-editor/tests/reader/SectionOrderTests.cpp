@@ -33,22 +33,28 @@ protected:
 };
 
 // Sections met out of order and again in another case read as the sorted
-// file would: each name once in its first spelling, its lines joined.
+// file would: each name once in its first spelling (the case of ASCII
+// letters ignored), its lines joined.
 TEST_F(SectionOrderTest, SectionsOutOfOrderAndMetAgainJoinTheirFirstSpelling)
 {
     auto ini = FileOf({"[b]", "x=1", "[A]", "y=2", "[B]", "z=3", "[a]", "w=4", "[Тест]", "k=1", "[тЕСТ]", "k=2",
                        "[changefutclientcodes_F]", "B=1", "[ChangeFutClientCodes_f]", "A=2"});
     vcl::TStringList names;
     ini->ReadSections(names);
-    EXPECT_EQ(Lines(names), "A|b|changefutclientcodes_F|" + Cp1251("Тест"));
+    // Names that differ in the case of other letters than ASCII ones are two
+    // sections, as the dealer library reads them.
+    EXPECT_EQ(Lines(names), "A|b|changefutclientcodes_F|" + Cp1251("тЕСТ|Тест"));
     vcl::TStringList lines;
     ini->ReadSectionValues("B", lines);
     EXPECT_EQ(Lines(lines), "x=1|z=3");
     ini->ReadSectionValues("a", lines);
     EXPECT_EQ(Lines(lines), "w=4|y=2");
-    // The key met again keeps its first value.
-    ini->ReadSectionValues(Cp1251("ТЕСТ"), lines);
+    ini->ReadSectionValues(Cp1251("Тест"), lines);
     EXPECT_EQ(Lines(lines), "k=1");
+    ini->ReadSectionValues(Cp1251("тЕСТ"), lines);
+    EXPECT_EQ(Lines(lines), "k=2");
+    ini->ReadSectionValues(Cp1251("ТЕСТ"), lines);
+    EXPECT_EQ(Lines(lines), "");
     // The derivatives client codes keep the file's order.
     ini->ReadSectionValues("CHANGEFUTCLIENTCODES_F", lines);
     EXPECT_EQ(Lines(lines), "B=1|A=2");

@@ -25,6 +25,15 @@ protected:
     {
         std::ofstream(path, std::ios::binary) << bytes;
     }
+    // The text with its ASCII letters in capitals, the dealer library's
+    // folding of names.
+    static AnsiString AsciiUpper(AnsiString text)
+    {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return text;
+    }
     static AnsiString Read(const AnsiString& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -168,13 +177,6 @@ TEST_F(MemIniFileTest, HeadersAndKeysMetAgainReadAsTheDealerLibraryReadsThem)
 // ("C1" and "c1" two clients there) only the same bytes.
 TEST_F(MemIniFileTest, KeysMatchAsTheDealerLibraryComparesThem)
 {
-    const auto asciiUpper = [](AnsiString text)
-    {
-        for (char& c : text)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        return text;
-    };
     for (const char* section : {"S", "clientCVAL"})
     {
         SCOPED_TRACE(section);
@@ -198,7 +200,7 @@ TEST_F(MemIniFileTest, KeysMatchAsTheDealerLibraryComparesThem)
             {
                 const AnsiString line = lines.Strings(i);
                 const AnsiString name = line.substr(0, line.find('='));
-                if (exact ? name == key : asciiUpper(name) == asciiUpper(key))
+                if (exact ? name == key : AsciiUpper(name) == AsciiUpper(key))
                 {
                     expected = line.substr(line.find('=') + 1);
                 }
@@ -218,6 +220,59 @@ TEST_F(MemIniFileTest, KeysMatchAsTheDealerLibraryComparesThem)
     EXPECT_EQ(lines.CommaText(), "c1=1," + capitals + "1=2," + small + "1=3");
     ini.ReadSectionValues("ClientCval", lines);
     EXPECT_EQ(lines.CommaText(), "C1=1,c1=2");
+}
+
+// A section is found as the dealer library compares section names: the
+// case of ASCII letters ignored, every other byte only itself ([clКЛ1] and
+// [clкл1] are two clients to it): every byte of the code page as the second
+// letter of a name, against every byte asked for, and a file's text with a
+// name in both cases of the code page's other letters.
+TEST_F(MemIniFileTest, SectionsMatchAsTheDealerLibraryComparesThem)
+{
+    TMemIniFileEx ini("");
+    for (int c = 1; c < 256; ++c)
+    {
+        if (c == ']' || c == ';' || c == '\r' || c == '\n' || c <= ' ')
+        {
+            continue;
+        }
+        ini.WriteString(AnsiString("S") + static_cast<char>(c) + "Z", "K", IntToStr(c));
+    }
+    TStringList names;
+    ini.ReadSections(names);
+    for (int c = 1; c < 256; ++c)
+    {
+        const AnsiString asked = AnsiString("s") + static_cast<char>(c) + "z";
+        AnsiString expected = "-";
+        for (int i = 0; i < names.Count() && expected == "-"; ++i)
+        {
+            if (AsciiUpper(names.Strings(i)) == AsciiUpper(asked))
+            {
+                expected = ini.ReadString(names.Strings(i), "K", "-");
+            }
+        }
+        EXPECT_EQ(ini.ReadString(asked, "K", "-"), expected) << c;
+        EXPECT_EQ(ini.SectionExists(asked), expected != "-") << c;
+    }
+    const std::string capitals = Cp1251("clКЛ1");
+    const std::string small = Cp1251("clкл1");
+    for (const int threads : {1, 3})
+    {
+        SCOPED_TRACE(threads);
+        TMemIniFileEx file("");
+        file.ParseText("[" + small + "]\nBrokerCommission=0.3\n[" + capitals + "]\nBrokerCommission=0.2\n[CL" +
+                           capitals.substr(2) + "]\nTradeCommission=1\n",
+                       threads);
+        TStringList sections;
+        file.ReadSections(sections);
+        EXPECT_EQ(sections.CommaText(), small + "," + capitals);
+        EXPECT_EQ(file.ReadString(capitals, "BrokerCommission", "-"), "0.2");
+        EXPECT_EQ(file.ReadString(capitals, "TradeCommission", "-"), "1");
+        EXPECT_EQ(file.ReadString(small, "BrokerCommission", "-"), "0.3");
+        EXPECT_EQ(file.ReadString(small, "TradeCommission", "-"), "-");
+        file.ReadSectionsStartingWith("CL", sections);
+        EXPECT_EQ(sections.CommaText(), small + "," + capitals);
+    }
 }
 
 // A section's lines matched in one walk to a table of keys give what
@@ -271,8 +326,10 @@ TEST_F(MemIniFileTest, AKeyTableReadsEachKeyAsReadStringDoes)
     EXPECT_EQ(table.Find(""), -1);
 }
 
-// Sections come in the system's collation of their names, case ignored, and
-// a section's lines in its collation with case, each identical line once:
+// Sections come in the system's collation of their names, case ignored
+// (then with case, between names that differ in the case of the code page's
+// other letters: two sections), and a section's lines in its collation with
+// case, each identical line once:
 // names and lines of every byte of the code page, case pairs, digits,
 // prefixes of each other, added in a scrambled order.
 TEST_F(MemIniFileTest, SectionsAndLinesComeInTheCollationsOrder)
@@ -309,7 +366,7 @@ TEST_F(MemIniFileTest, SectionsAndLinesComeInTheCollationsOrder)
     for (const AnsiString& name : scrambledNames)
     {
         const bool known = std::any_of(distinctNames.begin(), distinctNames.end(),
-                                       [&](const AnsiString& seen) { return AnsiSameText(seen, name); });
+                                       [&](const AnsiString& seen) { return SameText(seen, name); });
         if (!known)
         {
             distinctNames.push_back(name);
@@ -321,11 +378,13 @@ TEST_F(MemIniFileTest, SectionsAndLinesComeInTheCollationsOrder)
         ini.AddValue("L", line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
         ini.AddValue("L", line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
     }
-    std::stable_sort(distinctNames.begin(), distinctNames.end(),
-                     [](const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) < 0; });
-    distinctNames.insert(std::lower_bound(distinctNames.begin(), distinctNames.end(), AnsiString("L"),
-                                          [](const AnsiString& a, const AnsiString& b)
-                                          { return AnsiCompareText(a, b) < 0; }),
+    const auto nameBefore = [](const AnsiString& a, const AnsiString& b)
+    {
+        const int order = AnsiCompareText(a, b);
+        return order != 0 ? order < 0 : AnsiCompareStr(a, b) < 0;
+    };
+    std::stable_sort(distinctNames.begin(), distinctNames.end(), nameBefore);
+    distinctNames.insert(std::lower_bound(distinctNames.begin(), distinctNames.end(), AnsiString("L"), nameBefore),
                          "L");
     std::sort(lines.begin(), lines.end(),
               [](const AnsiString& a, const AnsiString& b) { return AnsiCompareStr(a, b) < 0; });

@@ -13,6 +13,7 @@
 #include "../pages/limits/VolumePagesFixture.h"
 #include "frames/MarginSecurity.h"
 #include "frames/classes/TableClassesOneColumn.h"
+#include "frames/commission/VolumeBasedCommission.h"
 #include "pages/clients/ClientLeveragePage.h"
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/clients/ClientsPage.h"
@@ -26,6 +27,7 @@
 #include "pages/securities/ClassesPage.h"
 #include "pages/securities/CurrenciesPage.h"
 #include "pages/securities/SecuritiesPage.h"
+#include "pages/templates/RestrictionTemplatesPage.h"
 #include "pages/templates/TemplatesPage.h"
 
 namespace scrivel::testing
@@ -1124,16 +1126,90 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
         w.SelectNode(0);
         win32ui::testing::PumpMessages();
     };
+    // The grid of codes of the node's page (clients, commission or leverage
+    // templates, restriction templates) and its buttons.
+    struct CodePage
+    {
+        vcl::TStringGrid* grid;
+        vcl::TButton* add;
+        vcl::TButton* remove;
+    };
+    const auto codePage = [](TformDealerEditor& w, int node) -> CodePage
+    {
+        w.SelectNode(node);
+        win32ui::testing::PumpMessages();
+        if (node == TClientsPage::kNode)
+        {
+            TClientsPage& page = PageOn<TClientsPage>(w.tabClients);
+            return {page.strGrdClients, page.bBtnClientsAdd, page.bBtnClientsDel};
+        }
+        if (node == TRestrictionTemplatesPage::kNode)
+        {
+            TRestrictionTemplatesPage& page = PageOn<TRestrictionTemplatesPage>(w.tabTemplateRestrictions);
+            return {page.strGrdTemplateRestrictions, page.bBtnTemplateRestrictionsAdd,
+                    page.bBtnTemplateRestrictionsDel};
+        }
+        TTemplatesPage& page = PageOn<TTemplatesPage>(w.tabClientTemplates);
+        return {page.strGrdTemplates, page.bBtnTemplateAdd, page.bBtnTemplateDel};
+    };
     const auto renamed = [=](int node, const char* code, const char* typed)
     {
         return [=](TformDealerEditor& w)
         {
-            w.SelectNode(node);
+            typeCode(*codePage(w, node).grid, code, typed);
+            w.SelectNode(0);
             win32ui::testing::PumpMessages();
-            vcl::TStringGrid& grid = node == TClientsPage::kNode
-                                         ? *PageOn<TClientsPage>(w.tabClients).strGrdClients
-                                         : *PageOn<TTemplatesPage>(w.tabClientTemplates).strGrdTemplates;
-            typeCode(grid, code, typed);
+        };
+    };
+    // The template of the code removed on its page, and when a description
+    // is given, a template of that code and description added again.
+    const auto templateRemoved = [=](int node, const char* code, const char* description = nullptr)
+    {
+        return [=](TformDealerEditor& w)
+        {
+            const CodePage page = codePage(w, node);
+            Focus(*page.grid);
+            for (int r = 1; r < page.grid->RowCount(); ++r)
+                if (page.grid->Cells(0, r) == code)
+                    page.grid->FocusCell(0, r);
+            win32ui::testing::PumpMessages();
+            win32ui::testing::ExpectMessageBox(IDYES);
+            page.remove->Click();
+            win32ui::testing::PumpMessages();
+            if (description != nullptr)
+            {
+                ClickModal(*page.add,
+                           {vcl::testing::TypeInto("edtCode", code),
+                            vcl::testing::TypeInto("edtDescription", description), vcl::testing::Click("bAdd")});
+                win32ui::testing::PumpMessages();
+            }
+            w.SelectNode(0);
+            win32ui::testing::PumpMessages();
+        };
+    };
+    // The client's volume-based commission group of the first row removed
+    // in its frame and one of the class added again.
+    const auto volumeGroupAddedAgain = [=](const char* code, const char* classCode)
+    {
+        return [=](TformDealerEditor& w)
+        {
+            TClientsPage& page = OnClientsPage(w, code);
+            page.pcClientSomeSecurities->SetActivePage(page.tsClientVolumeBasedCommission);
+            win32ui::testing::PumpMessages();
+            TfrmVolumeBasedCommission& frame = *page.frmClientVolumeBasedCommission;
+            ShowSheetsOf(*frame.strGrdClasses);
+            Focus(*frame.strGrdClasses);
+            frame.strGrdClasses->FocusCell(0, 1);
+            win32ui::testing::PumpMessages();
+            win32ui::testing::ExpectMessageBox(IDYES);
+            frame.bBtnClassesDel->Click();
+            win32ui::testing::PumpMessages();
+            frame.bBtnClassesAdd->Click();
+            win32ui::testing::PumpMessages();
+            ASSERT_NE(frame.strGrdClasses->InplaceEditor(), nullptr);
+            frame.strGrdClasses->InplaceEditor()->SetText(classCode);
+            win32ui::testing::PumpMessages();
+            Press(*frame.strGrdClasses, VK_RETURN);
             w.SelectNode(0);
             win32ui::testing::PumpMessages();
         };
@@ -1157,7 +1233,92 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
                                                  "TemplateDescription=Base"};
     const std::vector<std::string> clientC2 = {"[GENERAL]", "CheckClient=1", "[clC2]", "BrokerCommission=0.1",
                                                "NoSuchKey=7"};
+    constexpr int kLeverageTemplatesNode = 13;
+    // Lines the writer spells otherwise (a volume row's fixed type) or
+    // leaves out (a default), and keys the editor does not know.
+    const std::vector<std::string> volumeC2 = {"[GENERAL]",
+                                               "CheckClient=1",
+                                               "[clC2]",
+                                               "BrokerCommission=0.1",
+                                               "UseVolumeBasedCommission=1",
+                                               "[clC2_VolumeBasedCommission_TQBR]",
+                                               "Classes=TQBR",
+                                               "0_TYPE_FIXED=0.4,0"};
+    const std::vector<std::string> volumeT1 = {"[GENERAL]",
+                                               "[clT1_Client_Template]",
+                                               "TemplateDescription=Base",
+                                               "[clT1_VolumeBasedCommission_TQBR_Template]",
+                                               "Classes=TQBR",
+                                               "0_TYPE_FIXED=0.4,0"};
+    const std::vector<std::string> setsT1 = {"[GENERAL]",           "[clT1_Margin_Template]",
+                                             "MinMargin=0.4",       "[clT1_SetOfInstruments_S1_Template]",
+                                             "BaseIndicator=IMOEX", "NettingType=0"};
+    const std::vector<std::string> kindC6 = {
+        "[GENERAL]",         "CheckClient=1",  "[clC6]",        "BrokerCommission=0.1",
+        "[clC6_Margin]",     "LimitKinds=0,2", "MinMargin=0.4", "[clC6_Margin_LimitKind_2]",
+        "NoSuchMarginKey=3", "MinMargin=0.3"};
+    const std::vector<std::string> marginT1 = {"[GENERAL]", "[clT1_Margin_Template]", "NoSuchMarginKey=3",
+                                               "MinMargin=0.4"};
+    const std::vector<std::string> restrictionR1 = {"[GENERAL]", "[clR1_Restriction_Template]",
+                                                    "TemplateDescription=Base", "NoSuchRestrictionKey=5"};
     const Case cases[] = {
+        {"a client's volume commission, the client renamed: a line the writer spells otherwise", volumeC2,
+         renamed(TClientsPage::kNode, "C2", "C22"), "clC22_VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", true},
+        {"a client's volume commission, the client renamed: the writer's spelling not beside it", volumeC2,
+         renamed(TClientsPage::kNode, "C2", "C22"), "clC22_VolumeBasedCommission_TQBR", "0=0.4", false},
+        {"a client's volume commission, the client renamed: nothing left under the old code", volumeC2,
+         renamed(TClientsPage::kNode, "C2", "C22"), "clC2_VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
+        {"a client's volume commission, the client removed", volumeC2,
+         [=](TformDealerEditor& w) { removeClient(w, "C2"); }, "clC2_VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0",
+         false},
+        {"a client's volume commission group removed and added again: the old one's line", volumeC2,
+         volumeGroupAddedAgain("C2", "TQBR"), "clC2_VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
+        {"a client's volume commission group removed and added again: the new one", volumeC2,
+         volumeGroupAddedAgain("C2", "TQBR"), "clC2_VolumeBasedCommission_TQBR", "Classes=TQBR", true},
+        {"a template's volume commission, the template renamed", volumeT1,
+         renamed(kCommissionTemplatesNode, "T1", "T9"), "clT9_VolumeBasedCommission_TQBR_Template",
+         "0_TYPE_FIXED=0.4,0", true},
+        {"a template's volume commission, the template renamed: nothing left under the old code", volumeT1,
+         renamed(kCommissionTemplatesNode, "T1", "T9"), "clT1_VolumeBasedCommission_TQBR_Template",
+         "0_TYPE_FIXED=0.4,0", false},
+        {"a template's volume commission, the template removed", volumeT1,
+         templateRemoved(kCommissionTemplatesNode, "T1"), "clT1_VolumeBasedCommission_TQBR_Template",
+         "0_TYPE_FIXED=0.4,0", false},
+        {"a template's set of instruments, the template renamed", setsT1, renamed(kLeverageTemplatesNode, "T1", "T9"),
+         "clT9_SetOfInstruments_S1_Template", "NettingType=0", true},
+        {"a template's set of instruments, the template renamed: nothing left under the old code", setsT1,
+         renamed(kLeverageTemplatesNode, "T1", "T9"), "clT1_SetOfInstruments_S1_Template", "NettingType=0", false},
+        {"a template's set of instruments, the template removed", setsT1, templateRemoved(kLeverageTemplatesNode, "T1"),
+         "clT1_SetOfInstruments_S1_Template", "NettingType=0", false},
+        {"a client's margins of limit kind 2, the client renamed", kindC6, renamed(TClientsPage::kNode, "C6", "C66"),
+         "clC66_Margin_LimitKind_2", "NoSuchMarginKey=3", true, true},
+        {"a client's margins of limit kind 2, the client renamed: nothing left under the old code", kindC6,
+         renamed(TClientsPage::kNode, "C6", "C66"), "clC6_Margin_LimitKind_2", "NoSuchMarginKey=3", false, true},
+        {"a client's margins of limit kind 2 removed", kindC6, [=](TformDealerEditor& w) { removeLeverage(w, "C6"); },
+         "clC6_Margin_LimitKind_2", "NoSuchMarginKey=3", false, true},
+        {"a client's margins of limit kind 2 removed and added again", kindC6, leverageAddedAgain,
+         "clC6_Margin_LimitKind_2", "NoSuchMarginKey=3", false, true},
+        {"a leverage template renamed: its key the editor does not know", marginT1,
+         renamed(kLeverageTemplatesNode, "T1", "T9"), "clT9_Margin_Template", "NoSuchMarginKey=3", true, true},
+        {"a leverage template removed", marginT1, templateRemoved(kLeverageTemplatesNode, "T1"), "clT1_Margin_Template",
+         "NoSuchMarginKey=3", false, true},
+        {"a leverage template removed and added again", marginT1,
+         templateRemoved(kLeverageTemplatesNode, "T1", "Again"), "clT1_Margin_Template", "NoSuchMarginKey=3", false,
+         true},
+        {"a restriction template renamed: its key the editor does not know", restrictionR1,
+         renamed(TRestrictionTemplatesPage::kNode, "R1", "R9"), "clR9_Restriction_Template", "NoSuchRestrictionKey=5",
+         true},
+        {"a restriction template renamed: nothing left under the old code", restrictionR1,
+         renamed(TRestrictionTemplatesPage::kNode, "R1", "R9"), "clR1_Restriction_Template", "NoSuchRestrictionKey=5",
+         false},
+        {"a restriction template removed", restrictionR1, templateRemoved(TRestrictionTemplatesPage::kNode, "R1"),
+         "clR1_Restriction_Template", "NoSuchRestrictionKey=5", false},
+        {"a restriction template removed and added again: the new one", restrictionR1,
+         templateRemoved(TRestrictionTemplatesPage::kNode, "R1", "Again"), "clR1_Restriction_Template",
+         "TemplateDescription=Again", true},
+        {"a restriction template removed and added again: the old one's key", restrictionR1,
+         templateRemoved(TRestrictionTemplatesPage::kNode, "R1", "Again"), "clR1_Restriction_Template",
+         "NoSuchRestrictionKey=5", false},
         {"a client removed and added again: the new one's commission", clientC1, clientAddedAgain, "clC1",
          "BrokerCommission=0.3", true},
         {"a client removed and added again: a key the editor does not know of the old one", clientC1, clientAddedAgain,
