@@ -1138,6 +1138,22 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
             win32ui::testing::PumpMessages();
         };
     };
+    // The exchange class's row selected, Delete and Yes, then the tree.
+    const auto removeExchangeClass = [](TformDealerEditor& w, const char* code)
+    {
+        auto& grid = dynamic_cast<vcl::TStringGrid&>(OnNode(0, {"frmMOEXCommissionClasses1", "strGrdClasses"})(w));
+        ShowSheetsOf(grid);
+        Focus(grid);
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == code)
+                grid.FocusCell(0, r);
+        win32ui::testing::PumpMessages();
+        win32ui::testing::ExpectMessageBox(IDYES);
+        Press(grid, VK_DELETE);
+        win32ui::testing::PumpMessages();
+        w.SelectNode(0);
+        win32ui::testing::PumpMessages();
+    };
     const auto clientAddedAgain = [=](TformDealerEditor& w)
     {
         removeClient(w, "C1");
@@ -1203,6 +1219,18 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
          "ClientLag",
          "C1=1",
          true},
+        {"an exported exchange class removed above one the host does not know: the one below kept",
+         {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR", "EQBR=SPBFUT"},
+         [=](TformDealerEditor& w) { removeExchangeClass(w, "EQBR"); },
+         "MOEXCommissionExportClasses",
+         "ZZZZ=TQBR",
+         true},
+        {"an exported exchange class removed above one the host does not know: the removed one",
+         {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR", "EQBR=SPBFUT"},
+         [=](TformDealerEditor& w) { removeExchangeClass(w, "EQBR"); },
+         "MOEXCommissionExportClasses",
+         "EQBR=SPBFUT",
+         false},
     };
     for (const Case& c : cases)
     {
@@ -1481,9 +1509,10 @@ TEST_F(FileValuesKept, AClientOrAccountListShowsItsCodesAsTheDealerLibraryReadsT
 TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
 {
     // A row of a key and its classes as the file gave it, with the class
-    // ZZZZ the host does not know: the person takes ZZZZ out of that row and
-    // types it into a row of another key. The file's row was the pass, the
-    // new row gets none: the check refuses ZZZZ there.
+    // ZZZZ the host does not know (or a key the check refuses typed): the
+    // person takes it out of that row and types it into another row. The
+    // file's row was the pass, the other row gets none: the check refuses
+    // the value there.
     struct Case
     {
         const char* name;
@@ -1491,6 +1520,10 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
         std::function<vcl::TWinControl&(TformDealerEditor&)> grid;
         std::vector<std::vector<std::string>> rows;
         bool byMove; // checked by a move to another row, else by leaving
+        const char* refused = "ZZZZ";
+        // The row's list typed into this memo beside the grid instead, row
+        // by row, each row selected first.
+        const char* memo = nullptr;
     };
     const auto clientTags = [](TformDealerEditor& w) -> vcl::TWinControl&
     { return *ClientOnLeveragePage(w, "C1").strGrdClientBoardTag; };
@@ -1525,6 +1558,24 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
          OnNode(19, {"strGrdSecLotBoard"}),
          {{"SBER", "TQBR"}, {"GAZP", "ZZZZ"}},
          false},
+        {"a market-risk level below zero, typed as another row's level",
+         {"[GENERAL]", "UseDiscountsType=1", "[DiscountsTypeByClasses]", "-1=TQBR", "2=EQBR"},
+         OnNode(TCreditLagPage::kNode, {"frmMarketRiskRate", "strGrdCommissionCurrency"}),
+         {{"5", "TQBR"}, {"-1", "EQBR"}},
+         false,
+         "-1"},
+        {"an exported exchange class, put into another row",
+         {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR", "EQBR=SPBFUT"},
+         OnNode(0, {"frmMOEXCommissionClasses1", "strGrdClasses"}),
+         {{"ZZZZ", "SPBFUT"}, {"EQBR", "TQBR"}},
+         false},
+        {"an accounting tag's classes",
+         {"[GENERAL]", "[CommissionTags]", "Broker_T1=ZZZZ", "Broker_T2=EQBR"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmBrokCommAccountingTags", "strGrdTagBoards"}),
+         {{"TQBR"}, {"ZZZZ"}},
+         false,
+         "ZZZZ",
+         "memParam"},
     };
     for (const Case& c : cases)
     {
@@ -1532,7 +1583,7 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
         DropWindow();
         win32ui::ClearMessageBoxLog();
         Library(c.library);
-        win32ui::testing::ExpectMessageBox(IDOK, "", "ZZZZ");
+        win32ui::testing::ExpectMessageBox(IDOK, "", c.refused);
         Session(
             [&](TformDealerEditor& w)
             {
@@ -1541,7 +1592,18 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
                 Focus(grid);
                 grid.FocusCell(0, 1);
                 win32ui::testing::PumpMessages();
-                SetRows(grid, c.rows);
+                if (c.memo == nullptr)
+                    SetRows(grid, c.rows);
+                for (std::size_t r = 0; c.memo != nullptr && r < c.rows.size(); ++r)
+                {
+                    Focus(grid);
+                    grid.FocusCell(0, static_cast<int>(r) + 1);
+                    win32ui::testing::PumpMessages();
+                    auto& memo = dynamic_cast<vcl::TCustomEdit&>(*Named(*w.pageOptions->ActivePage(), c.memo));
+                    Focus(memo);
+                    memo.SetText(Cp1251(c.rows[r].front().c_str()));
+                    win32ui::testing::PumpMessages();
+                }
                 if (c.byMove)
                     grid.FocusCell(0, 2);
                 else
@@ -1549,7 +1611,7 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
                 win32ui::testing::PumpMessages();
             },
             false);
-        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of ZZZZ";
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of " << c.refused;
         EXPECT_EQ(Messages().size(), 1u);
     }
 }
