@@ -27,6 +27,7 @@
 #include "pages/securities/CurrenciesPage.h"
 #include "pages/securities/SecuritiesPage.h"
 #include "pages/templates/TemplatesPage.h"
+#include "resources/Texts.h"
 
 namespace scrivel::testing
 {
@@ -1569,6 +1570,11 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
          OnNode(0, {"frmMOEXCommissionClasses1", "strGrdClasses"}),
          {{"ZZZZ", "SPBFUT"}, {"EQBR", "TQBR"}},
          false},
+        {"a minimum quantity's class, typed into the row of other instruments",
+         {"[GENERAL]", "[MinOrderQuantityInSetTime]", "ZZZZ,SBER=10,60,5", "TQBR,GAZP=20,30,7"},
+         OnNode(4, {"strGrdMinOrderQuantityInSetTime"}),
+         {{"ZZZZ", "GAZP", "20", "30", "7"}, {"EQBR", "SBER", "10", "60", "5"}},
+         false},
         {"an accounting tag's classes",
          {"[GENERAL]", "[CommissionTags]", "Broker_T1=ZZZZ", "Broker_T2=EQBR"},
          OnNode(TBrokerCommissionPage::kNode, {"frmBrokCommAccountingTags", "strGrdTagBoards"}),
@@ -1613,6 +1619,141 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
             false);
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of " << c.refused;
         EXPECT_EQ(Messages().size(), 1u);
+    }
+}
+
+TEST_F(FileValuesKept, ARowAddedAgainWhereTheFileOnesWasDeletedHoldsNothing)
+{
+    // The file's row with the class ZZZZ the host does not know (or a list
+    // left empty) is deleted, a row is added, and the person types into it
+    // what the deleted row held: the new row holds nothing, the check
+    // refuses it.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        int node;
+        const char* frame; // the frame of the grid and its buttons; null: the page
+        const char* grid;
+        const char* key; // the first cell of the row deleted
+        const char* del;
+        const char* add;
+        const char* prompted;           // typed into Add's prompt; null: the host's class picker
+        const char* picked;             // what the class picker gives
+        std::vector<std::string> cells; // typed into the new row from its first cell
+        const char* memo = nullptr;     // the new row's list typed here instead
+        const char* radio = nullptr;    // set to its second item (a list) first
+        std::string refused = "ZZZZ";   // a part of the refusal
+        bool asks = true;               // Delete asks first (a group in use only)
+    };
+    const Case cases[] = {
+        {"a minimum quantity",
+         {"[GENERAL]", "[MinOrderQuantityInSetTime]", "ZZZZ,SBER=10,60,5"},
+         4,
+         nullptr,
+         "strGrdMinOrderQuantityInSetTime",
+         "ZZZZ",
+         "bBtnMinOrderQuantityInSetTimeDel",
+         "bBtnMinOrderQuantityInSetTimeAdd",
+         nullptr,
+         "TQBR",
+         {"ZZZZ", "SBER", "10", "60", "5"}},
+        {"an exported exchange class",
+         {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR"},
+         0,
+         "frmMOEXCommissionClasses1",
+         "strGrdClasses",
+         "ZZZZ",
+         "bBtnDel",
+         "bBtnAdd",
+         nullptr,
+         "ZZZZ",
+         {"ZZZZ", "TQBR"}},
+        {"an accounting tag",
+         {"[GENERAL]", "[CommissionTags]", "Broker_T1=ZZZZ"},
+         TBrokerCommissionPage::kNode,
+         "frmBrokCommAccountingTags",
+         "strGrdTagBoards",
+         "T1",
+         "bBtnTagBoardsDel",
+         "bBtnTagBoardsAdd",
+         "T1",
+         nullptr,
+         {"ZZZZ"},
+         "memParam"},
+        {"a group of instruments without instruments",
+         {"[GENERAL]", "[GroupsOfInstrumentsAndClasses]", "GRP_Classes_<ALL>="},
+         4,
+         "frmGroupsOfInstrimentsGlobal",
+         "strGrdGroups",
+         "GRP",
+         "bBtnDel",
+         "bBtnAdd",
+         "GRP",
+         nullptr,
+         {},
+         nullptr,
+         "rGrpInstruments",
+         std::string(Text(TextId::FrameSetNoInstrumentList)),
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        if (c.picked != nullptr)
+            host->classChoice = c.picked;
+        Session(
+            [&](TformDealerEditor& w)
+            {
+                w.SelectNode(c.node);
+                win32ui::testing::PumpMessages();
+                vcl::TWinControl& page = *w.pageOptions->ActivePage();
+                vcl::TWinControl* frame = c.frame != nullptr ? Named(page, c.frame) : &page;
+                ASSERT_NE(frame, nullptr);
+                auto* grid = dynamic_cast<vcl::TStringGrid*>(Named(*frame, c.grid));
+                auto* del = dynamic_cast<vcl::TButton*>(Named(*frame, c.del));
+                auto* add = dynamic_cast<vcl::TButton*>(Named(*frame, c.add));
+                ASSERT_TRUE(grid != nullptr && del != nullptr && add != nullptr);
+                ShowSheetsOf(*grid);
+                Focus(*grid);
+                for (int r = 1; r < grid->RowCount(); ++r)
+                    if (grid->Cells(0, r) == c.key)
+                        grid->FocusCell(0, r);
+                win32ui::testing::PumpMessages();
+                ASSERT_EQ(grid->Cells(0, grid->Row()), c.key);
+                if (c.asks)
+                    win32ui::testing::ExpectMessageBox(IDYES);
+                del->Click();
+                win32ui::testing::PumpMessages();
+                if (c.prompted != nullptr)
+                    ClickModal(*add, {vcl::testing::TypeInto("edtValue", c.prompted), vcl::testing::Click("btnOk")});
+                else
+                    add->Click();
+                win32ui::testing::PumpMessages();
+                const int row = grid->Row();
+                if (c.radio != nullptr)
+                    dynamic_cast<vcl::TRadioGroup&>(*Named(*frame, c.radio)).SetItemIndex(1);
+                if (c.memo != nullptr)
+                {
+                    auto& memo = dynamic_cast<vcl::TCustomEdit&>(*Named(*frame, c.memo));
+                    Focus(memo);
+                    memo.SetText(c.cells.front());
+                }
+                else
+                {
+                    for (std::size_t col = 0; col < c.cells.size(); ++col)
+                        grid->SetCells(static_cast<int>(col), row, c.cells[col]);
+                }
+                win32ui::testing::PumpMessages();
+                win32ui::testing::ExpectMessageBox(IDOK, "", c.refused);
+                Away(w);
+            },
+            false);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal";
+        host->classChoice.reset();
     }
 }
 
