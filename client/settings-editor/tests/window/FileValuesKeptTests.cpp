@@ -1172,6 +1172,9 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
     const std::vector<std::string> leverageC6 = {"[GENERAL]", "[clC6_Margin]", "NoSuchMarginKey=3", "MinMargin=0.4"};
     const std::vector<std::string> templateT1 = {"[GENERAL]", "[clT1_Client_Template]", "NoSuchTplKey=9",
                                                  "TemplateDescription=Base"};
+    const std::vector<std::string> exchangeClasses = {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR",
+                                                      "EQBR=SPBFUT"};
+    const auto exchangeRemoved = [=](TformDealerEditor& w) { removeExchangeClass(w, "EQBR"); };
     const std::vector<std::string> clientC2 = {"[GENERAL]", "CheckClient=1", "[clC2]", "BrokerCommission=0.1",
                                                "NoSuchKey=7"};
     const Case cases[] = {
@@ -1220,18 +1223,10 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
          "ClientLag",
          "C1=1",
          true},
-        {"an exported exchange class removed above one the host does not know: the one below kept",
-         {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR", "EQBR=SPBFUT"},
-         [=](TformDealerEditor& w) { removeExchangeClass(w, "EQBR"); },
-         "MOEXCommissionExportClasses",
-         "ZZZZ=TQBR",
-         true},
-        {"an exported exchange class removed above one the host does not know: the removed one",
-         {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR", "EQBR=SPBFUT"},
-         [=](TformDealerEditor& w) { removeExchangeClass(w, "EQBR"); },
-         "MOEXCommissionExportClasses",
-         "EQBR=SPBFUT",
-         false},
+        {"an exported exchange class removed above one the host does not know: the one below kept", exchangeClasses,
+         exchangeRemoved, "MOEXCommissionExportClasses", "ZZZZ=TQBR", true},
+        {"an exported exchange class removed above one the host does not know: the removed one", exchangeClasses,
+         exchangeRemoved, "MOEXCommissionExportClasses", "EQBR=SPBFUT", false},
     };
     for (const Case& c : cases)
     {
