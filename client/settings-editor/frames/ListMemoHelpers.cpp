@@ -741,6 +741,12 @@ THeldValues HeldSecurities(const TAllowedSecurityList& list)
     return held;
 }
 
+void ForgetSecurityRow(THeldValues& held, const TAllowedSecurity& record)
+{
+    held.ForgetValue(record.classCode);
+    held.ForgetRow(record.classCode);
+}
+
 bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& list, bool& changed, TTreeView* tree,
                                 bool rowsAreSecurities, int nodeIndex, const THeldValues& held)
 {

@@ -133,6 +133,9 @@ void ShowRowInstruments(int row, vcl::TMemo& memo, const TAllowedSecurityList& l
 // What a list of codes and their lists was bound as: each code, and each
 // row (HeldRow of the code and its list).
 THeldValues HeldSecurities(const TAllowedSecurityList& list);
+// What such a list held of a record that leaves it (its code and its row),
+// so that a record added again with the code holds nothing.
+void ForgetSecurityRow(THeldValues& held, const TAllowedSecurity& record);
 // Before the page is left: unknown classes (rows that are classes),
 // repeated codes, empty lists; a class or a row held (the file gave it)
 // passes as read. With a tree, the page's node is selected on a failure.
