@@ -83,10 +83,11 @@ void AllowedSecuritiesGridExit(vcl::TStringGrid& grid, vcl::TMemo& memo, bool& c
 // allowed (that row is selected), answers 0.
 int AddSecurityToGridList(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TMemo& memo, vcl::TRadioGroup* radio,
                           bool askSecurity, bool newClass, bool repeatsAllowed);
-// After Yes, removes the current row's record; the first data row is
-// selected when the deleted row was row 1 or 2, else the row above. 1 when
-// deleted.
-int DeleteGridListItem(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TWinControl* deleteButton);
+// After Yes, removes the current row's record (and what held kept of it,
+// ForgetSecurityRow); the first data row is selected when the deleted row
+// was row 1 or 2, else the row above. 1 when deleted.
+int DeleteGridListItem(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TWinControl* deleteButton,
+                       THeldValues* held = nullptr);
 bool ClassesSideTermAdd(TSideTermList& list, TfrmClassesSideTermWithAllSecurs& frame);
 int ClassesWithAllSecursAdd(TSideTermList& list, vcl::TStringGrid& grid, vcl::TMemo& memo, vcl::TRadioGroup& listRadio,
                             vcl::TRadioGroup& sideRadio);
