@@ -370,13 +370,15 @@ int AddSecurityToGridList(TAllowedSecurityList& list, TStringGrid& grid, TMemo& 
     return 1;
 }
 
-int DeleteGridListItem(TAllowedSecurityList& list, TStringGrid& grid, TWinControl* deleteButton)
+int DeleteGridListItem(TAllowedSecurityList& list, TStringGrid& grid, TWinControl* deleteButton, THeldValues* held)
 {
     const int row = grid.Row();
     if (RecordOfRow(list, row) == nullptr || !DataRowCurrent(grid))
         return 0;
     if (ConfirmYesNo(Text(TextId::FramesDeleteElement)) != IDYES)
         return 0;
+    if (held != nullptr)
+        ForgetSecurityRow(*held, *list[static_cast<std::size_t>(row - 1)]);
     list.erase(list.begin() + (row - 1));
     WriteSecurityRows(grid, list);
     SelectRow(grid, RowAfterDeletion(row, static_cast<int>(list.size())));
@@ -739,6 +741,12 @@ THeldValues HeldSecurities(const TAllowedSecurityList& list)
         held.Hold(HeldRow({record->classCode, record->list}));
     }
     return held;
+}
+
+void ForgetSecurityRow(THeldValues& held, const TAllowedSecurity& record)
+{
+    held.ForgetValue(record.classCode);
+    held.ForgetRow(record.classCode);
 }
 
 bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& list, bool& changed, TTreeView* tree,

@@ -83,10 +83,11 @@ void AllowedSecuritiesGridExit(vcl::TStringGrid& grid, vcl::TMemo& memo, bool& c
 // allowed (that row is selected), answers 0.
 int AddSecurityToGridList(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TMemo& memo, vcl::TRadioGroup* radio,
                           bool askSecurity, bool newClass, bool repeatsAllowed);
-// After Yes, removes the current row's record; the first data row is
-// selected when the deleted row was row 1 or 2, else the row above. 1 when
-// deleted.
-int DeleteGridListItem(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TWinControl* deleteButton);
+// After Yes, removes the current row's record (and what held kept of it,
+// ForgetSecurityRow); the first data row is selected when the deleted row
+// was row 1 or 2, else the row above. 1 when deleted.
+int DeleteGridListItem(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TWinControl* deleteButton,
+                       THeldValues* held = nullptr);
 bool ClassesSideTermAdd(TSideTermList& list, TfrmClassesSideTermWithAllSecurs& frame);
 int ClassesWithAllSecursAdd(TSideTermList& list, vcl::TStringGrid& grid, vcl::TMemo& memo, vcl::TRadioGroup& listRadio,
                             vcl::TRadioGroup& sideRadio);
@@ -133,6 +134,9 @@ void ShowRowInstruments(int row, vcl::TMemo& memo, const TAllowedSecurityList& l
 // What a list of codes and their lists was bound as: each code, and each
 // row (HeldRow of the code and its list).
 THeldValues HeldSecurities(const TAllowedSecurityList& list);
+// What such a list held of a record that leaves it (its code and its row),
+// so that a record added again with the code holds nothing.
+void ForgetSecurityRow(THeldValues& held, const TAllowedSecurity& record);
 // Before the page is left: unknown classes (rows that are classes),
 // repeated codes, empty lists; a class or a row held (the file gave it)
 // passes as read. With a tree, the page's node is selected on a failure.

@@ -476,8 +476,10 @@ void TformDealerEditMarginSecurity::AddClick(int which)
 void TformDealerEditMarginSecurity::DelClick(int which)
 {
     TfrmClassesWithAllSecurs& frame = FrameOf(which);
-    if (ShownList(which) != nullptr &&
-        DeleteGridListItem(*ShownList(which), *frame.strGrdClasses, frame.bBtnClassDel) != 0)
+    TOwnedList<TAllowedSecurity>* list = ShownList(which);
+    // The record deleted takes its hold along: a class added again holds
+    // nothing of it.
+    if (list != nullptr && DeleteGridListItem(*list, *frame.strGrdClasses, frame.bBtnClassDel, &held_[list]) != 0)
         changed_[which] = true;
 }
 

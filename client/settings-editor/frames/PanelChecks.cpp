@@ -190,7 +190,6 @@ THeldValues HeldTags(const TOwnedList<TBoardTag>& tags)
     for (const auto& tag : tags)
     {
         held.Hold(HeldRow({tag->key, tag->value}));
-        held.Hold(HeldRow({tag->key}));
         held.HoldItemsOf(tag->key, tag->value);
     }
     return held;

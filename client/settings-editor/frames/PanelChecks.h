@@ -47,8 +47,8 @@ bool CheckRestrictSecurityDuplicates(bool& refreshMemo, vcl::TMemo& memo, vcl::T
 
 // What a grid of keys and their class lists (a board's tags, a currency's or
 // a rate level's classes) was filled with from the tags the settings hold:
-// each tag's row (HeldRow of key and classes), its key alone (HeldRow of the
-// key) and each of its classes in the row of its key (HoldItemsOf).
+// each tag's row (HeldRow of key and classes) and each of its classes in the
+// row of its key (HoldItemsOf).
 THeldValues HeldTags(const TOwnedList<TBoardTag>& tags);
 // The class list a row of such a grid gives its tag: the cell as it stands
 // for a row held (the file gave it: a class twice or out of order stays as

@@ -348,8 +348,9 @@ int SortGridRows(TStringGrid& grid, int follow, const TGridRowCompare& compare)
     {
         TGridRowRecord record;
         record.row = r;
-        for (int c = 0; c < 4; ++c)
-            record.cells[c] = c < grid.ColCount() ? grid.Cells(c, r) : AnsiString();
+        record.cells.resize(static_cast<std::size_t>(std::max(4, grid.ColCount())));
+        for (int c = 0; c < grid.ColCount(); ++c)
+            record.cells[static_cast<std::size_t>(c)] = grid.Cells(c, r);
         records.push_back(std::move(record));
     }
     const int followed = follow == -1 ? grid.Row() : follow;
@@ -359,8 +360,8 @@ int SortGridRows(TStringGrid& grid, int follow, const TGridRowCompare& compare)
     for (std::size_t i = 0; i < records.size(); ++i)
     {
         const int row = static_cast<int>(i) + 1;
-        for (int c = 0; c < std::min(4, grid.ColCount()); ++c)
-            grid.SetCells(c, row, records[i].cells[c]);
+        for (int c = 0; c < grid.ColCount(); ++c)
+            grid.SetCells(c, row, records[i].cells[static_cast<std::size_t>(c)]);
         if (followed >= 1 && records[i].row == followed)
             result = row;
     }

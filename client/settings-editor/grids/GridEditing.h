@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -37,14 +38,16 @@ void SwapGridRows(TStringGrid& grid, int a, int b);
 void SwapSortGridRows(TStringGrid& grid);
 
 // The first four cells of a data row, for the sorts.
+// A data row's texts, at least four (the compares read the first four).
 struct TGridRowRecord
 {
-    AnsiString cells[4];
+    std::vector<AnsiString> cells;
     int row = 0;
 };
 using TGridRowCompare = std::function<int(const TGridRowRecord& a, const TGridRowRecord& b)>;
-// A stable sort of the data rows' first four texts (objects stay); answers
-// the row the followed one (-1 the current row) moved to, or the last row.
+// A stable sort of the data rows by their first four texts, every text of a
+// row moving with it (objects stay); answers the row the followed one (-1
+// the current row) moved to, or the last row.
 int SortGridRows(TStringGrid& grid, int follow, const TGridRowCompare& compare);
 int CompareRowsByNumber(const TGridRowRecord& a, const TGridRowRecord& b);
 int CompareRowsByText(const TGridRowRecord& a, const TGridRowRecord& b);

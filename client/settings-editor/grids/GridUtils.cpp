@@ -1050,13 +1050,15 @@ bool CheckOptionOrderRestrictions(TStringGrid& grid)
     return true;
 }
 
-bool CheckMinOrderQuantityGrid(TStringGrid& grid, bool showMessages, const TClassCheck& check)
+bool CheckMinOrderQuantityGrid(TStringGrid& grid, bool showMessages, const TRowClassCheck& check)
 {
     for (int row = 1; row < grid.RowCount(); ++row)
     {
         TStringList classes;
         CommaItems(Cell(grid, 0, row), classes);
-        if (!RemoveUnknownClasses(classes, &check).empty())
+        const AnsiString key = Cell(grid, 1, row);
+        const TClassCheck ofRow = [&check, &key](const AnsiString& code) { return check(key, code); };
+        if (!RemoveUnknownClasses(classes, &ofRow).empty())
         {
             if (showMessages)
             {

@@ -187,7 +187,8 @@ bool FindGridDuplicate(const vcl::TStringGrid& grid, int row, const AnsiString& 
 
 bool CheckMinClientAssetsGrid(vcl::TStringGrid& grid, char delimiter);
 bool CheckOptionOrderRestrictions(vcl::TStringGrid& grid);
-bool CheckMinOrderQuantityGrid(vcl::TStringGrid& grid, bool showMessages, const TClassCheck& check);
+// The class check is asked with the row's instruments (column 1) as key.
+bool CheckMinOrderQuantityGrid(vcl::TStringGrid& grid, bool showMessages, const TRowClassCheck& check);
 bool CheckCurrencyGrid(vcl::TStringGrid& grid);
 
 // ------------------------------------------------------ control utilities

@@ -266,6 +266,8 @@ void TSecuritiesFamilyBinding::DeleteClick(TObject*)
         questionNamesClass_ ? Text(question_) + (*list_)[row - 1]->classCode + ")" : Text(question_);
     if (ConfirmYesNo(question) != IDYES)
         return;
+    // A row added again with the class holds nothing of the deleted one.
+    ForgetSecurityRow(held_, *(*list_)[row - 1]);
     list_->erase(list_->begin() + (row - 1));
     WriteBack();
     changed_ = true;

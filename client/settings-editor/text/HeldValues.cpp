@@ -71,6 +71,11 @@ void THeldValues::ForgetRow(const AnsiString& key)
         at = values_.erase(at);
 }
 
+void THeldValues::ForgetValue(const AnsiString& value)
+{
+    values_.erase(vcl::Trim(value));
+}
+
 void THeldValues::Clear()
 {
     values_.clear();

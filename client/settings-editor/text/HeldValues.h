@@ -55,6 +55,8 @@ public:
     // the key) and items go, so that a row added anew under the key holds
     // nothing.
     void ForgetRow(const AnsiString& key);
+    // The same for one value (Hold), a row's whole key held as one.
+    void ForgetValue(const AnsiString& value);
     void Clear();
 
     // The values taken afresh (clear, then hold) only for another source, a

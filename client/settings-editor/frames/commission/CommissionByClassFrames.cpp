@@ -49,7 +49,7 @@ void TFrameClassGroupSideValue::SetDataAndRefill(TOwnedList<TBoardComisEx>* list
                        {
                            const TBoardComisEx& r = *(*list)[static_cast<std::size_t>(i)];
                            held.HoldOf(&r, r.code);
-                           held.Hold(HeldRecord(*(*list)[static_cast<std::size_t>(i)]));
+                           held.HoldOf(&r, HeldRecord(r));
                        }
                    });
     if (BeginBinding(OptionNode))
@@ -328,7 +328,7 @@ int TFrameClassGroupSideValue::CheckRows()
         else if (!keys.insert(AnsiUpperCase(r.code) + IntToStr(r.side)).second)
             message = Text(TextId::FrameSetRowsDuplicated) + grid.Cells(0, 0) + " = " + r.code + ", " +
                       grid.Cells(1, 0) + " = " + SideText(r.side);
-        else if (r.value < -1e-13 && !held_.Holds(HeldRecord(r)))
+        else if (r.value < -1e-13 && !held_.HoldsOf(&r, HeldRecord(r)))
             message = Text(TextId::BadPercent) + grid.Cells(2, row);
         if (message.empty())
             continue;

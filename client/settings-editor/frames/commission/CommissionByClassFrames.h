@@ -44,7 +44,8 @@ private:
 
     TOwnedList<TBoardComisEx>* list_ = nullptr;
     const TOwnedList<TDEGroupsOfInstrumentsItem>* groups_ = nullptr;
-    // The classes and the rows of the list as bound (HeldRecord).
+    // The classes and the rows of the list as bound (HeldRecord), each by
+    // its record.
     THeldValues held_;
 };
 

@@ -296,7 +296,10 @@ AnsiString TfrmVolumeBasedCommission::HeldEntries(const TOwnedList<TVolumeCommis
 void TfrmVolumeBasedCommission::HoldList(THeldValues& held) const
 {
     for (int i = 0; list_ != nullptr && i < RecordCount(*list_); ++i)
-        held.Hold(HeldRates(*(*list_)[static_cast<std::size_t>(i)]));
+    {
+        const TVolumeCommissionGroup* entry = (*list_)[static_cast<std::size_t>(i)].get();
+        held.HoldOf(entry, HeldRates(*entry));
+    }
     if (list_ != nullptr)
         held.Hold(HeldEntries(*list_));
 }
@@ -433,6 +436,8 @@ void TfrmVolumeBasedCommission::bBtnClassesDelClick(TObject*)
         return;
     if (ConfirmYesNo(Text(TextId::FrameSetGroupDeleteQuestion) + grid.Cells(0, row) + ")") != IDYES)
         return;
+    // An entry added later where this one stood in memory holds nothing.
+    held_.Forget(EntryOfRow(row));
     list_->erase(list_->begin() + (row - 1));
     RowRemoved(grid, row, RecordCount(*list_), [&](int next) { SelectEntry(next); });
 }
@@ -714,9 +719,9 @@ void TfrmVolumeBasedCommission::FrameExit(TObject*)
             WhileSelecting([&] { SelectGridCell(*strGrdCommissionRates, 0, repeated + 1); });
             return;
         }
-        // A table the file gave without a rate for the zero volume stays
-        // as read until the person changes it.
-        if (!HasZeroVolumeRate(entry) && !held_.Holds(HeldRates(entry)))
+        // A table the file gave an entry without a rate for the zero volume
+        // stays as read in that entry until the person changes it.
+        if (!HasZeroVolumeRate(entry) && !held_.HoldsOf(&entry, HeldRates(entry)))
         {
             SelectOwnNode();
             SelectEntry(i + 1);
@@ -747,6 +752,7 @@ void TfrmVolumeBasedCommission::FrameExit(TObject*)
             }
             for (int c = 0; c < other.classes.Count(); ++c)
                 first.classes.Add(other.classes.Strings(c));
+            held_.Forget(&other);
             list_->erase(list_->begin() + static_cast<std::ptrdiff_t>(j));
             merged = true;
         }

@@ -47,7 +47,8 @@ public:
     // has one.
     static bool HasZeroVolumeRate(const TVolumeCommissionGroup& entry);
     // The entry's rates as one held value, and the rates of the list as
-    // bound: a table the person did not change stays as read.
+    // bound, each by its entry: a table the person did not change stays as
+    // read in its entry, and is no pass for another entry given that table.
     static AnsiString HeldRates(const TVolumeCommissionGroup& entry);
     // The whole list, each entry's classes and rates in order, as one held
     // value.

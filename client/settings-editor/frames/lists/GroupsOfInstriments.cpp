@@ -65,12 +65,16 @@ void TfrmGroupsOfInstriments::SetDataAndRefill(const AnsiString& title, TGroupsO
     ChangeCheck = std::move(check);
     showing_ = false;
     Selecting = false;
-    // The memos write through: the groups as bound are held for the check.
+    // The memos write through: the groups as bound are held for the check,
+    // each by its record.
     held_.HoldFrom(list,
                    [list](THeldValues& held)
                    {
                        for (int i = 0; list != nullptr && i < RecordCount(*list); ++i)
-                           held.Hold(HeldGroup(*(*list)[static_cast<std::size_t>(i)]));
+                       {
+                           const TDEGroupsOfInstrumentsItem* group = (*list)[static_cast<std::size_t>(i)].get();
+                           held.HoldOf(group, HeldGroup(*group));
+                       }
                    });
     Refill();
 }
@@ -269,6 +273,8 @@ void TfrmGroupsOfInstriments::DeleteGroup(int index)
 {
     TStringGrid& grid = *strGrdGroups;
     grid.SetEditorMode(false);
+    // A group added later where this one stood in memory holds nothing.
+    held_.Forget((*list_)[static_cast<std::size_t>(index)].get());
     list_->erase(list_->begin() + index);
     MarkChanged();
     if (bBtnDel->CanFocus())
@@ -551,7 +557,7 @@ void TfrmGroupsOfInstriments::FrameExit(TObject*)
     {
         const TDEGroupsOfInstrumentsItem& group = *(*list_)[static_cast<std::size_t>(i)];
         // A group the file gave without classes or instruments stays as read.
-        const bool held = held_.Holds(HeldGroup(group));
+        const bool held = held_.HoldsOf(&group, HeldGroup(group));
         const std::vector<AnsiString> classes = Entries(group.allClasses, group.classes);
         if (classes.empty() && !held)
         {

@@ -54,7 +54,7 @@ private:
     static AnsiString HeldGroup(const TDEGroupsOfInstrumentsItem& group);
 
     TGroupsOfInstruments* list_ = nullptr;
-    // The groups as bound (HeldGroup).
+    // The groups as bound, each by its record (HeldGroup).
     THeldValues held_;
     AnsiString title_;
     bool showing_ = false;

@@ -70,6 +70,8 @@ void TKeyToClassesFrame::Refill()
         {
             grid.SetEditorMode(false);
             FillTwoColumnGrid(grid, list_, false, ListTitle(), KeyTitle());
+            for (int row = 1; list_ != nullptr && row <= RecordCount(*list_); ++row)
+                SetCellInteger(grid, 0, row, row);
         });
     EnableEditing(list_ != nullptr);
 }
@@ -155,6 +157,16 @@ void TKeyToClassesFrame::AddKeyRow(const AnsiString& key, const AnsiString& dupl
     MarkChanged();
 }
 
+bool TKeyToClassesFrame::ShowsOwnKey(int row) const
+{
+    const TStringGrid& grid = *Grid();
+    if (list_ == nullptr || row < 1 || row >= grid.RowCount())
+        return false;
+    const int record = CellInteger(grid, 0, row);
+    return record >= 1 && record <= RecordCount(*list_) &&
+           Trim((*list_)[static_cast<std::size_t>(record - 1)]->key) == Trim(grid.Cells(0, row));
+}
+
 // ------------------------------------------------------ market-risk rates
 
 #define FRAME_CLASS TFrameDiscountsTypeByClasses
@@ -198,12 +210,11 @@ bool TFrameDiscountsTypeByClasses::ApplyGrid()
     // Every rate cell that is no integer is told, each with its own
     // message, before the list may change.
     bool failed = false;
-    const THeldValues held = HeldTags(*list_);
     for (int row = 1; row < grid.RowCount(); ++row)
     {
         const AnsiString cell = grid.Cells(0, row);
-        // A level the list holds (the file gave it) stays as read.
-        if (held.Holds(HeldRow({cell})))
+        // A level the row's record holds (the file gave it) stays as read.
+        if (ShowsOwnKey(row))
             continue;
         int level = 0;
         if (!TryStrToInt(cell, level))
@@ -312,13 +323,12 @@ bool TfrmMOEXCommissionClasses::ApplyGrid()
         return false;
     TStringGrid& grid = *strGrdClasses;
     // Every unknown exchange class is told, each with its own message; one
-    // the list holds (the file gave it) stays as read.
-    const THeldValues held = HeldTags(*list_);
+    // the row's record holds (the file gave it) stays as read.
     bool failed = false;
     for (int row = 1; row < grid.RowCount(); ++row)
     {
         const AnsiString code = grid.Cells(0, row);
-        if (!ClassExists(code) && !held.Holds(HeldRow({code})))
+        if (!ClassExists(code) && !ShowsOwnKey(row))
         {
             ReportAtCell(Text(TextId::FramesInvalidClassCode) + code, 0, row);
             failed = true;

@@ -46,6 +46,12 @@ protected:
     // Add's row, the class cell opened; a key already listed is told and
     // selected instead.
     void AddKeyRow(const AnsiString& key, const AnsiString& duplicated);
+    // Whether the data row still shows the key of the record it was filled
+    // from (the refill marks each row with its record, and the mark moves
+    // with the row as rows are added and deleted; a row added anew has
+    // none): a key the list holds as it stands (the file gave it) passes the
+    // check in its own row only, not in another row it is typed into.
+    bool ShowsOwnKey(int row) const;
 
     TOwnedList<TBoardTag>* list_ = nullptr;
 };

@@ -196,13 +196,14 @@ void TBrokerCommissionPage::FillBrokerCommissionPage()
     if (frmRepoPerDayCommissionGlobal != nullptr)
         frmRepoPerDayCommissionGlobal->SetDataAndRefill(&model_->RepoPerDayCommission, false, node);
     // The memo writes a tag's classes through: what the file gave is held
-    // as the page is filled.
+    // as the page is filled, each class by its tag (a class the file gave
+    // one tag is no pass for another).
     heldTagClasses_.HoldFrom(&model_->CommissionTags,
                              [&](THeldValues& held)
                              {
                                  for (const auto& tag : model_->CommissionTags)
                                      for (int c = 0; c < tag->list.Count(); ++c)
-                                         held.Hold(tag->list.Strings(c));
+                                         held.HoldOf(tag.get(), tag->list.Strings(c));
                              });
     FillTagGrid();
 }
@@ -819,6 +820,9 @@ void TBrokerCommissionPage::strGrdTagBoardsExit(TObject*)
     if (std::none_of(tags.begin(), tags.end(), blank))
         return;
     grid.SetEditorMode(false);
+    for (const auto& tag : tags)
+        if (blank(tag))
+            heldTagClasses_.Forget(tag.get());
     tags.erase(std::remove_if(tags.begin(), tags.end(), blank), tags.end());
     FillTagGrid();
     for (std::size_t i = 0; i < tags.size(); ++i)
@@ -882,11 +886,16 @@ void TBrokerCommissionPage::bBtnTagBoardsDelClick(TObject*)
         return;
     bool changed = false;
     TStringGrid& grid = *frmBrokCommAccountingTags->strGrdTagBoards;
+    const auto& tags = model_->CommissionTags;
+    const int row = grid.Row();
+    const TCodeList* tag = row >= 1 && row <= static_cast<int>(tags.size()) ? tags[row - 1].get() : nullptr;
     filling_ = true;
     const bool deleted = DeleteSettleTag(model_->CommissionTags, grid, changed, frmBrokCommAccountingTags->bBtnTagBoardsDel);
     filling_ = false;
     if (!deleted)
         return;
+    // A tag added later where this one stood in memory holds nothing.
+    heldTagClasses_.Forget(tag);
     bool canSelect = true;
     strGrdTagBoardsSelectCell(&grid, 0, grid.Row(), canSelect);
 }
@@ -947,7 +956,7 @@ void TBrokerCommissionPage::frmBrokCommAccountingTagsExit(TObject*)
         for (int c = 0; c < classes.Count(); ++c)
         {
             const AnsiString& code = classes.Strings(c);
-            if (!ClassExists(code) && !heldTagClasses_.Holds(code))
+            if (!ClassExists(code) && !heldTagClasses_.HoldsOf(tags[i].get(), code))
             {
                 fail(Text(TextId::InvalidClass) + code, static_cast<int>(i) + 1);
                 return;

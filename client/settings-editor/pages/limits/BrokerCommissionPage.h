@@ -105,8 +105,8 @@ private:
     TBoardCommissionGroup* currentGroup_ = nullptr;
     // While the shown group's values are checked as their panel is left.
     bool checkingDetail_ = false;
-    // The classes of the accounting tags and the turnover classes as the
-    // page was filled.
+    // The classes of the accounting tags (each by its tag) and the turnover
+    // classes as the page was filled.
     THeldValues heldTagClasses_;
     THeldValues heldTurnoverClasses_;
     TSemicolonGuards guards_;

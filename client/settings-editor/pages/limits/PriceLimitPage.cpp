@@ -82,6 +82,19 @@ AnsiString EditorText(const TStringGrid& grid)
                                                                 : grid.Cells(grid.Col(), grid.Row());
 }
 
+// A correspondence grid's rows as the page filled them: each row, and its
+// exporters in the row of its importer.
+void HoldBoardRows(const TStringGrid& grid, THeldValues& held)
+{
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString importer = Trim(grid.Cells(0, r));
+        const AnsiString exporters = Trim(grid.Cells(1, r));
+        held.Hold(HeldRow({importer, exporters}));
+        held.HoldItemsOf(importer, exporters);
+    }
+}
+
 } // namespace
 
 TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TSettingsPage(owner)
@@ -323,6 +336,7 @@ void TPriceLimitPage::FillCheckPriceBoardGrid()
                       equals == AnsiString::npos ? AnsiString()
                                                  : Trim(line.substr(equals + 1)).substr(0, kExporterLength));
     }
+    heldBoards_[0].HoldFrom(&lines, [&grid](THeldValues& held) { HoldBoardRows(grid, held); });
 }
 
 void TPriceLimitPage::FillSecLotBoardGrid()
@@ -337,6 +351,7 @@ void TPriceLimitPage::FillSecLotBoardGrid()
         grid.SetCells(0, static_cast<int>(i) + 1, items[i]->key);
         grid.SetCells(1, static_cast<int>(i) + 1, items[i]->value);
     }
+    heldBoards_[1].HoldFrom(&items, [&grid](THeldValues& held) { HoldBoardRows(grid, held); });
 }
 
 TPriceLimitPage::TBoardGrid TPriceLimitPage::BoardOf(const TObject* sender) const
@@ -380,26 +395,10 @@ bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
     {
         AnsiString importer, exporters;
     };
-    // The boards as the settings hold them: a list the file gave (empty, or
-    // with a class the host does not know) stays as read.
-    THeldValues held;
-    const auto hold = [&held](const AnsiString& importer, const AnsiString& exporters)
-    {
-        held.Hold(HeldRow({importer, exporters}));
-        held.HoldItemsOf(importer, exporters);
-    };
-    if (secLot)
-        for (const auto& item : model_->SecLotBoard)
-            hold(item->key, item->value);
-    else
-        for (int i = 0; i < model_->CheckPriceBoard.Count(); ++i)
-        {
-            // As FillCheckPriceBoardGrid shows the line.
-            const AnsiString& line = model_->CheckPriceBoard.Strings(i);
-            const std::size_t equals = line.find('=');
-            hold(Trim(line.substr(0, equals)),
-                 equals == AnsiString::npos ? AnsiString() : Trim(line.substr(equals + 1)).substr(0, kExporterLength));
-        }
+    // The boards as the page was filled from the settings: a list the file
+    // gave (empty, or with a class the host does not know) stays as read in
+    // its row.
+    const THeldValues& held = heldBoards_[secLot ? 1 : 0];
     std::vector<TRow> rows;
     int bad = -1;
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
@@ -487,8 +486,10 @@ void TPriceLimitPage::BoardDelClick(TObject* sender)
     const TBoardGrid board = BoardOf(sender);
     if (!HasDataRows(*board.grid) || board.grid->Row() < 1)
         return;
-    if (ConfirmDeleteMatch())
-        DeleteSelectedGridRow(*board.grid, board.del, {}, {});
+    if (!ConfirmDeleteMatch())
+        return;
+    heldBoards_[board.secLot ? 1 : 0].ForgetRow(Trim(board.grid->Cells(0, board.grid->Row())));
+    DeleteSelectedGridRow(*board.grid, board.del, {}, {});
 }
 
 void TPriceLimitPage::BoardPanelExit(TObject* sender)

@@ -100,6 +100,12 @@ private:
     std::vector<TLimitGrid> limitGrids_;
     // The reference prices' rows as the page was filled.
     THeldValues heldReferenceRows_;
+    // The rows of the two correspondence grids (the main trading modes'
+    // second) as the page was filled from the settings: each row (HeldRow of
+    // importer and exporters) and its exporters in the row of its importer.
+    // A row deleted takes its hold along, so that a row added again under
+    // its importer holds nothing.
+    THeldValues heldBoards_[2];
 };
 
 // Makes the price-limit page on the sheet (owned by it, filling it), binds

@@ -141,6 +141,12 @@ void TSecuritiesPage::FillSecuritiesPage()
                           Text(TextId::TitleInstruments));
     // 3. Minimum quantities.
     FillMinOrderQuantityGrid(*strGrdMinOrderQuantityInSetTime, &model_->MinOrderQuantityInSetTime);
+    heldQuantities_.HoldFrom(&model_->MinOrderQuantityInSetTime,
+                             [this](THeldValues& held)
+                             {
+                                 for (const auto& item : model_->MinOrderQuantityInSetTime)
+                                     held.Hold(HeldRow({AnsiString(item->classCode), item->security}));
+                             });
     strGrdMinOrderQuantityInSetTime->SetLeftCol(0);
     // 4. Restricted share in collateral.
     FillStringsGrid(*strGrdRestrictSecuritiesPropotionInCollateral, &model_->RestrictSecuritiesPropotionInCollateral,
@@ -387,12 +393,11 @@ void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeSelectCell(TObject*, int co
     sorting_ = false;
 }
 
-TClassCheck TSecuritiesPage::QuantityClassCheck() const
+TRowClassCheck TSecuritiesPage::QuantityClassCheck() const
 {
-    THeldValues held;
-    for (const auto& item : model_->MinOrderQuantityInSetTime)
-        held.Hold(item->classCode);
-    return [held](const AnsiString& code) { return ClassExists(code) || held.Holds(code); };
+    return [this](const AnsiString& instruments, const AnsiString& code) {
+        return ClassExists(code) || heldQuantities_.Holds(HeldRow({code, instruments}));
+    };
 }
 
 void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeAddClick(TObject*)
@@ -415,8 +420,10 @@ void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeDelClick(TObject*)
     TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
+    const AnsiString held = HeldRow({grid.Cells(0, grid.Row()), grid.Cells(1, grid.Row())});
     if (!DeleteCurrentRowAsked(grid, Text(TextId::ServiceDeleteMatch)))
         return;
+    heldQuantities_.ForgetValue(held);
     SetGridEditable(grid, false);
 }
 
@@ -428,11 +435,11 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
     grid.SetEditorMode(false);
     // The classes first; the numbers are told with the quantity message
     // below, on the cell that holds them.
-    const TClassCheck known = QuantityClassCheck();
+    const TRowClassCheck known = QuantityClassCheck();
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
     {
         const AnsiString cls = Trim(grid.Cells(0, r));
-        if (!cls.empty() && !known(cls))
+        if (!cls.empty() && !known(grid.Cells(1, r), cls))
         {
             ShowMessage(Text(TextId::InvalidClass) + cls);
             Failed(grid, 0, r, tsMinOrderQuantityInSetTime);

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "grids/GridUtils.h"
 #include "model/DealerEditorTypes.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/SettingsPage.h"
@@ -76,13 +77,18 @@ public:
 private:
     const KeyValueGrid* KeyValueOf(vcl::TObject* control) const;
     void Failed(vcl::TStringGrid& grid, int col, int row, vcl::TTabSheet* sheet);
-    // The class check of the minimum quantities: a class the host knows, or
-    // one the settings hold (the file gave it), which stays as read.
-    TClassCheck QuantityClassCheck() const;
+    // The class check of the minimum quantities, asked with the row's
+    // instruments: a class the host knows, or one the file gave with these
+    // instruments (held), which stays as read there and nowhere else.
+    TRowClassCheck QuantityClassCheck() const;
 
     std::unique_ptr<TSecuritiesFamilyBinding> withoutCurrencyRisk_;
     // The rows are being sorted: the selection moves without a check.
     bool sorting_ = false;
+    // Each minimum quantity as the page was filled (HeldRow of its class and
+    // instruments); a row deleted takes its hold along, so that a row added
+    // again with its class and instruments holds nothing.
+    THeldValues heldQuantities_;
 };
 
 // Makes the securities page on the sheet (owned by it, filling it), binds

@@ -171,6 +171,35 @@ TEST_F(MarginSecurityTest, SavingWritesTheEditsBackAndStoresAnEmptyRecordForANew
     EXPECT_EQ(Library(), "C1/0:C1=<ALL>,;;;;;; TPL/0:;;;;;; [C1]C1/2:;;;;;; [<GENERAL>]<GENERAL>/1:;;C2=GAZP,;;;; [TPL]");
 }
 
+TEST_F(MarginSecurityTest, AClassDeletedAndAddedAgainHoldsNothingOfTheOneTheLibraryGave)
+{
+    // C1's class list as the library gave it, with a class the host does
+    // not know: held as read, but not by a row added again after Delete.
+    clientMargins.front()->Lists().classValues.front()->classCode = "ZZ";
+    host->classChoice = "ZZ";
+    RunModal([&] { return Edit(); },
+             {[&](HWND modal)
+              {
+                  TformDealerEditMarginSecurity& form = Dialog(modal);
+                  form.strGrdClients->FocusCell(0, 2);
+                  win32ui::testing::PumpMessages();
+                  TfrmClassesWithAllSecurs& frame = *form.frmClasses;
+                  ASSERT_EQ(frame.strGrdClasses->Cells(0, 1), "ZZ");
+                  win32ui::testing::ExpectMessageBox(IDYES);
+                  frame.bBtnClassDel->Click();
+                  frame.bBtnClassAdd->Click();
+                  win32ui::testing::PumpMessages();
+                  ASSERT_EQ(frame.strGrdClasses->Cells(0, 1), "ZZ");
+                  // All securities, as the library's row had them.
+                  frame.rGrpSecType->SetItemIndex(0);
+                  win32ui::testing::ExpectMessageBox(IDOK, "", Cp1251("Класса ZZ не существует"));
+                  form.strGrdClients->SetFocus();
+                  win32ui::testing::PumpMessages();
+              },
+              Click("bBtnCancel")});
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of ZZ";
+}
+
 TEST_F(MarginSecurityTest, OnlyDigitsLatinLettersAndTheFiveControlKeysReachTheGrid)
 {
     RunModal([&] { return Edit(); },

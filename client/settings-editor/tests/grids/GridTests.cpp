@@ -385,7 +385,7 @@ TEST_F(PageGridTest, QuantityAndCurrencyGrids)
     grid->SetColCount(5);
     grid->SetRowCount(2);
     grid->SetCells(0, 1, "TQBR,XXXX");
-    const TClassCheck check = [](const AnsiString& code) { return code != "XXXX"; };
+    const TRowClassCheck check = [](const AnsiString&, const AnsiString& code) { return code != "XXXX"; };
     EXPECT_FALSE(CheckMinOrderQuantityGrid(*grid, false, check));
     EXPECT_TRUE(win32ui::MessageBoxLog().empty());
     grid->SetEditorMode(false);

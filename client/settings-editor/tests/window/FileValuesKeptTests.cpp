@@ -29,6 +29,7 @@
 #include "pages/securities/SecuritiesPage.h"
 #include "pages/templates/RestrictionTemplatesPage.h"
 #include "pages/templates/TemplatesPage.h"
+#include "resources/Texts.h"
 
 namespace scrivel::testing
 {
@@ -1214,6 +1215,22 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
             win32ui::testing::PumpMessages();
         };
     };
+    // The exchange class's row selected, Delete and Yes, then the tree.
+    const auto removeExchangeClass = [](TformDealerEditor& w, const char* code)
+    {
+        auto& grid = dynamic_cast<vcl::TStringGrid&>(OnNode(0, {"frmMOEXCommissionClasses1", "strGrdClasses"})(w));
+        ShowSheetsOf(grid);
+        Focus(grid);
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == code)
+                grid.FocusCell(0, r);
+        win32ui::testing::PumpMessages();
+        win32ui::testing::ExpectMessageBox(IDYES);
+        Press(grid, VK_DELETE);
+        win32ui::testing::PumpMessages();
+        w.SelectNode(0);
+        win32ui::testing::PumpMessages();
+    };
     const auto clientAddedAgain = [=](TformDealerEditor& w)
     {
         removeClient(w, "C1");
@@ -1231,6 +1248,9 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
     const std::vector<std::string> leverageC6 = {"[GENERAL]", "[clC6_Margin]", "NoSuchMarginKey=3", "MinMargin=0.4"};
     const std::vector<std::string> templateT1 = {"[GENERAL]", "[clT1_Client_Template]", "NoSuchTplKey=9",
                                                  "TemplateDescription=Base"};
+    const std::vector<std::string> exchangeClasses = {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR",
+                                                      "EQBR=SPBFUT"};
+    const auto exchangeRemoved = [=](TformDealerEditor& w) { removeExchangeClass(w, "EQBR"); };
     const std::vector<std::string> clientC2 = {"[GENERAL]", "CheckClient=1", "[clC2]", "BrokerCommission=0.1",
                                                "NoSuchKey=7"};
     constexpr int kLeverageTemplatesNode = 13;
@@ -1364,6 +1384,10 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
          "ClientLag",
          "C1=1",
          true},
+        {"an exported exchange class removed above one the host does not know: the one below kept", exchangeClasses,
+         exchangeRemoved, "MOEXCommissionExportClasses", "ZZZZ=TQBR", true},
+        {"an exported exchange class removed above one the host does not know: the removed one", exchangeClasses,
+         exchangeRemoved, "MOEXCommissionExportClasses", "EQBR=SPBFUT", false},
     };
     for (const Case& c : cases)
     {
@@ -1642,9 +1666,10 @@ TEST_F(FileValuesKept, AClientOrAccountListShowsItsCodesAsTheDealerLibraryReadsT
 TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
 {
     // A row of a key and its classes as the file gave it, with the class
-    // ZZZZ the host does not know: the person takes ZZZZ out of that row and
-    // types it into a row of another key. The file's row was the pass, the
-    // new row gets none: the check refuses ZZZZ there.
+    // ZZZZ the host does not know (or a key the check refuses typed): the
+    // person takes it out of that row and types it into another row. The
+    // file's row was the pass, the other row gets none: the check refuses
+    // the value there.
     struct Case
     {
         const char* name;
@@ -1652,6 +1677,10 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
         std::function<vcl::TWinControl&(TformDealerEditor&)> grid;
         std::vector<std::vector<std::string>> rows;
         bool byMove; // checked by a move to another row, else by leaving
+        const char* refused = "ZZZZ";
+        // The row's list typed into this memo beside the grid instead, row
+        // by row, each row selected first.
+        const char* memo = nullptr;
     };
     const auto clientTags = [](TformDealerEditor& w) -> vcl::TWinControl&
     { return *ClientOnLeveragePage(w, "C1").strGrdClientBoardTag; };
@@ -1686,6 +1715,29 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
          OnNode(19, {"strGrdSecLotBoard"}),
          {{"SBER", "TQBR"}, {"GAZP", "ZZZZ"}},
          false},
+        {"a market-risk level below zero, typed as another row's level",
+         {"[GENERAL]", "UseDiscountsType=1", "[DiscountsTypeByClasses]", "-1=TQBR", "2=EQBR"},
+         OnNode(TCreditLagPage::kNode, {"frmMarketRiskRate", "strGrdCommissionCurrency"}),
+         {{"5", "TQBR"}, {"-1", "EQBR"}},
+         false,
+         "-1"},
+        {"an exported exchange class, put into another row",
+         {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR", "EQBR=SPBFUT"},
+         OnNode(0, {"frmMOEXCommissionClasses1", "strGrdClasses"}),
+         {{"ZZZZ", "SPBFUT"}, {"EQBR", "TQBR"}},
+         false},
+        {"a minimum quantity's class, typed into the row of other instruments",
+         {"[GENERAL]", "[MinOrderQuantityInSetTime]", "ZZZZ,SBER=10,60,5", "TQBR,GAZP=20,30,7"},
+         OnNode(4, {"strGrdMinOrderQuantityInSetTime"}),
+         {{"ZZZZ", "GAZP", "20", "30", "7"}, {"EQBR", "SBER", "10", "60", "5"}},
+         false},
+        {"an accounting tag's classes",
+         {"[GENERAL]", "[CommissionTags]", "Broker_T1=ZZZZ", "Broker_T2=EQBR"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmBrokCommAccountingTags", "strGrdTagBoards"}),
+         {{"TQBR"}, {"ZZZZ"}},
+         false,
+         "ZZZZ",
+         "memParam"},
     };
     for (const Case& c : cases)
     {
@@ -1693,7 +1745,7 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
         DropWindow();
         win32ui::ClearMessageBoxLog();
         Library(c.library);
-        win32ui::testing::ExpectMessageBox(IDOK, "", "ZZZZ");
+        win32ui::testing::ExpectMessageBox(IDOK, "", c.refused);
         Session(
             [&](TformDealerEditor& w)
             {
@@ -1702,7 +1754,18 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
                 Focus(grid);
                 grid.FocusCell(0, 1);
                 win32ui::testing::PumpMessages();
-                SetRows(grid, c.rows);
+                if (c.memo == nullptr)
+                    SetRows(grid, c.rows);
+                for (std::size_t r = 0; c.memo != nullptr && r < c.rows.size(); ++r)
+                {
+                    Focus(grid);
+                    grid.FocusCell(0, static_cast<int>(r) + 1);
+                    win32ui::testing::PumpMessages();
+                    auto& memo = dynamic_cast<vcl::TCustomEdit&>(*Named(*w.pageOptions->ActivePage(), c.memo));
+                    Focus(memo);
+                    memo.SetText(Cp1251(c.rows[r].front().c_str()));
+                    win32ui::testing::PumpMessages();
+                }
                 if (c.byMove)
                     grid.FocusCell(0, 2);
                 else
@@ -1710,8 +1773,177 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
                 win32ui::testing::PumpMessages();
             },
             false);
-        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of ZZZZ";
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of " << c.refused;
         EXPECT_EQ(Messages().size(), 1u);
+    }
+}
+
+TEST_F(FileValuesKept, ARowAddedAgainWhereTheFileOnesWasDeletedHoldsNothing)
+{
+    // The file's row with the class ZZZZ the host does not know (or a list
+    // left empty) is deleted, a row is added, and the person types into it
+    // what the deleted row held: the new row holds nothing, the check
+    // refuses it.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        int node;
+        const char* frame; // the frame of the grid and its buttons; null: the page
+        const char* grid;
+        const char* key; // the first cell of the row deleted
+        const char* del;
+        const char* add;
+        const char* prompted;           // typed into Add's prompt; null: the host's class picker
+        const char* picked;             // what the class picker gives
+        std::vector<std::string> cells; // typed into the new row from its first cell
+        const char* memo = nullptr;     // the new row's list typed here instead
+        const char* radio = nullptr;    // set to its second item (a list) first
+        std::string refused = "ZZZZ";   // a part of the refusal
+        bool asks = true;               // Delete asks first (a group in use only)
+    };
+    const Case cases[] = {
+        {"a minimum quantity",
+         {"[GENERAL]", "[MinOrderQuantityInSetTime]", "ZZZZ,SBER=10,60,5"},
+         4,
+         nullptr,
+         "strGrdMinOrderQuantityInSetTime",
+         "ZZZZ",
+         "bBtnMinOrderQuantityInSetTimeDel",
+         "bBtnMinOrderQuantityInSetTimeAdd",
+         nullptr,
+         "TQBR",
+         {"ZZZZ", "SBER", "10", "60", "5"}},
+        {"an exported exchange class",
+         {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR"},
+         0,
+         "frmMOEXCommissionClasses1",
+         "strGrdClasses",
+         "ZZZZ",
+         "bBtnDel",
+         "bBtnAdd",
+         nullptr,
+         "ZZZZ",
+         {"ZZZZ", "TQBR"}},
+        {"an accounting tag",
+         {"[GENERAL]", "[CommissionTags]", "Broker_T1=ZZZZ"},
+         TBrokerCommissionPage::kNode,
+         "frmBrokCommAccountingTags",
+         "strGrdTagBoards",
+         "T1",
+         "bBtnTagBoardsDel",
+         "bBtnTagBoardsAdd",
+         "T1",
+         nullptr,
+         {"ZZZZ"},
+         "memParam"},
+        {"a price-check board",
+         {"[GENERAL]", "[CheckPriceBoard]", "K=ZZZZ"},
+         19,
+         nullptr,
+         "strGrdCheckPriceBoard",
+         "K",
+         "bBtnCheckPriceBoardDel",
+         "bBtnCheckPriceBoardAdd",
+         nullptr,
+         "K",
+         {"K", "ZZZZ"}},
+        {"a lot board",
+         {"[GENERAL]", "[SecLotBoard]", "SBER=ZZZZ"},
+         19,
+         nullptr,
+         "strGrdSecLotBoard",
+         "SBER",
+         "bBtnSecLotBoardDel",
+         "bBtnSecLotBoardAdd",
+         nullptr,
+         "SBER",
+         {"SBER", "ZZZZ"}},
+        {"a market buy's class",
+         {"[GENERAL]", "[ClientBuyMarketOrderInstruments]", "ZZZZ=SBER"},
+         28,
+         "frmClientBuyMarketOrderInstruments",
+         "strGrdClasses",
+         "ZZZZ",
+         "bBtnClassDel",
+         "bBtnClassAdd",
+         nullptr,
+         "ZZZZ",
+         {"SBER"},
+         "memSecurs"},
+        {"a group of instruments without instruments",
+         {"[GENERAL]", "[GroupsOfInstrumentsAndClasses]", "GRP_Classes_<ALL>="},
+         4,
+         "frmGroupsOfInstrimentsGlobal",
+         "strGrdGroups",
+         "GRP",
+         "bBtnDel",
+         "bBtnAdd",
+         "GRP",
+         nullptr,
+         {},
+         nullptr,
+         "rGrpInstruments",
+         std::string(Text(TextId::FrameSetNoInstrumentList)),
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        if (c.picked != nullptr)
+            host->classChoice = c.picked;
+        Session(
+            [&](TformDealerEditor& w)
+            {
+                w.SelectNode(c.node);
+                win32ui::testing::PumpMessages();
+                vcl::TWinControl& page = *w.pageOptions->ActivePage();
+                vcl::TWinControl* frame = c.frame != nullptr ? Named(page, c.frame) : &page;
+                ASSERT_NE(frame, nullptr);
+                auto* grid = dynamic_cast<vcl::TStringGrid*>(Named(*frame, c.grid));
+                auto* del = dynamic_cast<vcl::TButton*>(Named(*frame, c.del));
+                auto* add = dynamic_cast<vcl::TButton*>(Named(*frame, c.add));
+                ASSERT_TRUE(grid != nullptr && del != nullptr && add != nullptr);
+                ShowSheetsOf(*grid);
+                Focus(*grid);
+                for (int r = 1; r < grid->RowCount(); ++r)
+                    if (grid->Cells(0, r) == c.key)
+                        grid->FocusCell(0, r);
+                win32ui::testing::PumpMessages();
+                ASSERT_EQ(grid->Cells(0, grid->Row()), c.key);
+                if (c.asks)
+                    win32ui::testing::ExpectMessageBox(IDYES);
+                del->Click();
+                win32ui::testing::PumpMessages();
+                if (c.prompted != nullptr)
+                    ClickModal(*add, {vcl::testing::TypeInto("edtValue", c.prompted), vcl::testing::Click("btnOk")});
+                else
+                    add->Click();
+                win32ui::testing::PumpMessages();
+                const int row = grid->Row();
+                if (c.radio != nullptr)
+                    dynamic_cast<vcl::TRadioGroup&>(*Named(*frame, c.radio)).SetItemIndex(1);
+                if (c.memo != nullptr)
+                {
+                    auto& memo = dynamic_cast<vcl::TCustomEdit&>(*Named(*frame, c.memo));
+                    Focus(memo);
+                    memo.SetText(c.cells.front());
+                }
+                else
+                {
+                    for (std::size_t col = 0; col < c.cells.size(); ++col)
+                        grid->SetCells(static_cast<int>(col), row, c.cells[col]);
+                }
+                win32ui::testing::PumpMessages();
+                win32ui::testing::ExpectMessageBox(IDOK, "", c.refused);
+                Away(w);
+            },
+            false);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal";
+        host->classChoice.reset();
     }
 }
 

@@ -100,19 +100,33 @@ TEST_F(BoardComisTest, LeavingTheFrameChecksEveryRowInListOrder)
     }
 }
 
-TEST_F(BoardComisTest, AClassTheFileGaveInARecordPassesThereAndInNoOtherRecord)
+TEST_F(BoardComisTest, AClassOrValueTheFileGaveInARecordPassesThereAndInNoOtherRecord)
 {
     struct Case
     {
         const char* name;
-        bool deleteHeld; // the held record deleted before the other is added
-        int row;         // where the refusal puts the person
+        Board file;          // the record as the file gave it
+        bool deleteHeld;     // the held record deleted before the other is added
+        Board added;         // the other record
+        const char* refusal; // of the other record
+        int row;             // where the refusal puts the person
     };
-    const Case cases[] = {{"another side of the class", false, 2}, {"the record deleted and added anew", true, 1}};
+    const char* unknown = "Наименование ZZ не обнаружено в справочнике классов и настройке \"Группы инструментов и "
+                          "классов\"";
+    const Case cases[] = {
+        {"another side of the class", {"ZZ", 1, 0.2}, false, {"ZZ", 2, 0.3}, unknown, 2},
+        {"the record deleted and added anew", {"ZZ", 1, 0.2}, true, {"ZZ", 2, 0.3}, unknown, 1},
+        {"a percentage not set, the record deleted and added anew as it was",
+         {"C1", 1, -1},
+         true,
+         {"C1", 1, -1},
+         "Неверное значение процента: ",
+         1},
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TOwnedList<TBoardComisEx> list = Boards({{"ZZ", 1, 0.2}});
+        TOwnedList<TBoardComisEx> list = Boards({c.file});
         Bind(list);
         Select(*grid, 0, 1);
         // As read the record passes.
@@ -121,18 +135,16 @@ TEST_F(BoardComisTest, AClassTheFileGaveInARecordPassesThereAndInNoOtherRecord)
         if (c.deleteHeld)
         {
             Select(*grid, 0, 1);
-            ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный класс? (ZZ)"));
+            ExpectMessageBox(IDYES, "",
+                             Cp1251("Вы действительно хотите удалить данный класс? (") + std::get<0>(c.file) + ")");
             frame->bBtnDel->Click();
             win32ui::testing::PumpMessages();
             ASSERT_TRUE(list.empty());
         }
-        list.push_back(std::move(Boards({{"ZZ", 2, 0.3}}).front()));
+        list.push_back(std::move(Boards({c.added}).front()));
         frame->Refill();
         Select(*grid, 0, 1);
-        ExpectMessageBox(
-            IDOK, "",
-            Cp1251(
-                "Наименование ZZ не обнаружено в справочнике классов и настройке \"Группы инструментов и классов\""));
+        ExpectMessageBox(IDOK, "", Cp1251(c.refusal));
         Leave();
         EXPECT_EQ(grid->Row(), c.row);
         EXPECT_TRUE(HasFocus(*grid));

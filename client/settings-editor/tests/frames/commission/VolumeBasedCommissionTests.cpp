@@ -73,9 +73,12 @@ TEST_F(VolumeCommissionTest, EveryTableNeedsARateForVolumeZeroWhenTheFrameIsLeft
         const char* name;
         std::vector<Rate> rates;
         bool passes;
+        // The table the first entry is bound with (held as read).
+        std::vector<Rate> first = {{0, 0, 0, 1, 0}};
     };
     const Case cases[] = {
         {"a first rate at volume 10", {{10, 0, 0, 1, 0}}, false},
+        {"the table bound without a zero rate in the other entry", {{10, 0, 0, 1, 0}}, false, {{10, 0, 0, 1, 0}}},
         {"zero for buying alone", {{0, 1, 0, 1, 0}, {5, 2, 0, 1, 0}}, false},
         {"zero for buying and selling", {{0, 2, 0, 1, 0}, {0, 1, 0, 2, 0}}, true},
         {"zero for no side", {{0, 0, 0, 1, 0}, {100, 1, 0, 2, 0}}, true},
@@ -85,7 +88,9 @@ TEST_F(VolumeCommissionTest, EveryTableNeedsARateForVolumeZeroWhenTheFrameIsLeft
     {
         SCOPED_TRACE(c.name);
         list.clear();
-        list.push_back(Entry({"C2"}, {{0, 0, 0, 1, 0}}));
+        list.push_back(Entry({"C2"}, {}));
+        for (const Rate& r : c.first)
+            list.front()->rows.push_back(std::move(Entry({}, {r})->rows.front()));
         list.push_back(Entry({"C1"}, {}));
         Bind();
         // The rates the person gives the table: a table bound as it stands
@@ -111,10 +116,12 @@ TEST_F(VolumeCommissionTest, EveryTableNeedsARateForVolumeZeroWhenTheFrameIsLeft
             EXPECT_EQ(SelectedNodes(), std::vector<int>{1});
             EXPECT_TRUE(frame->SkipRefill);
         }
-        // An empty list passes on the way to the next case.
+        // An empty list passes on the way to the next case, whose list is
+        // bound afresh.
         list.clear();
         Bind();
         Leave();
+        frame->SetDataAndRefill(nullptr, false, Node(1));
     }
 }
 

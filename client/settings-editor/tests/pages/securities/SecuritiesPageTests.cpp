@@ -129,12 +129,14 @@ TEST_F(SecuritiesPageTest, MinimumQuantitiesTakeAClassTwiceOnlyWithDifferentList
 TEST_F(SecuritiesPageTest, LeavingAMinimumQuantityRowSortsTheRowsAndFollowsTheTarget)
 {
     vcl::TStringGrid& grid = *page->strGrdMinOrderQuantityInSetTime;
-    SetRows(grid, {{"TQBR", "SBER", "1", "", ""}, {"EQBR", "GAZP", "2", "", ""}, {"C1", "X", "3", "", ""}});
+    SetRows(grid, {{"TQBR", "SBER", "1", "60", "7"}, {"EQBR", "GAZP", "2", "", "8"}, {"C1", "X", "3", "30", "9"}});
     grid.FocusCell(0, 1);
-    // The third row (C1) is sorted first: the selection follows it there.
+    // The third row (C1) is sorted first: the selection follows it there,
+    // and every cell of a row moves with it, the orders' count too.
     grid.FocusCell(0, 3);
-    EXPECT_EQ(Rows(grid)[1], "C1|X|3||");
-    EXPECT_EQ(Rows(grid)[3], "TQBR|SBER|1||");
+    EXPECT_EQ(Rows(grid)[1], "C1|X|3|30|9");
+    EXPECT_EQ(Rows(grid)[2], "EQBR|GAZP|2||8");
+    EXPECT_EQ(Rows(grid)[3], "TQBR|SBER|1|60|7");
     EXPECT_EQ(grid.Row(), 1);
 }
 
