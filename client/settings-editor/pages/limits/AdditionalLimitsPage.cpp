@@ -93,7 +93,7 @@ struct TAdditionalLimitsPage::KeyPanel
     TButton* del = nullptr;
     bool changed = false;
     // The records the page was filled with (HeldKeyRecord).
-    THeldValues held;
+    THeldValues held{};
 };
 
 AnsiString MarketMarginDebtFault(const AnsiString& text)

@@ -142,7 +142,9 @@ TEST_P(EditorOnScreenPresenter, TheChooserAndTheEditorLieOnTheScreen)
             // across them: the box shows no bar down its side for the few
             // pixels the bar takes.
             if (c.screen.bottom >= 768)
+            {
                 EXPECT_FALSE(window.sBoxPages->VertScrollBar().IsScrollBarVisible());
+            }
             const RECT pages = VisibleOnScreen(window.sBoxPages->Handle());
             std::vector<vcl::TScrollBox*> boxes;
             ScrollBoxes(*window.pageOptions, boxes);
