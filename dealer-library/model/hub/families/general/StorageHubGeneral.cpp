@@ -342,6 +342,32 @@ void TStorageHub::SettingToStrGlobalGeneral(const TSection* /*section*/, std::st
 #undef HUB_LINE_FLAG
 }
 
+std::vector<std::pair<std::string, std::string>> TStorageHub::GeneralLines() const
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (const TSection* general = FindSection("General"))
+        for (const auto& [key, value] : *general)
+            lines.emplace_back(std::string(key), std::string(value));
+    return lines;
+}
+
+void TStorageHub::GeneralEdited()
+{
+    m_clientMarginCache->ReparseGlobalSettings();
+    MarginRecordsEdited();
+    ForgetClientCommSettings();
+}
+
+void TStorageHub::GeneralLineEdited(TIniParser::EIniParamCodeNum key, const char* value)
+{
+    const TIniParser::TSectionIt general = GeneralSection();
+    if (value != nullptr)
+        m_parser->SetIniParam(general, TIniParser::GetIniParamCode(key), value);
+    else
+        general->second.erase(TIniParser::GetIniParamCode(key));
+    GeneralEdited();
+}
+
 bool TStorageHub::IsGeneralWritten() const
 {
     const TSection* general = FindSection("General");
