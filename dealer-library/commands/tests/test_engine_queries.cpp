@@ -567,4 +567,26 @@ TEST(EngineQueries, ASetterOfAFirmWideSettingIsAnsweredByTheEngineAtOnce)
         EXPECT_EQ(MDL_FinishWorkWithFirm(firm), MDL_OK);
     }
 }
+
+// A firm-wide setting changed after settings the hub keeps in the engine's
+// global record alone (the board tags it writes from its own storage)
+// leaves those as the earlier edit made them.
+TEST(EngineQueries, AFirmWideSettingChangedLaterKeepsTheEditsBeforeIt)
+{
+    const char firm[] = "SETTER";
+    ASSERT_EQ(MDL_LoadSettingsForFirmFromText(firm, Library("templates-kindlists.ini")), MDL_OK);
+    int32_t code = -1;
+    std::string out;
+    ASSERT_TRUE(DL::InvokeHubCall("SetTagForTradingModeToGlobal", firm, {"t3:EQBR,SM*,EQBR"}, code, out));
+    ASSERT_EQ(code, MDL_OK);
+    std::string tags;
+    ASSERT_TRUE(DL::InvokeEngineQuery("GetBoardTag", firm, {"C9"}, tags));
+    EXPECT_NE(tags.find("t3"), std::string::npos) << tags;
+    ASSERT_TRUE(DL::InvokeHubCall("SetUsePGOToGlobal", firm, {"1"}, code, out));
+    ASSERT_EQ(code, MDL_OK);
+    std::string after;
+    ASSERT_TRUE(DL::InvokeEngineQuery("GetBoardTag", firm, {"C9"}, after));
+    EXPECT_EQ(after, tags);
+    EXPECT_EQ(MDL_FinishWorkWithFirm(firm), MDL_OK);
+}
 } // namespace

@@ -353,7 +353,14 @@ std::vector<std::pair<std::string, std::string>> TStorageHub::GeneralLines() con
 
 void TStorageHub::GeneralEdited()
 {
+    // The board tags of the global record are kept by their setter, which
+    // writes them from the hub's own storage rather than into the text the
+    // record is read from: they stay as it left them.
+    const TClientMarginRestrictionsBody* before = GlobalBaseBody();
+    auto boardTags = before == nullptr ? decltype(before->m_boardTags)() : before->m_boardTags;
     m_clientMarginCache->ReparseGlobalSettings();
+    if (TClientMarginRestrictionsBody* global = GlobalBaseBody())
+        global->m_boardTags = std::move(boardTags);
     MarginRecordsEdited();
     ForgetClientCommSettings();
 }
