@@ -190,57 +190,9 @@ std::vector<Command> Commands()
                            c.args = Split(fields[2], " ");
                        commands.push_back(c);
                    });
-    std::sort(commands.begin(), commands.end(),
-              [](const Command& a, const Command& b) { return a.library + a.call < b.library + b.call; });
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const Command& a, const Command& b) { return a.library + a.call < b.library + b.call; });
     return commands;
-}
-
-// The hub's getters among a library's questions.
-std::vector<Question> Getters(const std::vector<Question>& questions)
-{
-    std::vector<Question> getters;
-    for (const Question& q : questions)
-        if (!q.engine)
-            getters.push_back(q);
-    return getters;
-}
-
-// The getters' answers of the firm's library, as the library holds it now.
-std::vector<std::string> GetterAnswers(const std::vector<Question>& getters, const Names& names)
-{
-    Names none = names;
-    none.owners.clear();
-    none.classes.clear();
-    std::vector<std::string> answers = Answers(kFirm, getters, none);
-    for (std::size_t i = 0; i < getters.size(); ++i)
-        answers[i] = Text(getters[i]) + ": " + answers[i];
-    return answers;
-}
-
-// The questions a command may answer otherwise: those of the setting it
-// changes (the getter's name shares the setting's name with the command's)
-// and those of an owner the library did not know before the command (it
-// names that owner, and made it). Every other question answers as before.
-bool Touches(const Command& command, const Question& question, const std::string& before)
-{
-    constexpr std::size_t kSettingName = 24;
-    auto lower = [](std::string s)
-    {
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    const std::string asked = lower(question.call);
-    const std::string call = lower(command.call);
-    for (std::size_t from = 0; from + kSettingName <= call.size(); ++from)
-        if (asked.find(call.substr(from, kSettingName)) != std::string::npos)
-            return true;
-    const bool unknownBefore =
-        before.find(": " + std::to_string(MDL_CLIENT_SECTION_MISSING) + " ") != std::string::npos;
-    for (const std::string& arg : question.args)
-        if (unknownBefore && std::find(command.args.begin(), command.args.end(), arg) != command.args.end())
-            return true;
-    return false;
 }
 
 bool ChangeLibrary(const Command& command)
@@ -257,56 +209,98 @@ bool ChangeLibrary(const Command& command)
     return read && code == MDL_OK;
 }
 
-// A library changed by a command and stored as a table store stores it
-// answers every question the command did not touch as before the command.
-// The engine's caches of a library are read when it loads (a command
-// changes the text the getters read), so the engine is asked of the stored
-// text itself: read, rendered and read again it answers as before, as
-// every library does.
-TEST(ModuleRendering, ALibraryChangedByACommandIsStoredAsTheLibraryTheCommandLeft)
+std::string Asked(const Command& command)
 {
-    const std::vector<Command> commands = Commands();
-    ASSERT_FALSE(commands.empty());
-    for (const Command& command : commands)
-    {
-        std::string asked = command.library + " " + command.call;
-        for (const std::string& arg : command.args)
-            asked += " " + arg;
-        SCOPED_TRACE(asked);
-        const std::string text = ReadWhole(kCases / "hub_fixtures" / command.library);
-        const Names names = NamesOf(text);
-        const std::vector<Question> questions = QuestionsOf(text, kFirm, kCases);
-        const std::vector<Question> getters = Getters(questions);
-        // The library before the command, and the library the command
-        // changed asked only after it: the hub reads its caches of a
-        // client's records when first asked.
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, text), MDL_OK);
-        const std::vector<std::string> before = GetterAnswers(getters, names);
-        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, text), MDL_OK);
-        ASSERT_TRUE(ChangeLibrary(command));
-        const std::vector<std::string> changed = GetterAnswers(getters, names);
-        const std::string rendered = Rendering();
-        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
-
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, rendered), MDL_OK);
-        const std::vector<std::string> stored = GetterAnswers(getters, names);
-        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
-        for (std::size_t i = 0; i < getters.size(); ++i)
-        {
-            if (changed[i] != before[i] || Touches(command, getters[i], before[i]))
-                continue;
-            EXPECT_EQ(stored[i], before[i]) << "the stored library answers otherwise than before the command\n"
-                                            << rendered;
-        }
-
-        const std::vector<std::string> read = AnswersOfText(rendered, questions, names);
-        const std::string again = RenderingOfText(rendered);
-        EXPECT_EQ(again, rendered) << "the stored text renders as other bytes";
-        const std::vector<std::string> readAgain = AnswersOfText(again, questions, names);
-        for (const std::string& difference : Differences(read, readAgain, questions, names))
-            ADD_FAILURE() << "the stored text rendered answers otherwise: " << difference;
-    }
+    std::string asked = command.library + " " + command.call;
+    for (const std::string& arg : command.args)
+        asked += " " + arg;
+    return asked;
 }
+
+void PrintTo(const Command& command, std::ostream* out)
+{
+    *out << Asked(command);
+}
+
+// What a library changed by a command still answers otherwise live than
+// as its stored text, by the command as the trace names it.
+struct OpenDifference
+{
+    const char* command;
+    const char* difference;
+};
+const OpenDifference kOpenDifferences[] = {
+#define CHANGED_DIFFERENCE(command, difference) {command, difference},
+#include "ChangedDifferences.def"
+#undef CHANGED_DIFFERENCE
+};
+
+std::set<std::string> OpenDifferences(const std::string& command)
+{
+    std::set<std::string> open;
+    for (const OpenDifference& row : kOpenDifferences)
+        if (command == row.command)
+            open.insert(row.difference);
+    return open;
+}
+
+class ChangedLibrary : public testing::TestWithParam<Command>
+{
+};
+
+// A library changed by a command and stored as a table store stores it
+// is read back as the library the command left: every getter, engine
+// query and commission record of the stored text answers as the live
+// changed library did, so a question the command did not touch answers
+// as before it. The live library is asked only after the command (the
+// hub reads its caches of a client's records when first asked) and after
+// it is stored: a few of the engine's calls among the questions set what
+// they ask, on either library alike. The stored text, read, rendered and
+// read again, answers as itself.
+TEST_P(ChangedLibrary, IsStoredAsTheLibraryTheCommandLeft)
+{
+    const Command& command = GetParam();
+    SCOPED_TRACE(Asked(command));
+    const std::string text = ReadWhole(kCases / "hub_fixtures" / command.library);
+    const Names names = NamesOf(text);
+    const std::vector<Question> questions = QuestionsOf(text, kFirm, kCases);
+    ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, text), MDL_OK);
+    ASSERT_TRUE(ChangeLibrary(command));
+    const std::string rendered = Rendering();
+    const std::vector<std::string> changed = Answers(kFirm, questions, names);
+    EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+
+    const std::vector<std::string> stored = AnswersOfText(rendered, questions, names);
+    const std::set<std::string> open = OpenDifferences(Asked(command));
+    std::set<std::string> seen;
+    for (const std::string& difference : Differences(changed, stored, questions, names))
+    {
+        seen.insert(difference);
+        if (open.count(difference) == 0)
+            ADD_FAILURE() << "the stored library answers otherwise than the live one: " << difference;
+    }
+    for (const std::string& difference : open)
+        if (seen.count(difference) == 0)
+            ADD_FAILURE() << "the live library answers as its stored text now; drop the row: " << difference;
+
+    const std::string again = RenderingOfText(rendered);
+    EXPECT_EQ(again, rendered) << "the stored text renders as other bytes";
+    const std::vector<std::string> readAgain = AnswersOfText(again, questions, names);
+    for (const std::string& difference : Differences(stored, readAgain, questions, names))
+        ADD_FAILURE() << "the stored text rendered answers otherwise: " << difference;
+}
+
+// One case a command, so that the commands run apart and side by side;
+// the name keeps the row's place among the commands of its library.
+std::string CommandName(const testing::TestParamInfo<Command>& info)
+{
+    std::string name = std::to_string(info.index) + "_" + info.param.library + "_" + info.param.call;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, ChangedLibrary, testing::ValuesIn(Commands()), CommandName);
 
 } // namespace

@@ -60,6 +60,34 @@ constexpr EModelFollows ModelFollowsOf(std::string_view call)
     return EModelFollows::Nothing;
 }
 
+// A getter or a question ("Get", "Is"): it changes no line.
+constexpr bool ReadsOnly(std::string_view call)
+{
+    return call.starts_with("Get") || call.starts_with("Is");
+}
+
+// The General section's lines before a call that may change them, and the
+// hub told of a change once the call is done.
+class TGeneralEditWatch
+{
+public:
+    TGeneralEditWatch(TStorageHub& hub, bool readsOnly) : m_hub(hub), m_watching(!readsOnly)
+    {
+        if (m_watching)
+            m_before = hub.GeneralLines();
+    }
+    void Done()
+    {
+        if (m_watching && m_hub.GeneralLines() != m_before)
+            m_hub.GeneralEdited();
+    }
+
+private:
+    TStorageHub& m_hub;
+    bool m_watching;
+    std::vector<std::pair<std::string, std::string>> m_before;
+};
+
 template <EModelFollows Kind>
 using TFollows = std::integral_constant<EModelFollows, Kind>;
 

@@ -273,7 +273,8 @@ void AddPartnerSteps(std::vector<Step>& steps, const std::string& owner, const c
                                      r.lsPartnerCodes = {"P9"};
                                  }),
                              0, name(setListed + ",\"additional\"," + target + "(0,0),(\"P9\",\"null),")});
-            steps.push_back({name(getListed), listed(1, {}, {}), 0, nullptr, listed(1, {"P9"}, {})});
+            // No settle code is every settle code, as the stored line reads.
+            steps.push_back({name(getListed), listed(1, {}, {}), 0, nullptr, listed(1, {"P9"}, {"<ALL>"})});
         }
         else
             steps.push_back({name(setListed),

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "EngineQueryInvoker.h"
 #include "FirmManager.h"
 #include "StorageHub.h"
 
@@ -507,5 +508,85 @@ TEST(EngineQueries, IrregularMembersKeepTheirExactTypes)
              individualRate, groupOfInstrument, groupForCommission, groupsList, sectionName, nmBuy, withoutLimitKinds,
              qualified, currBoards, withoutCurrencyRisk, referencePrices, userFloodControl, prohibitedPartner, repoTerm,
              setChar, maxVolume);
+}
+
+// A setter that changes a firm-wide setting the engine reads from records
+// parsed once (the margin records, the typed model's general values) has
+// the engine answer the changed setting at once, as the library stored
+// and read again would.
+struct SetterEngineRow
+{
+    const char* library;
+    const char* setter;
+    std::vector<std::string> setterArgs;
+    const char* query;
+    std::vector<std::string> queryArgs;
+    const char* before;
+    const char* after;
+};
+
+const SetterEngineRow kSetterEngineRows[] = {
+    {"clients-risk.ini", "SetUsePGOToGlobal", {"0"}, "DoUsePGO", {"C1", "C1"}, "1", "0"},
+    {"empty.ini", "SetUsePGOToGlobal", {"1"}, "DoUsePGO", {"C1", "C1"}, "0", "1"},
+    {"empty.ini", "SetGlobalLimitKinds", {"0,2"}, "ClientLimitKinds", {"C1"}, "[]", "[0,2]"},
+    {"templates-limitkinds.ini", "SetGlobalLimitKinds", {"\"\""}, "ClientLimitKinds", {"SBER"}, "[10,2,1]", "[]"},
+    {"empty.ini",
+     "SetMDPlusMinMarginCalcRateToGlobal",
+     {"1"},
+     "GetEffectiveMDPlusMinMarginCalcRate",
+     {"C1", "1"},
+     "0.5",
+     "1"},
+    {"empty.ini", "SetRestrictDerivativesToGlobal", {"0"}, "IsRstrDerivatives", {"C1"}, "1", "0"},
+    {"templates-margin.ini",
+     "SetRestrictWithdrawalOfCashToGlobal",
+     {"0"},
+     "RestrictTransferOperations",
+     {"C1", "TQBR"},
+     "1",
+     "0"},
+    {"templates-margin.ini", "SetUseCorrelationBetweenSecuritiesToGlobal", {"0"}, "UseCorrelation", {"SI"}, "1", "0"},
+};
+
+TEST(EngineQueries, ASetterOfAFirmWideSettingIsAnsweredByTheEngineAtOnce)
+{
+    const char firm[] = "SETTER";
+    for (const SetterEngineRow& row : kSetterEngineRows)
+    {
+        SCOPED_TRACE(std::string(row.library) + " " + row.setter + " -> " + row.query);
+        ASSERT_EQ(MDL_LoadSettingsForFirmFromText(firm, Library(row.library)), MDL_OK);
+        std::string answer;
+        ASSERT_TRUE(DL::InvokeEngineQuery(row.query, firm, row.queryArgs, answer));
+        EXPECT_EQ(answer, row.before);
+        int32_t code = -1;
+        std::string out;
+        ASSERT_TRUE(DL::InvokeHubCall(row.setter, firm, row.setterArgs, code, out));
+        EXPECT_EQ(code, MDL_OK);
+        ASSERT_TRUE(DL::InvokeEngineQuery(row.query, firm, row.queryArgs, answer));
+        EXPECT_EQ(answer, row.after);
+        EXPECT_EQ(MDL_FinishWorkWithFirm(firm), MDL_OK);
+    }
+}
+
+// A firm-wide setting changed after settings the hub keeps in the engine's
+// global record alone (the board tags it writes from its own storage)
+// leaves those as the earlier edit made them.
+TEST(EngineQueries, AFirmWideSettingChangedLaterKeepsTheEditsBeforeIt)
+{
+    const char firm[] = "SETTER";
+    ASSERT_EQ(MDL_LoadSettingsForFirmFromText(firm, Library("templates-kindlists.ini")), MDL_OK);
+    int32_t code = -1;
+    std::string out;
+    ASSERT_TRUE(DL::InvokeHubCall("SetTagForTradingModeToGlobal", firm, {"t3:EQBR,SM*,EQBR"}, code, out));
+    ASSERT_EQ(code, MDL_OK);
+    std::string tags;
+    ASSERT_TRUE(DL::InvokeEngineQuery("GetBoardTag", firm, {"C9"}, tags));
+    EXPECT_NE(tags.find("t3"), std::string::npos) << tags;
+    ASSERT_TRUE(DL::InvokeHubCall("SetUsePGOToGlobal", firm, {"1"}, code, out));
+    ASSERT_EQ(code, MDL_OK);
+    std::string after;
+    ASSERT_TRUE(DL::InvokeEngineQuery("GetBoardTag", firm, {"C9"}, after));
+    EXPECT_EQ(after, tags);
+    EXPECT_EQ(MDL_FinishWorkWithFirm(firm), MDL_OK);
 }
 } // namespace

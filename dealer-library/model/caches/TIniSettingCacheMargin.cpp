@@ -532,6 +532,12 @@ void TCacheOfClientMarginRestrictions::AddTemplate(const std::string& name)
     m_templates.emplace(name, nullptr);
 }
 
+void TCacheOfClientMarginRestrictions::AddClient(const std::string& code)
+{
+    if (m_clients.emplace(code, nullptr).second)
+        m_cache.clear();
+}
+
 void TCacheOfClientMarginRestrictions::forgetTemplate(const std::string& name)
 {
     const auto named = [&name](const auto& entry) { return entry.second == name; };
@@ -551,6 +557,12 @@ int32_t TCacheOfClientMarginRestrictions::RemoveParsedTemplateSettings(const std
     m_templates.erase(entry);
     forgetTemplate(name);
     return MDL_OK;
+}
+
+void TCacheOfClientMarginRestrictions::ReparseGlobalSettings()
+{
+    TOwned fresh = ParseGlobalSettings();
+    *m_globalSettings = std::move(*fresh);
 }
 
 void TCacheOfClientMarginRestrictions::ReparseSettings(const std::string& code, bool isTemplate)

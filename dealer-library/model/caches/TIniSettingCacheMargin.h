@@ -210,6 +210,10 @@ public:
 
     // An unparsed entry for a new template; an existing one is kept.
     void AddTemplate(const std::string& name);
+    // An unparsed entry for a client whose margin section an edit made; an
+    // existing one is kept. The requests resolved before, which may have
+    // fallen back past the client, are resolved again.
+    void AddClient(const std::string& code);
     // 0, or 15 for a name without an entry.
     int32_t RemoveParsedTemplateSettings(const std::string& name);
     int32_t RenameParsedTemplate(const std::string& oldName, const std::string& newName);
@@ -217,6 +221,11 @@ public:
     // sections at their next request, after the hub edited them; records
     // handed out before are no longer valid.
     void ReparseSettings(const std::string& code, bool isTemplate);
+    // The global settings are read again from the general and global
+    // sections into the record the cache holds, which keeps its address;
+    // its bodies are new, and the parsed records that inherited from the
+    // old ones are to be read again (ReparseSettings).
+    void ReparseGlobalSettings();
     // The templates by leverage, identifier and client are looked up anew
     // in the reader after the hub edited template sections.
     void ForgetTemplateLookups();

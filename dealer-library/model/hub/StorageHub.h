@@ -470,6 +470,20 @@ public:
     {
         return m_tagListsBySection;
     }
+    // ---- Edits of the General section's lines ----
+    // The lines as they stand (none without the section), to tell whether
+    // an edit changed them.
+    std::vector<std::pair<std::string, std::string>> GeneralLines() const;
+    // After an edit of the lines: the margin records and the commission
+    // records took the section's values when they were parsed, so they are
+    // read again at their next request and the engine answers as the text
+    // now reads. The members a save writes from are kept as they are.
+    void GeneralEdited();
+    // A value a save writes from a member or the parameter registry, set
+    // in the General lines as well (null: no line), for the records that
+    // read it there; then as GeneralEdited.
+    void GeneralLineEdited(TIniParser::EIniParamCodeNum key, const char* value);
+
     const std::set<std::string>& GetAllTags() const
     {
         RefreshSectionIndexes();

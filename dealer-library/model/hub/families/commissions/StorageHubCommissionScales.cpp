@@ -125,6 +125,7 @@ int32_t TStorageHub::SetUseCommissionScaleToGlobal(bool on)
     if (on && m_commScalesCache->GetGlobalRecord()->scale.empty())
         return MDL_COMMISSION_SCALE_EMPTY;
     m_useCommissionScale = on;
+    GeneralLineEdited(P::ipcUseCommissionScale, on ? "1" : nullptr);
     return MDL_OK;
 }
 
@@ -140,6 +141,7 @@ int32_t TStorageHub::SetCommissionScaleJumpToGlobal(bool on)
     if (FindSection("General") == nullptr)
         return MDL_NOT_FOUND;
     m_commissionScaleJump = on;
+    GeneralLineEdited(P::ipcCommissionScaleJump, on ? "1" : nullptr);
     return MDL_OK;
 }
 

@@ -342,6 +342,39 @@ void TStorageHub::SettingToStrGlobalGeneral(const TSection* /*section*/, std::st
 #undef HUB_LINE_FLAG
 }
 
+std::vector<std::pair<std::string, std::string>> TStorageHub::GeneralLines() const
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (const TSection* general = FindSection("General"))
+        for (const auto& [key, value] : *general)
+            lines.emplace_back(std::string(key), std::string(value));
+    return lines;
+}
+
+void TStorageHub::GeneralEdited()
+{
+    // The board tags of the global record are kept by their setter, which
+    // writes them from the hub's own storage rather than into the text the
+    // record is read from: they stay as it left them.
+    const TClientMarginRestrictionsBody* before = GlobalBaseBody();
+    auto boardTags = before == nullptr ? decltype(before->m_boardTags)() : before->m_boardTags;
+    m_clientMarginCache->ReparseGlobalSettings();
+    if (TClientMarginRestrictionsBody* global = GlobalBaseBody())
+        global->m_boardTags = std::move(boardTags);
+    MarginRecordsEdited();
+    ForgetClientCommSettings();
+}
+
+void TStorageHub::GeneralLineEdited(TIniParser::EIniParamCodeNum key, const char* value)
+{
+    const TIniParser::TSectionIt general = GeneralSection();
+    if (value != nullptr)
+        m_parser->SetIniParam(general, TIniParser::GetIniParamCode(key), value);
+    else
+        general->second.erase(TIniParser::GetIniParamCode(key));
+    GeneralEdited();
+}
+
 bool TStorageHub::IsGeneralWritten() const
 {
     const TSection* general = FindSection("General");

@@ -346,7 +346,8 @@ int32_t TStorageHub::SetPartnerAndSettleCodeListToPartnersAndSettleCodes(TPartne
         return checked;
     m_fromCodesToSetOfPartners& item = TargetOf(*record, classCode)[allWord()][-1];
     item.clear();
-    item.emplace(Collapsed(std::move(settles), false), Collapsed(std::move(cps), false));
+    // No settle code is every settle code, as the line written reads.
+    item.emplace(Collapsed(std::move(settles), true), Collapsed(std::move(cps), false));
     return MDL_OK;
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace DL
 {
@@ -191,23 +192,36 @@ int32_t TStorageHub::RemoveClassFromProhibitRepoByFirstPartSideAndTerm(TRepoList
     if (checked != MDL_OK)
         return checked;
     TRepoTermToClassList& part = *found;
+    bool removed = false;
     if (classOne == allCodes())
     {
         if (isRepoTermExist == 1)
-            return part.terms.erase(repoTerm) != 0 ? MDL_OK : MDL_NOT_FOUND;
-        if (!part.all)
-            return MDL_NOT_FOUND;
-        part.all = false;
-        return MDL_OK;
+            removed = part.terms.erase(repoTerm) != 0;
+        else
+            removed = std::exchange(part.all, false);
     }
-    if (isRepoTermExist == 1)
+    else if (isRepoTermExist == 1)
     {
         const auto term = part.classesByTerm.find(repoTerm);
-        if (term == part.classesByTerm.end())
-            return MDL_NOT_FOUND;
-        return term->second.erase(classOne) != 0 ? MDL_OK : MDL_NOT_FOUND;
+        if (term != part.classesByTerm.end())
+        {
+            removed = term->second.erase(classOne) != 0;
+            // A term without classes is no line of the text.
+            if (term->second.empty())
+                part.classesByTerm.erase(term);
+        }
     }
-    return part.classes.erase(classOne) != 0 ? MDL_OK : MDL_NOT_FOUND;
+    else
+        removed = part.classes.erase(classOne) != 0;
+    if (!removed)
+        return MDL_NOT_FOUND;
+    // A security left without a line is no longer listed, as its text,
+    // read again, lists it no more.
+    std::string security;
+    CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
+    if (const auto entry = map->find(security); entry != map->end() && !HoldsRepoParts(entry->second))
+        map->erase(entry);
+    return MDL_OK;
 }
 
 int32_t TStorageHub::GetClassListFromProhibitRepoByFirstPartSideAndTerm(const TRepoLists* map, const char* secCode,

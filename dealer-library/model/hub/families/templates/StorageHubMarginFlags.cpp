@@ -237,7 +237,7 @@ TClientMarginRestrictionsBody* TStorageHub::GlobalBaseBody() const
     return body == global->end() ? nullptr : &body->second;
 }
 
-#define HUB_MARGIN_FLAG_GLOBAL(stem, slot, bodyField)                                                                  \
+#define HUB_MARGIN_FLAG_GLOBAL(stem, slot, bodyField, key)                                                             \
     int32_t TStorageHub::Get##stem##FromGlobal(bool* out)                                                              \
     {                                                                                                                  \
         if (out == nullptr)                                                                                            \
@@ -254,8 +254,12 @@ TClientMarginRestrictionsBody* TStorageHub::GlobalBaseBody() const
         if (body == nullptr)                                                                                           \
             return MDL_NOT_FOUND;                                                                                      \
         const int32_t code = m_universalParser->SetIntParamToGlobalSection(value ? 1 : 0, iscGeneral, slot);           \
-        if (code == MDL_OK)                                                                                            \
-            body->bodyField = value ? 1 : 0;                                                                           \
+        if (code != MDL_OK)                                                                                            \
+            return code;                                                                                               \
+        /* The engine's flag is read from the General line: the line */                                                \
+        /* follows, and the records that inherit from it are read again. */                                            \
+        body->bodyField = value ? 1 : 0;                                                                               \
+        GeneralLineEdited(key, value ? "1" : "0");                                                                     \
         return code;                                                                                                   \
     }
 #include "HubMarginFlags.def"

@@ -113,6 +113,9 @@ int32_t TStorageHub::WeightSection(const char* code, int limitKind, int scope, E
         return MDL_NOT_FOUND;
     section = m_parser->FindOrCreateIniSection(name);
     TemplatesEdited();
+    // The client's margin section made here is read as the client's own.
+    if (scope == 1)
+        m_clientMarginCache->AddClient(code);
     return MDL_OK;
 }
 
