@@ -1085,7 +1085,8 @@ const std::vector<TReadStep>& FirmStepsInOrder()
     FIRM_ROW_STEP(field, place, section, ReadBoardListSection(file, section, isShort, dealer.field);)
 #define FIRM_READ_BoardTags(field, place, section, normalize, checkClasses)                                            \
     FIRM_ROW_STEP(field, place, section,                                                                               \
-                  ReadBoardTagSection(dealer.field, section, "", normalize, false, file, ClassCheck(checkClasses));)
+                  ReadBoardTagSection(dealer.field, section, "", normalize, false, file, ClassCheck(checkClasses),     \
+                                      false);)
 #define FIRM_READ_CodeList(field, place, section, prefix, length)                                                      \
     FIRM_ROW_STEP(field, place, section, ReadCodeListSection(section, dealer.field, file, prefix, length);)
 #define FIRM_READ_AllowedSecurity(field, place, section, flag)                                                         \
