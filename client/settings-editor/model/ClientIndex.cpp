@@ -202,7 +202,9 @@ TDEClientRestriction* NewClientRestriction(const AnsiString& code)
     TDEClientRestriction* restriction = NewClientRestriction();
     restriction->Code = code;
     restriction->Clients = std::make_unique<TStringList>();
-    SetupStrings(*restriction->Clients, TStringsRule::Sorted);
+    // The dealer library holds a template's client codes as written: codes
+    // that differ in letter case only are two clients.
+    SetupStrings(*restriction->Clients, TStringsRule::SortedCase);
     return restriction;
 }
 

@@ -8,6 +8,7 @@
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
 #include "text/DealerEditorUtils.h"
+#include "text/SectionText.h"
 
 using namespace vcl;
 
@@ -164,7 +165,8 @@ void CleanCodeListLines(TStrings& strings)
 // ------------------------------------------------------------- tag lists
 
 void ReadBoardTagSection(TOwnedList<TBoardTag>& list, const AnsiString& section, const AnsiString& affix,
-                         bool normalize, bool affixIsPrefix, TMemIniFile& ini, const TClassCheck* check)
+                         bool normalize, bool affixIsPrefix, TMemIniFile& ini, const TClassCheck* check,
+                         bool allAsWritten)
 {
     TFirstErrorReport report(section);
     ForEachRawKeyValue(
@@ -203,6 +205,10 @@ void ReadBoardTagSection(TOwnedList<TBoardTag>& list, const AnsiString& section,
                     ReportSectionError(section, line, Text(TextId::RemovedClasses) + removed);
                     value = JoinedList(classes, normalize ? ", " : ",");
                 }
+            }
+            if (allAsWritten && value == "<ALL>")
+            {
+                TellAllReadAsCode(section, line, rest);
             }
             tag->value = value;
             list.push_back(std::move(tag));

@@ -7,9 +7,9 @@
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
-#include "text/MemIniFile.h"
 #include "model/SectionRecords.h"
 #include "text/LineRules.h"
+#include "text/MemIniFile.h"
 
 namespace scrivel
 {
@@ -36,8 +36,11 @@ void CleanCodeListLines(vcl::TStrings& strings);
 
 // ------------------------------------------------------------- tag lists
 
+// allAsWritten: the dealer library reads the lists as written, so a value
+// of "<all>" in another spelling than "<ALL>" is told (TellAllReadAsCode).
 void ReadBoardTagSection(TOwnedList<TBoardTag>& list, const AnsiString& section, const AnsiString& affix,
-                         bool normalize, bool affixIsPrefix, TMemIniFile& ini, const TClassCheck* check);
+                         bool normalize, bool affixIsPrefix, TMemIniFile& ini, const TClassCheck* check,
+                         bool allAsWritten);
 
 // ------------------------------------------------------ key-value sections
 
@@ -51,7 +54,7 @@ void AddKeyValueLines(TMemIniFile& ini, const AnsiString& section, const std::ve
 struct TFutFirmEntry
 {
     explicit TFutFirmEntry(const AnsiString& firm);
-    AnsiString code; // up to 12 characters
+    AnsiString code;   // up to 12 characters
     bool flag = false; // the firm of the section "ChangeFutClientCodes" itself
     TFastDEClientFutTrdAcc codes;
 };

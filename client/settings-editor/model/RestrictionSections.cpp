@@ -6,8 +6,9 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
-#include "text/TextUtils.h"
 #include "text/LineRules.h"
+#include "text/SectionText.h"
+#include "text/TextUtils.h"
 
 using namespace vcl;
 
@@ -107,6 +108,12 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
             {
                 family.lines.Add(rest.substr(0, 20) + "=" + value);
                 taken = true;
+                // The dealer library reads these two lists as written; the
+                // line is told as the file has it.
+                if (&family == &securities[0] || &family == &securities[3])
+                {
+                    TellAllReadAsCode(section, line, value);
+                }
             }
         }
         if (!taken && upperKey.starts_with("MAXSETTLEDATEBYASSETTYPE_"))

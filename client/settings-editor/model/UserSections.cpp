@@ -8,6 +8,7 @@
 #include "model/LimitLines.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
+#include "text/SectionText.h"
 #include "text/TextUtils.h"
 
 using namespace vcl;
@@ -99,7 +100,6 @@ std::size_t FindNoCase(const AnsiString& text, const AnsiString& needle, std::si
 void ReadUserSecurityLines(TOwnedList<TAllowedSecurity>& list, const TStrings& lines, const AnsiString& section,
                            bool validateClasses, const AnsiString& marker)
 {
-    (void)section;
     const AnsiString tail = "_" + marker;
     const auto readLine = [&](const AnsiString& key, const AnsiString& rest, const AnsiString& line)
     {
@@ -137,6 +137,8 @@ void ReadUserSecurityLines(TOwnedList<TAllowedSecurity>& list, const TStrings& l
         record->classCode = classes;
         record->trdAcc = account.substr(0, 20);
         record->list = NormalizeList(rest, true);
+        // The dealer library reads a user's lists as written.
+        TellAllReadAsCode(section, line, rest);
     };
     ForEachRawKeyValue(lines, readLine);
 }
@@ -213,10 +215,12 @@ void ReadUserSection(std::vector<TUserDE>& users, const AnsiString& section, TMe
         else if (key == "allowedtrdacc")
         {
             user.AllowedTrdAcc = NormalizeList(value, true);
+            TellAllReadAsCode(section, line, value);
         }
         else if (key == "prohibedtrdacc")
         {
             user.ProhibedTrdAcc = NormalizeList(value, true);
+            TellAllReadAsCode(section, line, value);
         }
         else if (key == "commission" || key == "tradecommission")
         {

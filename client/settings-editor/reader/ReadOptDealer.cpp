@@ -1084,8 +1084,9 @@ const std::vector<TReadStep>& FirmStepsInOrder()
 #define FIRM_READ_BoardList(field, place, section, isShort)                                                            \
     FIRM_ROW_STEP(field, place, section, ReadBoardListSection(file, section, isShort, dealer.field);)
 #define FIRM_READ_BoardTags(field, place, section, normalize, checkClasses)                                            \
-    FIRM_ROW_STEP(field, place, section,                                                                               \
-                  ReadBoardTagSection(dealer.field, section, "", normalize, false, file, ClassCheck(checkClasses));)
+    FIRM_ROW_STEP(                                                                                                     \
+        field, place, section,                                                                                         \
+        ReadBoardTagSection(dealer.field, section, "", normalize, false, file, ClassCheck(checkClasses), false);)
 #define FIRM_READ_CodeList(field, place, section, prefix, length)                                                      \
     FIRM_ROW_STEP(field, place, section, ReadCodeListSection(section, dealer.field, file, prefix, length);)
 #define FIRM_READ_AllowedSecurity(field, place, section, flag)                                                         \

@@ -397,7 +397,8 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
     const std::array<bool, kFormCount> forms = MarginLineForms(lines);
     if (forms[kFormTags])
     {
-        ReadBoardTagSection(record.MutableLists().tags, section, "_tag", true, false, ini, nullptr);
+        // The dealer library reads a board tag's classes as written.
+        ReadBoardTagSection(record.MutableLists().tags, section, "_tag", true, false, ini, nullptr, true);
     }
     else if (TMarginRecordLists* made = MadeLists(record))
     {

@@ -43,6 +43,25 @@ TEST_F(RestrictionSectionsTest, TheTemplatesKeysAsATable)
     EXPECT_TRUE(none.empty());
 }
 
+// The dealer library holds a template's client codes as written: codes
+// that differ in letter case only (Latin or Cyrillic) are two clients, and
+// both stay in the list the save writes.
+TEST_F(RestrictionSectionsTest, TheTemplatesClientsDifferingInCaseOnlyAreKeptApart)
+{
+    const AnsiString upper = Cp1251("КЛ1");
+    const AnsiString lower = Cp1251("кл1");
+    auto ini = IniOf({"[clR1_restriction_template]", "Clients=C1,c1,КЛ1,кл1,C1"});
+    TOwnedList<TDEClientRestriction> list;
+    ReadRestrictionTemplateSection(list, "R1", "clR1_restriction_template", *ini);
+    ASSERT_EQ(list.size(), 1u);
+    const TStringList& clients = *list[0]->Clients;
+    EXPECT_EQ(clients.Count(), 4) << Lines(clients);
+    for (const AnsiString& code : {AnsiString("C1"), AnsiString("c1"), upper, lower})
+    {
+        EXPECT_GE(clients.IndexOf(code), 0) << code;
+    }
+}
+
 TEST_F(RestrictionSectionsTest, TheTemplatesRestrictionFamilies)
 {
     auto ini =

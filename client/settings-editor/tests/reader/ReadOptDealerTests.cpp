@@ -425,6 +425,7 @@ TEST_F(ReadOptDealerTest, AnAllTheDealerLibraryReadsAsACodeIsTold)
         return LoadErrorRowText(Text(TextId::SectionReadError) + section + "\r" + Text(TextId::SectionReadErrorLine) +
                                 line + "\r" + Text(TextId::ReaderAllAsCode));
     };
+    const std::string noUser = Text(TextId::UserNotFound) + "1";
     const struct
     {
         std::string text;
@@ -443,6 +444,22 @@ TEST_F(ReadOptDealerTest, AnAllTheDealerLibraryReadsAsACodeIsTold)
         // A client's line as its list holds it: the key without the list's
         // suffix, as the other rows of these lists name it.
         {"[clC1]\nTQBR_SECURITY=<all>\n", row("clC1", "TQBR=<all>")},
+        // A user's lists of trading accounts and securities hold codes
+        // only, read as written: "<ALL>" is no mark there. (The host knows
+        // no user 1, which is told after the file's rows.)
+        {"[U1]\nAllowedTrdAcc=<all>\n", row("U1", "AllowedTrdAcc=<all>") + " | " + noUser},
+        {"[U1]\nProhibedTrdAcc=<All>\n", row("U1", "ProhibedTrdAcc=<All>") + " | " + noUser},
+        {"[U1]\nAllowedTrdAcc=<ALL>\n", noUser},
+        {"[U1]\nTQBR_SECURITY=<all>\n", row("U1", "TQBR_SECURITY=<all>") + " | " + noUser},
+        {"[U1]\nTQBR_RESTSECURITY=<all>\n", row("U1", "TQBR_RESTSECURITY=<all>") + " | " + noUser},
+        // Board tags list classes as written.
+        {"[clC1_Margin]\nT1_TAG=<all>\n", row("clC1_Margin", "T1_TAG=<all>")},
+        // A restriction template's lists, quoted as the file has the line.
+        {"[clR1_Restriction_Template]\nSecurityAllowed_TQBR=<all>\n",
+         row("clR1_Restriction_Template", "SecurityAllowed_TQBR=<all>")},
+        {"[clR1_Restriction_Template]\nSecurityAllowed_TQBR=<ALL>\n", ""},
+        {"[clR1_Restriction_Template]\nRestrictREPOByFirstPartSide_TQBR,B=<all>\n",
+         row("clR1_Restriction_Template", "RestrictREPOByFirstPartSide_TQBR,B=<all>")},
     };
     for (const auto& c : cases)
     {
