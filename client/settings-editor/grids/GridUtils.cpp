@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "grids/Messages.h"
@@ -115,10 +116,27 @@ AnsiString HeldGridRow(const std::vector<AnsiString>& cells)
     return HeldRow({row});
 }
 
-void HoldGridRows(const TStringGrid& grid, THeldValues& held)
+const void* GridRowMark(const TStringGrid& grid, int row)
 {
+    return grid.Objects(0, row);
+}
+
+void MarkGridRow(TStringGrid& grid, int row, const void* mark)
+{
+    grid.SetObjects(0, row, static_cast<TObject*>(const_cast<void*>(mark)));
+}
+
+void HoldGridRows(TStringGrid& grid, THeldValues& held)
+{
+    // Marks of the grids' own are numbers no record's address can be, each
+    // given once, so that a row never takes over what another row held.
+    static std::uintptr_t lastMark = 0;
     for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
-        held.Hold(HeldGridRow(grid, row));
+    {
+        if (GridRowMark(grid, row) == nullptr)
+            MarkGridRow(grid, row, reinterpret_cast<const void*>(++lastMark));
+        held.HoldOf(GridRowMark(grid, row), HeldGridRow(grid, row));
+    }
 }
 
 TKeptRows::TKeptRows(const TStringGrid& grid, const THeldValues& rows)
@@ -136,7 +154,8 @@ bool TKeptRows::Kept(const TStringGrid& grid, int row)
 {
     for (const TKeptRows* scope = InnermostKeptRows(); scope != nullptr; scope = scope->outer_)
         if (&scope->grid_ == &grid)
-            return row >= grid.FixedRows() && scope->rows_.Holds(HeldGridRow(grid, row));
+            return row >= grid.FixedRows() && GridRowMark(grid, row) != nullptr &&
+                   scope->rows_.HoldsOf(GridRowMark(grid, row), HeldGridRow(grid, row));
     return false;
 }
 

@@ -132,16 +132,26 @@ void FillLimitKindClassesGrid(const TOwnedList<TLimitKindSettleCodes>& list, vcl
 
 // ----------------------------------------------------------------- checks
 
-// A data row of the grid as one held value (HeldRow of its cells' texts),
-// and every data row as it stands: what a page filled the grid with.
+// A data row of the grid as one held value (HeldRow of its cells' texts).
 AnsiString HeldGridRow(const vcl::TStringGrid& grid, int row);
 // The same held value of the cells a fill writes into a row.
 AnsiString HeldGridRow(const std::vector<AnsiString>& cells);
-void HoldGridRows(const vcl::TStringGrid& grid, THeldValues& held);
+// The mark of a data row: the object of its first cell, which moves with the
+// row as rows are added, deleted and sorted (GridEditing.h); a row added
+// anew carries none (null). A grid refilled from its records marks each row
+// with the record it shows; a grid whose rows are its data gets marks of
+// its own from HoldGridRows.
+const void* GridRowMark(const vcl::TStringGrid& grid, int row);
+void MarkGridRow(vcl::TStringGrid& grid, int row, const void* mark);
+// Every data row as it stands held under its row's mark (HoldOf), a row
+// without one marked first with a mark no other row had: what a page filled
+// the grid with, each row's texts for that row only.
+void HoldGridRows(vcl::TStringGrid& grid, THeldValues& held);
 // While it stands, the column checks below pass a data row of the grid that
-// still shows a row held (HeldGridRow): a row the page filled from the file
-// and the person did not change stays as read. Scopes nest, the innermost
-// for a grid counting.
+// still shows what its own mark holds (HeldGridRow): a row the page filled
+// from the file and the person did not change stays as read; the same texts
+// typed into another row, or into a row added where a deleted one stood,
+// get no pass. Scopes nest, the innermost for a grid counting.
 class TKeptRows
 {
 public:

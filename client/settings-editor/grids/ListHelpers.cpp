@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "grids/GridUtils.h"
 #include "model/Indexes.h"
 #include "model/ListOrderings.h"
 #include "text/TextUtils.h"
@@ -101,6 +102,7 @@ void FillMinOrderQuantityGrid(TStringGrid& grid, const TOwnedList<TMinOrderQuant
         grid.SetCells(2, row, IntToStr(r.quantity));
         grid.SetCells(3, row, CountOrEmpty(r.interval));
         grid.SetCells(4, row, CountOrEmpty(r.count));
+        MarkGridRow(grid, row, &r);
     }
 }
 

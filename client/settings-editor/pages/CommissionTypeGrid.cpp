@@ -91,6 +91,7 @@ void FillComisTypeGrid(TStringGrid& grid, const TOwnedList<TClassCommissionRate>
         for (int col = 0; col < 4; ++col)
             grid.SetCells(col, row, cells[static_cast<std::size_t>(col)]);
         grid.SetObjects(1, row, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(index)));
+        MarkGridRow(grid, row, list[i].get());
     }
 }
 
@@ -102,16 +103,14 @@ bool StoreComisTypeGrid(TStringGrid& grid, TTabSheet* sheet, TOwnedList<TClassCo
         explicit TagGuard(TStringGrid& g) : grid(g) { grid.SetTag(1); }
         ~TagGuard() { grid.SetTag(0); }
     } guard(grid);
-    // The rates as the settings hold them, by the row each shows: a row that
-    // still shows one (a rate the file gave not set among them) keeps it.
+    // The rates as the settings hold them, each by the row that shows it (the
+    // row's mark): a row that still shows its own (a rate the file gave not
+    // set among them) keeps it.
     THeldValues heldRows;
-    std::map<AnsiString, const TClassCommissionRate*> heldRates;
     for (const auto& rate : list)
     {
         int index = 0;
-        const AnsiString row = HeldGridRow(RateCells(*rate, kind, index));
-        heldRows.Hold(row);
-        heldRates.emplace(row, rate.get());
+        heldRows.HoldOf(rate.get(), HeldGridRow(RateCells(*rate, kind, index)));
     }
     const TKeptRows kept(grid, heldRows);
     const bool rows = grid.FixedRows() > 0 && grid.RowCount() > 1;
@@ -128,7 +127,8 @@ bool StoreComisTypeGrid(TStringGrid& grid, TTabSheet* sheet, TOwnedList<TClassCo
             continue;
         if (TKeptRows::Kept(grid, r))
         {
-            read.push_back(std::make_unique<TClassCommissionRate>(*heldRates.at(HeldGridRow(grid, r))));
+            read.push_back(std::make_unique<TClassCommissionRate>(
+                *static_cast<const TClassCommissionRate*>(GridRowMark(grid, r))));
             continue;
         }
         code = code.substr(0, 20).substr(0, 12);
@@ -180,6 +180,10 @@ bool StoreComisTypeGrid(TStringGrid& grid, TTabSheet* sheet, TOwnedList<TClassCo
             return false;
         }
     }
+    // Each row now carries the rate taken from it, so that the marks never
+    // name a rate the list let go.
+    for (int r = 1, taken = 0; rows && r < grid.RowCount(); ++r)
+        MarkGridRow(grid, r, Trim(grid.Cells(0, r)).empty() ? nullptr : read[static_cast<std::size_t>(taken++)].get());
     std::stable_sort(read.begin(), read.end(),
                      [](const auto& a, const auto& b)
                      { return a->classCode != b->classCode ? a->classCode < b->classCode : a->type < b->type; });

@@ -253,6 +253,10 @@ void TClassInstrumentFrame::Refill()
         {
             Grid()->SetEditorMode(false);
             FillGrid();
+            // Each row carries the record it shows: what the file gave a
+            // record passes in that record's row only.
+            for (int i = 0; i < Count(); ++i)
+                MarkGridRow(*Grid(), i + 1, Record(i));
         });
     heldRows_.HoldFrom(kept_, [this](THeldValues& held) { HoldGridRows(*Grid(), held); });
 }
@@ -615,6 +619,9 @@ void TClassInstrumentFrame::RemoveSelected(int row)
         return;
     TStringGrid& grid = *Grid();
     const int col = std::max(grid.Col(), 0);
+    // What the record held goes with it: a record added where it stood in
+    // memory holds nothing.
+    heldRows_.Forget(selected_);
     RemoveAt(index);
     selected_ = nullptr;
     MarkChanged();

@@ -60,6 +60,9 @@ void TfrmTableWith3Cols::Refill()
                 sGrid->SetCells(0, i + 1, item.first);
                 sGrid->SetCells(1, i + 1, item.second);
                 sGrid->SetCells(2, i + 1, item.third);
+                // The row carries the record it shows: what the file gave a
+                // record passes in that record's row only.
+                MarkGridRow(*sGrid, i + 1, &item);
             }
             if (count > 0)
                 sGrid->SetFixedRows(1);
@@ -111,6 +114,7 @@ void TfrmTableWith3Cols::bBtnAddClick(TObject*)
             sGrid->SetRowCount(row + 1);
             for (int col = 0; col < sGrid->ColCount(); ++col)
                 sGrid->SetCells(col, row, "");
+            MarkGridRow(*sGrid, row, list_->back().get());
             sGrid->SetFixedRows(1);
             SelectGridCell(*sGrid, 0, row);
             if (sGrid->CanFocus())
@@ -127,6 +131,9 @@ void TfrmTableWith3Cols::bBtnDelClick(TObject*)
         return;
     if (ConfirmYesNo(Text(TextId::FramesDeleteItem)) != IDYES)
         return;
+    // What the record held goes with it: a record added where it stood in
+    // memory holds nothing.
+    heldRows_.Forget((*list_)[static_cast<std::size_t>(row - 1)].get());
     list_->erase(list_->begin() + (row - 1));
     Refill();
     OwnMove(

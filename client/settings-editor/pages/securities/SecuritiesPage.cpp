@@ -420,10 +420,15 @@ void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeDelClick(TObject*)
     TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    const AnsiString held = HeldRow({grid.Cells(0, grid.Row()), grid.Cells(1, grid.Row())});
+    // What the row's record held goes with the row, however the person
+    // retyped its cells before: the row's mark names the record it showed.
+    const void* shown = GridRowMark(grid, grid.Row());
     if (!DeleteCurrentRowAsked(grid, Text(TextId::ServiceDeleteMatch)))
         return;
-    heldQuantities_.ForgetValue(held);
+    if (model_ != nullptr)
+        for (const auto& item : model_->MinOrderQuantityInSetTime)
+            if (item.get() == shown)
+                heldQuantities_.ForgetValue(HeldRow({AnsiString(item->classCode), item->security}));
     SetGridEditable(grid, false);
 }
 

@@ -1738,6 +1738,20 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
          false,
          "ZZZZ",
          "memParam"},
+        // Whole rows: the file's row without its values typed into the row
+        // of another, each row's cells as the file gave some row.
+        {"a code substitution without its new codes, in another row",
+         {"[GENERAL]", "CheckClient=1", "[ChangeClientCodes]", "K1,A1=", "K2,A2=N2,B2"},
+         OnNode(8, {"strGrdClCodesChange"}),
+         {{"K2", "A2", "N2", "B2"}, {"K1", "A1", "", ""}},
+         false,
+         ""},
+        {"a counterparty limit without its values, in another row",
+         {"[GENERAL]", "[CounterpartyLimits]", "P1=", "P2=100,USD"},
+         OnNode(27, {"frmCounterpartyLimits", "sGrid"}),
+         {{"P2", "100", "USD"}, {"P1", "", ""}},
+         false,
+         ""},
     };
     for (const Case& c : cases)
     {
@@ -1801,6 +1815,8 @@ TEST_F(FileValuesKept, ARowAddedAgainWhereTheFileOnesWasDeletedHoldsNothing)
         const char* radio = nullptr;    // set to its second item (a list) first
         std::string refused = "ZZZZ";   // a part of the refusal
         bool asks = true;               // Delete asks first (a group in use only)
+        // Typed into the file's row from its first cell before it is deleted.
+        std::vector<std::string> retyped = {};
     };
     const Case cases[] = {
         {"a minimum quantity",
@@ -1814,6 +1830,22 @@ TEST_F(FileValuesKept, ARowAddedAgainWhereTheFileOnesWasDeletedHoldsNothing)
          nullptr,
          "TQBR",
          {"ZZZZ", "SBER", "10", "60", "5"}},
+        {"a minimum quantity whose class and instruments were retyped before the delete",
+         {"[GENERAL]", "[MinOrderQuantityInSetTime]", "ZZZZ,SBER=10,60,5"},
+         4,
+         nullptr,
+         "strGrdMinOrderQuantityInSetTime",
+         "ZZZZ",
+         "bBtnMinOrderQuantityInSetTimeDel",
+         "bBtnMinOrderQuantityInSetTimeAdd",
+         nullptr,
+         "TQBR",
+         {"ZZZZ", "SBER", "10", "60", "5"},
+         nullptr,
+         nullptr,
+         "ZZZZ",
+         true,
+         {"EQBR", "GAZP"}},
         {"an exported exchange class",
          {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR"},
          0,
@@ -1914,6 +1946,8 @@ TEST_F(FileValuesKept, ARowAddedAgainWhereTheFileOnesWasDeletedHoldsNothing)
                         grid->FocusCell(0, r);
                 win32ui::testing::PumpMessages();
                 ASSERT_EQ(grid->Cells(0, grid->Row()), c.key);
+                for (std::size_t col = 0; col < c.retyped.size(); ++col)
+                    grid->SetCells(static_cast<int>(col), grid->Row(), c.retyped[col]);
                 if (c.asks)
                     win32ui::testing::ExpectMessageBox(IDYES);
                 del->Click();
