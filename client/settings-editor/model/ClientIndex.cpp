@@ -213,7 +213,9 @@ TStringList& ClientListOf(TDEClient& client)
     if (!client.Clients)
     {
         client.Clients = std::make_unique<TStringList>();
-        SetupStrings(*client.Clients, TStringsRule::Sorted);
+        // The dealer library holds a template's client codes as written:
+        // codes that differ in letter case only are two clients.
+        SetupStrings(*client.Clients, TStringsRule::SortedCase);
     }
     return *client.Clients;
 }

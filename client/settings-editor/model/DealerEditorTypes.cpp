@@ -49,7 +49,7 @@ TMaxPositionLimit::TMaxPositionLimit()
 
 TClientCommissionScale::TClientCommissionScale()
 {
-    SetupStrings(clients, TStringsRule::Sorted);
+    SetupStrings(clients, TStringsRule::SortedCase);
 }
 
 TClientLists::TClientLists()

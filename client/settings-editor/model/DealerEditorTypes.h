@@ -125,7 +125,7 @@ public:
     ShortString<12> code;
     // Read from a section of the file (as against made by the person).
     bool fromFile = false;
-    vcl::TStringList clients;             // sorted, each once, case ignored
+    vcl::TStringList clients;             // sorted, each once, case kept apart
     TOwnedList<TCommissionScaleRow> rows; // by threshold
     TCommissionScaleSettings settings;
 };
@@ -385,7 +385,7 @@ public:
 #define CLIENT_FLAG(field, key) bool field = false;
 #include "model/ClientKeys.def"
     bool HasIncludeClientsWithLeverage = false;
-    // Sorted, each once; absent until the reader sets it.
+    // Sorted, each once, case kept apart; absent until the reader sets it.
     std::unique_ptr<vcl::TStringList> Clients;
     int CommissionType = 1;
     ShortString<12> OrderMaxValueCurrency;

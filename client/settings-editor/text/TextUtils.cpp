@@ -703,7 +703,14 @@ AnsiString SortedUniqueCommaText(const TStrings& list)
 
 void MergeSortedStrings(TStrings& first, TStrings& second)
 {
-    const auto sortedLines = [](const TStrings& list)
+    // Client codes that differ in letter case only are two clients: they
+    // sort side by side and both stay.
+    const auto compare = [](const AnsiString& a, const AnsiString& b)
+    {
+        const int order = AnsiCompareText(a, b);
+        return order != 0 ? order : AnsiCompareStr(a, b);
+    };
+    const auto sortedLines = [&compare](const TStrings& list)
     {
         std::vector<AnsiString> lines;
         for (int i = 0; i < list.Count(); ++i)
@@ -711,7 +718,7 @@ void MergeSortedStrings(TStrings& first, TStrings& second)
             lines.push_back(list.Strings(i));
         }
         std::stable_sort(lines.begin(), lines.end(),
-                         [](const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) < 0; });
+                         [&compare](const AnsiString& a, const AnsiString& b) { return compare(a, b) < 0; });
         return lines;
     };
     const std::vector<AnsiString> a = sortedLines(first);
@@ -721,7 +728,7 @@ void MergeSortedStrings(TStrings& first, TStrings& second)
     std::size_t j = 0;
     while (i < a.size() && j < b.size())
     {
-        const int order = AnsiCompareText(a[i], b[j]);
+        const int order = compare(a[i], b[j]);
         if (order > 0)
         {
             merged.push_back(b[j++]);

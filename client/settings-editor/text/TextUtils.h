@@ -115,7 +115,8 @@ void NormalizeCommaList(const AnsiString& text, bool caseSensitive, bool spaced,
 // The same, case-sensitive and joined with ", ": a list as a memo shows it.
 AnsiString SortedCommaText(const AnsiString& text);
 AnsiString SortedUniqueCommaText(const vcl::TStrings& list);
-// Both lists end up holding the union, case ignored, each in sorted order.
+// Both lists end up holding the union, each in sorted order: items that
+// differ in letter case only are two items.
 void MergeSortedStrings(vcl::TStrings& first, vcl::TStrings& second);
 
 } // namespace scrivel

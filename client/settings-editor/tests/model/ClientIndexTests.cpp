@@ -138,6 +138,8 @@ TEST_F(ClientIndexTest, EachRebuildFindsItsOwnEntriesOnly)
     EXPECT_EQ(composite.FindByCode("C0")->commissionScale, clientScale.FindByCode("C0"));
 }
 
+// Codes that differ in letter case only are two clients, as the dealer
+// library reads a template's lists.
 TEST_F(ClientIndexTest, TheTemplatesTwoClientListsHoldTheirUnion)
 {
     AddTemplate("T1", {"a", "C"});
@@ -145,9 +147,9 @@ TEST_F(ClientIndexTest, TheTemplatesTwoClientListsHoldTheirUnion)
     scale->clients.Add("B");
     scale->clients.Add("c");
     BuildGeneral();
-    EXPECT_EQ(Lines(*templateGeneral.FindByCode("T1")->Clients), "a|B|C");
-    EXPECT_EQ(Lines(scale->clients), "a|B|C");
-    EXPECT_EQ(Rows(false), "B:2 C:2 a:2");
+    EXPECT_EQ(Lines(*templateGeneral.FindByCode("T1")->Clients), "a|B|c|C");
+    EXPECT_EQ(Lines(scale->clients), "a|B|c|C");
+    EXPECT_EQ(Rows(false), "B:2 C:2 a:2 c:2");
 }
 
 TEST_F(ClientIndexTest, AUserTemplateLinksNoClients)
@@ -237,7 +239,8 @@ TEST_F(ClientIndexTest, UnlinkingADeletedClientEmptiesEveryTemplateList)
     EXPECT_EQ(entry->general, nullptr);
     EXPECT_EQ(entry->marginLink, 0);
     EXPECT_EQ(Lines(*templateGeneral.FindByCode("T1")->Clients), "C2");
-    EXPECT_EQ(Lines(*templateGeneral.FindByCode("T2")->Clients), "");
+    // "c1" is another client.
+    EXPECT_EQ(Lines(*templateGeneral.FindByCode("T2")->Clients), "c1");
     EXPECT_EQ(Lines(templateScale.FindByCode("T1")->clients), "C2");
     EXPECT_EQ(templateMargins[0]->Clients().Count(), 0);
     EXPECT_EQ(templateKinds.Find("M1", 2)->rows.Count(), 1);

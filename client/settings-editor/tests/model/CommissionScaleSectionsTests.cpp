@@ -87,7 +87,8 @@ TEST_F(CommissionScaleSectionsTest, ClientScalesWithTheirClientsInCodeOrder)
     EXPECT_EQ(static_cast<TClientCommissionScale*>(index.GetItem(1))->code, "A");
     TClientCommissionScale* b = index.FindByCode("B");
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(Lines(b->clients), "c1|c2");
+    // "C1" and "c1" are two clients.
+    EXPECT_EQ(Lines(b->clients), "c1|C1|c2");
     EXPECT_EQ(ScaleRows(b->rows), "(10, 1)");
     EXPECT_EQ(index.FindByCode("E"), nullptr);
 }

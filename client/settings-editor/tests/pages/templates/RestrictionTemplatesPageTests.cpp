@@ -168,6 +168,42 @@ TEST_F(RestrictionTemplatesTest, AClientOfAnotherTemplateIsRefusedAndTheListKept
     EXPECT_EQ(ReadBack()->RestrictionTemplates[0]->Clients->CommaText(), "C1,C3,C4");
 }
 
+// A template's client codes are held as written: codes that differ in
+// letter case only (Latin or Cyrillic) are two clients, in a list kept as
+// it was read and in one typed, on a template read and on one added; a
+// code written twice as it stands is still one client.
+TEST_F(RestrictionTemplatesTest, EditedClientCodesDifferingInCaseOnlyStayTwoClients)
+{
+    const std::string upper = Cp1251("КЛ1");
+    const std::string lower = Cp1251("кл1");
+    Library({"[GENERAL]", "CheckSoftRestrictions=1", "[clR1_Restriction_Template]", "Clients=C1,c1",
+             "[clR2_Restriction_Template]", "Clients=C2"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            auto& page = ShowPage(w);
+            // The list as read, left as it is.
+            PutAndLeave(w, *page.memTemplateRestrictions, page.memTemplateRestrictions->Text());
+            EXPECT_EQ(page.CurrentTemplate()->Clients->Count(), 2) << page.CurrentTemplate()->Clients->CommaText();
+            page.strGrdTemplateRestrictions->FocusCell(0, 2);
+            PutAndLeave(w, *page.memTemplateRestrictions, "C2,КЛ1,кл1,КЛ1");
+            AddTemplate(page, "R3", "");
+            ASSERT_EQ(page.CurrentTemplateCode(), "R3");
+            PutAndLeave(w, *page.memTemplateRestrictions, "D1;d1");
+        }));
+    const auto saved = ReadBack();
+    ASSERT_EQ(saved->RestrictionTemplates.size(), 3u);
+    const std::vector<std::vector<std::string>> expected = {{"C1", "c1"}, {"C2", upper, lower}, {"D1", "d1"}};
+    for (std::size_t t = 0; t < expected.size(); ++t)
+    {
+        const vcl::TStringList& clients = *saved->RestrictionTemplates[t]->Clients;
+        SCOPED_TRACE(saved->RestrictionTemplates[t]->Code.str());
+        EXPECT_EQ(clients.Count(), static_cast<int>(expected[t].size())) << clients.CommaText();
+        for (const std::string& code : expected[t])
+            EXPECT_GE(clients.IndexOf(code), 0) << code;
+    }
+}
+
 TEST_F(RestrictionTemplatesTest, TheComplexInstrumentGroupsAreUpperCasedSortedAndChecked)
 {
     struct Case

@@ -3,6 +3,9 @@
 // commission and leverage values, and the leverage-list editor.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "TemplatesFixture.h"
 #include "dialogs/SmallDialogs.h"
 #include "win32ui/Input.h"
@@ -247,6 +250,59 @@ TEST_F(TemplatesPageTest, TheClientListIsCheckedWholeBeforeAnythingIsDeleted)
             // The list as stored, so that the focus may leave.
             page->memTemplateClientList->SetText("");
         }
+    }
+}
+
+// The dealer library holds a client template's codes as written: codes
+// that differ in letter case only (Latin or Cyrillic) are two clients, on
+// opening, when the list is left as it is and when it is typed; a code
+// written twice as it stands is one client.
+TEST_F(TemplatesPageTest, ClientCodesDifferingInCaseOnlyStayTwoClients)
+{
+    // The codes of a stored "Clients" line, in byte order.
+    const auto storedCodes = [this](const std::string& name)
+    {
+        std::stringstream lines(Section(name));
+        std::set<std::string> codes;
+        for (std::string line; std::getline(lines, line, '|');)
+            if (line.rfind("Clients=", 0) == 0)
+            {
+                std::stringstream items(line.substr(8));
+                for (std::string item; std::getline(items, item, ',');)
+                    codes.insert(item.substr(item.find_first_not_of(' ')));
+            }
+        return codes;
+    };
+    const std::vector<std::string> plain = {"[GENERAL]", "UseCommissionScale=0", "[clT1_Client_Template]",
+                                            "Clients=C1,c1", "TemplateDescription=First"};
+    // The template's general section and its commission scale each give
+    // one case of C1: the template holds both clients.
+    const std::vector<std::string> scaled = {"[GENERAL]", "UseCommissionScale=1", "[clT1_Client_Template]",
+                                             "Clients=C1", "[clT1_CommissionScale_Template]", "Clients=c1", "10=1"};
+    struct Case
+    {
+        const char* name;
+        const std::vector<std::string>& library;
+        const char* typed; // nullptr: the list left as shown
+        const char* section;
+        std::set<std::string> stored;
+    };
+    const std::set<std::string> typed = {"D1", "d1", Cp1251("КЛ1"), Cp1251("кл1")};
+    const Case cases[] = {
+        {"the list as read", plain, nullptr, "clT1_Client_Template", {"C1", "c1"}},
+        {"the list typed", plain, "D1, d1,КЛ1,кл1,D1", "clT1_Client_Template", typed},
+        {"a scale's list as read", scaled, nullptr, "clT1_CommissionScale_Template", {"C1", "c1"}},
+        {"a scale's list typed", scaled, "D1, d1,КЛ1,кл1,D1", "clT1_CommissionScale_Template", typed},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Load(c.library, 0);
+        Select("T1");
+        EXPECT_EQ(page->memTemplateClientList->Lines().Count(), 2) << page->memTemplateClientList->Text();
+        TypeAndLeave(*page->memTemplateClientList,
+                     c.typed != nullptr ? c.typed : page->memTemplateClientList->Text());
+        EXPECT_EQ(storedCodes(c.section), c.stored) << Section(c.section);
     }
 }
 
