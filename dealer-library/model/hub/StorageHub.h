@@ -614,6 +614,9 @@ private:
     void ReadVolatilityChangeScenarios();
     void DeriveIndexes();
     void ReadTagLists();
+    // The tags the tag lists name, taken again from the lists as they stand
+    // after an edit of one of them replaced its tags.
+    void TagListsEdited();
     void CollectNamedTags() const;
     void ReadTariffPlanSection(const TIniSections::value_type& section, const std::string& upper);
     void ReadLimitSection(const TSection& section, const std::string& owner, bool isGeneral,

@@ -89,6 +89,20 @@ void TStorageHub::ParseAddZadolgBoards(const TSection& section)
     }
 }
 
+void TStorageHub::TagListsEdited()
+{
+    m_allTagsBySettings.clear();
+#define HUB_TAG_LIST(code, prefix, values, member)                                                                     \
+    for (const auto& [tag, list] : member.GetStorage())                                                                \
+    {                                                                                                                  \
+        m_allTagsBySettings.insert(tag);                                                                               \
+        if (values)                                                                                                    \
+            m_allTagsBySettings.insert(list.GetData().begin(), list.GetData().end());                                  \
+    }
+#include "HubTagLists.def"
+#undef HUB_TAG_LIST
+}
+
 const TTagToStrListStorage* TStorageHub::GetTagStorage(EIniSectCodeNum section) const
 {
 #define HUB_TAG_LIST(code, prefix, values, member)                                                                     \

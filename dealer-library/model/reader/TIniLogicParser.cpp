@@ -73,7 +73,10 @@ std::string TIniLogicParser::PersonalClientSection(const std::string& client, co
         return found.personalSection;
     }
     const std::string candidate = prefix + client + suffix;
-    found.personalSection = m_reader.DoesSectionExist(DL::StrUpper(candidate), "").empty() ? "" : candidate;
+    // The section itself, not the name lists: those keep the names of their
+    // last rebuild, and an edit may have dropped a client's emptied section
+    // since.
+    found.personalSection = m_reader.SectionOf(candidate) == nullptr ? "" : candidate;
     return found.personalSection;
 }
 

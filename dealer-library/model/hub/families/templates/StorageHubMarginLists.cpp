@@ -279,10 +279,10 @@ int32_t TStorageHub::SetTagForTradingModeToGlobal(MDL_Array<MDL_StringListToTag>
         std::string parsedTag;
         m_boardTags.ParseSettingsString(std::make_pair(tag, joined), std::string(), parsedTag);
         lists[tag] = m_boardTags.GetStorage().at(tag).GetData();
-        m_allTagsBySettings.insert(tag);
         if (global != nullptr && !classes.empty())
             global->m_boardTags[tag] = classes;
     }
+    TagListsEdited();
     MarginRecordsEdited();
     return MDL_OK;
 }

@@ -220,10 +220,20 @@ void TStorageHub::WriteSecurityLists(const TSecurityListKind& kind, const char* 
     SecurityListMap(kind, code, scope, map);
     if (scope == 0)
     {
-        for (const std::string& listed : removed)
-            map->erase(listed);
-        for (const auto& [listed, entry] : written)
-            (*map)[listed] = entry;
+        // The firm-wide body the clients' and templates' records take their
+        // lists from holds them as the saved text will read: it follows the
+        // hub's map, and the records built on it are read again.
+        TClientMarginRestrictionsBody* global = GlobalBaseBody();
+        for (TSecurityListMap* target : {map, global == nullptr ? nullptr : &(global->*kind.bodyMap)})
+        {
+            if (target == nullptr)
+                continue;
+            for (const std::string& listed : removed)
+                target->erase(listed);
+            for (const auto& [listed, entry] : written)
+                (*target)[listed] = entry;
+        }
+        MarginRecordsEdited();
         return;
     }
     TIniParser::TSectionIt section;

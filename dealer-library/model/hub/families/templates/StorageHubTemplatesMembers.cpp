@@ -207,12 +207,15 @@ void TStorageHub::TemplateClientsEdited(const std::vector<TIniParser::TSectionIt
     if (!m_clientTemplateNamesBySection.has_value())
     {
         // Put together from the sections as they stand, the edited ones read
-        // anew below all the same.
+        // anew below all the same. The edited lists already read as written
+        // here, so a list emptied by the edit is missing from the start: the
+        // names handed out are taken from these sections in any case.
         TClientTemplateNamesBySection bySection;
         for (const std::string& upper : m_parser->GetIniSectionNames())
             if (std::vector<TClientTemplateNames> names = ClientTemplateNamesOf(upper); !names.empty())
                 bySection.emplace(upper, std::move(names));
         m_clientTemplateNamesBySection = std::move(bySection);
+        m_clientTemplateNamesStale = true;
     }
     std::set<std::string> clients;
     for (std::size_t i = 0; i < written.size(); ++i)
