@@ -22,8 +22,8 @@ namespace
 std::mutex g_lock;
 std::vector<std::string> g_reads;
 
-// Records "<table> FORCED <n> FILTER <name> <params>" and answers the users
-// in the role with 5, every other table with no rows.
+// Records "<table> FORCED <n> FILTER <name> <params>" of the panel's reads
+// and answers the users in the role with 5, every other table with no rows.
 parlink_test::ScriptedAnswer RecordingReads()
 {
     return [](const std::string& target, std::int32_t number, CAlert& data)
@@ -42,7 +42,11 @@ parlink_test::ScriptedAnswer RecordingReads()
         }
         {
             std::lock_guard<std::mutex> guard(g_lock);
-            if (table != "ROLE_PERM" && table != "MY_ROLE")
+            // The catalog's own reads are not the panel's: the roles, the
+            // user's role and the conflicts, which the catalog asks for once
+            // as it is made, and whose request can reach the peer after the
+            // test has cleared the record before it shows a role.
+            if (table != "ROLE_PERM" && table != "MY_ROLE" && table != "CONFLICT_ROLES_INFO")
                 g_reads.push_back(table + " FORCED " + std::to_string(read.forced) + " FILTER " + read.filter + " " +
                                   params);
         }
