@@ -75,7 +75,9 @@ struct TClientCommSettings
 // The client commission settings of one library. Records handed out stay
 // valid while the cache lives; the global one is changed in place only by
 // SetCommScaleJump, and no record is parsed again after an edit of the
-// text.
+// text: an edit the records must follow (one of the General lines) retires
+// the whole cache, kept alive for the records handed out, and the next
+// request parses a new one.
 class TCacheOfClientSettings : public AIniSettingCacheMaster<TClientCommSettings>
 {
 public:

@@ -7,6 +7,7 @@
 #include "frames/PanelChecks.h"
 #include "frames/RowAdders.h"
 #include "grids/GridEditing.h"
+#include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
 #include "grids/OptionControls.h"
 #include "host/HostServices.h"
@@ -71,7 +72,7 @@ void TKeyToClassesFrame::Refill()
             grid.SetEditorMode(false);
             FillTwoColumnGrid(grid, list_, false, ListTitle(), KeyTitle());
             for (int row = 1; list_ != nullptr && row <= RecordCount(*list_); ++row)
-                SetCellInteger(grid, 0, row, row);
+                MarkGridRow(grid, row, &*(*list_)[static_cast<std::size_t>(row - 1)]);
         });
     EnableEditing(list_ != nullptr);
 }
@@ -162,9 +163,16 @@ bool TKeyToClassesFrame::ShowsOwnKey(int row) const
     const TStringGrid& grid = *Grid();
     if (list_ == nullptr || row < 1 || row >= grid.RowCount())
         return false;
-    const int record = CellInteger(grid, 0, row);
-    return record >= 1 && record <= RecordCount(*list_) &&
-           Trim((*list_)[static_cast<std::size_t>(record - 1)]->key) == Trim(grid.Cells(0, row));
+    // The mark is only compared, never followed: the record it names may
+    // have left the list.
+    const void* mark = GridRowMark(grid, row);
+    for (int i = 0; mark != nullptr && i < RecordCount(*list_); ++i)
+    {
+        const auto& record = *(*list_)[static_cast<std::size_t>(i)];
+        if (&record == mark)
+            return Trim(record.key) == Trim(grid.Cells(0, row));
+    }
+    return false;
 }
 
 // ------------------------------------------------------ market-risk rates
