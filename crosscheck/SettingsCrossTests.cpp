@@ -372,10 +372,12 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
             << "no longer differs: " << expected.library << " " << expected.difference;
 }
 
-// What the editor's reading of template client lists stands on: the module
-// compares a template's client codes as written, in every kind of
-// template, so that a code in another letter case is another client.
-TEST(SettingsCross, TheModuleReadsTemplateClientsAsWritten)
+// What the editor's reading of template client lists and of a user's list
+// keys stands on: the module compares a template's client codes as
+// written, in every kind of template, so that a code in another letter
+// case is another client; and it takes a user's list key by its marker in
+// capitals only.
+TEST(SettingsCross, TheModuleReadsTemplateClientsAndUserListKeysAsWritten)
 {
     struct Case
     {
@@ -408,6 +410,14 @@ TEST(SettingsCross, TheModuleReadsTemplateClientsAsWritten)
          restriction,
          {"CheckInstrumentComplexityPermission", {"c2", "c2", "CAT2"}},
          "0 0"},
+        {"a user's list key",
+         "[GENERAL]\n[u5]\nCommission=1\nTQBR_SECURITY=SBER\n",
+         {"GetUserInfo", {"5"}},
+         "0 (1,0,0,0,(-100,\"\"),0,{},{},{TQBR={SBER}})"},
+        {"a user's key with the marker in small letters",
+         "[GENERAL]\n[u5]\nCommission=1\nTQBR_security=SBER\n",
+         {"GetUserInfo", {"5"}},
+         "0 (1,0,0,0,(-100,\"\"),0,{},{},{})"},
     };
     for (const Case& c : cases)
     {
