@@ -106,6 +106,29 @@ std::string Upper(std::string text)
     return text;
 }
 
+// The module's answer to a question of the library loaded as the firm's:
+// the call's code and its output.
+std::string Answer(const Question& q)
+{
+    int32_t code = 0;
+    std::string out;
+    if (DL::IsEngineQuery(q.call))
+    {
+        DL::InvokeEngineQuery(q.call, kFirm, q.args, out);
+    }
+    else
+    {
+        std::vector<void*> handed;
+        DL::InvokeHubCall(q.call, kFirm, q.args, code, out, &handed);
+        for (void* block : handed)
+        {
+            void* holder = block;
+            MDL_FreeMemory(kFirm, &holder);
+        }
+    }
+    return std::to_string(code) + " " + out;
+}
+
 ModuleView ModuleRead(const std::string& text)
 {
     ModuleView view;
@@ -120,25 +143,7 @@ ModuleView ModuleRead(const std::string& text)
     }
     EXPECT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, text), MDL_OK);
     for (const Question& q : Questions())
-    {
-        int32_t code = 0;
-        std::string out;
-        if (DL::IsEngineQuery(q.call))
-        {
-            DL::InvokeEngineQuery(q.call, kFirm, q.args, out);
-        }
-        else
-        {
-            std::vector<void*> handed;
-            DL::InvokeHubCall(q.call, kFirm, q.args, code, out, &handed);
-            for (void* block : handed)
-            {
-                void* holder = block;
-                MDL_FreeMemory(kFirm, &holder);
-            }
-        }
-        view.answers.push_back(std::to_string(code) + " " + out);
-    }
+        view.answers.push_back(Answer(q));
     EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
     return view;
 }
@@ -365,6 +370,62 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
     for (const Expected& expected : kExpected)
         EXPECT_TRUE(met.count(&expected) != 0)
             << "no longer differs: " << expected.library << " " << expected.difference;
+}
+
+// What the editor's reading of template client lists and of a user's list
+// keys stands on: the module compares a template's client codes as
+// written, in every kind of template, so that a code in another letter
+// case is another client; and it takes a user's list key by its marker in
+// capitals only.
+TEST(SettingsCross, TheModuleReadsTemplateClientsAndUserListKeysAsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        std::string library;
+        Question question;
+        const char* answer;
+    };
+    const std::string leverage = "[GENERAL]\n[clT1_Margin_Template]\nClients=C1\nRestrictMarginalBuys=1\n"
+                                 "[clT2_Margin_Template]\nClients=c1\n";
+    const std::string commission =
+        "[GENERAL]\n[clT1_Client_Template]\nClients=C1\n[clT2_Client_Template]\nClients=c1\n";
+    const std::string restriction =
+        "[GENERAL]\nComplexInstrumentsAccessControl=1\n[clR1_Restriction_Template]\n"
+        "Clients=C2\nAccessToComplexInstruments=CAT2\n[clR2_Restriction_Template]\nClients=c2\n";
+    const Case cases[] = {
+        {"a leverage template's client", leverage, {"IsRestrictMarginalBuys", {"C1"}}, "0 1"},
+        {"the other leverage template's client", leverage, {"IsRestrictMarginalBuys", {"c1"}}, "0 0"},
+        {"a leverage template's clients in two cases",
+         "[GENERAL]\n[clT1_Margin_Template]\nClients=C1,c1\n",
+         {"GetItemsFromMarginTemplateClients", {"T1"}},
+         "0 C1,c1"},
+        {"a commission template's client", commission, {"GetClientTemplateNameByClientCode", {"C1"}}, "0 T1"},
+        {"the other commission template's client", commission, {"GetClientTemplateNameByClientCode", {"c1"}}, "0 T2"},
+        {"a restriction template's client",
+         restriction,
+         {"CheckInstrumentComplexityPermission", {"C2", "C2", "CAT2"}},
+         "0 1"},
+        {"the other restriction template's client",
+         restriction,
+         {"CheckInstrumentComplexityPermission", {"c2", "c2", "CAT2"}},
+         "0 0"},
+        {"a user's list key",
+         "[GENERAL]\n[u5]\nCommission=1\nTQBR_SECURITY=SBER\n",
+         {"GetUserInfo", {"5"}},
+         "0 (1,0,0,0,(-100,\"\"),0,{},{},{TQBR={SBER}})"},
+        {"a user's key with the marker in small letters",
+         "[GENERAL]\n[u5]\nCommission=1\nTQBR_security=SBER\n",
+         {"GetUserInfo", {"5"}},
+         "0 (1,0,0,0,(-100,\"\"),0,{},{},{})"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, c.library), MDL_OK);
+        EXPECT_EQ(Answer(c.question), c.answer);
+        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    }
 }
 
 } // namespace

@@ -70,7 +70,9 @@ TDEMarginLists::TDEMarginLists()
 
 TDEMarginClients::TDEMarginClients()
 {
-    SetupStrings(*this, TStringsRule::Sorted);
+    // The dealer library holds a margin template's client codes as written:
+    // codes that differ in letter case only are two clients.
+    SetupStrings(*this, TStringsRule::SortedCase);
 }
 
 TDEClientMargin::TDEClientMargin() = default;

@@ -420,7 +420,7 @@ TDEClient* NewGeneralClient();
 
 // ---------------------------------------------------------- TDEClientMargin
 
-// A margin template's clients, sorted, each once, case ignored.
+// A margin template's clients, sorted, each once, case kept apart.
 struct TDEMarginClients : vcl::TStringList
 {
     TDEMarginClients();

@@ -86,31 +86,20 @@ bool ReadPreTradeSection(TOwnedList<TPretradeUserTags>& clientTags,
     return true;
 }
 
-namespace
-{
-
-// The first occurrence of the needle in the text, case ignored.
-std::size_t FindNoCase(const AnsiString& text, const AnsiString& needle, std::size_t from = 0)
-{
-    return UpperCase(text).find(UpperCase(needle), from);
-}
-
-} // namespace
-
 void ReadUserSecurityLines(TOwnedList<TAllowedSecurity>& list, const TStrings& lines, const AnsiString& section,
                            bool validateClasses, const AnsiString& marker)
 {
     const AnsiString tail = "_" + marker;
     const auto readLine = [&](const AnsiString& key, const AnsiString& rest, const AnsiString& line)
     {
-        std::size_t found = FindNoCase(key, tail);
+        std::size_t found = key.find(tail);
         if (found == AnsiString::npos)
         {
             return;
         }
         AnsiString classes;
         AnsiString account;
-        const std::size_t separated = FindNoCase(key, tail + "_");
+        const std::size_t separated = key.find(tail + "_");
         if (separated != AnsiString::npos)
         {
             classes = key.substr(0, separated);
@@ -123,7 +112,7 @@ void ReadUserSecurityLines(TOwnedList<TAllowedSecurity>& list, const TStrings& l
         // Any further marker is no part of the codes.
         for (AnsiString* part : {&classes, &account})
         {
-            while ((found = FindNoCase(*part, tail)) != AnsiString::npos)
+            while ((found = part->find(tail)) != AnsiString::npos)
             {
                 part->erase(found, tail.size());
             }
@@ -244,13 +233,16 @@ void ReadUserSection(std::vector<TUserDE>& users, const AnsiString& section, TMe
                 user.OrderMaxValueCurrency = currency;
             }
         }
-        else if (key.find("_security") != AnsiString::npos)
-        {
-            securityLines.Add(line);
-        }
-        else if (key.find("_restsecurity") != AnsiString::npos)
+        // The dealer library finds a user's list keys by their markers as
+        // written, in capitals, the rest securities' first: "TQBR_security"
+        // is a key it does not read, kept as read, and no list of the user's.
+        else if (line.substr(0, at).find("_RESTSECURITY") != AnsiString::npos)
         {
             restSecurityLines.Add(line);
+        }
+        else if (line.substr(0, at).find("_SECURITY") != AnsiString::npos)
+        {
+            securityLines.Add(line);
         }
         else if (key.starts_with("commissionbyclassinstr_"))
         {

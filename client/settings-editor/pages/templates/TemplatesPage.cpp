@@ -73,12 +73,14 @@ namespace
 
 constexpr std::uint32_t kIndexBuckets = 300000;
 
+// The dealer library finds a template's client by its code as written, in
+// every kind of template: a code in another letter case is another client.
 bool ListHas(const TStringList* list, const AnsiString& code)
 {
     if (list == nullptr)
         return false;
     for (int i = 0; i < list->Count(); ++i)
-        if (SameText(list->Strings(i), code))
+        if (list->Strings(i) == code)
             return true;
     return false;
 }

@@ -174,7 +174,7 @@ TEST_F(DataModelTest, ListsKeepTheirItemsByTheirRule)
           Case{"group instruments", &group.instruments, "a|A|b"},
           Case{"client sorted", &client.MutableLists().ClassesWithoutTSCommission, "A|b"},
           Case{"client plain", &client.MutableLists().TransferBoard, "b|A|a|b"},
-          Case{"margin clients", &margin.MutableClients(), "A|b"}})
+          Case{"margin clients", &margin.MutableClients(), "a|A|b"}})
     {
         for (const char* item : {"b", "A", "a", "b"})
         {

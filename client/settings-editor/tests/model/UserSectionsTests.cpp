@@ -68,12 +68,11 @@ TEST_F(UserSectionsTest, AUserSectionsKeysAsATable)
     ASSERT_EQ(user.ClassesWithoutOrderCheck.size(), 2u);
     EXPECT_EQ(user.ClassesWithoutOrderCheck[0], "SPBFUT");
     EXPECT_EQ(user.ClassesWithoutOrderCheck[1], "TQBR");
-    ASSERT_EQ(user.Security.size(), 2u);
-    EXPECT_EQ(user.Security[0]->classCode, "tqbr");
-    EXPECT_EQ(user.Security[0]->list, "GAZP");
-    EXPECT_EQ(user.Security[1]->classCode, "TQBR");
-    EXPECT_EQ(user.Security[1]->trdAcc, "ACC1");
-    EXPECT_EQ(user.Security[1]->list, "SBER");
+    // "tqbr_security" is no list key to the dealer library.
+    ASSERT_EQ(user.Security.size(), 1u);
+    EXPECT_EQ(user.Security[0]->classCode, "TQBR");
+    EXPECT_EQ(user.Security[0]->trdAcc, "ACC1");
+    EXPECT_EQ(user.Security[0]->list, "SBER");
     ASSERT_EQ(user.RestSecurity.size(), 1u);
     EXPECT_TRUE(user.IgnoreTransferCheck);
     EXPECT_FALSE(user.IgnoreNegDealCheck);
@@ -85,6 +84,37 @@ TEST_F(UserSectionsTest, AUserSectionsKeysAsATable)
     EXPECT_EQ(users[1].UserId, -1);
     EXPECT_DOUBLE_EQ(users[1].Commission, 0);
     EXPECT_DOUBLE_EQ(users[1].OrderMaxValue, -1);
+}
+
+// The dealer library takes a user's key for a list of securities or of
+// rest securities by its marker as written, in capitals: a key with the
+// marker in another case is a key it does not read, and no list.
+TEST_F(UserSectionsTest, AUsersListKeysAreKnownByTheirMarkersInCapitalsOnly)
+{
+    struct Case
+    {
+        const char* line;
+        const char* security;     // the class of the securities list read, or ""
+        const char* restSecurity; // the class of the rest-securities list read, or ""
+    };
+    const Case cases[] = {
+        {"TQBR_SECURITY=SBER", "TQBR", ""},     {"TQBR_security=SBER", "", ""},
+        {"TQBR_Security=SBER", "", ""},         {"TQBR_security_ACC1=SBER", "", ""},
+        {"TQBR_RESTSECURITY=SBER", "", "TQBR"}, {"TQBR_restsecurity=SBER", "", ""},
+        {"TQBR_RestSecurity_S1=SBER", "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        auto ini = IniOf({"[u5]", "LimitPrefix=P", c.line});
+        std::vector<TUserDE> users;
+        ReadUserSection(users, "u5", *ini);
+        ASSERT_EQ(users.size(), 1u);
+        const auto classOf = [](const TOwnedList<TAllowedSecurity>& lists)
+        { return lists.empty() ? std::string() : std::string(lists[0]->classCode); };
+        EXPECT_EQ(classOf(users[0].Security), c.security);
+        EXPECT_EQ(classOf(users[0].RestSecurity), c.restSecurity);
+    }
 }
 
 // A user's maximum order value: no value is none (-1), a 0 is a maximum of

@@ -171,7 +171,8 @@ TEST_F(RestrictionTemplatesTest, AClientOfAnotherTemplateIsRefusedAndTheListKept
 // A template's client codes are held as written: codes that differ in
 // letter case only (Latin or Cyrillic) are two clients, in a list kept as
 // it was read and in one typed, on a template read and on one added; a
-// code written twice as it stands is still one client.
+// code written twice as it stands is still one client, and a code another
+// template holds in another letter case is no client of that template.
 TEST_F(RestrictionTemplatesTest, EditedClientCodesDifferingInCaseOnlyStayTwoClients)
 {
     const std::string upper = Cp1251("КЛ1");
@@ -189,11 +190,12 @@ TEST_F(RestrictionTemplatesTest, EditedClientCodesDifferingInCaseOnlyStayTwoClie
             PutAndLeave(w, *page.memTemplateRestrictions, "C2,КЛ1,кл1,КЛ1");
             AddTemplate(page, "R3", "");
             ASSERT_EQ(page.CurrentTemplateCode(), "R3");
-            PutAndLeave(w, *page.memTemplateRestrictions, "D1;d1");
+            PutAndLeave(w, *page.memTemplateRestrictions, "D1;d1;c2");
+            EXPECT_TRUE(Messages().empty());
         }));
     const auto saved = ReadBack();
     ASSERT_EQ(saved->RestrictionTemplates.size(), 3u);
-    const std::vector<std::vector<std::string>> expected = {{"C1", "c1"}, {"C2", upper, lower}, {"D1", "d1"}};
+    const std::vector<std::vector<std::string>> expected = {{"C1", "c1"}, {"C2", upper, lower}, {"D1", "d1", "c2"}};
     for (std::size_t t = 0; t < expected.size(); ++t)
     {
         const vcl::TStringList& clients = *saved->RestrictionTemplates[t]->Clients;

@@ -218,6 +218,9 @@ TEST_F(TemplatesPageTest, TheClientListIsCheckedWholeBeforeAnythingIsDeleted)
         {"a leverage client of M1 refused", 1, "M2", "C1,P1", false, "C1", {}, false, true},
         {"a leverage personal record deleted on Yes", 1, "M2", "P1", false, "", {{"P1", IDYES}}, true, false},
         {"the same client in a commission and a leverage template", 1, "M2", "C2", false, "", {}, true, true},
+        // The dealer library compares template client codes as written.
+        {"a client of T1's in another letter case", 0, "T2", "c1", false, "", {}, true, true},
+        {"a leverage client of M1's in another letter case", 1, "M2", "c1", false, "", {}, true, true},
     };
     for (const Case& c : cases)
     {
@@ -253,10 +256,10 @@ TEST_F(TemplatesPageTest, TheClientListIsCheckedWholeBeforeAnythingIsDeleted)
     }
 }
 
-// The dealer library holds a client template's codes as written: codes
-// that differ in letter case only (Latin or Cyrillic) are two clients, on
-// opening, when the list is left as it is and when it is typed; a code
-// written twice as it stands is one client.
+// The dealer library holds a client or leverage template's codes as
+// written: codes that differ in letter case only (Latin or Cyrillic) are
+// two clients, on opening, when the list is left as it is and when it is
+// typed; a code written twice as it stands is one client.
 TEST_F(TemplatesPageTest, ClientCodesDifferingInCaseOnlyStayTwoClients)
 {
     // The codes of a stored "Clients" line, in byte order.
@@ -279,25 +282,32 @@ TEST_F(TemplatesPageTest, ClientCodesDifferingInCaseOnlyStayTwoClients)
     // one case of C1: the template holds both clients.
     const std::vector<std::string> scaled = {"[GENERAL]", "UseCommissionScale=1", "[clT1_Client_Template]",
                                              "Clients=C1", "[clT1_CommissionScale_Template]", "Clients=c1", "10=1"};
+    const std::vector<std::string> leverage = {"[GENERAL]", "[clT1_Margin_Template]", "Clients=C1,c1",
+                                               "[clT1_Margin_Template_LimitKind_1]", "Clients=C1,c1"};
     struct Case
     {
         const char* name;
         const std::vector<std::string>& library;
+        int kind;
         const char* typed; // nullptr: the list left as shown
         const char* section;
         std::set<std::string> stored;
     };
     const std::set<std::string> typed = {"D1", "d1", Cp1251("КЛ1"), Cp1251("кл1")};
     const Case cases[] = {
-        {"the list as read", plain, nullptr, "clT1_Client_Template", {"C1", "c1"}},
-        {"the list typed", plain, "D1, d1,КЛ1,кл1,D1", "clT1_Client_Template", typed},
-        {"a scale's list as read", scaled, nullptr, "clT1_CommissionScale_Template", {"C1", "c1"}},
-        {"a scale's list typed", scaled, "D1, d1,КЛ1,кл1,D1", "clT1_CommissionScale_Template", typed},
+        {"the list as read", plain, 0, nullptr, "clT1_Client_Template", {"C1", "c1"}},
+        {"the list typed", plain, 0, "D1, d1,КЛ1,кл1,D1", "clT1_Client_Template", typed},
+        {"a scale's list as read", scaled, 0, nullptr, "clT1_CommissionScale_Template", {"C1", "c1"}},
+        {"a scale's list typed", scaled, 0, "D1, d1,КЛ1,кл1,D1", "clT1_CommissionScale_Template", typed},
+        {"a leverage list as read", leverage, 1, nullptr, "clT1_Margin_Template", {"C1", "c1"}},
+        {"a leverage list typed", leverage, 1, "D1, d1,КЛ1,кл1,D1", "clT1_Margin_Template", typed},
+        {"a leverage list typed, its other limit kind", leverage, 1, "D1, d1,КЛ1,кл1,D1",
+         "clT1_Margin_Template_LimitKind_1", typed},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Load(c.library, 0);
+        Load(c.library, c.kind);
         Select("T1");
         EXPECT_EQ(page->memTemplateClientList->Lines().Count(), 2) << page->memTemplateClientList->Text();
         TypeAndLeave(*page->memTemplateClientList,
