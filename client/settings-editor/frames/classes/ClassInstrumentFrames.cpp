@@ -1,5 +1,6 @@
 #include "frames/classes/ClassInstrumentFrames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -258,7 +259,31 @@ void TClassInstrumentFrame::Refill()
             for (int i = 0; i < Count(); ++i)
                 MarkGridRow(*Grid(), i + 1, Record(i));
         });
-    heldRows_.HoldFrom(kept_, [this](THeldValues& held) { HoldGridRows(*Grid(), held); });
+    HoldShownList();
+}
+
+void TClassInstrumentFrame::HoldShownList()
+{
+    std::vector<const void*> records;
+    for (int i = 0; i < Count(); ++i)
+        records.push_back(Record(i));
+    std::sort(records.begin(), records.end());
+    if (kept_ != heldFor_)
+    {
+        if (heldFor_ != nullptr)
+            heldByList_[heldFor_] = {heldRecords_, heldRows_};
+        heldFor_ = kept_;
+    }
+    heldRows_.HoldFrom(kept_,
+                       [&](THeldValues& held)
+                       {
+                           const auto saved = heldByList_.find(kept_);
+                           if (saved != heldByList_.end() && saved->second.records == records)
+                               held.HoldAll(saved->second.held);
+                           else
+                               HoldGridRows(*Grid(), held);
+                       });
+    heldRecords_ = std::move(records);
 }
 
 int TClassInstrumentFrame::IndexOf(const void* record) const

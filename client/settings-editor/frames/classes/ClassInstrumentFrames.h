@@ -12,6 +12,7 @@
 // is its row of ClassInstrumentMembers.def.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "frames/ColumnTable.h"
@@ -173,6 +174,22 @@ protected:
     THeldValues heldRows_;
 
 private:
+    // What each list the frame showed before held, with its records as the
+    // frame left it: the cells wrote through to those records, so that the
+    // rows of a list shown again may hold what the person typed there and a
+    // check refused. A list shown again with the same records gets back
+    // what it held; another (a list made where a dropped one stood in
+    // memory, or one changed meanwhile) is held as its rows show.
+    struct TListHeld
+    {
+        std::vector<const void*> records;
+        THeldValues held;
+    };
+    void HoldShownList();
+    std::map<const void*, TListHeld> heldByList_;
+    const void* heldFor_ = nullptr;
+    std::vector<const void*> heldRecords_;
+
     // A period edit left: its time into the selected record's field (an
     // edit the frame lacks, no selection or an unreadable time: nothing).
     void StoreTimeEdit(vcl::TEdit* edit, double defaultTime, vcl::TDateTime* TClassInstrumentView::*field);

@@ -23,6 +23,7 @@
 #include "pages/general/OtherOptionsPage.h"
 #include "pages/limits/BrokerCommissionPage.h"
 #include "pages/limits/MinClientAssetsPage.h"
+#include "pages/limits/OrdersVolumePage.h"
 #include "pages/limits/PriceLimitPage.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/securities/CurrenciesPage.h"
@@ -2350,6 +2351,64 @@ TEST_F(FileValuesKept, AFileRowKeepsItsPassWhenARowAboveItIsDeleted)
         EXPECT_TRUE(accepted);
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
         EXPECT_TRUE(StoredOnce(c.section, c.line));
+    }
+}
+
+TEST_F(FileValuesKept, AValueTypedAndRefusedGetsNoPassWhenItsListIsShownAgain)
+{
+    // The person empties a turnover limit of the file's row of one variant
+    // (the cell writes through to the record) and goes to the page of the
+    // other variant, which the frame shows instead: the check refuses the
+    // value on the way. Back on the first variant's page the row shows the
+    // empty limit still, and leaving refuses it again: what the frame holds
+    // for a list it showed before is what the file gave, not what the rows
+    // show by then.
+    struct Case
+    {
+        const char* name;
+        int node;  // where the limit is emptied
+        int other; // the page of the other variant
+    };
+    const Case cases[] = {
+        {"the hard variant's limit", 27, TOrdersVolumePage::kSoftNode},
+        {"the soft variant's limit", TOrdersVolumePage::kSoftNode, 27},
+    };
+    const std::string refused = Cp1251("Допускаются только непустые значения!");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library({"[GENERAL]", "CheckSoftRestrictions=1", "[RestOrdVolumeByAvgTurnover]", "TQBR=5,5,X",
+                 "[Soft_RestOrdVolumeByAvgTurnover]", "TQBR=6,6,X"});
+        Session(
+            [&](TformDealerEditor& w)
+            {
+                const auto frameGrid = [&](int node) -> vcl::TStringGrid& {
+                    return dynamic_cast<vcl::TStringGrid&>(
+                        OnNode(node, {"frmRestOrdVolumeByAvgTurnover", "strClasses"})(w));
+                };
+                vcl::TStringGrid& grid = frameGrid(c.node);
+                ShowSheetsOf(grid);
+                ASSERT_TRUE(OpenEditorOn(grid, 1, 1));
+                grid.InplaceEditor()->SetText("");
+                win32ui::testing::PumpMessages();
+                grid.SetEditorMode(false);
+                win32ui::testing::PumpMessages();
+                win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                frameGrid(c.other);
+                EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
+                vcl::TStringGrid& again = frameGrid(c.node);
+                ASSERT_EQ(again.Cells(0, 1), "TQBR");
+                ASSERT_EQ(again.Cells(1, 1), "");
+                ShowSheetsOf(again);
+                Focus(again);
+                win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                Away(w);
+            },
+            false);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
+        EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
     }
 }
 
