@@ -2142,15 +2142,20 @@ TEST_F(FileValuesKept, AFileRowKeepsItsPassWhenARowAboveItIsDeleted)
     // type the cells of some rows over. The file's row left as it stands
     // still passes and is stored as read; its texts typed into another row
     // still get no pass there.
+    // A grid and its Delete button on the node's page.
+    struct Place
+    {
+        int node;
+        const char* frame; // the frame of the grid and its button; null: the page
+        const char* grid;
+        const char* del;
+    };
     struct Case
     {
         const char* name;
         std::vector<std::string> library;
-        int node;
-        const char* frame; // the frame of the grid and its buttons; null: the page
-        const char* grid;
+        Place place;
         const char* deleted; // the first cell of the row deleted
-        const char* del;
         // Typed after the delete into the rows whose first cell shows the
         // key, from their first cell on.
         std::vector<std::pair<std::string, std::vector<std::string>>> typed;
@@ -2158,6 +2163,13 @@ TEST_F(FileValuesKept, AFileRowKeepsItsPassWhenARowAboveItIsDeleted)
         const char* section;
         const char* line;
     };
+    const Place substitutionGrid = {8, nullptr, "strGrdClCodesChange", "bBtnClCodesChangeDel"};
+    const Place counterpartyGrid = {27, "frmCounterpartyLimits", "sGrid", "bBtnDel"};
+    const Place priceGrid = {19, "frmReferencePrice", "strGrid", "bBtnDel"};
+    const Place lendingGrid = {TCreditLagPage::kNode, nullptr, "strGrdClientLag", "bBtnClientLagDel"};
+    const Place rateGrid = {TBrokerCommissionPage::kNode, nullptr, "strGrdComisTypeOnClasses",
+                            "bBtnComisTypeOnClassDel"};
+    const Place turnoverGrid = {27, "frmRestOrdVolumeByAvgTurnover", "strClasses", "bBtnClassDel"};
     const std::vector<std::string> prices = {"[GENERAL]", "[PriceLimitByTime]", "ReferencePrice_AFLT=5",
                                              "ReferencePrice_SBER=-1", "ReferencePrice_VTBR=7"};
     const std::vector<std::string> lending = {"[GENERAL]", "[ClientLag]", "C0=1", "C1=2", "C2=1.6"};
@@ -2172,132 +2184,89 @@ TEST_F(FileValuesKept, AFileRowKeepsItsPassWhenARowAboveItIsDeleted)
     const Case cases[] = {
         {"a code substitution without its new codes",
          substitutions,
-         8,
-         nullptr,
-         "strGrdClCodesChange",
+         substitutionGrid,
          "K0",
-         "bBtnClCodesChangeDel",
          {},
          nullptr,
          "ChangeClientCodes",
          "K1,A1="},
         {"a code substitution without its new codes, in another row",
          substitutions,
-         8,
-         nullptr,
-         "strGrdClCodesChange",
+         substitutionGrid,
          "K0",
-         "bBtnClCodesChangeDel",
          {{"K1", {"K2", "A2", "N2", "B2"}}, {"K2", {"K1", "A1", "", ""}}},
          "",
          nullptr,
          nullptr},
         {"a counterparty limit without its values",
          counterparties,
-         27,
-         "frmCounterpartyLimits",
-         "sGrid",
+         counterpartyGrid,
          "P0",
-         "bBtnDel",
          {},
          nullptr,
          "CounterpartyLimits",
          "P1="},
         {"a counterparty limit without its values, in another row",
          counterparties,
-         27,
-         "frmCounterpartyLimits",
-         "sGrid",
+         counterpartyGrid,
          "P0",
-         "bBtnDel",
          {{"P1", {"P2", "100", "USD"}}, {"P2", {"P1", "", ""}}},
          "",
          nullptr,
          nullptr},
         {"a reference price not set",
          prices,
-         19,
-         "frmReferencePrice",
-         "strGrid",
+         priceGrid,
          "AFLT",
-         "bBtnDel",
          {},
          nullptr,
          "PriceLimitByTime",
          "ReferencePrice_SBER=-1"},
         {"a reference price not set, in another row",
          prices,
-         19,
-         "frmReferencePrice",
-         "strGrid",
+         priceGrid,
          "AFLT",
-         "bBtnDel",
          {{"SBER", {"VTBR", "7", ""}}, {"VTBR", {"SBER", "", ""}}},
          "",
          nullptr,
          nullptr},
-        {"a lending type between the items",
-         lending,
-         TCreditLagPage::kNode,
-         nullptr,
-         "strGrdClientLag",
-         "C0",
-         "bBtnClientLagDel",
-         {},
-         nullptr,
-         "ClientLag",
-         "C2=1.6"},
+        {"a lending type between the items", lending, lendingGrid, "C0", {}, nullptr, "ClientLag", "C2=1.6"},
         {"a lending type between the items, the codes of two rows swapped",
          lending,
-         TCreditLagPage::kNode,
-         nullptr,
-         "strGrdClientLag",
+         lendingGrid,
          "C0",
-         "bBtnClientLagDel",
          {{"C1", {"C2"}}, {"C2", {"C1"}}},
          nullptr,
          "ClientLag",
          "C2=2"},
         {"a commission type's class the host does not know",
          rates,
-         TBrokerCommissionPage::kNode,
-         nullptr,
-         "strGrdComisTypeOnClasses",
+         rateGrid,
          "AAAA",
-         "bBtnComisTypeOnClassDel",
          {},
          nullptr,
          "COMMISSION",
          "ZZZZ_FIXED=1"},
         {"a commission type's class the host does not know, in another row",
          rates,
-         TBrokerCommissionPage::kNode,
-         nullptr,
-         "strGrdComisTypeOnClasses",
+         rateGrid,
          "AAAA",
-         "bBtnComisTypeOnClassDel",
          {{"TQBR", {"ZZZZ"}}, {"ZZZZ", {"TQBR"}}},
          "ZZZZ",
          nullptr,
          nullptr},
         {"a volume by average turnover without its values, the grid sorted again",
          turnovers,
-         27,
-         "frmRestOrdVolumeByAvgTurnover",
-         "strClasses",
+         turnoverGrid,
          "AQBR",
-         "bBtnClassDel",
          {},
          nullptr,
          "RestOrdVolumeByAvgTurnover",
          "TQBR=-1,-1,X"},
         {"a volume by average turnover without its values, the grid sorted again, in another row",
          turnovers,
-         27,
-         "frmRestOrdVolumeByAvgTurnover",
-         "strClasses",
+         turnoverGrid,
          "AQBR",
-         "bBtnClassDel",
          {{"TQBR", {"UQBR", "6", "6", "X"}}, {"UQBR", {"TQBR", "", "", "X"}}},
          "",
          nullptr,
@@ -2312,13 +2281,13 @@ TEST_F(FileValuesKept, AFileRowKeepsItsPassWhenARowAboveItIsDeleted)
         const bool accepted = Session(
             [&](TformDealerEditor& w)
             {
-                w.SelectNode(c.node);
+                w.SelectNode(c.place.node);
                 win32ui::testing::PumpMessages();
                 vcl::TWinControl& page = *w.pageOptions->ActivePage();
-                vcl::TWinControl* frame = c.frame != nullptr ? Named(page, c.frame) : &page;
+                vcl::TWinControl* frame = c.place.frame != nullptr ? Named(page, c.place.frame) : &page;
                 ASSERT_NE(frame, nullptr);
-                auto* grid = dynamic_cast<vcl::TStringGrid*>(Named(*frame, c.grid));
-                auto* del = dynamic_cast<vcl::TButton*>(Named(*frame, c.del));
+                auto* grid = dynamic_cast<vcl::TStringGrid*>(Named(*frame, c.place.grid));
+                auto* del = dynamic_cast<vcl::TButton*>(Named(*frame, c.place.del));
                 ASSERT_TRUE(grid != nullptr && del != nullptr);
                 ShowSheetsOf(*grid);
                 Focus(*grid);
