@@ -1,6 +1,5 @@
 #include "frames/classes/ClassInstrumentFrames.h"
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -253,6 +252,7 @@ void TClassInstrumentFrame::Refill()
         [&]
         {
             Grid()->SetEditorMode(false);
+            LeaveShownList();
             FillGrid();
             // Each row carries the record it shows: what the file gave a
             // record passes in that record's row only.
@@ -262,28 +262,36 @@ void TClassInstrumentFrame::Refill()
     HoldShownList();
 }
 
+void TClassInstrumentFrame::LeaveShownList()
+{
+    if (kept_ == heldFor_)
+        return;
+    if (heldFor_ != nullptr)
+        heldByList_[heldFor_] = {ShownRows(), heldRows_};
+    heldFor_ = kept_;
+}
+
 void TClassInstrumentFrame::HoldShownList()
 {
-    std::vector<const void*> records;
-    for (int i = 0; i < Count(); ++i)
-        records.push_back(Record(i));
-    std::sort(records.begin(), records.end());
-    if (kept_ != heldFor_)
-    {
-        if (heldFor_ != nullptr)
-            heldByList_[heldFor_] = {heldRecords_, heldRows_};
-        heldFor_ = kept_;
-    }
     heldRows_.HoldFrom(kept_,
                        [&](THeldValues& held)
                        {
                            const auto saved = heldByList_.find(kept_);
-                           if (saved != heldByList_.end() && saved->second.records == records)
+                           if (saved != heldByList_.end() && saved->second.shown == ShownRows())
                                held.HoldAll(saved->second.held);
                            else
                                HoldGridRows(*Grid(), held);
                        });
-    heldRecords_ = std::move(records);
+}
+
+std::map<const void*, AnsiString> TClassInstrumentFrame::ShownRows() const
+{
+    std::map<const void*, AnsiString> rows;
+    const TStringGrid& grid = *Grid();
+    for (int row = 1; row < grid.RowCount(); ++row)
+        if (const void* mark = GridRowMark(grid, row); mark != nullptr)
+            rows[mark] = HeldGridRow(grid, row);
+    return rows;
 }
 
 int TClassInstrumentFrame::IndexOf(const void* record) const

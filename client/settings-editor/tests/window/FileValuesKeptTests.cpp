@@ -2331,16 +2331,24 @@ TEST_F(FileValuesKept, AValueTypedAndRefusedGetsNoPassWhenItsListIsShownAgain)
     // value on the way. Back on the first variant's page the row shows the
     // empty limit still, and leaving refuses it again: what the frame holds
     // for a list it showed before is what the file gave, not what the rows
-    // show by then.
+    // show by then. A file's row without its values the person left alone
+    // passes there and back, and is stored as read.
     struct Case
     {
         const char* name;
-        int node;  // where the limit is emptied
-        int other; // the page of the other variant
+        int node;     // where the limit is emptied
+        int other;    // the page of the other variant
+        bool emptied; // else the rows are left as they stand
+        const char* section;
+        const char* line; // stored once when nothing was emptied
     };
     const Case cases[] = {
-        {"the hard variant's limit", 27, TOrdersVolumePage::kSoftNode},
-        {"the soft variant's limit", TOrdersVolumePage::kSoftNode, 27},
+        {"the hard variant's row without values, left alone", 27, TOrdersVolumePage::kSoftNode, false,
+         "RestOrdVolumeByAvgTurnover", "EQBR=-1,-1,X"},
+        {"the soft variant's row without values, left alone", TOrdersVolumePage::kSoftNode, 27, false,
+         "Soft_RestOrdVolumeByAvgTurnover", "EQBR=-1,-1,Y"},
+        {"the hard variant's limit", 27, TOrdersVolumePage::kSoftNode, true, nullptr, nullptr},
+        {"the soft variant's limit", TOrdersVolumePage::kSoftNode, 27, true, nullptr, nullptr},
     };
     const std::string refused = Cp1251("Допускаются только непустые значения!");
     for (const Case& c : cases)
@@ -2348,9 +2356,9 @@ TEST_F(FileValuesKept, AValueTypedAndRefusedGetsNoPassWhenItsListIsShownAgain)
         SCOPED_TRACE(c.name);
         DropWindow();
         win32ui::ClearMessageBoxLog();
-        Library({"[GENERAL]", "CheckSoftRestrictions=1", "[RestOrdVolumeByAvgTurnover]", "TQBR=5,5,X",
-                 "[Soft_RestOrdVolumeByAvgTurnover]", "TQBR=6,6,X"});
-        Session(
+        Library({"[GENERAL]", "CheckSoftRestrictions=1", "[RestOrdVolumeByAvgTurnover]", "EQBR=-1,-1,X", "TQBR=5,5,X",
+                 "[Soft_RestOrdVolumeByAvgTurnover]", "EQBR=-1,-1,Y", "TQBR=6,6,Y"});
+        const bool accepted = Session(
             [&](TformDealerEditor& w)
             {
                 const auto frameGrid = [&](int node) -> vcl::TStringGrid& {
@@ -2359,25 +2367,41 @@ TEST_F(FileValuesKept, AValueTypedAndRefusedGetsNoPassWhenItsListIsShownAgain)
                 };
                 vcl::TStringGrid& grid = frameGrid(c.node);
                 ShowSheetsOf(grid);
-                ASSERT_TRUE(OpenEditorOn(grid, 1, 1));
-                grid.InplaceEditor()->SetText("");
-                win32ui::testing::PumpMessages();
-                grid.SetEditorMode(false);
-                win32ui::testing::PumpMessages();
-                win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                ASSERT_EQ(grid.Cells(0, 2), "TQBR");
+                if (c.emptied)
+                {
+                    ASSERT_TRUE(OpenEditorOn(grid, 1, 2));
+                    grid.InplaceEditor()->SetText("");
+                    win32ui::testing::PumpMessages();
+                    grid.SetEditorMode(false);
+                    win32ui::testing::PumpMessages();
+                    win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                }
+                else
+                {
+                    Focus(grid);
+                }
                 frameGrid(c.other);
                 EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
                 vcl::TStringGrid& again = frameGrid(c.node);
-                ASSERT_EQ(again.Cells(0, 1), "TQBR");
-                ASSERT_EQ(again.Cells(1, 1), "");
+                ASSERT_EQ(again.Cells(0, 2), "TQBR");
+                ASSERT_EQ(again.Cells(1, 2), c.emptied ? "" : (c.node == 27 ? "5" : "6"));
                 ShowSheetsOf(again);
                 Focus(again);
-                win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                if (c.emptied)
+                    win32ui::testing::ExpectMessageBox(IDOK, "", refused);
                 Away(w);
             },
-            false);
+            !c.emptied);
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
-        EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
+        if (c.emptied)
+        {
+            EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
+            continue;
+        }
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_TRUE(StoredOnce(c.section, c.line));
     }
 }
 
