@@ -252,13 +252,46 @@ void TClassInstrumentFrame::Refill()
         [&]
         {
             Grid()->SetEditorMode(false);
+            LeaveShownList();
             FillGrid();
             // Each row carries the record it shows: what the file gave a
             // record passes in that record's row only.
             for (int i = 0; i < Count(); ++i)
                 MarkGridRow(*Grid(), i + 1, Record(i));
         });
-    heldRows_.HoldFrom(kept_, [this](THeldValues& held) { HoldGridRows(*Grid(), held); });
+    HoldShownList();
+}
+
+void TClassInstrumentFrame::LeaveShownList()
+{
+    if (kept_ == heldFor_)
+        return;
+    if (heldFor_ != nullptr)
+        heldByList_[heldFor_] = {ShownRows(), heldRows_};
+    heldFor_ = kept_;
+}
+
+void TClassInstrumentFrame::HoldShownList()
+{
+    heldRows_.HoldFrom(kept_,
+                       [&](THeldValues& held)
+                       {
+                           const auto saved = heldByList_.find(kept_);
+                           if (saved != heldByList_.end() && saved->second.shown == ShownRows())
+                               held.HoldAll(saved->second.held);
+                           else
+                               HoldGridRows(*Grid(), held);
+                       });
+}
+
+std::map<const void*, AnsiString> TClassInstrumentFrame::ShownRows() const
+{
+    std::map<const void*, AnsiString> rows;
+    const TStringGrid& grid = *Grid();
+    for (int row = 1; row < grid.RowCount(); ++row)
+        if (const void* mark = GridRowMark(grid, row); mark != nullptr)
+            rows[mark] = HeldGridRow(grid, row);
+    return rows;
 }
 
 int TClassInstrumentFrame::IndexOf(const void* record) const

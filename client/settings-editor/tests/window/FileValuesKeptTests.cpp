@@ -23,6 +23,7 @@
 #include "pages/general/OtherOptionsPage.h"
 #include "pages/limits/BrokerCommissionPage.h"
 #include "pages/limits/MinClientAssetsPage.h"
+#include "pages/limits/OrdersVolumePage.h"
 #include "pages/limits/PriceLimitPage.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/securities/CurrenciesPage.h"
@@ -30,6 +31,7 @@
 #include "pages/templates/RestrictionTemplatesPage.h"
 #include "pages/templates/TemplatesPage.h"
 #include "resources/Texts.h"
+#include "text/DealerEditorUtils.h"
 
 namespace scrivel::testing
 {
@@ -1263,6 +1265,38 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
     const std::vector<std::string> exchangeClasses = {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR",
                                                       "EQBR=SPBFUT"};
     const auto exchangeRemoved = [=](TformDealerEditor& w) { removeExchangeClass(w, "EQBR"); };
+    // The lending types' grid, the codes of the rows typed over in turn
+    // (from, to), then the tree; with a code to add, that client's row
+    // deleted and added again instead.
+    const auto lendingCodes = [=](std::vector<std::pair<const char*, const char*>> typed, const char* again)
+    {
+        return [=](TformDealerEditor& w)
+        {
+            TCreditLagPage& page = Shown<TCreditLagPage>(w, w.tabCreditLag);
+            vcl::TStringGrid& grid = *page.strGrdClientLag;
+            for (const auto& [from, to] : typed)
+                typeCode(grid, from, to);
+            if (again != nullptr)
+            {
+                Focus(grid);
+                for (int r = 1; r < grid.RowCount(); ++r)
+                    if (grid.Cells(0, r) == again)
+                        grid.FocusCell(0, r);
+                win32ui::testing::PumpMessages();
+                win32ui::testing::ExpectMessageBox(IDYES);
+                page.bBtnClientLagDel->Click();
+                win32ui::testing::PumpMessages();
+                ClickModal(*page.bBtnClientLagAdd,
+                           {vcl::testing::TypeInto("edtValue", again), vcl::testing::Click("btnOk")});
+                win32ui::testing::PumpMessages();
+            }
+            w.SelectNode(0);
+            win32ui::testing::PumpMessages();
+        };
+    };
+    // A lending type between the items shows as the item it rounds to (1.6
+    // as "by leverage", the type a client added gets with CreditLag=1).
+    const std::vector<std::string> lendingC2 = {"[GENERAL]", "[ClientLag]", "C1=2", "C2=1.6"};
     const std::vector<std::string> clientC2 = {"[GENERAL]", "CheckClient=1", "[clC2]", "BrokerCommission=0.1",
                                                "NoSuchKey=7"};
     constexpr int kLeverageTemplatesNode = 13;
@@ -1396,6 +1430,10 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
          "ClientLag",
          "C1=1",
          true},
+        {"a client's lending type between the items, the codes of two rows swapped: the type the row shows", lendingC2,
+         lendingCodes({{"C1", "X"}, {"C2", "C1"}, {"X", "C2"}}, nullptr), "ClientLag", "C2=2", true},
+        {"a client's lending type between the items removed and added again: the type the new row shows", lendingC2,
+         lendingCodes({}, "C2"), "ClientLag", "C2=2", true},
         {"an exported exchange class removed above one the host does not know: the one below kept", exchangeClasses,
          exchangeRemoved, "MOEXCommissionExportClasses", "ZZZZ=TQBR", true},
         {"an exported exchange class removed above one the host does not know: the removed one", exchangeClasses,
@@ -1764,6 +1802,29 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
          {{"P2", "100", "USD"}, {"P1", "", ""}},
          false,
          ""},
+        {"a reference price not set, in another row",
+         {"[GENERAL]", "[PriceLimitByTime]", "ReferencePrice_GAZP=100", "ReferencePrice_SBER=-1"},
+         OnNode(19, {"frmReferencePrice", "strGrid"}),
+         {{"SBER", "", ""}, {"GAZP", "100", ""}},
+         false,
+         ""},
+        {"a commission type's class the host does not know, in another row",
+         {"[GENERAL]", "[COMMISSION]", "TQBR_FIXED=1", "ZZZZ_FIXED=1"},
+         OnNode(TBrokerCommissionPage::kNode, {"frmGlobalComisTypeOnClass", "strGrdComisTypeOnClasses"}),
+         {{"ZZZZ"}, {"TQBR"}},
+         false},
+        {"a limit by time without classes, in the row of another",
+         {"[GENERAL]", "[PriceLimitByTime]", "_INSTR_SBER=5,OPEN,1", "TQBR=5,OPEN,1"},
+         OnNode(TPriceLimitPage::kHardNode, {"frmPriceLimitByTime", "strGrdClasses"}),
+         {{"TQBR"}, {""}},
+         false,
+         ""},
+        {"a volume by average turnover without its values, in another row",
+         {"[GENERAL]", "[RestOrdVolumeByAvgTurnover]", "EQBR=5,5,X", "TQBR=-1,-1,X"},
+         OnNode(27, {"frmRestOrdVolumeByAvgTurnover", "strClasses"}),
+         {{"TQBR", "", "", "X"}, {"EQBR", "5", "5", "X"}},
+         false,
+         ""},
     };
     for (const Case& c : cases)
     {
@@ -1829,7 +1890,12 @@ TEST_F(FileValuesKept, ARowAddedAgainWhereTheFileOnesWasDeletedHoldsNothing)
         bool asks = true;               // Delete asks first (a group in use only)
         // Typed into the file's row from its first cell before it is deleted.
         std::vector<std::string> retyped = {};
+        const char* chosen = nullptr; // clicked in the choice Add asks first
     };
+    // The type cell's text of a fixed commission, as a rate's row shows it.
+    int fixedIndex = 0;
+    AnsiString fixedType;
+    CommissionTypeIndex("FIXED", fixedIndex, 1, fixedType);
     const Case cases[] = {
         {"a minimum quantity",
          {"[GENERAL]", "[MinOrderQuantityInSetTime]", "ZZZZ,SBER=10,60,5"},
@@ -1915,6 +1981,79 @@ TEST_F(FileValuesKept, ARowAddedAgainWhereTheFileOnesWasDeletedHoldsNothing)
          "ZZZZ",
          {"SBER"},
          "memSecurs"},
+        {"a reference price not set",
+         {"[GENERAL]", "[PriceLimitByTime]", "ReferencePrice_SBER=-1"},
+         19,
+         "frmReferencePrice",
+         "strGrid",
+         "SBER",
+         "bBtnDel",
+         "bBtnAdd",
+         nullptr,
+         nullptr,
+         {"SBER", "", ""},
+         nullptr,
+         nullptr,
+         ""},
+        {"a commission type's class the host does not know",
+         {"[GENERAL]", "[COMMISSION]", "ZZZZ_FIXED=1"},
+         TBrokerCommissionPage::kNode,
+         nullptr,
+         "strGrdComisTypeOnClasses",
+         "ZZZZ",
+         "bBtnComisTypeOnClassDel",
+         "bBtnComisTypeOnClassAdd",
+         nullptr,
+         "ZZZZ",
+         {"ZZZZ", std::string(fixedType), "1", ""},
+         nullptr,
+         nullptr,
+         "ZZZZ",
+         true,
+         {},
+         "btnChoice0"},
+        {"a volume by average turnover without its values",
+         {"[GENERAL]", "[RestOrdVolumeByAvgTurnover]", "TQBR=-1,-1,X"},
+         27,
+         "frmRestOrdVolumeByAvgTurnover",
+         "strClasses",
+         "TQBR",
+         "bBtnClassDel",
+         "bBtnClassAdd",
+         nullptr,
+         nullptr,
+         {"TQBR", "", "", "X"},
+         nullptr,
+         nullptr,
+         ""},
+        {"a code substitution without its new codes",
+         {"[GENERAL]", "CheckClient=1", "[ChangeClientCodes]", "K1,A1="},
+         8,
+         nullptr,
+         "strGrdClCodesChange",
+         "K1",
+         "bBtnClCodesChangeDel",
+         "bBtnClCodesChangeAdd",
+         nullptr,
+         nullptr,
+         {"K1", "A1", "", ""},
+         nullptr,
+         nullptr,
+         ""},
+        {"a counterparty limit without its values",
+         {"[GENERAL]", "[CounterpartyLimits]", "P1="},
+         27,
+         "frmCounterpartyLimits",
+         "sGrid",
+         "P1",
+         "bBtnDel",
+         "bBtnAdd",
+         nullptr,
+         nullptr,
+         {"P1", "", ""},
+         nullptr,
+         nullptr,
+         ""},
         {"a group of instruments without instruments",
          {"[GENERAL]", "[GroupsOfInstrumentsAndClasses]", "GRP_Classes_<ALL>="},
          4,
@@ -1966,6 +2105,8 @@ TEST_F(FileValuesKept, ARowAddedAgainWhereTheFileOnesWasDeletedHoldsNothing)
                 win32ui::testing::PumpMessages();
                 if (c.prompted != nullptr)
                     ClickModal(*add, {vcl::testing::TypeInto("edtValue", c.prompted), vcl::testing::Click("btnOk")});
+                else if (c.chosen != nullptr)
+                    ClickModal(*add, {vcl::testing::Click(c.chosen)});
                 else
                     add->Click();
                 win32ui::testing::PumpMessages();
@@ -1990,6 +2131,277 @@ TEST_F(FileValuesKept, ARowAddedAgainWhereTheFileOnesWasDeletedHoldsNothing)
             false);
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal";
         host->classChoice.reset();
+    }
+}
+
+TEST_F(FileValuesKept, AFileRowKeepsItsPassWhenARowAboveItIsDeleted)
+{
+    // The file's row that a check refuses typed (or a lending type between
+    // the items) lies below another row; the person deletes that row, which
+    // moves every row below it up (or sorts the grid again), and then may
+    // type the cells of some rows over. The file's row left as it stands
+    // still passes and is stored as read; its texts typed into another row
+    // still get no pass there.
+    // A grid and its Delete button on the node's page.
+    struct Place
+    {
+        int node;
+        const char* frame; // the frame of the grid and its button; null: the page
+        const char* grid;
+        const char* del;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        Place place;
+        const char* deleted; // the first cell of the row deleted
+        // Typed after the delete into the rows whose first cell shows the
+        // key, from their first cell on.
+        std::vector<std::pair<std::string, std::vector<std::string>>> typed;
+        const char* refused; // a part of the refusal; null: none, the line stored
+        const char* section;
+        const char* line;
+    };
+    const Place substitutionGrid = {8, nullptr, "strGrdClCodesChange", "bBtnClCodesChangeDel"};
+    const Place counterpartyGrid = {27, "frmCounterpartyLimits", "sGrid", "bBtnDel"};
+    const Place priceGrid = {19, "frmReferencePrice", "strGrid", "bBtnDel"};
+    const Place lendingGrid = {TCreditLagPage::kNode, nullptr, "strGrdClientLag", "bBtnClientLagDel"};
+    const Place rateGrid = {TBrokerCommissionPage::kNode, nullptr, "strGrdComisTypeOnClasses",
+                            "bBtnComisTypeOnClassDel"};
+    const Place turnoverGrid = {27, "frmRestOrdVolumeByAvgTurnover", "strClasses", "bBtnClassDel"};
+    const std::vector<std::string> prices = {"[GENERAL]", "[PriceLimitByTime]", "ReferencePrice_AFLT=5",
+                                             "ReferencePrice_SBER=-1", "ReferencePrice_VTBR=7"};
+    const std::vector<std::string> lending = {"[GENERAL]", "[ClientLag]", "C0=1", "C1=2", "C2=1.6"};
+    const std::vector<std::string> rates = {"[GENERAL]", "[COMMISSION]", "AAAA_FIXED=1", "TQBR_FIXED=1",
+                                            "ZZZZ_FIXED=1"};
+    const std::vector<std::string> turnovers = {"[GENERAL]", "[RestOrdVolumeByAvgTurnover]", "AQBR=5,5,X",
+                                                "TQBR=-1,-1,X", "UQBR=6,6,X"};
+    const std::vector<std::string> substitutions = {"[GENERAL]",   "CheckClient=1", "[ChangeClientCodes]",
+                                                    "K0,A0=N0,B0", "K1,A1=",        "K2,A2=N2,B2"};
+    const std::vector<std::string> counterparties = {"[GENERAL]", "[CounterpartyLimits]", "P0=5,USD",
+                                                     "P1=", "P2=100,USD"};
+    const Case cases[] = {
+        {"a code substitution without its new codes",
+         substitutions,
+         substitutionGrid,
+         "K0",
+         {},
+         nullptr,
+         "ChangeClientCodes",
+         "K1,A1="},
+        {"a code substitution without its new codes, in another row",
+         substitutions,
+         substitutionGrid,
+         "K0",
+         {{"K1", {"K2", "A2", "N2", "B2"}}, {"K2", {"K1", "A1", "", ""}}},
+         "",
+         nullptr,
+         nullptr},
+        {"a counterparty limit without its values",
+         counterparties,
+         counterpartyGrid,
+         "P0",
+         {},
+         nullptr,
+         "CounterpartyLimits",
+         "P1="},
+        {"a counterparty limit without its values, in another row",
+         counterparties,
+         counterpartyGrid,
+         "P0",
+         {{"P1", {"P2", "100", "USD"}}, {"P2", {"P1", "", ""}}},
+         "",
+         nullptr,
+         nullptr},
+        {"a reference price not set",
+         prices,
+         priceGrid,
+         "AFLT",
+         {},
+         nullptr,
+         "PriceLimitByTime",
+         "ReferencePrice_SBER=-1"},
+        {"a reference price not set, in another row",
+         prices,
+         priceGrid,
+         "AFLT",
+         {{"SBER", {"VTBR", "7", ""}}, {"VTBR", {"SBER", "", ""}}},
+         "",
+         nullptr,
+         nullptr},
+        {"a lending type between the items", lending, lendingGrid, "C0", {}, nullptr, "ClientLag", "C2=1.6"},
+        {"a lending type between the items, the codes of two rows swapped",
+         lending,
+         lendingGrid,
+         "C0",
+         {{"C1", {"C2"}}, {"C2", {"C1"}}},
+         nullptr,
+         "ClientLag",
+         "C2=2"},
+        {"a commission type's class the host does not know",
+         rates,
+         rateGrid,
+         "AAAA",
+         {},
+         nullptr,
+         "COMMISSION",
+         "ZZZZ_FIXED=1"},
+        {"a commission type's class the host does not know, in another row",
+         rates,
+         rateGrid,
+         "AAAA",
+         {{"TQBR", {"ZZZZ"}}, {"ZZZZ", {"TQBR"}}},
+         "ZZZZ",
+         nullptr,
+         nullptr},
+        {"a volume by average turnover without its values, the grid sorted again",
+         turnovers,
+         turnoverGrid,
+         "AQBR",
+         {},
+         nullptr,
+         "RestOrdVolumeByAvgTurnover",
+         "TQBR=-1,-1,X"},
+        {"a volume by average turnover without its values, the grid sorted again, in another row",
+         turnovers,
+         turnoverGrid,
+         "AQBR",
+         {{"TQBR", {"UQBR", "6", "6", "X"}}, {"UQBR", {"TQBR", "", "", "X"}}},
+         "",
+         nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        const bool accepted = Session(
+            [&](TformDealerEditor& w)
+            {
+                w.SelectNode(c.place.node);
+                win32ui::testing::PumpMessages();
+                vcl::TWinControl& page = *w.pageOptions->ActivePage();
+                vcl::TWinControl* frame = c.place.frame != nullptr ? Named(page, c.place.frame) : &page;
+                ASSERT_NE(frame, nullptr);
+                auto* grid = dynamic_cast<vcl::TStringGrid*>(Named(*frame, c.place.grid));
+                auto* del = dynamic_cast<vcl::TButton*>(Named(*frame, c.place.del));
+                ASSERT_TRUE(grid != nullptr && del != nullptr);
+                ShowSheetsOf(*grid);
+                Focus(*grid);
+                grid->FocusCell(0, 1);
+                win32ui::testing::PumpMessages();
+                ASSERT_EQ(grid->Cells(0, 1), c.deleted);
+                win32ui::testing::ExpectMessageBox(IDYES);
+                del->Click();
+                win32ui::testing::PumpMessages();
+                ASSERT_NE(grid->Cells(0, 1), c.deleted);
+                std::vector<int> rows;
+                for (const auto& [key, cells] : c.typed)
+                    for (int r = 1; r < grid->RowCount(); ++r)
+                        if (grid->Cells(0, r) == key)
+                            rows.push_back(r);
+                ASSERT_EQ(rows.size(), c.typed.size());
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    for (std::size_t col = 0; col < c.typed[i].second.size(); ++col)
+                        grid->SetCells(static_cast<int>(col), rows[i], c.typed[i].second[col]);
+                if (c.refused != nullptr)
+                    win32ui::testing::ExpectMessageBox(IDOK, "", c.refused);
+                Away(w);
+            },
+            c.refused == nullptr);
+        if (c.refused != nullptr)
+        {
+            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal";
+            continue;
+        }
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+        EXPECT_TRUE(StoredOnce(c.section, c.line));
+    }
+}
+
+TEST_F(FileValuesKept, AValueTypedAndRefusedGetsNoPassWhenItsListIsShownAgain)
+{
+    // The person empties a turnover limit of the file's row of one variant
+    // (the cell writes through to the record) and goes to the page of the
+    // other variant, which the frame shows instead: the check refuses the
+    // value on the way. Back on the first variant's page the row shows the
+    // empty limit still, and leaving refuses it again: what the frame holds
+    // for a list it showed before is what the file gave, not what the rows
+    // show by then. A file's row without its values the person left alone
+    // passes there and back, and is stored as read.
+    struct Case
+    {
+        const char* name;
+        int node;     // where the limit is emptied
+        int other;    // the page of the other variant
+        bool emptied; // else the rows are left as they stand
+        const char* section;
+        const char* line; // stored once when nothing was emptied
+    };
+    const Case cases[] = {
+        {"the hard variant's row without values, left alone", 27, TOrdersVolumePage::kSoftNode, false,
+         "RestOrdVolumeByAvgTurnover", "EQBR=-1,-1,X"},
+        {"the soft variant's row without values, left alone", TOrdersVolumePage::kSoftNode, 27, false,
+         "Soft_RestOrdVolumeByAvgTurnover", "EQBR=-1,-1,Y"},
+        {"the hard variant's limit", 27, TOrdersVolumePage::kSoftNode, true, nullptr, nullptr},
+        {"the soft variant's limit", TOrdersVolumePage::kSoftNode, 27, true, nullptr, nullptr},
+    };
+    const std::string refused = Cp1251("Допускаются только непустые значения!");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library({"[GENERAL]", "CheckSoftRestrictions=1", "[RestOrdVolumeByAvgTurnover]", "EQBR=-1,-1,X", "TQBR=5,5,X",
+                 "[Soft_RestOrdVolumeByAvgTurnover]", "EQBR=-1,-1,Y", "TQBR=6,6,Y"});
+        const bool accepted = Session(
+            [&](TformDealerEditor& w)
+            {
+                const auto frameGrid = [&](int node) -> vcl::TStringGrid& {
+                    return dynamic_cast<vcl::TStringGrid&>(
+                        OnNode(node, {"frmRestOrdVolumeByAvgTurnover", "strClasses"})(w));
+                };
+                vcl::TStringGrid& grid = frameGrid(c.node);
+                ShowSheetsOf(grid);
+                ASSERT_EQ(grid.Cells(0, 2), "TQBR");
+                if (c.emptied)
+                {
+                    ASSERT_TRUE(OpenEditorOn(grid, 1, 2));
+                    grid.InplaceEditor()->SetText("");
+                    win32ui::testing::PumpMessages();
+                    grid.SetEditorMode(false);
+                    win32ui::testing::PumpMessages();
+                    win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                }
+                else
+                {
+                    Focus(grid);
+                }
+                frameGrid(c.other);
+                EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
+                vcl::TStringGrid& again = frameGrid(c.node);
+                ASSERT_EQ(again.Cells(0, 2), "TQBR");
+                ASSERT_EQ(again.Cells(1, 2), c.emptied ? "" : (c.node == 27 ? "5" : "6"));
+                ShowSheetsOf(again);
+                Focus(again);
+                if (c.emptied)
+                    win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                Away(w);
+            },
+            !c.emptied);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
+        if (c.emptied)
+        {
+            EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
+            continue;
+        }
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_TRUE(StoredOnce(c.section, c.line));
     }
 }
 
