@@ -20,6 +20,7 @@
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
 #include "model/SectionRules.h"
+#include "text/SectionText.h"
 #include "text/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
@@ -605,7 +606,9 @@ void TSecuritiesPage::KeyValuePanelExit(TObject* sender)
         std::replace(value.begin(), value.end(), ';', ',');
         if (g->currency)
         {
-            item->value = NormalizeSortedList(value, false);
+            // The dealer library reads the codes as written: "<all>" is one
+            // code here, as the list read it.
+            item->value = SortedListItems(value, false);
             if (item->value.empty())
             {
                 ShowMessage(Text(TextId::OnlyNonEmpty));

@@ -1263,6 +1263,30 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
     const std::vector<std::string> exchangeClasses = {"[GENERAL]", "[MOEXCommissionExportClasses]", "ZZZZ=TQBR",
                                                       "EQBR=SPBFUT"};
     const auto exchangeRemoved = [=](TformDealerEditor& w) { removeExchangeClass(w, "EQBR"); };
+    // A main code of the securities page's interchangeable instruments or
+    // currencies renamed in its cell, the page then left.
+    const auto interchangeableRenamed = [=](vcl::TTabSheet* TSecuritiesPage::*sheet,
+                                            vcl::TStringGrid* TSecuritiesPage::*grid, const char* code,
+                                            const char* typed)
+    {
+        return [=](TformDealerEditor& w)
+        {
+            TSecuritiesPage& page = Shown<TSecuritiesPage>(w, w.tabSecurs);
+            page.pcSecursCommon->SetActivePage(page.*sheet);
+            win32ui::testing::PumpMessages();
+            typeCode(*(page.*grid), code, typed);
+            win32ui::testing::PumpMessages();
+            w.SelectNode(0);
+            win32ui::testing::PumpMessages();
+        };
+    };
+    // "<all>" is one code to the dealer library in these lists.
+    const std::vector<std::string> instrumentsAll = {"[GENERAL]", "[ReplaceableInstruments]", "SBER=<all>"};
+    const auto instrumentRenamed = interchangeableRenamed(
+        &TSecuritiesPage::tsReplaceableInstruments, &TSecuritiesPage::strGrdReplaceableInstruments, "SBER", "SBER2");
+    const std::vector<std::string> currenciesAll = {"[GENERAL]", "[SubstitutableCurrencies]", "USD=<all>", "EUR=GBP"};
+    const auto currencyRenamed = interchangeableRenamed(&TSecuritiesPage::tsSubstitutableCurrencies,
+                                                        &TSecuritiesPage::strGrdSubstitutableCurrencies, "USD", "USD2");
     const std::vector<std::string> clientC2 = {"[GENERAL]", "CheckClient=1", "[clC2]", "BrokerCommission=0.1",
                                                "NoSuchKey=7"};
     constexpr int kLeverageTemplatesNode = 13;
@@ -1400,6 +1424,14 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
          exchangeRemoved, "MOEXCommissionExportClasses", "ZZZZ=TQBR", true},
         {"an exported exchange class removed above one the host does not know: the removed one", exchangeClasses,
          exchangeRemoved, "MOEXCommissionExportClasses", "EQBR=SPBFUT", false},
+        {"an interchangeable instrument of <all> renamed: its analogs as written", instrumentsAll, instrumentRenamed,
+         "ReplaceableInstruments", "SBER2=<all>", true},
+        {"an interchangeable instrument of <all> renamed: the old code", instrumentsAll, instrumentRenamed,
+         "ReplaceableInstruments", "SBER=<all>", false},
+        {"an interchangeable currency of <all> renamed: its currencies as written", currenciesAll, currencyRenamed,
+         "SubstitutableCurrencies", "USD2=<all>", true},
+        {"an interchangeable currency of <all> renamed: the other currency", currenciesAll, currencyRenamed,
+         "SubstitutableCurrencies", "EUR=GBP", true},
     };
     for (const Case& c : cases)
     {
