@@ -73,13 +73,6 @@ AnsiString NormalizeSortedList(const AnsiString& text, bool spaced)
     return NormalizeSortedListCase(text, spaced, false);
 }
 
-AnsiString SortedListItems(const AnsiString& text, bool spaced)
-{
-    AnsiString output;
-    NormalizeCommaList(JoinListItems(text, false), false, spaced, output);
-    return output;
-}
-
 AnsiString NormalizeCodeList(const AnsiString& text, bool spaced)
 {
     AnsiString output;

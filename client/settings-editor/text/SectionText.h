@@ -27,9 +27,6 @@ AnsiString NormalizeSortedListCase(const AnsiString& text, bool spaced, bool cas
 // The items between blanks, commas and line breaks joined by "," (", "
 // spaced), each as written: "<all>" is no mark here.
 AnsiString JoinListItems(const AnsiString& text, bool spaced);
-// Those items sorted and each once, case ignored: NormalizeSortedList with
-// "<all>" kept as written.
-AnsiString SortedListItems(const AnsiString& text, bool spaced);
 // The codes of a list the dealer library compares as written (clients, trade
 // accounts): sorted, each once, case kept, "<all>" a code like any other.
 AnsiString NormalizeCodeList(const AnsiString& text, bool spaced);

@@ -607,8 +607,9 @@ void TSecuritiesPage::KeyValuePanelExit(TObject* sender)
         if (g->currency)
         {
             // The dealer library reads the codes as written: "<all>" is one
-            // code here, as the list read it.
-            item->value = SortedListItems(value, false);
+            // code here, as the list read it, and "usd" another currency
+            // than "USD".
+            item->value = NormalizeCodeList(value, false);
             if (item->value.empty())
             {
                 ShowMessage(Text(TextId::OnlyNonEmpty));

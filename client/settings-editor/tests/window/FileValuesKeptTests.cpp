@@ -983,6 +983,18 @@ TEST_F(FileValuesKept, APageFilledChangesNothingThePersonDidNotChange)
         win32ui::testing::PumpMessages();
     };
     const int leverageUse = TLeverageUsePage::kNode;
+    // The interchangeable currencies' grid of the securities page entered
+    // and left.
+    const auto currenciesPassed = [](TformDealerEditor& w)
+    {
+        TSecuritiesPage& page = Shown<TSecuritiesPage>(w, w.tabSecurs);
+        page.pcSecursCommon->SetActivePage(page.tsSubstitutableCurrencies);
+        win32ui::testing::PumpMessages();
+        Focus(*page.strGrdSubstitutableCurrencies);
+        win32ui::testing::PumpMessages();
+        w.SelectNode(0);
+        win32ui::testing::PumpMessages();
+    };
     const Case cases[] = {
         {"a current-price deviation without a closing-price one, a min. value row added",
          {"[GENERAL]", "CheckMinClientAssets=1", "[ShortCheck]", "CurrPricePercent=-200"},
@@ -1052,6 +1064,13 @@ TEST_F(FileValuesKept, APageFilledChangesNothingThePersonDidNotChange)
          visit({0}),
          "GENERAL",
          "RoundScaleCommissionOnDayValue=1"},
+        // The dealer library reads the currencies as written: "usd" is
+        // another currency than "USD".
+        {"interchangeable currencies in two cases",
+         {"[GENERAL]", "[SubstitutableCurrencies]", "EUR=usd, USD"},
+         currenciesPassed,
+         "SubstitutableCurrencies",
+         "EUR=usd, USD"},
         {"cross trades retried without substituted codes",
          {"[GENERAL]", "CheckClient=1", "CrossTradeRetry=1"},
          visit({TClientSubstPage::kNode, 0}),
