@@ -302,6 +302,59 @@ std::vector<std::string> Differences(const ModuleView& before, const ModuleView&
     return found;
 }
 
+// What "<all>" in another spelling than "<ALL>" is to the module in the
+// firm-wide currency and class lists, as the editor's reading of them
+// takes it: the commission settings take "<ALL>" as written for every
+// class and "<all>" for one code (the editor tells the line); the
+// commission currencies read their classes in capitals, "<ALL>" one class
+// and no mark; the exchange's commission classes and the interchangeable
+// instruments and currencies read codes as written, with no mark of every
+// code (the editor holds "<all>" as written).
+TEST(SettingsCross, TheModuleReadsAnAllOfTheFirmWideCurrencyAndClassListsAsTheEditorTakesIt)
+{
+    const struct
+    {
+        const char* text;
+        const char* query;
+        std::vector<std::string> args;
+        const char* answer; // an in-out argument's value follows " / "
+    } cases[] = {
+        {"[CommissionSettingsCurrency]\nUSD=<ALL>\n", "GetEffectiveCommSettingsCurrency", {"TQBR", "X"}, "USD"},
+        {"[CommissionSettingsCurrency]\nUSD=<all>\n", "GetEffectiveCommSettingsCurrency", {"TQBR", "X"}, "null"},
+        {"[CommissionSettingsCurrency]\nUSD=<All>\n", "GetEffectiveCommSettingsCurrency", {"<All>", "X"}, "USD"},
+        {"[CommissionCurrency]\nSUR=<all>\n", "GetCommissionCurrency", {"<ALL>"}, "SUR"},
+        {"[CommissionCurrency]\nSUR=<All>\n", "GetCommissionCurrency", {"TQBR"}, "null"},
+        {"[CommissionCurrency]\nSUR=<ALL>\n", "GetCommissionCurrency", {"TQBR"}, "null"},
+        {"[MOEXCommissionExportClasses]\nTQBR=<all>\n", "GetClassCodeForRates", {"<all>"}, "TQBR"},
+        {"[MOEXCommissionExportClasses]\nTQBR=<All>\n", "GetClassCodeForRates", {"<ALL>"}, "null"},
+        {"[MOEXCommissionExportClasses]\nTQBR=<ALL>\n", "GetClassCodeForRates", {"TQTF"}, "null"},
+        {"[ReplaceableInstruments]\nSBER=<all>\n",
+         "GetMainInstrumetnByReplaceableInstruments",
+         {"<all>"},
+         "SBER / <all>"},
+        {"[ReplaceableInstruments]\nSBER=<All>\n",
+         "GetMainInstrumetnByReplaceableInstruments",
+         {"<ALL>"},
+         "<ALL> / <ALL>"},
+        {"[ReplaceableInstruments]\nSBER=<ALL>\n",
+         "GetMainInstrumetnByReplaceableInstruments",
+         {"GAZP"},
+         "GAZP / GAZP"},
+        {"[SubstitutableCurrencies]\nUSD=<all>\n", "GetMainSubstituteCurrency", {"<all>"}, "USD"},
+        {"[SubstitutableCurrencies]\nUSD=<All>\n", "GetMainSubstituteCurrency", {"<ALL>"}, "null"},
+        {"[SubstitutableCurrencies]\nUSD=<ALL>\n", "GetMainSubstituteCurrency", {"EUR"}, "null"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " " + c.query + " " + c.args[0]);
+        ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, c.text), MDL_OK);
+        std::string answer;
+        EXPECT_TRUE(DL::InvokeEngineQuery(c.query, kFirm, c.args, answer));
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    }
+}
+
 TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
 {
     Host host;

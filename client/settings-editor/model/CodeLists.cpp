@@ -164,9 +164,14 @@ void CleanCodeListLines(TStrings& strings)
 
 // ------------------------------------------------------------- tag lists
 
+AnsiString TagListText(const AnsiString& text, bool spaced, TAllSpelling all)
+{
+    return all == TAllSpelling::AsWritten ? JoinListItems(text, spaced) : NormalizeList(text, spaced);
+}
+
 void ReadBoardTagSection(TOwnedList<TBoardTag>& list, const AnsiString& section, const AnsiString& affix,
                          bool normalize, bool affixIsPrefix, TMemIniFile& ini, const TClassCheck* check,
-                         bool allAsWritten)
+                         TAllSpelling all)
 {
     TFirstErrorReport report(section);
     ForEachRawKeyValue(
@@ -194,7 +199,7 @@ void ReadBoardTagSection(TOwnedList<TBoardTag>& list, const AnsiString& section,
             }
             auto tag = std::make_unique<TBoardTag>();
             tag->key = key;
-            AnsiString value = NormalizeList(rest, normalize);
+            AnsiString value = TagListText(rest, normalize, all);
             if (check && *check)
             {
                 TStringList classes;
@@ -206,7 +211,7 @@ void ReadBoardTagSection(TOwnedList<TBoardTag>& list, const AnsiString& section,
                     value = JoinedList(classes, normalize ? ", " : ",");
                 }
             }
-            if (allAsWritten && value == "<ALL>")
+            if (all == TAllSpelling::Told && value == "<ALL>")
             {
                 TellAllReadAsCode(section, line, rest);
             }

@@ -36,11 +36,29 @@ void CleanCodeListLines(vcl::TStrings& strings);
 
 // ------------------------------------------------------------- tag lists
 
-// allAsWritten: the dealer library reads the lists as written, so a value
-// of "<all>" in another spelling than "<ALL>" is told (TellAllReadAsCode).
+// What a value of "<all>" spelt otherwise than "<ALL>" is to the dealer
+// library in a tag list, and so how the list reads it.
+enum class TAllSpelling
+{
+    // The same as "<ALL>" (the library reads the list in capitals): read
+    // as <ALL>.
+    Folded,
+    // One code, where "<ALL>" is every code: read as <ALL> (every code) and
+    // the line told (TellAllReadAsCode).
+    Told,
+    // One code of a list that knows no mark of every code: read, shown and
+    // written as the file has it (TagListText).
+    AsWritten,
+};
+
+// A tag list's value as the list holds and writes it: the items joined by
+// "," (", " spaced), "<all>" in any spelling <ALL> unless the list keeps it
+// as written.
+AnsiString TagListText(const AnsiString& text, bool spaced, TAllSpelling all);
+
 void ReadBoardTagSection(TOwnedList<TBoardTag>& list, const AnsiString& section, const AnsiString& affix,
                          bool normalize, bool affixIsPrefix, TMemIniFile& ini, const TClassCheck* check,
-                         bool allAsWritten);
+                         TAllSpelling all);
 
 // ------------------------------------------------------ key-value sections
 

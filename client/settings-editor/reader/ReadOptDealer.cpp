@@ -1049,7 +1049,9 @@ constexpr int kWalkPlace = 100;
 //   ListFile, fn          fn(list, file)
 //   FileList, fn          fn(file, list)
 //   BoardList, short      the boards of the section, short sales or not
-//   BoardTags, normalize, checkClasses  the class tags of the section
+//   BoardTags, normalize, checkClasses, all  the class tags of the section,
+//                         "<all>" read as the dealer library reads it there
+//                         (TAllSpelling)
 //   CodeList, prefix, length  the codes of the lines with the prefix
 //   AllowedSecurity, flag  the securities of the section
 //   AllowedSecurityPair, second  the securities, and by security into second
@@ -1083,10 +1085,10 @@ const std::vector<TReadStep>& FirmStepsInOrder()
 #define FIRM_READ_FileList(field, place, section, read) FIRM_ROW_STEP(field, place, section, read(file, dealer.field);)
 #define FIRM_READ_BoardList(field, place, section, isShort)                                                            \
     FIRM_ROW_STEP(field, place, section, ReadBoardListSection(file, section, isShort, dealer.field);)
-#define FIRM_READ_BoardTags(field, place, section, normalize, checkClasses)                                            \
-    FIRM_ROW_STEP(                                                                                                     \
-        field, place, section,                                                                                         \
-        ReadBoardTagSection(dealer.field, section, "", normalize, false, file, ClassCheck(checkClasses), false);)
+#define FIRM_READ_BoardTags(field, place, section, normalize, checkClasses, all)                                       \
+    FIRM_ROW_STEP(field, place, section,                                                                               \
+                  ReadBoardTagSection(dealer.field, section, "", normalize, false, file, ClassCheck(checkClasses),     \
+                                      TAllSpelling::all);)
 #define FIRM_READ_CodeList(field, place, section, prefix, length)                                                      \
     FIRM_ROW_STEP(field, place, section, ReadCodeListSection(section, dealer.field, file, prefix, length);)
 #define FIRM_READ_AllowedSecurity(field, place, section, flag)                                                         \

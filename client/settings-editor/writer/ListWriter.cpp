@@ -323,11 +323,12 @@ void WriteTags(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TBo
                      [](const TBoardTag& tag) { return TKeyedLine{tag.key, tag.value}; });
 }
 
-void WriteNormalizedTags(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TBoardTag>& list, bool spaced)
+void WriteNormalizedTags(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TBoardTag>& list, bool spaced,
+                         TAllSpelling all = TAllSpelling::Folded)
 {
     ForEachKeyedLine(ini, section, "", list, TKeyedLines::Replacing,
-                     [spaced](const TBoardTag& tag)
-                     { return TKeyedLine{tag.key, NormalizeList(tag.value, spaced)}; });
+                     [spaced, all](const TBoardTag& tag)
+                     { return TKeyedLine{tag.key, TagListText(tag.value, spaced, all)}; });
 }
 
 // Lists without codes write no line.
@@ -621,9 +622,12 @@ void WriteSchedulesAndCommissionLists(TMemIniFile& ini, const TOptDealer& d)
     WriteMinOrderQuantityInSetTime("MinOrderQuantityInSetTime", "", d.MinOrderQuantityInSetTime, ini);
     WriteNormalizedTags(ini, "CommissionCurrency", d.CommissionCurrency, true);
     WriteNormalizedTags(ini, "CommissionSettingsCurrency", d.CommissionSettingsCurrency, true);
-    WriteNormalizedTags(ini, "MOEXCommissionExportClasses", d.MOEXCommissionExportClasses, true);
-    WriteNormalizedTags(ini, "ReplaceableInstruments", d.ReplaceableInstruments, true);
-    WriteNormalizedTags(ini, "SubstitutableCurrencies", d.SubstitutableCurrencies, false);
+    // The dealer library reads these codes as written: "<all>" is one code
+    // there, as the lists read it.
+    WriteNormalizedTags(ini, "MOEXCommissionExportClasses", d.MOEXCommissionExportClasses, true,
+                        TAllSpelling::AsWritten);
+    WriteNormalizedTags(ini, "ReplaceableInstruments", d.ReplaceableInstruments, true, TAllSpelling::AsWritten);
+    WriteNormalizedTags(ini, "SubstitutableCurrencies", d.SubstitutableCurrencies, false, TAllSpelling::AsWritten);
     WriteCommissionWriteOffCurrency(d.CommissionWriteOffCurrency, "CommissionWriteOffCurrency", "", ini);
     WriteLinesAsKeys(ini, "RestrictSecuritiesPropotionInCollateral", "", d.RestrictSecuritiesPropotionInCollateral);
     WriteLinesAsKeys(ini, "TransactionSideEffectMarkClasses", "", d.TransactionSideEffectMarkClasses);

@@ -398,7 +398,7 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
     if (forms[kFormTags])
     {
         // The dealer library reads a board tag's classes as written.
-        ReadBoardTagSection(record.MutableLists().tags, section, "_tag", true, false, ini, nullptr, true);
+        ReadBoardTagSection(record.MutableLists().tags, section, "_tag", true, false, ini, nullptr, TAllSpelling::Told);
     }
     else if (TMarginRecordLists* made = MadeLists(record))
     {

@@ -20,6 +20,7 @@
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
 #include "model/SectionRules.h"
+#include "text/SectionText.h"
 #include "text/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
@@ -605,7 +606,10 @@ void TSecuritiesPage::KeyValuePanelExit(TObject* sender)
         std::replace(value.begin(), value.end(), ';', ',');
         if (g->currency)
         {
-            item->value = NormalizeSortedList(value, false);
+            // The dealer library reads the codes as written: "<all>" is one
+            // code here, as the list read it, and "usd" another currency
+            // than "USD".
+            item->value = NormalizeCodeList(value, false);
             if (item->value.empty())
             {
                 ShowMessage(Text(TextId::OnlyNonEmpty));

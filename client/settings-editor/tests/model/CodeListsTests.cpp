@@ -103,7 +103,7 @@ TEST_F(CodeListsTest, SmallSectionsReadAndWrite)
 
     const TClassCheck check = [](const AnsiString& code) { return code != "XXXX"; };
     TOwnedList<TBoardTag> tags;
-    ReadBoardTagSection(tags, "BoardTag", "", true, true, *ini, &check, false);
+    ReadBoardTagSection(tags, "BoardTag", "", true, true, *ini, &check, TAllSpelling::Folded);
     EXPECT_EQ(Reports(), Cp1251("Ошибка при чтении секции BoardTag в строке: T1=TQBR XXXX Удалены классы: XXXX"));
     TOwnedList<TThreeCodes> common;
     ReadCommonSecTrdAccSection("AddCommonSecTrdacc", common, *ini);

@@ -208,7 +208,7 @@ TEST_F(MarginSectionsTest, KeyedListsReadAsTheirOwnReadersReadThem)
 
         std::unique_ptr<TDEClientMargin> each(NewClientMargin("C1", 0));
         const TClassCheck check = [](const AnsiString& code) { return ClassDirectory().ClassExists(code); };
-        ReadBoardTagSection(each->MutableLists().tags, section, "_tag", true, false, *ini, nullptr, true);
+        ReadBoardTagSection(each->MutableLists().tags, section, "_tag", true, false, *ini, nullptr, TAllSpelling::Told);
         ReadCodeListSection(section, each->MutableLists().secToBoard, *ini, "sectoboard_", 12);
         ReadCodeListSection(section, each->MutableLists().addCommonTrdAcc, *ini, "addcommontrdacc_", 12);
         ReadCorrelations(section, "_CORRELATION", each->MutableLists().correlations, *ini);

@@ -103,7 +103,7 @@ TEST_F(SectionRoundTripTest, EveryWriterGivesBackWhatItsReaderRead)
     ReadCommissionScaleBoards(*in, groups, "", "");
     WriteCommissionScaleBoards(*out, groups, TStringList(), "", "");
     TOwnedList<TBoardTag> tags;
-    ReadBoardTagSection(tags, "BoardTag", "", true, true, *in, nullptr, false);
+    ReadBoardTagSection(tags, "BoardTag", "", true, true, *in, nullptr, TAllSpelling::Folded);
     WriteBoardTagList(tags, nullptr, "BoardTag", true, *out, true, "");
     TFastDEClientFutTrdAcc firm(1009);
     ReadFutClientCodes("ChangeFutClientCodes", firm, *in);

@@ -460,11 +460,53 @@ TEST_F(ReadOptDealerTest, AnAllTheDealerLibraryReadsAsACodeIsTold)
         {"[clR1_Restriction_Template]\nSecurityAllowed_TQBR=<ALL>\n", ""},
         {"[clR1_Restriction_Template]\nRestrictREPOByFirstPartSide_TQBR,B=<all>\n",
          row("clR1_Restriction_Template", "RestrictREPOByFirstPartSide_TQBR,B=<all>")},
+        // The currency of the commission settings of every class is the
+        // one of "<ALL>" as written.
+        {"[CommissionSettingsCurrency]\nUSD=<all>\n", row("CommissionSettingsCurrency", "USD=<all>")},
+        {"[CommissionSettingsCurrency]\nUSD=<All>\n", row("CommissionSettingsCurrency", "USD=<All>")},
+        {"[CommissionSettingsCurrency]\nUSD=<ALL>\n", ""},
+        // The currencies of commissions read their classes in capitals,
+        // "<ALL>" one class there as in the list; the exchange's commission
+        // classes and the interchangeable instruments and currencies know
+        // no mark of every code, and show "<all>" as written.
+        {"[CommissionCurrency]\nSUR=<all>\n", ""},
+        {"[MOEXCommissionExportClasses]\nTQBR=<all>\n", ""},
+        {"[ReplaceableInstruments]\nSBER=<all>\n", ""},
+        {"[SubstitutableCurrencies]\nUSD=<All>\n", ""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(RowsOfText(c.text), c.row);
+    }
+}
+
+// A firm-wide list the dealer library reads as written and that knows no
+// mark of every code holds "<all>" in any spelling as the file has it, one
+// code as the library takes it; where the library reads the list in
+// capitals, or takes "<ALL>" for every code, the list holds <ALL>.
+TEST_F(ReadOptDealerTest, AnAllOfAFirmWideCurrencyOrClassListIsHeldAsTheDealerLibraryReadsIt)
+{
+    const struct
+    {
+        std::vector<std::string> lines;
+        TOwnedList<TBoardTag> TOptDealer::*list;
+        const char* held;
+    } cases[] = {
+        {{"[MOEXCommissionExportClasses]", "TQBR=<all>"}, &TOptDealer::MOEXCommissionExportClasses, "<all>"},
+        {{"[MOEXCommissionExportClasses]", "TQBR=<All>"}, &TOptDealer::MOEXCommissionExportClasses, "<All>"},
+        {{"[ReplaceableInstruments]", "SBER=<all>"}, &TOptDealer::ReplaceableInstruments, "<all>"},
+        {{"[SubstitutableCurrencies]", "USD= <All> "}, &TOptDealer::SubstitutableCurrencies, "<All>"},
+        {{"[SubstitutableCurrencies]", "USD=EUR, <all>"}, &TOptDealer::SubstitutableCurrencies, "EUR,<all>"},
+        {{"[CommissionCurrency]", "SUR=<all>"}, &TOptDealer::CommissionCurrency, "<ALL>"},
+        {{"[CommissionSettingsCurrency]", "USD=<all>"}, &TOptDealer::CommissionSettingsCurrency, "<ALL>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lines[1]);
+        const TOwnedList<TBoardTag>& list = Read(c.lines).*c.list;
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->value, c.held);
     }
 }
 

@@ -985,6 +985,18 @@ TEST_F(FileValuesKept, APageFilledChangesNothingThePersonDidNotChange)
         win32ui::testing::PumpMessages();
     };
     const int leverageUse = TLeverageUsePage::kNode;
+    // The interchangeable currencies' grid of the securities page entered
+    // and left.
+    const auto currenciesPassed = [](TformDealerEditor& w)
+    {
+        TSecuritiesPage& page = Shown<TSecuritiesPage>(w, w.tabSecurs);
+        page.pcSecursCommon->SetActivePage(page.tsSubstitutableCurrencies);
+        win32ui::testing::PumpMessages();
+        Focus(*page.strGrdSubstitutableCurrencies);
+        win32ui::testing::PumpMessages();
+        w.SelectNode(0);
+        win32ui::testing::PumpMessages();
+    };
     const Case cases[] = {
         {"a current-price deviation without a closing-price one, a min. value row added",
          {"[GENERAL]", "CheckMinClientAssets=1", "[ShortCheck]", "CurrPricePercent=-200"},
@@ -1054,6 +1066,13 @@ TEST_F(FileValuesKept, APageFilledChangesNothingThePersonDidNotChange)
          visit({0}),
          "GENERAL",
          "RoundScaleCommissionOnDayValue=1"},
+        // The dealer library reads the currencies as written: "usd" is
+        // another currency than "USD".
+        {"interchangeable currencies in two cases",
+         {"[GENERAL]", "[SubstitutableCurrencies]", "EUR=usd, USD"},
+         currenciesPassed,
+         "SubstitutableCurrencies",
+         "EUR=usd, USD"},
         {"cross trades retried without substituted codes",
          {"[GENERAL]", "CheckClient=1", "CrossTradeRetry=1"},
          visit({TClientSubstPage::kNode, 0}),
@@ -1294,9 +1313,33 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
             win32ui::testing::PumpMessages();
         };
     };
+    // A main code of the securities page's interchangeable instruments or
+    // currencies renamed in its cell, the page then left.
+    const auto interchangeableRenamed = [=](vcl::TTabSheet* TSecuritiesPage::*sheet,
+                                            vcl::TStringGrid* TSecuritiesPage::*grid, const char* code,
+                                            const char* typed)
+    {
+        return [=](TformDealerEditor& w)
+        {
+            TSecuritiesPage& page = Shown<TSecuritiesPage>(w, w.tabSecurs);
+            page.pcSecursCommon->SetActivePage(page.*sheet);
+            win32ui::testing::PumpMessages();
+            typeCode(*(page.*grid), code, typed);
+            win32ui::testing::PumpMessages();
+            w.SelectNode(0);
+            win32ui::testing::PumpMessages();
+        };
+    };
     // A lending type between the items shows as the item it rounds to (1.6
     // as "by leverage", the type a client added gets with CreditLag=1).
     const std::vector<std::string> lendingC2 = {"[GENERAL]", "[ClientLag]", "C1=2", "C2=1.6"};
+    // "<all>" is one code to the dealer library in these lists.
+    const std::vector<std::string> instrumentsAll = {"[GENERAL]", "[ReplaceableInstruments]", "SBER=<all>"};
+    const auto instrumentRenamed = interchangeableRenamed(
+        &TSecuritiesPage::tsReplaceableInstruments, &TSecuritiesPage::strGrdReplaceableInstruments, "SBER", "SBER2");
+    const std::vector<std::string> currenciesAll = {"[GENERAL]", "[SubstitutableCurrencies]", "USD=<all>", "EUR=GBP"};
+    const auto currencyRenamed = interchangeableRenamed(&TSecuritiesPage::tsSubstitutableCurrencies,
+                                                        &TSecuritiesPage::strGrdSubstitutableCurrencies, "USD", "USD2");
     const std::vector<std::string> clientC2 = {"[GENERAL]", "CheckClient=1", "[clC2]", "BrokerCommission=0.1",
                                                "NoSuchKey=7"};
     constexpr int kLeverageTemplatesNode = 13;
@@ -1438,6 +1481,14 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
          exchangeRemoved, "MOEXCommissionExportClasses", "ZZZZ=TQBR", true},
         {"an exported exchange class removed above one the host does not know: the removed one", exchangeClasses,
          exchangeRemoved, "MOEXCommissionExportClasses", "EQBR=SPBFUT", false},
+        {"an interchangeable instrument of <all> renamed: its analogs as written", instrumentsAll, instrumentRenamed,
+         "ReplaceableInstruments", "SBER2=<all>", true},
+        {"an interchangeable instrument of <all> renamed: the old code", instrumentsAll, instrumentRenamed,
+         "ReplaceableInstruments", "SBER=<all>", false},
+        {"an interchangeable currency of <all> renamed: its currencies as written", currenciesAll, currencyRenamed,
+         "SubstitutableCurrencies", "USD2=<all>", true},
+        {"an interchangeable currency of <all> renamed: the other currency", currenciesAll, currencyRenamed,
+         "SubstitutableCurrencies", "EUR=GBP", true},
     };
     for (const Case& c : cases)
     {

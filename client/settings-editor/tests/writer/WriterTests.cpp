@@ -66,6 +66,17 @@ T& Append(TOwnedList<T>& list)
     return *list.back();
 }
 
+// A model of one tag of the list: key and value.
+TModelSetup OneTag(TOwnedList<TBoardTag> TOptDealer::*list, const char* key, const char* value)
+{
+    return [=](TOptDealer& d)
+    {
+        TBoardTag& tag = Append(d.*list);
+        tag.key = key;
+        tag.value = value;
+    };
+}
+
 // A quantity limit of the class at the interval (in minutes).
 TOrderQuantityLimit& AddQuantityLimit(TOwnedList<TOrderQuantityLimit>& list, const char* classCode, int interval,
                                       int quantity)
@@ -780,6 +791,17 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
              d.PromClearingTime = -1;
          },
          "ClearingSchedule", "ClearingTime=14:05"},
+        // "<all>" is one code as written to the dealer library in the
+        // exchange's commission classes and the interchangeable instruments
+        // and currencies; the commission currencies read theirs in capitals.
+        {"an exchange class of the class <all>", OneTag(&TOptDealer::MOEXCommissionExportClasses, "TQBR", "<all>"),
+         "MOEXCommissionExportClasses", "TQBR=<all>"},
+        {"an instrument of the analog <All>", OneTag(&TOptDealer::ReplaceableInstruments, "SBER", "<All>"),
+         "ReplaceableInstruments", "SBER=<All>"},
+        {"a currency of the currency <all>", OneTag(&TOptDealer::SubstitutableCurrencies, "USD", "<all>"),
+         "SubstitutableCurrencies", "USD=<all>"},
+        {"a commission currency of the class <all>", OneTag(&TOptDealer::CommissionCurrency, "SUR", "<all>"),
+         "CommissionCurrency", "SUR=<ALL>"},
     });
 }
 
