@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "dialogs/Dialogs.h"
 #include "frames/classes/ClassInstrumentFrames.h"
@@ -54,6 +55,12 @@ bool ReadInteger(const AnsiString& text, int& value)
         return false;
     value = std::stoi(text);
     return true;
+}
+
+// What a minimum quantity holds: its class with its instruments.
+AnsiString HeldQuantity(const TMinOrderQuantityInSetTime& item)
+{
+    return HeldRow({AnsiString(item.classCode), item.security});
 }
 
 } // namespace
@@ -145,7 +152,7 @@ void TSecuritiesPage::FillSecuritiesPage()
                              [this](THeldValues& held)
                              {
                                  for (const auto& item : model_->MinOrderQuantityInSetTime)
-                                     held.Hold(HeldRow({AnsiString(item->classCode), item->security}));
+                                     held.HoldOf(item.get(), HeldQuantity(*item));
                              });
     strGrdMinOrderQuantityInSetTime->SetLeftCol(0);
     // 4. Restricted share in collateral.
@@ -393,10 +400,13 @@ void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeSelectCell(TObject*, int co
     sorting_ = false;
 }
 
-TRowClassCheck TSecuritiesPage::QuantityClassCheck() const
+TGridRowClassCheck TSecuritiesPage::QuantityClassCheck() const
 {
-    return [this](const AnsiString& instruments, const AnsiString& code) {
-        return ClassExists(code) || heldQuantities_.Holds(HeldRow({code, instruments}));
+    return [this](int row, const AnsiString& code)
+    {
+        const TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
+        return ClassExists(code) ||
+               heldQuantities_.HoldsOf(GridRowMark(grid, row), HeldRow({code, grid.Cells(1, row)}));
     };
 }
 
@@ -425,10 +435,7 @@ void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeDelClick(TObject*)
     const void* shown = GridRowMark(grid, grid.Row());
     if (!DeleteCurrentRowAsked(grid, Text(TextId::ServiceDeleteMatch)))
         return;
-    if (model_ != nullptr)
-        for (const auto& item : model_->MinOrderQuantityInSetTime)
-            if (item.get() == shown)
-                heldQuantities_.ForgetValue(HeldRow({AnsiString(item->classCode), item->security}));
+    heldQuantities_.Forget(shown);
     SetGridEditable(grid, false);
 }
 
@@ -440,11 +447,11 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
     grid.SetEditorMode(false);
     // The classes first; the numbers are told with the quantity message
     // below, on the cell that holds them.
-    const TRowClassCheck known = QuantityClassCheck();
+    const TGridRowClassCheck known = QuantityClassCheck();
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
     {
         const AnsiString cls = Trim(grid.Cells(0, r));
-        if (!cls.empty() && !known(grid.Cells(1, r), cls))
+        if (!cls.empty() && !known(r, cls))
         {
             ShowMessage(Text(TextId::InvalidClass) + cls);
             Failed(grid, 0, r, tsMinOrderQuantityInSetTime);
@@ -452,6 +459,9 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
         }
     }
     TOwnedList<TMinOrderQuantityInSetTime> taken;
+    // The rows that still show what their record held: the record made from
+    // the row holds it on.
+    std::vector<const TMinOrderQuantityInSetTime*> stillHeld;
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
     {
         const AnsiString cls = Trim(grid.Cells(0, r));
@@ -476,6 +486,8 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
                 return;
             }
         }
+        if (heldQuantities_.HoldsOf(GridRowMark(grid, r), HeldQuantity(*item)))
+            stillHeld.push_back(item.get());
         taken.push_back(std::move(item));
     }
     const int repeated = FindDuplicatePairInGrid(grid, 0, 1);
@@ -485,7 +497,13 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
         Failed(grid, 0, repeated, tsMinOrderQuantityInSetTime);
         return;
     }
+    // The records the rows showed go: a record made later where one of them
+    // stood in memory holds nothing.
+    for (const auto& item : model_->MinOrderQuantityInSetTime)
+        heldQuantities_.Forget(item.get());
     model_->MinOrderQuantityInSetTime = std::move(taken);
+    for (const TMinOrderQuantityInSetTime* item : stillHeld)
+        heldQuantities_.HoldOf(item, HeldQuantity(*item));
     FillMinOrderQuantityGrid(grid, &model_->MinOrderQuantityInSetTime);
     grid.SetLeftCol(0);
 }

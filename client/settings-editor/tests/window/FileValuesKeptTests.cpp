@@ -1743,6 +1743,13 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
          OnNode(4, {"strGrdMinOrderQuantityInSetTime"}),
          {{"ZZZZ", "GAZP", "20", "30", "7"}, {"EQBR", "SBER", "10", "60", "5"}},
          false},
+        // The rows swapped: the file's class and instruments typed into the
+        // row of the other record, the file's row retyped with a known class.
+        {"a minimum quantity's class and instruments, typed whole into the row of another",
+         {"[GENERAL]", "[MinOrderQuantityInSetTime]", "TQBR,GAZP=20,30,7", "ZZZZ,SBER=10,60,5"},
+         OnNode(4, {"strGrdMinOrderQuantityInSetTime"}),
+         {{"ZZZZ", "SBER", "20", "30", "7"}, {"EQBR", "GAZP", "10", "60", "5"}},
+         false},
         {"an accounting tag's classes",
          {"[GENERAL]", "[CommissionTags]", "Broker_T1=ZZZZ", "Broker_T2=EQBR"},
          OnNode(TBrokerCommissionPage::kNode, {"frmBrokCommAccountingTags", "strGrdTagBoards"}),
@@ -1801,6 +1808,67 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
             false);
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of " << c.refused;
         EXPECT_EQ(Messages().size(), 1u);
+    }
+}
+
+TEST_F(FileValuesKept, AMinimumQuantityTheFileGaveStaysHeldByItsRowThroughEachCheck)
+{
+    // The file's row with the class ZZZZ the host does not know, below one
+    // of a known class. The page is left once as filled (the check takes
+    // the rows in as records made anew), then the person comes back and
+    // types the rows: the file's row stays held by the row that showed it,
+    // however many checks took it in, and by no other row.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<std::string>> rows;
+        const char* stored; // null: refused, ZZZZ told
+    };
+    const Case cases[] = {
+        {"the other row's quantity changed",
+         {{"TQBR", "GAZP", "25", "30", "7"}, {"ZZZZ", "SBER", "10", "60", "5"}},
+         "ZZZZ,SBER=10,60,5"},
+        {"the file's row's quantity changed",
+         {{"TQBR", "GAZP", "20", "30", "7"}, {"ZZZZ", "SBER", "11", "60", "5"}},
+         "ZZZZ,SBER=11,60,5"},
+        {"the file's class and instruments typed into the other row",
+         {{"ZZZZ", "SBER", "20", "30", "7"}, {"EQBR", "GAZP", "10", "60", "5"}},
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library({"[GENERAL]", "[MinOrderQuantityInSetTime]", "TQBR,GAZP=20,30,7", "ZZZZ,SBER=10,60,5"});
+        if (c.stored == nullptr)
+            win32ui::testing::ExpectMessageBox(IDOK, "", "ZZZZ");
+        const auto quantities = OnNode(4, {"strGrdMinOrderQuantityInSetTime"});
+        const bool stored = Session(
+            [&](TformDealerEditor& w)
+            {
+                for (int pass = 0; pass < 2; ++pass)
+                {
+                    auto& grid = dynamic_cast<vcl::TStringGrid&>(quantities(w));
+                    ShowSheetsOf(grid);
+                    Focus(grid);
+                    grid.FocusCell(0, 1);
+                    win32ui::testing::PumpMessages();
+                    if (pass == 1)
+                        SetRows(grid, c.rows);
+                    Away(w);
+                }
+            },
+            c.stored != nullptr);
+        if (c.stored == nullptr)
+        {
+            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of ZZZZ";
+            EXPECT_EQ(Messages().size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(stored);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_TRUE(StoredOnce("MinOrderQuantityInSetTime", c.stored));
     }
 }
 
