@@ -1200,16 +1200,25 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
             win32ui::testing::PumpMessages();
         };
     };
-    // The client's volume-based commission group of the first row removed
-    // in its frame and one of the class added again.
+    // The client's frame of volume-based commission groups shown, or the
+    // firm's (no client).
+    const auto volumeFrame = [](TformDealerEditor& w, const char* code) -> TfrmVolumeBasedCommission&
+    {
+        if (code == nullptr)
+            return dynamic_cast<TfrmVolumeBasedCommission&>(
+                OnNode(TBrokerCommissionPage::kNode, {"frmVolumeBasedCommission"})(w));
+        TClientsPage& page = OnClientsPage(w, code);
+        page.pcClientSomeSecurities->SetActivePage(page.tsClientVolumeBasedCommission);
+        win32ui::testing::PumpMessages();
+        return *page.frmClientVolumeBasedCommission;
+    };
+    // The volume-based commission group of the frame's first row removed
+    // and one of the class added again.
     const auto volumeGroupAddedAgain = [=](const char* code, const char* classCode)
     {
         return [=](TformDealerEditor& w)
         {
-            TClientsPage& page = OnClientsPage(w, code);
-            page.pcClientSomeSecurities->SetActivePage(page.tsClientVolumeBasedCommission);
-            win32ui::testing::PumpMessages();
-            TfrmVolumeBasedCommission& frame = *page.frmClientVolumeBasedCommission;
+            TfrmVolumeBasedCommission& frame = volumeFrame(w, code);
             ShowSheetsOf(*frame.strGrdClasses);
             Focus(*frame.strGrdClasses);
             frame.strGrdClasses->FocusCell(0, 1);
@@ -1223,6 +1232,26 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
             frame.strGrdClasses->InplaceEditor()->SetText(classCode);
             win32ui::testing::PumpMessages();
             Press(*frame.strGrdClasses, VK_RETURN);
+            w.SelectNode(0);
+            win32ui::testing::PumpMessages();
+        };
+    };
+    // The classes of the volume-based commission group of the frame's
+    // first row retyped in their cell, then Enter.
+    const auto volumeGroupClassesTyped = [=](const char* code, const char* classes)
+    {
+        return [=](TformDealerEditor& w)
+        {
+            vcl::TStringGrid* grid = volumeFrame(w, code).strGrdClasses;
+            ShowSheetsOf(*grid);
+            Focus(*grid);
+            grid->FocusCell(0, 1);
+            grid->SetEditorMode(true);
+            win32ui::testing::PumpMessages();
+            ASSERT_NE(grid->InplaceEditor(), nullptr);
+            grid->InplaceEditor()->SetText(classes);
+            win32ui::testing::PumpMessages();
+            Press(*grid, VK_RETURN);
             w.SelectNode(0);
             win32ui::testing::PumpMessages();
         };
@@ -1276,6 +1305,8 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
                                                "[clC2_VolumeBasedCommission_TQBR]",
                                                "Classes=TQBR",
                                                "0_TYPE_FIXED=0.4,0"};
+    const std::vector<std::string> volumeFirm = {"[GENERAL]", "[VolumeBasedCommission_TQBR]", "Classes=TQBR",
+                                                 "0_TYPE_FIXED=0.4,0"};
     const std::vector<std::string> volumeT1 = {"[GENERAL]",
                                                "[clT1_Client_Template]",
                                                "TemplateDescription=Base",
@@ -1307,6 +1338,22 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
          volumeGroupAddedAgain("C2", "TQBR"), "clC2_VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
         {"a client's volume commission group removed and added again: the new one", volumeC2,
          volumeGroupAddedAgain("C2", "TQBR"), "clC2_VolumeBasedCommission_TQBR", "Classes=TQBR", true},
+        {"a client's volume commission group given another first class: its line under the new name", volumeC2,
+         volumeGroupClassesTyped("C2", "EQBR"), "clC2_VolumeBasedCommission_EQBR", "0_TYPE_FIXED=0.4,0", true},
+        {"a client's volume commission group given another first class: the writer's spelling not beside it", volumeC2,
+         volumeGroupClassesTyped("C2", "EQBR"), "clC2_VolumeBasedCommission_EQBR", "0=0.4", false},
+        {"a client's volume commission group given another first class: nothing left under the old name", volumeC2,
+         volumeGroupClassesTyped("C2", "EQBR"), "clC2_VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
+        {"a client's volume commission group given a first class before its own: its line under the new name", volumeC2,
+         volumeGroupClassesTyped("C2", "EQBR, TQBR"), "clC2_VolumeBasedCommission_EQBR", "0_TYPE_FIXED=0.4,0", true},
+        {"the firm's volume commission group given another first class: its line under the new name", volumeFirm,
+         volumeGroupClassesTyped(nullptr, "EQBR"), "VolumeBasedCommission_EQBR", "0_TYPE_FIXED=0.4,0", true},
+        {"the firm's volume commission group given another first class: the writer's spelling not beside it",
+         volumeFirm, volumeGroupClassesTyped(nullptr, "EQBR"), "VolumeBasedCommission_EQBR", "0=0.4", false},
+        {"the firm's volume commission group given another first class: nothing left under the old name", volumeFirm,
+         volumeGroupClassesTyped(nullptr, "EQBR"), "VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
+        {"the firm's volume commission group removed and added again: the old one's line", volumeFirm,
+         volumeGroupAddedAgain(nullptr, "TQBR"), "VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
         {"a template's volume commission, the template renamed", volumeT1,
          renamed(kCommissionTemplatesNode, "T1", "T9"), "clT9_VolumeBasedCommission_TQBR_Template",
          "0_TYPE_FIXED=0.4,0", true},
