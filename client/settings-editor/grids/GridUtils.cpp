@@ -1069,14 +1069,13 @@ bool CheckOptionOrderRestrictions(TStringGrid& grid)
     return true;
 }
 
-bool CheckMinOrderQuantityGrid(TStringGrid& grid, bool showMessages, const TRowClassCheck& check)
+bool CheckMinOrderQuantityGrid(TStringGrid& grid, bool showMessages, const TGridRowClassCheck& check)
 {
     for (int row = 1; row < grid.RowCount(); ++row)
     {
         TStringList classes;
         CommaItems(Cell(grid, 0, row), classes);
-        const AnsiString key = Cell(grid, 1, row);
-        const TClassCheck ofRow = [&check, &key](const AnsiString& code) { return check(key, code); };
+        const TClassCheck ofRow = [&check, row](const AnsiString& code) { return check(row, code); };
         if (!RemoveUnknownClasses(classes, &ofRow).empty())
         {
             if (showMessages)

@@ -197,8 +197,10 @@ bool FindGridDuplicate(const vcl::TStringGrid& grid, int row, const AnsiString& 
 
 bool CheckMinClientAssetsGrid(vcl::TStringGrid& grid, char delimiter);
 bool CheckOptionOrderRestrictions(vcl::TStringGrid& grid);
-// The class check is asked with the row's instruments (column 1) as key.
-bool CheckMinOrderQuantityGrid(vcl::TStringGrid& grid, bool showMessages, const TRowClassCheck& check);
+// The class check is asked with the grid row of the class: a class may pass
+// in one row (the one the file gave it in) and not in another.
+using TGridRowClassCheck = std::function<bool(int row, const AnsiString& code)>;
+bool CheckMinOrderQuantityGrid(vcl::TStringGrid& grid, bool showMessages, const TGridRowClassCheck& check);
 bool CheckCurrencyGrid(vcl::TStringGrid& grid);
 
 // ------------------------------------------------------ control utilities

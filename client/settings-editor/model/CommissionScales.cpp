@@ -469,8 +469,14 @@ void ReadVolumeCommissionSections(TOwnedList<TVolumeCommissionGroup>& groups, TM
                                      TellMessage(Text(TextId::SectionReadError) + section);
                                      return;
                                  }
+                                 groups.back()->readSection = section;
                                  SortVolumeGroups(groups);
                              });
+}
+
+AnsiString VolumeGroupSection(const TVolumeCommissionGroup& group)
+{
+    return group.classes.Count() ? kVolumePrefix + group.classes.Strings(0) : AnsiString();
 }
 
 void WriteVolumeCommissionGroups(const TOwnedList<TVolumeCommissionGroup>& groups, TMemIniFile& ini)
@@ -479,7 +485,7 @@ void WriteVolumeCommissionGroups(const TOwnedList<TVolumeCommissionGroup>& group
     {
         if (group->classes.Count())
         {
-            WriteVolumeGroup(ini, kVolumePrefix + group->classes.Strings(0), *group);
+            WriteVolumeGroup(ini, VolumeGroupSection(*group), *group);
         }
     }
 }

@@ -62,6 +62,9 @@ void FormatVolumeCommissionRow(const TVolumeCommissionRow& row, AnsiString& key,
 // Every "VolumeBasedCommission_" section; a bad one is reported and left.
 void ReadVolumeCommissionSections(TOwnedList<TVolumeCommissionGroup>& groups, TMemIniFile& ini);
 void WriteVolumeCommissionGroups(const TOwnedList<TVolumeCommissionGroup>& groups, TMemIniFile& ini);
+// The section a firm-wide group is written to, named by its first class;
+// empty for a group without classes, which is not written.
+AnsiString VolumeGroupSection(const TVolumeCommissionGroup& group);
 // A client or template section "cl" + code + "_VolumeBasedCommission_" ...
 // (+ "_Template"): its code and form.
 bool ParseVolumeSectionName(const AnsiString& section, AnsiString& code, bool& isTemplate);

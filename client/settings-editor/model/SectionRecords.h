@@ -206,9 +206,10 @@ struct TVolumeCommissionGroup : vcl::TObject
     vcl::TStringList classes;
     // By threshold, then side.
     TOwnedList<TVolumeCommissionRow> rows;
-    // A client's or template's group read from the file: the name of the
-    // section that gave it (its lines the editor does not hold go wherever
-    // the group is written now); empty for a group the person made.
+    // A group read from the file (the firm's, a client's or a template's):
+    // the name of the section that gave it (its lines the editor does not
+    // hold go wherever the group is written now, its first class naming
+    // it); empty for a group the person made.
     AnsiString readSection;
 };
 

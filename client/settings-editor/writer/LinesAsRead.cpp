@@ -303,10 +303,45 @@ const AnsiString* SectionNow(const TLinesAsRead& kept, const AnsiString& section
     return found->second.empty() ? nullptr : &found->second;
 }
 
+// The firm's volume-based commission groups, each section named by its
+// group's first class: a group whose first class the person changed is
+// written under another name and its kept lines go there; the section of a
+// group the person removed (or removed and made anew) takes its lines with
+// it.
+void FollowFirmVolumeGroups(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDealer& edited)
+{
+    // By the section read, in capitals: where its group is written now
+    // (empty: no group of the edited model was read from it).
+    std::map<AnsiString, AnsiString> now;
+    for (const auto& group : asRead.VolumeBasedCommission)
+    {
+        if (!group->readSection.empty())
+        {
+            now.emplace(UpperCase(group->readSection), AnsiString());
+        }
+    }
+    for (const auto& group : edited.VolumeBasedCommission)
+    {
+        const auto found = group->readSection.empty() ? now.end() : now.find(UpperCase(group->readSection));
+        if (found != now.end())
+        {
+            found->second = VolumeGroupSection(*group);
+        }
+    }
+    for (const auto& [read, section] : now)
+    {
+        if (UpperCase(section) != read)
+        {
+            kept.movedRecords.emplace(read, section);
+        }
+    }
+}
+
 } // namespace
 
 void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDealer& edited)
 {
+    FollowFirmVolumeGroups(kept, asRead, edited);
     // The kept lines' sections of records by their codes as the file spells
     // them: only those codes are looked at, and a record's section is told
     // by its name after the code, with no name made for it.

@@ -68,9 +68,9 @@ struct TLinesAsRead
     std::vector<TSectionAsRead> sections;
     std::vector<TSectionSpelling> spellings;
     // The sections above of records the file gave (a client's or a
-    // template's), by their names in capitals, where the person moved the
-    // record: to the section it has now, or nowhere (empty) for a record
-    // removed. A section of a record removed and made anew is that of none
+    // template's, the firm's volume-based commission groups), by their
+    // names in capitals, where the person moved the record: to the section
+    // it has now, or nowhere (empty) for a record removed. A section of a record removed and made anew is that of none
     // of the file's records: the new record starts from nothing the old one
     // had. A section absent here stays where it is.
     std::unordered_map<AnsiString, AnsiString> movedRecords;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "dialogs/Dialogs.h"
 #include "frames/classes/ClassInstrumentFrames.h"
@@ -55,6 +56,12 @@ bool ReadInteger(const AnsiString& text, int& value)
         return false;
     value = std::stoi(text);
     return true;
+}
+
+// What a minimum quantity holds: its class with its instruments.
+AnsiString HeldQuantity(const TMinOrderQuantityInSetTime& item)
+{
+    return HeldRow({AnsiString(item.classCode), item.security});
 }
 
 } // namespace
@@ -146,7 +153,7 @@ void TSecuritiesPage::FillSecuritiesPage()
                              [this](THeldValues& held)
                              {
                                  for (const auto& item : model_->MinOrderQuantityInSetTime)
-                                     held.Hold(HeldRow({AnsiString(item->classCode), item->security}));
+                                     held.HoldOf(item.get(), HeldQuantity(*item));
                              });
     strGrdMinOrderQuantityInSetTime->SetLeftCol(0);
     // 4. Restricted share in collateral.
@@ -394,10 +401,13 @@ void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeSelectCell(TObject*, int co
     sorting_ = false;
 }
 
-TRowClassCheck TSecuritiesPage::QuantityClassCheck() const
+TGridRowClassCheck TSecuritiesPage::QuantityClassCheck() const
 {
-    return [this](const AnsiString& instruments, const AnsiString& code) {
-        return ClassExists(code) || heldQuantities_.Holds(HeldRow({code, instruments}));
+    return [this](int row, const AnsiString& code)
+    {
+        const TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
+        return ClassExists(code) ||
+               heldQuantities_.HoldsOf(GridRowMark(grid, row), HeldRow({code, grid.Cells(1, row)}));
     };
 }
 
@@ -426,10 +436,7 @@ void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeDelClick(TObject*)
     const void* shown = GridRowMark(grid, grid.Row());
     if (!DeleteCurrentRowAsked(grid, Text(TextId::ServiceDeleteMatch)))
         return;
-    if (model_ != nullptr)
-        for (const auto& item : model_->MinOrderQuantityInSetTime)
-            if (item.get() == shown)
-                heldQuantities_.ForgetValue(HeldRow({AnsiString(item->classCode), item->security}));
+    heldQuantities_.Forget(shown);
     SetGridEditable(grid, false);
 }
 
@@ -441,11 +448,11 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
     grid.SetEditorMode(false);
     // The classes first; the numbers are told with the quantity message
     // below, on the cell that holds them.
-    const TRowClassCheck known = QuantityClassCheck();
+    const TGridRowClassCheck known = QuantityClassCheck();
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
     {
         const AnsiString cls = Trim(grid.Cells(0, r));
-        if (!cls.empty() && !known(grid.Cells(1, r), cls))
+        if (!cls.empty() && !known(r, cls))
         {
             ShowMessage(Text(TextId::InvalidClass) + cls);
             Failed(grid, 0, r, tsMinOrderQuantityInSetTime);
@@ -453,6 +460,9 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
         }
     }
     TOwnedList<TMinOrderQuantityInSetTime> taken;
+    // The rows that still show what their record held: the record made from
+    // the row holds it on.
+    std::vector<const TMinOrderQuantityInSetTime*> stillHeld;
     for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
     {
         const AnsiString cls = Trim(grid.Cells(0, r));
@@ -477,6 +487,8 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
                 return;
             }
         }
+        if (heldQuantities_.HoldsOf(GridRowMark(grid, r), HeldQuantity(*item)))
+            stillHeld.push_back(item.get());
         taken.push_back(std::move(item));
     }
     const int repeated = FindDuplicatePairInGrid(grid, 0, 1);
@@ -486,7 +498,13 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
         Failed(grid, 0, repeated, tsMinOrderQuantityInSetTime);
         return;
     }
+    // The records the rows showed go: a record made later where one of them
+    // stood in memory holds nothing.
+    for (const auto& item : model_->MinOrderQuantityInSetTime)
+        heldQuantities_.Forget(item.get());
     model_->MinOrderQuantityInSetTime = std::move(taken);
+    for (const TMinOrderQuantityInSetTime* item : stillHeld)
+        heldQuantities_.HoldOf(item, HeldQuantity(*item));
     FillMinOrderQuantityGrid(grid, &model_->MinOrderQuantityInSetTime);
     grid.SetLeftCol(0);
 }

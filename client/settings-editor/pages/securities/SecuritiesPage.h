@@ -77,17 +77,20 @@ public:
 private:
     const KeyValueGrid* KeyValueOf(vcl::TObject* control) const;
     void Failed(vcl::TStringGrid& grid, int col, int row, vcl::TTabSheet* sheet);
-    // The class check of the minimum quantities, asked with the row's
-    // instruments: a class the host knows, or one the file gave with these
-    // instruments (held), which stays as read there and nowhere else.
-    TRowClassCheck QuantityClassCheck() const;
+    // The class check of the minimum quantities, asked with the grid row:
+    // a class the host knows, or one the file gave with the instruments the
+    // row shows, held by the record the row shows (its mark), which stays as
+    // read there and passes in no other row.
+    TGridRowClassCheck QuantityClassCheck() const;
 
     std::unique_ptr<TSecuritiesFamilyBinding> withoutCurrencyRisk_;
     // The rows are being sorted: the selection moves without a check.
     bool sorting_ = false;
-    // Each minimum quantity as the page was filled (HeldRow of its class and
-    // instruments); a row deleted takes its hold along, so that a row added
-    // again with its class and instruments holds nothing.
+    // Each minimum quantity as the page was filled: HeldRow of its class
+    // and instruments, held by its record (HoldOf). A row deleted takes its
+    // hold along, so that a row added again with its class and instruments
+    // holds nothing; a check that takes the rows in passes each record's
+    // hold to the record made from its row.
     THeldValues heldQuantities_;
 };
 

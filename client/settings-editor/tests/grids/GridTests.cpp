@@ -383,12 +383,16 @@ TEST_F(PageGridTest, OptionOrderRowsPassWhenEmptyAndStopOnABadTerm)
 TEST_F(PageGridTest, QuantityAndCurrencyGrids)
 {
     grid->SetColCount(5);
-    grid->SetRowCount(2);
-    grid->SetCells(0, 1, "TQBR,XXXX");
-    const TRowClassCheck check = [](const AnsiString&, const AnsiString& code) { return code != "XXXX"; };
+    grid->SetRowCount(3);
+    // XXXX passes in the first row only: the check is asked with the row.
+    grid->SetCells(0, 1, "XXXX");
+    grid->SetCells(0, 2, "TQBR,XXXX");
+    const TGridRowClassCheck check = [](int row, const AnsiString& code) { return code != "XXXX" || row == 1; };
     EXPECT_FALSE(CheckMinOrderQuantityGrid(*grid, false, check));
     EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+    ExpectOnCell(0, 2);
     grid->SetEditorMode(false);
+    grid->SetRowCount(2);
     grid->SetCells(0, 1, "TQBR");
     grid->SetCells(3, 1, "1.5");
     win32ui::testing::ExpectMessageBox(IDOK);

@@ -1221,16 +1221,25 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
             win32ui::testing::PumpMessages();
         };
     };
-    // The client's volume-based commission group of the first row removed
-    // in its frame and one of the class added again.
+    // The client's frame of volume-based commission groups shown, or the
+    // firm's (no client).
+    const auto volumeFrame = [](TformDealerEditor& w, const char* code) -> TfrmVolumeBasedCommission&
+    {
+        if (code == nullptr)
+            return dynamic_cast<TfrmVolumeBasedCommission&>(
+                OnNode(TBrokerCommissionPage::kNode, {"frmVolumeBasedCommission"})(w));
+        TClientsPage& page = OnClientsPage(w, code);
+        page.pcClientSomeSecurities->SetActivePage(page.tsClientVolumeBasedCommission);
+        win32ui::testing::PumpMessages();
+        return *page.frmClientVolumeBasedCommission;
+    };
+    // The volume-based commission group of the frame's first row removed
+    // and one of the class added again.
     const auto volumeGroupAddedAgain = [=](const char* code, const char* classCode)
     {
         return [=](TformDealerEditor& w)
         {
-            TClientsPage& page = OnClientsPage(w, code);
-            page.pcClientSomeSecurities->SetActivePage(page.tsClientVolumeBasedCommission);
-            win32ui::testing::PumpMessages();
-            TfrmVolumeBasedCommission& frame = *page.frmClientVolumeBasedCommission;
+            TfrmVolumeBasedCommission& frame = volumeFrame(w, code);
             ShowSheetsOf(*frame.strGrdClasses);
             Focus(*frame.strGrdClasses);
             frame.strGrdClasses->FocusCell(0, 1);
@@ -1244,6 +1253,26 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
             frame.strGrdClasses->InplaceEditor()->SetText(classCode);
             win32ui::testing::PumpMessages();
             Press(*frame.strGrdClasses, VK_RETURN);
+            w.SelectNode(0);
+            win32ui::testing::PumpMessages();
+        };
+    };
+    // The classes of the volume-based commission group of the frame's
+    // first row retyped in their cell, then Enter.
+    const auto volumeGroupClassesTyped = [=](const char* code, const char* classes)
+    {
+        return [=](TformDealerEditor& w)
+        {
+            vcl::TStringGrid* grid = volumeFrame(w, code).strGrdClasses;
+            ShowSheetsOf(*grid);
+            Focus(*grid);
+            grid->FocusCell(0, 1);
+            grid->SetEditorMode(true);
+            win32ui::testing::PumpMessages();
+            ASSERT_NE(grid->InplaceEditor(), nullptr);
+            grid->InplaceEditor()->SetText(classes);
+            win32ui::testing::PumpMessages();
+            Press(*grid, VK_RETURN);
             w.SelectNode(0);
             win32ui::testing::PumpMessages();
         };
@@ -1353,6 +1382,8 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
                                                "[clC2_VolumeBasedCommission_TQBR]",
                                                "Classes=TQBR",
                                                "0_TYPE_FIXED=0.4,0"};
+    const std::vector<std::string> volumeFirm = {"[GENERAL]", "[VolumeBasedCommission_TQBR]", "Classes=TQBR",
+                                                 "0_TYPE_FIXED=0.4,0"};
     const std::vector<std::string> volumeT1 = {"[GENERAL]",
                                                "[clT1_Client_Template]",
                                                "TemplateDescription=Base",
@@ -1384,6 +1415,22 @@ TEST_F(FileValuesKept, ARecordRemovedMadeAnewOrRenamedIsStoredAsThePersonLeftIt)
          volumeGroupAddedAgain("C2", "TQBR"), "clC2_VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
         {"a client's volume commission group removed and added again: the new one", volumeC2,
          volumeGroupAddedAgain("C2", "TQBR"), "clC2_VolumeBasedCommission_TQBR", "Classes=TQBR", true},
+        {"a client's volume commission group given another first class: its line under the new name", volumeC2,
+         volumeGroupClassesTyped("C2", "EQBR"), "clC2_VolumeBasedCommission_EQBR", "0_TYPE_FIXED=0.4,0", true},
+        {"a client's volume commission group given another first class: the writer's spelling not beside it", volumeC2,
+         volumeGroupClassesTyped("C2", "EQBR"), "clC2_VolumeBasedCommission_EQBR", "0=0.4", false},
+        {"a client's volume commission group given another first class: nothing left under the old name", volumeC2,
+         volumeGroupClassesTyped("C2", "EQBR"), "clC2_VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
+        {"a client's volume commission group given a first class before its own: its line under the new name", volumeC2,
+         volumeGroupClassesTyped("C2", "EQBR, TQBR"), "clC2_VolumeBasedCommission_EQBR", "0_TYPE_FIXED=0.4,0", true},
+        {"the firm's volume commission group given another first class: its line under the new name", volumeFirm,
+         volumeGroupClassesTyped(nullptr, "EQBR"), "VolumeBasedCommission_EQBR", "0_TYPE_FIXED=0.4,0", true},
+        {"the firm's volume commission group given another first class: the writer's spelling not beside it",
+         volumeFirm, volumeGroupClassesTyped(nullptr, "EQBR"), "VolumeBasedCommission_EQBR", "0=0.4", false},
+        {"the firm's volume commission group given another first class: nothing left under the old name", volumeFirm,
+         volumeGroupClassesTyped(nullptr, "EQBR"), "VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
+        {"the firm's volume commission group removed and added again: the old one's line", volumeFirm,
+         volumeGroupAddedAgain(nullptr, "TQBR"), "VolumeBasedCommission_TQBR", "0_TYPE_FIXED=0.4,0", false},
         {"a template's volume commission, the template renamed", volumeT1,
          renamed(kCommissionTemplatesNode, "T1", "T9"), "clT9_VolumeBasedCommission_TQBR_Template",
          "0_TYPE_FIXED=0.4,0", true},
@@ -1832,6 +1879,13 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
          OnNode(4, {"strGrdMinOrderQuantityInSetTime"}),
          {{"ZZZZ", "GAZP", "20", "30", "7"}, {"EQBR", "SBER", "10", "60", "5"}},
          false},
+        // The rows swapped: the file's class and instruments typed into the
+        // row of the other record, the file's row retyped with a known class.
+        {"a minimum quantity's class and instruments, typed whole into the row of another",
+         {"[GENERAL]", "[MinOrderQuantityInSetTime]", "TQBR,GAZP=20,30,7", "ZZZZ,SBER=10,60,5"},
+         OnNode(4, {"strGrdMinOrderQuantityInSetTime"}),
+         {{"ZZZZ", "SBER", "20", "30", "7"}, {"EQBR", "GAZP", "10", "60", "5"}},
+         false},
         {"an accounting tag's classes",
          {"[GENERAL]", "[CommissionTags]", "Broker_T1=ZZZZ", "Broker_T2=EQBR"},
          OnNode(TBrokerCommissionPage::kNode, {"frmBrokCommAccountingTags", "strGrdTagBoards"}),
@@ -1913,6 +1967,67 @@ TEST_F(FileValuesKept, AClassTheFileGaveInOneRowIsNoPassInAnother)
             false);
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of " << c.refused;
         EXPECT_EQ(Messages().size(), 1u);
+    }
+}
+
+TEST_F(FileValuesKept, AMinimumQuantityTheFileGaveStaysHeldByItsRowThroughEachCheck)
+{
+    // The file's row with the class ZZZZ the host does not know, below one
+    // of a known class. The page is left once as filled (the check takes
+    // the rows in as records made anew), then the person comes back and
+    // types the rows: the file's row stays held by the row that showed it,
+    // however many checks took it in, and by no other row.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<std::string>> rows;
+        const char* stored; // null: refused, ZZZZ told
+    };
+    const Case cases[] = {
+        {"the other row's quantity changed",
+         {{"TQBR", "GAZP", "25", "30", "7"}, {"ZZZZ", "SBER", "10", "60", "5"}},
+         "ZZZZ,SBER=10,60,5"},
+        {"the file's row's quantity changed",
+         {{"TQBR", "GAZP", "20", "30", "7"}, {"ZZZZ", "SBER", "11", "60", "5"}},
+         "ZZZZ,SBER=11,60,5"},
+        {"the file's class and instruments typed into the other row",
+         {{"ZZZZ", "SBER", "20", "30", "7"}, {"EQBR", "GAZP", "10", "60", "5"}},
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library({"[GENERAL]", "[MinOrderQuantityInSetTime]", "TQBR,GAZP=20,30,7", "ZZZZ,SBER=10,60,5"});
+        if (c.stored == nullptr)
+            win32ui::testing::ExpectMessageBox(IDOK, "", "ZZZZ");
+        const auto quantities = OnNode(4, {"strGrdMinOrderQuantityInSetTime"});
+        const bool stored = Session(
+            [&](TformDealerEditor& w)
+            {
+                for (int pass = 0; pass < 2; ++pass)
+                {
+                    auto& grid = dynamic_cast<vcl::TStringGrid&>(quantities(w));
+                    ShowSheetsOf(grid);
+                    Focus(grid);
+                    grid.FocusCell(0, 1);
+                    win32ui::testing::PumpMessages();
+                    if (pass == 1)
+                        SetRows(grid, c.rows);
+                    Away(w);
+                }
+            },
+            c.stored != nullptr);
+        if (c.stored == nullptr)
+        {
+            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal of ZZZZ";
+            EXPECT_EQ(Messages().size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(stored);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_TRUE(StoredOnce("MinOrderQuantityInSetTime", c.stored));
     }
 }
 
