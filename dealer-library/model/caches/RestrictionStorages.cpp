@@ -193,8 +193,9 @@ bool keyReadsBack(const Setting& setting, const std::string& value,
 }
 
 // The tail of every storage's ParseLine: the setting (when checkWritten)
-// read back from its written line first, then kept and the index built
-// again; false, and nothing kept, when it does not read back the same.
+// read back from its written line first, then kept in its place and the
+// index built again; false, and nothing kept, when it does not read back
+// the same.
 template <class Storage, class Setting>
 bool keepParsed(Storage& storage, Setting& setting, const std::string& value, bool checkWritten,
                 bool (Storage::*parse)(const std::string&, const std::string&, bool))
@@ -203,7 +204,7 @@ bool keepParsed(Storage& storage, Setting& setting, const std::string& value, bo
     {
         return false;
     }
-    storage.GetRestriction().push_back(std::move(setting));
+    storage.AddInPlace(std::move(setting));
     storage.RebuildSettingsIndex();
     return true;
 }
@@ -302,13 +303,18 @@ bool TProhibitedCPAndSettlementCurrencyStorage::CheckRestriction(const std::stri
                           [this](const std::array<int64_t, 4>& key) { return m_index.count(key) != 0; });
 }
 
+std::string TProhibitedCPAndSettlementCurrencyStorage::WrittenKey(const TEntry& s) const
+{
+    return word(P::ipcCP_) + s.counterparty + word(P::ipc_SettlementCurrency_) + s.currency + word(P::ipc_ClassList_) +
+           joined(s.classes);
+}
+
 void TProhibitedCPAndSettlementCurrencyStorage::MakeSettingsString(std::string* out, bool withPrefix, bool soft) const
 {
     for (const auto& s : m_list)
     {
-        *out += prefixOf(withPrefix, soft, P::ipcProhibitedCPAndSettlementCurrency_) + word(P::ipcCP_) +
-                s.counterparty + word(P::ipc_SettlementCurrency_) + s.currency + word(P::ipc_ClassList_) +
-                joined(s.classes) + "=" + joined(s.instruments) + "\n";
+        *out += prefixOf(withPrefix, soft, P::ipcProhibitedCPAndSettlementCurrency_) + WrittenKey(s) + "=" +
+                joined(s.instruments) + "\n";
     }
 }
 
@@ -402,13 +408,17 @@ bool TRestrictREPOWithCPBasedOnTermStorage::CheckRestriction(const std::string& 
                           });
 }
 
+std::string TRestrictREPOWithCPBasedOnTermStorage::WrittenKey(const TEntry& s) const
+{
+    return word(P::ipcCP_) + s.counterparty + word(P::ipc_SettlementCurrency_) + s.currency +
+           word(P::ipc_FaceValueCurrency_) + s.faceValueCurrency + word(P::ipc_ClassList_) + joined(s.classes);
+}
+
 void TRestrictREPOWithCPBasedOnTermStorage::MakeSettingsString(std::string* out, bool withPrefix, bool soft) const
 {
     for (const auto& s : m_list)
     {
-        *out += prefixOf(withPrefix, soft, P::ipcRestrictREPOWithCPBasedOnTerm_) + word(P::ipcCP_) + s.counterparty +
-                word(P::ipc_SettlementCurrency_) + s.currency + word(P::ipc_FaceValueCurrency_) + s.faceValueCurrency +
-                word(P::ipc_ClassList_) + joined(s.classes) + "=" +
+        *out += prefixOf(withPrefix, soft, P::ipcRestrictREPOWithCPBasedOnTerm_) + WrittenKey(s) + "=" +
                 (s.maxTerm >= 0 ? IntToString(s.maxTerm) : std::string()) + "\n";
     }
 }
@@ -512,18 +522,23 @@ bool TRestrictMaxValueForSettlementCurrencyStorage::CheckRestriction(const std::
     return false;
 }
 
+std::string TRestrictMaxValueForSettlementCurrencyStorage::WrittenKey(const TEntry& s) const
+{
+    const std::string sideText = s.side == esBoth ? ALL() : EnumSideToStr(s.side);
+    return word(P::ipc_SettlementCurrency_).substr(1) + s.currency + word(P::ipc_ClassList_) + joined(s.classes) +
+           word(P::ipc_Side_) + sideText;
+}
+
 void TRestrictMaxValueForSettlementCurrencyStorage::MakeSettingsString(std::string* out, bool withPrefix,
                                                                        bool soft) const
 {
     for (const auto& s : m_list)
     {
-        const std::string sideText = s.side == esBoth ? ALL() : EnumSideToStr(s.side);
         // Only "none written" (below zero, which no read value is) goes out
         // empty: a maximum of 0 prohibits every value and must stay 0.
         const std::string maxText = MIsLTZero(s.maxValue) ? std::string() : DoubleToStringReadBack(s.maxValue, 15);
-        *out += prefixOf(withPrefix, soft, P::ipcRestrictMaxValueForSettlementCurrency_) +
-                word(P::ipc_SettlementCurrency_).substr(1) + s.currency + word(P::ipc_ClassList_) + joined(s.classes) +
-                word(P::ipc_Side_) + sideText + "=" + maxText + "\n";
+        *out += prefixOf(withPrefix, soft, P::ipcRestrictMaxValueForSettlementCurrency_) + WrittenKey(s) + "=" +
+                maxText + "\n";
     }
 }
 
@@ -632,14 +647,19 @@ bool TMaxSettleDateByAssetTypeAndClassListStorage::CheckRestriction(const std::s
     return false;
 }
 
+std::string TMaxSettleDateByAssetTypeAndClassListStorage::WrittenKey(const TEntry& s) const
+{
+    const std::string sideText =
+        s.side == esBuy || s.side == esSell ? word(P::ipc_Side_) + EnumSideToStr(s.side) : std::string();
+    return word(P::ipc_ClassList_).substr(1) + joined(s.classes) + word(P::ipc_AssetType_) +
+           EnumToAssetType(s.assetType) + sideText;
+}
+
 void TMaxSettleDateByAssetTypeAndClassListStorage::MakeSettingsString(std::string* out, bool withPrefix) const
 {
     for (const auto& s : m_list)
     {
-        const std::string sideText =
-            s.side == esBuy || s.side == esSell ? word(P::ipc_Side_) + EnumSideToStr(s.side) : std::string();
-        *out += prefixOf(withPrefix, false, P::ipcMaxSettleDateByAssetType_) + word(P::ipc_ClassList_).substr(1) +
-                joined(s.classes) + word(P::ipc_AssetType_) + EnumToAssetType(s.assetType) + sideText + "=" +
+        *out += prefixOf(withPrefix, false, P::ipcMaxSettleDateByAssetType_) + WrittenKey(s) + "=" +
                 (s.maxDate > 0 ? IntToString(s.maxDate) : std::string()) + "\n";
     }
 }

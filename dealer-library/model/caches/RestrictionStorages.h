@@ -4,10 +4,15 @@
 // class and side, and the latest settle date by class, asset type and side.
 // Each storage keeps its settings as read (for editing and writing back)
 // and an index of small integer positions for the checks; every change
-// rebuilds the index, so checks answer from the current list. A storage is
-// used by one thread at a time through the record that holds it.
+// rebuilds the index, so checks answer from the current list. The settings
+// stand in the order of the keys they are written under, as the reader
+// orders a section's keys: however a library gave them, read from a file or
+// set by a command, they answer in the order its stored text reads back
+// (and the checks, where two settings overlap, take the same one). A
+// storage is used by one thread at a time through the record that holds it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -16,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "IniSection.h"
 #include "MdlTypes.h"
 #include "ValueTypes.h"
 
@@ -31,27 +37,50 @@ template <class TList, class TIndex>
 class IRepoSettingStorage
 {
 public:
-    // Reads one setting line and appends it; false, and nothing changed,
-    // for a line that does not read. A line is taken only when the key its
-    // parts are written with reads back to the same parts (the line's own
-    // value beside it).
+    using TEntry = typename TList::value_type;
+
+    // Reads one setting line and keeps it in its place; false, and nothing
+    // changed, for a line that does not read. A line is taken only when the
+    // key its parts are written with reads back to the same parts (the
+    // line's own value beside it).
     bool ParseSettingString(const std::string& key, const std::string& value) { return ParseLine(key, value, true); }
     virtual void RebuildSettingsIndex() = 0;
 
+    // The settings in the order of their written keys; settings of one key
+    // keep the order given.
     void SetRestriction(const TList& list)
     {
         m_list = list;
+        std::stable_sort(m_list.begin(), m_list.end(),
+                         [this](const TEntry& a, const TEntry& b) { return WrittenBefore(a, b); });
         RebuildSettingsIndex();
     }
-    // Editing through this reference needs RebuildSettingsIndex afterwards.
+    // The setting after those whose written key does not go after its own.
+    void AddInPlace(TEntry entry)
+    {
+        const auto at = std::upper_bound(m_list.begin(), m_list.end(), entry,
+                                         [this](const TEntry& a, const TEntry& b) { return WrittenBefore(a, b); });
+        m_list.insert(at, std::move(entry));
+    }
+    // Editing through this reference needs RebuildSettingsIndex afterwards;
+    // a setting added goes through AddInPlace.
     TList& GetRestriction() { return m_list; }
     const TList& GetConstRestriction() const { return m_list; }
     const TIndex& GetIndex() const { return m_index; }
 
+    // The key a setting is written under, less the prefix that every line
+    // of its section shares.
+    virtual std::string WrittenKey(const TEntry& entry) const = 0;
+
 protected:
     ~IRepoSettingStorage() = default;
-    // One line read and appended; checkWritten asks for the read-back check.
+    // One line read and kept; checkWritten asks for the read-back check.
     virtual bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) = 0;
+
+    bool WrittenBefore(const TEntry& a, const TEntry& b) const
+    {
+        return StringMapComparerFunc()(WrittenKey(a), WrittenKey(b));
+    }
 
     TList m_list;
     TIndex m_index;
@@ -72,6 +101,7 @@ class TProhibitedCPAndSettlementCurrencyStorage
 {
 public:
     void RebuildSettingsIndex() override;
+    std::string WrittenKey(const TEntry& entry) const override;
     // True: prohibited.
     bool CheckRestriction(const std::string& counterparty, const std::string& currency, const std::string& classCode,
                           const std::string& instrument) const;
@@ -99,6 +129,7 @@ class TRestrictREPOWithCPBasedOnTermStorage
 {
 public:
     void RebuildSettingsIndex() override;
+    std::string WrittenKey(const TEntry& entry) const override;
     // True when the term exceeds the applicable maximum, written to maxTerm.
     bool CheckRestriction(const std::string& counterparty, const std::string& currency,
                           const std::string& faceValueCurrency, const std::string& classCode, int16_t term,
@@ -127,6 +158,7 @@ class TRestrictMaxValueForSettlementCurrencyStorage
 {
 public:
     void RebuildSettingsIndex() override;
+    std::string WrittenKey(const TEntry& entry) const override;
     // True when the value exceeds the applicable maximum, written to max.
     bool CheckRestriction(const std::string& currency, const std::string& classCode, ESide side, double value,
                           double* max) const;
@@ -154,6 +186,7 @@ class TMaxSettleDateByAssetTypeAndClassListStorage
 {
 public:
     void RebuildSettingsIndex() override;
+    std::string WrittenKey(const TEntry& entry) const override;
     // True when the date reaches the applicable maximum; the maximum, its
     // asset type and its side are written back.
     bool CheckRestriction(const std::string& classCode, MDL_AssetType& assetType, ESide& side, int32_t& date) const;

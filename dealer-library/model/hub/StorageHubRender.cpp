@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 
@@ -351,9 +352,10 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
     // What the renderers wrote, text by text, for the keys they took.
     std::string renderedTexts;
     std::vector<std::size_t> renderedEnds;
-    // Keys a renderer took: kept as read when no renderer wrote them again,
-    // so a line the record does not hold is never lost.
-    std::vector<std::pair<std::string, TSection::value_type>> taken;
+    // Keys a renderer took, with the renderer: kept as read when no
+    // renderer wrote them again, so a line the record does not hold is
+    // never lost.
+    std::vector<std::tuple<std::string, TSection::value_type, Renderer>> taken;
     std::string text;
     const auto render = [&](const typename TRowIndex<Renderer>::TItem& item)
     {
@@ -385,7 +387,7 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
             {
                 if (rendered[index->items[at].slot] == 0)
                     render(index->items[at]);
-                taken.emplace_back(std::move(upper), row);
+                taken.emplace_back(std::move(upper), row, index->items[at].member);
             }
             else
             {
@@ -407,10 +409,18 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
             CollectKeys(std::string_view(renderedTexts).substr(from, end - from), writtenKeys);
             from = end;
         }
-        for (const auto& [upper, row] : taken)
+        for (const auto& [upper, row, member] : taken)
         {
-            if (writtenKeys.count(upper) == 0)
-                addRow(upper, row);
+            if (writtenKeys.count(upper) != 0)
+                continue;
+            // A counterparty, settlement-currency or settle-date line that
+            // its storage reads went out again under its written key.
+            if constexpr (std::is_same_v<Renderer, TRestrictionTemplateRenderer>)
+            {
+                if (IsTemplateRowRenderedAgain(member, row.first, row.second))
+                    continue;
+            }
+            addRow(upper, row);
         }
     }
 

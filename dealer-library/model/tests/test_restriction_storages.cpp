@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "RestrictionLines.h"
 #include "RestrictionStorages.h"
@@ -111,8 +113,10 @@ TEST(RestrictionStorages, MaxValueLines)
     EXPECT_FALSE(s.CheckRestriction("USD", "C", esUndefined, 1000, &max));
     // A value that is no number reads as a maximum of 0, which is written
     // as 0 and reads back as 0, not as none.
+    // The EUR setting, whose key is written before USD's.
     ASSERT_EQ(s.GetConstRestriction().size(), 2u);
-    EXPECT_EQ(s.GetConstRestriction()[1].maxValue, 0);
+    EXPECT_EQ(s.GetConstRestriction()[0].currency, "EUR");
+    EXPECT_EQ(s.GetConstRestriction()[0].maxValue, 0);
     EXPECT_EQ(reread(s, false, false).GetConstRestriction(), s.GetConstRestriction());
 }
 
@@ -175,4 +179,110 @@ TEST(RestrictionStorages, ALineWhoseWrittenKeyReadsOtherwiseIsRefused)
             {"ClassList_ X _AssetType_SPOT", "20240101", true},
         },
         false);
+}
+
+namespace
+{
+// Lines read in the order given, and the written keys the storage then
+// holds, in its order.
+struct OrderCase
+{
+    std::vector<LineCase> lines;
+    std::vector<std::string> keys;
+};
+
+template <class Storage>
+std::vector<std::string> WrittenKeys(const Storage& storage)
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : storage.GetConstRestriction())
+        keys.push_back(storage.WrittenKey(entry));
+    return keys;
+}
+
+// Each case read line by line, and its settings set at once in the reverse
+// order: both stand in the order of the keys they are written under, the
+// order in which the reader hands back a section's keys (ASCII letters
+// alike in either case), whatever the order or spelling of the lines.
+template <class Storage>
+void ExpectOrder(std::initializer_list<OrderCase> cases)
+{
+    for (const OrderCase& c : cases)
+    {
+        SCOPED_TRACE(c.lines.front().key);
+        Storage read;
+        for (const LineCase& line : c.lines)
+            ASSERT_TRUE(read.ParseSettingString(line.key, line.value)) << line.key;
+        EXPECT_EQ(WrittenKeys(read), c.keys);
+        auto reversed = read.GetConstRestriction();
+        std::reverse(reversed.begin(), reversed.end());
+        Storage set;
+        set.SetRestriction(reversed);
+        EXPECT_EQ(WrittenKeys(set), c.keys);
+    }
+}
+} // namespace
+
+TEST(RestrictionStorages, SettingsStandInTheOrderOfTheirWrittenKeys)
+{
+    ExpectOrder<TProhibitedCPAndSettlementCurrencyStorage>({
+        {{{"CP_CP2_SettlementCurrency_EUR_ClassList_EQBR", "", true},
+          {"CP_CP1_SettlementCurrency_USD_ClassList_TQBR,AAA", "SBER", true},
+          {"CP_CP1_SettlementCurrency_USD_ClassList_EQBR", "", true},
+          {"CP_ CP9_SettlementCurrency_EUR_ClassList_EQBR", "", true}},
+         {"CP_CP1_SettlementCurrency_USD_ClassList_AAA,TQBR", "CP_CP1_SettlementCurrency_USD_ClassList_EQBR",
+          "CP_CP2_SettlementCurrency_EUR_ClassList_EQBR", "CP_CP9_SettlementCurrency_EUR_ClassList_EQBR"}},
+        // A lower-case letter goes before "_" as its capital does.
+        {{{"CP_A__SettlementCurrency_EUR_ClassList_EQBR", "", true},
+          {"CP_ab_SettlementCurrency_EUR_ClassList_EQBR", "", true}},
+         {"CP_ab_SettlementCurrency_EUR_ClassList_EQBR", "CP_A__SettlementCurrency_EUR_ClassList_EQBR"}},
+    });
+    ExpectOrder<TRestrictREPOWithCPBasedOnTermStorage>({
+        {{{"CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP", "14", true},
+          {"cp_CP1_settlementcurrency_USD_facevaluecurrency_USD_classlist_EQRP", "7", true},
+          {"CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP", "30", true}},
+         {"CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP",
+          "CP_CP1_SettlementCurrency_USD_FaceValueCurrency_USD_ClassList_EQRP",
+          "CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP"}},
+    });
+    ExpectOrder<TRestrictMaxValueForSettlementCurrencyStorage>({
+        {{{"SettlementCurrency_USD_ClassList_TQBR_Side_B", "1000", true},
+          {"SettlementCurrency_EUR_ClassList_TQBR_Side_S", "10", true},
+          {"SettlementCurrency_EUR_ClassList_TQBR_Side_<ALL>", "20", true}},
+         {"SettlementCurrency_EUR_ClassList_TQBR_Side_<ALL>", "SettlementCurrency_EUR_ClassList_TQBR_Side_S",
+          "SettlementCurrency_USD_ClassList_TQBR_Side_B"}},
+    });
+    ExpectOrder<TMaxSettleDateByAssetTypeAndClassListStorage>({
+        {{{"ClassList_TQBR_AssetType_SPOT_Side_B", "20250401", true},
+          {"ClassList_CETS_AssetType_SPOT", "20250501", true},
+          {"ClassList_<ALL>_AssetType_NOTSPECIFIED", "20251231", true}},
+         {"ClassList_<ALL>_AssetType_NOTSPECIFIED", "ClassList_CETS_AssetType_SPOT",
+          "ClassList_TQBR_AssetType_SPOT_Side_B"}},
+    });
+}
+
+TEST(RestrictionStorages, OverlappingSettingsAnswerAlikeWhateverTheOrderTheyCameIn)
+{
+    // Two terms for the same counterparty, currencies and class: the check
+    // takes the one the stored text would give it, read or set either way.
+    const std::vector<TRestrictREPOWithCPBasedOnTerm> terms = {{"CP1", "SUR", "SUR", {"EQRP"}, 30},
+                                                               {"CP1", "SUR", "SUR", {"EQRP", "AAA"}, 14}};
+    for (const bool reversed : {false, true})
+    {
+        SCOPED_TRACE(reversed);
+        auto given = terms;
+        if (reversed)
+            std::reverse(given.begin(), given.end());
+        TRestrictREPOWithCPBasedOnTermStorage set;
+        set.SetRestriction(given);
+        TRestrictREPOWithCPBasedOnTermStorage read;
+        for (const TRestrictREPOWithCPBasedOnTerm& term : given)
+            ASSERT_TRUE(read.ParseSettingString(read.WrittenKey(term), std::to_string(term.maxTerm)));
+        for (const auto* storage : {&set, &read})
+        {
+            int16_t max = 0;
+            EXPECT_TRUE(storage->CheckRestriction("CP1", "SUR", "SUR", "EQRP", 40, &max));
+            EXPECT_EQ(max, 30);
+        }
+    }
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -109,23 +110,63 @@ bool IsUserSectionType(TIniParser::ESectType type)
 #include "HubGlobalStorageRenderers.def"
 #undef HUB_GLOBAL_STORAGE_RENDER
 
-bool TStorageHub::IsRowUnreadForSetting(ERstSetting setting, const std::string& key, const std::string& value)
+std::optional<bool> TStorageHub::IsRowReadByStorage(ERstSetting setting, const std::string& key,
+                                                    const std::string& value)
 {
-    const auto unread = [&key, &value](auto probe) { return !probe.ParseSettingString(key, value); };
+    const auto reads = [&key, &value](auto probe) { return std::optional<bool>(probe.ParseSettingString(key, value)); };
     switch (setting)
     {
     case ERstSetting::ProhibitedCP:
     case ERstSetting::SoftProhibitedCP:
-        return unread(TProhibitedCPAndSettlementCurrencyStorage());
+        return reads(TProhibitedCPAndSettlementCurrencyStorage());
     case ERstSetting::RepoWithCP:
     case ERstSetting::SoftRepoWithCP:
-        return unread(TRestrictREPOWithCPBasedOnTermStorage());
+        return reads(TRestrictREPOWithCPBasedOnTermStorage());
     case ERstSetting::MaxValue:
     case ERstSetting::SoftMaxValue:
-        return unread(TRestrictMaxValueForSettlementCurrencyStorage());
+        return reads(TRestrictMaxValueForSettlementCurrencyStorage());
+    case ERstSetting::MaxSettleDate:
+        return reads(TMaxSettleDateByAssetTypeAndClassListStorage());
     default:
-        return false;
+        return std::nullopt;
     }
+}
+
+bool TStorageHub::IsRowUnreadForSetting(ERstSetting setting, const std::string& key, const std::string& value)
+{
+    // The settle dates' rows are all taken when the setting is written back.
+    if (setting == ERstSetting::MaxSettleDate)
+        return false;
+    const std::optional<bool> read = IsRowReadByStorage(setting, key, value);
+    return read.has_value() && !*read;
+}
+
+bool TStorageHub::IsTemplateRowRenderedAgain(TRestrictionTemplateRenderer renderer, const std::string& key,
+                                             const std::string& value)
+{
+    struct TRow
+    {
+        ERstSetting setting;
+        TIniParser::EIniParamCodeNum parameter;
+        TRestrictionTemplateRenderer renderer;
+    };
+    static const TRow rows[] = {
+#define HUB_RST_SETTING(id, section, parameter, renderer) {ERstSetting::id, parameter, &TStorageHub::renderer},
+#include "HubRestrictionSettings.def"
+#undef HUB_RST_SETTING
+    };
+    for (const TRow& row : rows)
+    {
+        if (row.renderer != renderer)
+            continue;
+        // The storage reads a row without the keyword its template lines
+        // begin with.
+        const std::string& keyword = TIniParser::GetIniParamCodeUp(row.parameter);
+        if (StrUpper(key).compare(0, keyword.size(), keyword) != 0)
+            return false;
+        return IsRowReadByStorage(row.setting, key.substr(keyword.size()), value).value_or(false);
+    }
+    return false;
 }
 
 // ---- ISIN prefixes ----
