@@ -229,7 +229,7 @@ struct OpenDifference
     const char* command;
     const char* difference;
 };
-const OpenDifference kOpenDifferences[] = {
+const std::vector<OpenDifference> kOpenDifferences = {
 #define CHANGED_DIFFERENCE(command, difference) {command, difference},
 #include "ChangedDifferences.def"
 #undef CHANGED_DIFFERENCE

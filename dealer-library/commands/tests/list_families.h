@@ -121,8 +121,10 @@ void AddViewSteps(std::vector<Step>& steps, const std::string& family, const std
                              r.lsSettings = {CodeWith("CLS1", {"SEC2", "SEC1"}), CodeWith("CLS2", {})};
                          }),
                      0, name(classView + ", main, " + ownerText + ", 2, CLS1=SEC2, SEC1, CLS2=")});
+    // The firm-wide class without securities reads back as its stored line
+    // "CLS2=" reads: one empty item (a margin section's line reads none).
     steps.push_back({name("Get" + family + "ByClassesFrom" + place), view({}), 0, nullptr,
-                     view({Keyed("CLS1", {"SEC1", "SEC2"}), Keyed("CLS2", {})})});
+                     view({Keyed("CLS1", {"SEC1", "SEC2"}), Keyed("CLS2", global ? Texts{""} : Texts{})})});
     const std::string instrumentView = "Set" + family + "ByInstrumentsTo" + place;
     steps.push_back({name(instrumentView),
                      Req<InstrumentView>(

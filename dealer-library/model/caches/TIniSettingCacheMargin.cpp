@@ -170,6 +170,19 @@ void TCacheOfClientMarginRestrictions::ParseGlobalSecurityDiscounts(
     ParseSecurityDiscountsSetting(rubles, "-1, -1, 0, 0, 0, 0,, 1, 1", minLong, minShort, bySecurity, byPrefix);
 }
 
+void ReadGlobalSecurityListLine(bool upperCase, const std::string& writtenKey, const std::string& writtenValue,
+                                std::map<std::string, TSecurityRestrictions>& bySecurity,
+                                std::map<std::string, TSecurityRestrictions>& byClass)
+{
+    const std::string key = upperCase ? StrUpper(writtenKey) : writtenKey;
+    const std::string value = upperCase ? StrUpper(writtenValue) : writtenValue;
+    const bool isSecurity = StrUpper(key).compare(0, 8, "SECURITY") == 0;
+    auto& field = isSecurity ? bySecurity : byClass;
+    TSecurityRestrictions& entry = field[isSecurity ? key.substr(std::min<size_t>(9, key.size())) : key];
+    entry.m_all = value == TIniParser::GetIniParamCode(TIniParser::ipcALL);
+    entry.m_securities = entry.m_all ? std::vector<std::string>() : split(value);
+}
+
 TCacheOfClientMarginRestrictions::TOwned TCacheOfClientMarginRestrictions::ParseGlobalSettings()
 {
     auto result = std::make_unique<TClientMarginRestrictions>();
@@ -311,13 +324,8 @@ TCacheOfClientMarginRestrictions::TOwned TCacheOfClientMarginRestrictions::Parse
     {
         for (const auto& [written, writtenValue] : m_reader->FindIniSectionRef(std::string(kind.name)))
         {
-            const std::string key = kind.upperCase ? StrUpper(written) : written;
-            const std::string value = kind.upperCase ? StrUpper(writtenValue) : writtenValue;
-            const bool isSecurity = StrUpper(key).compare(0, 8, "SECURITY") == 0;
-            auto& field = isSecurity ? body.*kind.bySecurity : body.*kind.byClass;
-            TSecurityRestrictions& entry = field[isSecurity ? key.substr(std::min<size_t>(9, key.size())) : key];
-            entry.m_all = value == TIniParser::GetIniParamCode(TIniParser::ipcALL);
-            entry.m_securities = entry.m_all ? std::vector<std::string>() : split(value);
+            ReadGlobalSecurityListLine(kind.upperCase, written, writtenValue, body.*kind.bySecurity,
+                                       body.*kind.byClass);
         }
     }
     body.m_assetByClassSource = body.m_assetBySecuritySource = body.m_limitByClassSource = 0;

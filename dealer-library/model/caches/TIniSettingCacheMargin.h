@@ -167,6 +167,14 @@ void AddSettleCodeLimitKinds(TClientMarginRestrictionsBody& body, const std::vec
 // calendar days for all markets.
 bool IsForAllLimitKinds(const TClientMarginRestrictionsBody& body);
 
+// One line of a global security list section read into a body's lists of
+// its setting: a key that begins with "SECURITY" names a security, any
+// other a class; upperCase for the section read in upper case, keys and
+// values.
+void ReadGlobalSecurityListLine(bool upperCase, const std::string& writtenKey, const std::string& writtenValue,
+                                std::map<std::string, TSecurityRestrictions>& bySecurity,
+                                std::map<std::string, TSecurityRestrictions>& byClass);
+
 // One parsed settings object: a body per limit kind and the limit kinds
 // its bodies list.
 class TClientMarginRestrictions : public TEffectiveMarginStorage<TClientMarginRestrictionsBody>

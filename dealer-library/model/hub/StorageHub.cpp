@@ -336,45 +336,13 @@ void TStorageHub::ParseAddMultiCurrency(const TSection& section)
 
 void TStorageHub::ReadSecurityRestrictionSections()
 {
-    struct Target
-    {
-        const char* section;
-        bool upperCase;
-        std::map<std::string, TSecurityRestrictions>* byClass;
-        std::map<std::string, TSecurityRestrictions>* byInstrument;
-    };
-    const Target targets[] = {
-        {"LIMITALLOWEDSECURITY", false, &m_limitAllowedSecurityByClasses, &m_limitAllowedSecurityByInstruments},
-        {"ASSETSECURITIES", false, &m_assetSecuritiesByClasses, &m_assetSecuritiesByInstruments},
-        {"RESTSHORTSECURITIES", true, &m_restShortSecuritiesByClasses, &m_restShortSecuritiesByInstruments},
-    };
-    static const std::string kInstrumentPrefix = "SECURITY_";
-    static const std::string kAll = "<ALL>";
-    for (const Target& target : targets)
-    {
-        const TSection* section = FindSection(target.section);
-        if (section == nullptr)
-            continue;
-        for (const auto& [writtenKey, value] : *section)
-        {
-            const std::string key = target.upperCase ? StrUpper(writtenKey) : writtenKey;
-            const std::string tested = target.upperCase ? StrUpper(value) : value;
-            TSecurityRestrictions restriction;
-            if (tested == kAll)
-            {
-                restriction.m_all = true;
-                restriction.m_securities.push_back(kAll);
-            }
-            else
-            {
-                restriction.m_securities = GetAllSubStrings(value);
-            }
-            if (key.compare(0, kInstrumentPrefix.size(), kInstrumentPrefix) == 0)
-                (*target.byInstrument)[key.substr(kInstrumentPrefix.size())] = std::move(restriction);
-            else
-                (*target.byClass)[key] = std::move(restriction);
-        }
-    }
+#define HUB_SECURITY_LIST(S, section, suffix, hubByClasses, hubByInstruments, bodyByClasses, bodyByInstruments,        \
+                          upperCase)                                                                                   \
+    if (const TSection* found = FindSection(TIniParser::GetIniSectCode(section).c_str()))                              \
+        for (const auto& [key, value] : *found)                                                                        \
+            ReadHubSecurityListLine(upperCase, key, value, hubByClasses, hubByInstruments);
+#include "HubSecurityLists.def"
+#undef HUB_SECURITY_LIST
 }
 
 void TStorageHub::ReadCounterpartyLimits()

@@ -310,8 +310,7 @@ public:
     bool IsSectionExist(const std::string& name) const;
     DL::TSettingsSection GetIniSection(const std::string& name) const;
     DL::TSettingsSection GetIniSection(DL::EIniSectCodeNum code) const;
-    // Whether the name is in the upper-case name list (as of its last
-    // rebuild).
+    // Whether a section of the name, in any case, is there now.
     bool DoesSectionEmpty(const std::string& name) const;
     // The first parameter named key (any case), split at commas with
     // spaces removed and empty items kept.
@@ -500,8 +499,8 @@ public:
     // True when a client template lists exactly this leverage; out gets the
     // template's name.
     bool GetTemplateClientSectionByLeverage(double leverage, std::string* out) const;
-    // The upper-case name of the first section that starts with prefix and
-    // ends with suffix (both compared in upper case), or "".
+    // The upper-case name of the first section there now that starts with
+    // prefix and ends with suffix (both compared in upper case), or "".
     std::string DoesSectionExist(std::string prefix, std::string suffix) const;
     // 0 when at least one section was appended, else 4.
     int32_t GetSectionFromParser(std::vector<const DL::TSettingsSection*>* out, std::string name, bool byPart) const;

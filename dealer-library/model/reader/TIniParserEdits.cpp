@@ -119,14 +119,22 @@ std::string TIniParser::DoesSectionExist(std::string prefix, std::string suffix)
 {
     DL::RealStrToUpper(prefix);
     DL::RealStrToUpper(suffix);
+    // The sections themselves, not the name lists: those keep the names of
+    // their last rebuild, and an edit may have added or dropped a section
+    // since. The dictionary orders names by their upper cases, so the names
+    // that begin with the prefix follow one another from its place on.
     if (suffix.empty())
     {
-        return std::binary_search(names().up.begin(), names().up.end(), prefix) ? prefix : std::string();
+        return m_sections.find(prefix) != m_sections.end() ? prefix : std::string();
     }
-    for (const std::string& name : names().up)
+    for (auto it = m_sections.lower_bound(prefix); it != m_sections.end(); ++it)
     {
-        if (name.size() >= prefix.size() + suffix.size() && DL::StringStartsCaseSens(name, prefix) &&
-            DL::StringFinishesCaseSens(name, suffix))
+        std::string name = DL::StrUpper(it->first);
+        if (!DL::StringStartsCaseSens(name, prefix))
+        {
+            break;
+        }
+        if (name.size() >= prefix.size() + suffix.size() && DL::StringFinishesCaseSens(name, suffix))
         {
             return name;
         }

@@ -263,7 +263,8 @@ DL::TSettingsSection TIniParser::GetIniSection(DL::EIniSectCodeNum code) const
 
 bool TIniParser::DoesSectionEmpty(const std::string& name) const
 {
-    return std::binary_search(names().up.begin(), names().up.end(), DL::StrUpper(name));
+    // The dictionary, as the name lists may be older than the last edit.
+    return m_sections.find(name) != m_sections.end();
 }
 
 std::vector<std::string> TIniParser::GetIniSettingByKey(const DL::TSettingsSection* section, const std::string& key)

@@ -188,7 +188,9 @@ TEST(IniGrammar, LargeCopiedTextsReadWhole)
     // where a fresh one from the system would not.
     size_t capacity = 0;
     char* const kept = DL::AllocateTextCopy(size_t{33} << 20, capacity);
-    EXPECT_EQ(std::string(kept, 7), std::string("[a]\nk\0" "1", 7));
+    EXPECT_EQ(std::string(kept, 7), std::string("[a]\nk\0"
+                                                "1",
+                                                7));
     DL::ReleaseTextCopy(kept, capacity);
     DL::DropKeptTextCopy();
 }
@@ -332,7 +334,8 @@ TEST(IniReader, NameListsSortUpperCasesAndSpellingsByTheirBytes)
 TEST(IniReader, NameListsKeepTheLoadedNamesUntilRefreshed)
 {
     // The lists answer as of the load (or the last refresh) whatever edits
-    // come between, whether or not they were read before the edits.
+    // come between, whether or not they were read before the edits (the
+    // questions whether a section is there do not: see below).
     struct Case
     {
         const char* what;
@@ -366,8 +369,6 @@ TEST(IniReader, NameListsKeepTheLoadedNamesUntilRefreshed)
             EXPECT_EQ(reader.GetIniSectionNames(), loaded);
             EXPECT_EQ(reader.GetIniSectionNamesUpperOrdered(), (std::vector<std::string>{"ZZ", "AB"}));
             EXPECT_EQ(reader.GetIniSectionNamesNotUpper(), (std::vector<std::string>{"Zz", "aB"}));
-            EXPECT_TRUE(reader.DoesSectionEmpty("zz"));
-            EXPECT_EQ(reader.DoesSectionExist("A", "b"), "AB");
             reader.RefreshSectionNames();
             std::vector<std::string> upper;
             for (std::string name : c.refreshed)
@@ -381,6 +382,65 @@ TEST(IniReader, NameListsKeepTheLoadedNamesUntilRefreshed)
             std::sort(written.begin(), written.end());
             EXPECT_EQ(reader.GetIniSectionNamesNotUpper(), written);
         }
+    }
+}
+
+TEST(IniReader, SectionQuestionsAnswerAsTheEditedTextReadAgain)
+{
+    // Whether a section is there answers from the sections, not from the
+    // name lists an edit leaves as they were: as a reader of the edited
+    // library's text answers.
+    struct Case
+    {
+        const char* what;
+        void (*edit)(TIniParser&);
+        const char* prefix;
+        const char* suffix;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"a section added",
+         [](TIniParser& r) {
+             r.AddIniSection("cNew", DL::TSettingsSection{{"k", "1"}});
+         },
+         "CNEW", "", "CNEW"},
+        {"a section created", [](TIniParser& r) { r.SetIniParam(r.FindOrCreateIniSection("b"), "k", "1"); }, "b", "",
+         "B"},
+        {"a section removed", [](TIniParser& r) { r.RemoveIniSection("ZZ"); }, "zz", "", ""},
+        {"a section renamed, its old name", [](TIniParser& r) { EXPECT_EQ(r.RenameIniSection("ab", "Ya"), MDL_OK); },
+         "A", "b", ""},
+        {"a section renamed, its new name", [](TIniParser& r) { EXPECT_EQ(r.RenameIniSection("ab", "Ya"), MDL_OK); },
+         "y", "A", "YA"},
+        {"a framed section added",
+         [](TIniParser& r) {
+             r.AddIniSection("cl9_Margin", DL::TSettingsSection{{"k", "1"}});
+         },
+         "CL9", "_margin", "CL9_MARGIN"},
+        {"the first framed section removed", [](TIniParser& r) { r.RemoveIniSection("cl1_Margin"); }, "cl", "_MARGIN",
+         "CL2_MARGIN"},
+        {"a section kept",
+         [](TIniParser& r) {
+             r.AddIniSection("q", DL::TSettingsSection{{"k", "1"}});
+         },
+         "z", "Z", "ZZ"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto owned = fromText("[Zz]\nk=1\n[aB]\nk=1\n[cl1_Margin]\nk=1\n[cl2_margin]\nk=1\n");
+        TIniParser& reader = *owned;
+        // The lists are built before the edit, as the first question after
+        // a load builds them.
+        EXPECT_EQ(reader.DoesSectionExist("ZZ", ""), "ZZ");
+        c.edit(reader);
+        EXPECT_EQ(reader.DoesSectionExist(c.prefix, c.suffix), c.found);
+        const bool whole = std::string(c.suffix).empty();
+        if (whole)
+        {
+            EXPECT_EQ(reader.DoesSectionEmpty(c.prefix), !std::string(c.found).empty());
+        }
+        const auto again = fromText(reader.GetCanonicalText());
+        EXPECT_EQ(again->DoesSectionExist(c.prefix, c.suffix), c.found);
     }
 }
 

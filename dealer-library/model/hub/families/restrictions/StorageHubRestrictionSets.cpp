@@ -75,7 +75,11 @@ constexpr auto WholeListOf = [](auto& entry) -> TRowListWithAll& { return entry;
 // The class list edits of one security's entry, for both maps (listOf picks
 // the list of the entry): the codes checked for their length, an add or a
 // set refused when another spelling of the security holds an entry, a
-// remove from a security without an entry answered 20.
+// remove from a security without an entry answered 20. A remove that
+// leaves the entry no class drops the security: its text has no line, and
+// the reader holds no emptied list that could stand for it, so a set left
+// without securities answers as one that never had any (a template's list
+// then no longer overrides the firm-wide one).
 template <class Map, class Holds, class ListOf>
 int32_t EditSecurityClass(Map& map, bool add, const char* secCode, const char* classCode, Holds holds, ListOf listOf)
 {
@@ -87,7 +91,12 @@ int32_t EditSecurityClass(Map& map, bool add, const char* secCode, const char* c
         return CollidesByCase(map, security, holds) ? MDL_ALREADY_EXISTS
                                                     : MarkedListAdd(listOf(map[security]), classOne);
     const auto entry = map.find(security);
-    return entry == map.end() ? MDL_NOT_FOUND : MarkedListRemove(listOf(entry->second), classOne);
+    if (entry == map.end())
+        return MDL_NOT_FOUND;
+    const int32_t removed = MarkedListRemove(listOf(entry->second), classOne);
+    if (removed == MDL_OK && !holds(entry->second))
+        map.erase(entry);
+    return removed;
 }
 
 template <class Map, class Holds, class ListOf>

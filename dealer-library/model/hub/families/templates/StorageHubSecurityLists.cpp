@@ -89,13 +89,35 @@ void FillCodeList(TMemory& memory, MDL_Array<char*>& list, const std::set<std::s
 const TStorageHub::TSecurityListKind& TStorageHub::SecurityListKind(int setting, bool byInstruments)
 {
     static const TSecurityListKind kinds[][2] = {
-#define HUB_SECURITY_LIST(S, section, suffix, hubByClasses, hubByInstruments, bodyByClasses, bodyByInstruments)        \
-    {{suffix, &TStorageHub::hubByClasses, &TClientMarginRestrictionsBody::bodyByClasses, false},                       \
-     {suffix, &TStorageHub::hubByInstruments, &TClientMarginRestrictionsBody::bodyByInstruments, true}},
+#define HUB_SECURITY_LIST(S, section, suffix, hubByClasses, hubByInstruments, bodyByClasses, bodyByInstruments,        \
+                          upperCase)                                                                                   \
+    {{suffix, &TStorageHub::hubByClasses, &TClientMarginRestrictionsBody::bodyByClasses, false, esl##S, upperCase},    \
+     {suffix, &TStorageHub::hubByInstruments, &TClientMarginRestrictionsBody::bodyByInstruments, true, esl##S,         \
+      upperCase}},
 #include "HubSecurityLists.def"
 #undef HUB_SECURITY_LIST
     };
     return kinds[setting][byInstruments ? 1 : 0];
+}
+
+void TStorageHub::ReadHubSecurityListLine(bool upperCase, const std::string& writtenKey, const std::string& value,
+                                          TSecurityListMap& byClasses, TSecurityListMap& byInstruments)
+{
+    // The hub keeps the securities as written; only the mark of every
+    // member is read in the section's case.
+    const std::string key = upperCase ? StrUpper(writtenKey) : writtenKey;
+    TSecurityRestrictions restriction;
+    if ((upperCase ? StrUpper(value) : value) == kAll)
+    {
+        restriction.m_all = true;
+        restriction.m_securities.push_back(kAll);
+    }
+    else
+        restriction.m_securities = GetAllSubStrings(value);
+    if (key.compare(0, std::strlen(kSecurityPrefix), kSecurityPrefix) == 0)
+        byInstruments[key.substr(std::strlen(kSecurityPrefix))] = std::move(restriction);
+    else
+        byClasses[key] = std::move(restriction);
 }
 
 std::string TStorageHub::SecurityListKey(const TSecurityListKind& kind, const std::string& code)
@@ -220,18 +242,29 @@ void TStorageHub::WriteSecurityLists(const TSecurityListKind& kind, const char* 
     SecurityListMap(kind, code, scope, map);
     if (scope == 0)
     {
-        // The firm-wide body the clients' and templates' records take their
-        // lists from holds them as the saved text will read: it follows the
-        // hub's map, and the records built on it are read again.
+        // The hub's lists and those of the firm-wide body the clients' and
+        // templates' records take theirs from hold what the saved text will
+        // read: each list written goes through both readers as the line it
+        // is rendered to (the short-sale list is read in upper case), and the
+        // records built on them are read again.
+        const TSecurityListKind& byClasses = SecurityListKind(kind.setting, false);
+        const TSecurityListKind& byInstruments = SecurityListKind(kind.setting, true);
         TClientMarginRestrictionsBody* global = GlobalBaseBody();
-        for (TSecurityListMap* target : {map, global == nullptr ? nullptr : &(global->*kind.bodyMap)})
+        for (const std::string& listed : removed)
         {
-            if (target == nullptr)
-                continue;
-            for (const std::string& listed : removed)
-                target->erase(listed);
-            for (const auto& [listed, entry] : written)
-                (*target)[listed] = entry;
+            const std::string key = kind.upperCase ? StrUpper(listed) : listed;
+            map->erase(key);
+            if (global != nullptr)
+                (global->*kind.bodyMap).erase(key);
+        }
+        for (const auto& [listed, entry] : written)
+        {
+            const std::string key = (kind.byInstruments ? std::string(kSecurityPrefix) : std::string()) + listed;
+            const std::string value = ListToString(entry.m_securities, ",");
+            ReadHubSecurityListLine(kind.upperCase, key, value, this->*byClasses.hubMap, this->*byInstruments.hubMap);
+            if (global != nullptr)
+                DL::ReadGlobalSecurityListLine(kind.upperCase, key, value, global->*byInstruments.bodyMap,
+                                               global->*byClasses.bodyMap);
         }
         MarginRecordsEdited();
         return;
@@ -383,7 +416,8 @@ void TStorageHub::RenderSecurityLists(const TSecurityListMap& byClasses, const T
         return SetSecurityListOfCode(SecurityListKind(esl##S, true), codeArg, scope, secCode, list);                   \
     }
 
-#define HUB_SECURITY_LIST(S, section, suffix, hubByClasses, hubByInstruments, bodyByClasses, bodyByInstruments)        \
+#define HUB_SECURITY_LIST(S, section, suffix, hubByClasses, hubByInstruments, bodyByClasses, bodyByInstruments,        \
+                          upperCase)                                                                                   \
     HUB_SECURITY_LIST_SCOPE(S, Global, 0, , nullptr)                                                                   \
     HUB_SECURITY_LIST_SCOPE(S, MarginTemplate, 2, const char* templateName HUB_COMMA, templateName)                    \
     HUB_SECURITY_LIST_SCOPE(S, ClientSettings, 1, const char* clientCode HUB_COMMA, clientCode)                        \
