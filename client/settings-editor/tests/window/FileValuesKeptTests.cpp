@@ -2429,5 +2429,76 @@ TEST_F(FileValuesKept, AValueTypedAndRefusedGetsNoPassWhenItsListIsShownAgain)
     }
 }
 
+TEST_F(FileValuesKept, AnAccountTypedAndRefusedKeepsTheFirmsCodesShown)
+{
+    // The firm's codes frame writes through to the firm's list and shows
+    // one firm's codes at a time: an account the person empties in one
+    // firm's row is refused on the way to another firm, and the frame stays
+    // on the first firm's codes, so that no other list is shown and this
+    // one held afresh; the window is not closed with it. Firms whose rows
+    // are left alone are shown there and back, and stored as read.
+    const std::vector<std::string> library = {"[GENERAL]", "ChangeFutClientCodes=1",    "[ChangeFutClientCodes_F1]",
+                                              "C1=A1",     "[ChangeFutClientCodes_F2]", "C2=B1"};
+    for (const bool emptied : {false, true})
+    {
+        SCOPED_TRACE(emptied ? "an account emptied" : "the rows left alone");
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(library);
+        const std::string refused = Cp1251("Торговый счет не может быть пустым");
+        const bool accepted = Session(
+            [&](TformDealerEditor& w)
+            {
+                auto& firms = dynamic_cast<vcl::TStringGrid&>(OnNode(16, {"strRTSFirmCodes"})(w));
+                auto& codes =
+                    dynamic_cast<vcl::TStringGrid&>(OnNode(16, {"frmRTSClientCodes", "strGrdClientCodes"})(w));
+                const auto showFirm = [&](int row)
+                {
+                    firms.SetFocus();
+                    firms.FocusCell(0, row);
+                    win32ui::testing::PumpMessages();
+                };
+                ASSERT_EQ(firms.Cells(0, 1), "F1");
+                showFirm(1);
+                ASSERT_EQ(codes.Cells(0, 1), "C1");
+                if (emptied)
+                {
+                    ASSERT_TRUE(OpenEditorOn(codes, 1, 1));
+                    codes.InplaceEditor()->SetText("");
+                    win32ui::testing::PumpMessages();
+                    codes.SetEditorMode(false);
+                    win32ui::testing::PumpMessages();
+                    win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                }
+                else
+                {
+                    Focus(codes);
+                }
+                showFirm(2);
+                EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
+                if (!emptied)
+                {
+                    ASSERT_EQ(codes.Cells(0, 1), "C2");
+                    showFirm(1);
+                }
+                ASSERT_EQ(codes.Cells(0, 1), "C1");
+                ASSERT_EQ(codes.Cells(1, 1), emptied ? "" : "A1");
+                Focus(codes);
+                Away(w);
+            },
+            !emptied);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
+        if (emptied)
+        {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(Messages(), std::vector<std::string>{refused});
+            continue;
+        }
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_TRUE(StoredOnce("ChangeFutClientCodes_F1", "C1=A1"));
+    }
+}
+
 } // namespace
 } // namespace scrivel::testing
