@@ -2500,5 +2500,58 @@ TEST_F(FileValuesKept, AnAccountTypedAndRefusedKeepsTheFirmsCodesShown)
     }
 }
 
+TEST_F(FileValuesKept, AMaximumTypedAndRefusedGetsNoPassWhenItsTemplateIsShownAgain)
+{
+    // A restriction template's frame shows the selected template's list: a
+    // maximum typed below zero in one template's row and refused on the way
+    // to another template is refused still when the first one is shown
+    // again and left.
+    const char* const key = "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_<ALL>";
+    const std::string refused = Cp1251("Допускаются только неотрицательные значения!");
+    DropWindow();
+    win32ui::ClearMessageBoxLog();
+    Library({"[GENERAL]", "[clR1_Restriction_Template]", "TemplateDescription=One", std::string(key) + "=100",
+             "[clR2_Restriction_Template]", "TemplateDescription=Two", std::string(key) + "=200"});
+    const int node = TRestrictionTemplatesPage::kNode;
+    const bool accepted = Session(
+        [&](TformDealerEditor& w)
+        {
+            auto& templates = dynamic_cast<vcl::TStringGrid&>(OnNode(node, {"strGrdTemplateRestrictions"})(w));
+            const auto showTemplate = [&](const char* code)
+            {
+                for (int r = 1; r < templates.RowCount(); ++r)
+                    if (templates.Cells(0, r) == code)
+                    {
+                        templates.SetFocus();
+                        templates.FocusCell(0, r);
+                    }
+                win32ui::testing::PumpMessages();
+            };
+            auto& grid = dynamic_cast<vcl::TStringGrid&>(
+                OnNode(node, {"frmTemplateRestrictMaximumOrderValueForSettlementCurrency", "strGrdRestrictions"})(w));
+            showTemplate("R1");
+            ShowSheetsOf(grid);
+            ASSERT_EQ(grid.Cells(3, 1), "100");
+            ASSERT_TRUE(OpenEditorOn(grid, 3, 1));
+            grid.InplaceEditor()->SetText("-5");
+            win32ui::testing::PumpMessages();
+            grid.SetEditorMode(false);
+            win32ui::testing::PumpMessages();
+            win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+            showTemplate("R2");
+            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
+            showTemplate("R1");
+            ASSERT_EQ(grid.Cells(3, 1), "-5");
+            ShowSheetsOf(grid);
+            Focus(grid);
+            win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+            Away(w);
+        },
+        false);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
+}
+
 } // namespace
 } // namespace scrivel::testing
