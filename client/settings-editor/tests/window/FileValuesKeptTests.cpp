@@ -41,6 +41,18 @@ namespace
 class FileValuesKept : public VolumePagesTest
 {
 protected:
+    // The text typed into the cell's editor and the editor left; false when
+    // the editor did not open.
+    static bool TypedInCell(vcl::TStringGrid& grid, int col, int row, const char* text)
+    {
+        if (!OpenEditorOn(grid, col, row))
+            return false;
+        grid.InplaceEditor()->SetText(text);
+        win32ui::testing::PumpMessages();
+        grid.SetEditorMode(false);
+        win32ui::testing::PumpMessages();
+        return true;
+    }
     void SetUp() override
     {
         VolumePagesTest::SetUp();
@@ -2390,11 +2402,7 @@ TEST_F(FileValuesKept, AValueTypedAndRefusedGetsNoPassWhenItsListIsShownAgain)
                 const std::string firstShown = c.typed != nullptr ? grid.Cells(c.col, 1) : std::string(c.shown);
                 if (c.typed != nullptr)
                 {
-                    ASSERT_TRUE(OpenEditorOn(grid, c.col, 2));
-                    grid.InplaceEditor()->SetText(c.typed);
-                    win32ui::testing::PumpMessages();
-                    grid.SetEditorMode(false);
-                    win32ui::testing::PumpMessages();
+                    ASSERT_TRUE(TypedInCell(grid, c.col, 2, c.typed));
                     win32ui::testing::ExpectMessageBox(IDOK, "", refused);
                 }
                 else
@@ -2463,11 +2471,7 @@ TEST_F(FileValuesKept, AnAccountTypedAndRefusedKeepsTheFirmsCodesShown)
                 ASSERT_EQ(codes.Cells(0, 1), "C1");
                 if (emptied)
                 {
-                    ASSERT_TRUE(OpenEditorOn(codes, 1, 1));
-                    codes.InplaceEditor()->SetText("");
-                    win32ui::testing::PumpMessages();
-                    codes.SetEditorMode(false);
-                    win32ui::testing::PumpMessages();
+                    ASSERT_TRUE(TypedInCell(codes, 1, 1, ""));
                     win32ui::testing::ExpectMessageBox(IDOK, "", refused);
                 }
                 else
@@ -2532,11 +2536,7 @@ TEST_F(FileValuesKept, AMaximumTypedAndRefusedGetsNoPassWhenItsTemplateIsShownAg
             showTemplate("R1");
             ShowSheetsOf(grid);
             ASSERT_EQ(grid.Cells(3, 1), "100");
-            ASSERT_TRUE(OpenEditorOn(grid, 3, 1));
-            grid.InplaceEditor()->SetText("-5");
-            win32ui::testing::PumpMessages();
-            grid.SetEditorMode(false);
-            win32ui::testing::PumpMessages();
+            ASSERT_TRUE(TypedInCell(grid, 3, 1, "-5"));
             win32ui::testing::ExpectMessageBox(IDOK, "", refused);
             showTemplate("R2");
             EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
