@@ -252,46 +252,14 @@ void TClassInstrumentFrame::Refill()
         [&]
         {
             Grid()->SetEditorMode(false);
-            LeaveShownList();
+            lists_.Leave(*Grid(), kept_, heldRows_);
             FillGrid();
             // Each row carries the record it shows: what the file gave a
             // record passes in that record's row only.
             for (int i = 0; i < Count(); ++i)
                 MarkGridRow(*Grid(), i + 1, Record(i));
         });
-    HoldShownList();
-}
-
-void TClassInstrumentFrame::LeaveShownList()
-{
-    if (kept_ == heldFor_)
-        return;
-    if (heldFor_ != nullptr)
-        heldByList_[heldFor_] = {ShownRows(), heldRows_};
-    heldFor_ = kept_;
-}
-
-void TClassInstrumentFrame::HoldShownList()
-{
-    heldRows_.HoldFrom(kept_,
-                       [&](THeldValues& held)
-                       {
-                           const auto saved = heldByList_.find(kept_);
-                           if (saved != heldByList_.end() && saved->second.shown == ShownRows())
-                               held.HoldAll(saved->second.held);
-                           else
-                               HoldGridRows(*Grid(), held);
-                       });
-}
-
-std::map<const void*, AnsiString> TClassInstrumentFrame::ShownRows() const
-{
-    std::map<const void*, AnsiString> rows;
-    const TStringGrid& grid = *Grid();
-    for (int row = 1; row < grid.RowCount(); ++row)
-        if (const void* mark = GridRowMark(grid, row); mark != nullptr)
-            rows[mark] = HeldGridRow(grid, row);
-    return rows;
+    lists_.HoldFrom(*Grid(), kept_, heldRows_, [this](THeldValues& held) { HoldGridRows(*Grid(), held); });
 }
 
 int TClassInstrumentFrame::IndexOf(const void* record) const

@@ -12,7 +12,6 @@
 // is its row of ClassInstrumentMembers.def.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "frames/ColumnTable.h"
@@ -174,27 +173,9 @@ protected:
     THeldValues heldRows_;
 
 private:
-    // What each list the frame showed before held, with its rows as they
-    // showed when the frame left it: the cells wrote through to the
-    // records, so that the rows of a list shown again may show what the
-    // person typed there and a check refused. A list shown again as it was
-    // left gets back what it held; another (one changed meanwhile, or a list
-    // made where a dropped one stood in memory) is held as its rows show.
-    struct TListHeld
-    {
-        std::map<const void*, AnsiString> shown;
-        THeldValues held;
-    };
-    // Before the grid is filled from another list: what the one it shows
-    // held, kept for that list.
-    void LeaveShownList();
-    // After the fill: the rows of a list shown before as it was left hold
-    // what they held then, else what they show.
-    void HoldShownList();
-    // The grid's marked rows, each by its mark (HeldGridRow).
-    std::map<const void*, AnsiString> ShownRows() const;
-    std::map<const void*, TListHeld> heldByList_;
-    const void* heldFor_ = nullptr;
+    // What each list the frame showed before held: the cells write through
+    // to the records.
+    TListsHeld lists_;
 
     // A period edit left: its time into the selected record's field (an
     // edit the frame lacks, no selection or an unreadable time: nothing).

@@ -8,6 +8,7 @@
 #include "text/TextUtils.h"
 #include "host/HostServices.h"
 #include "grids/GridEditing.h"
+#include "grids/GridUtils.h"
 #include "text/KeyChars.h"
 #include "text/DealerEditorDefs.h"
 
@@ -300,26 +301,31 @@ AnsiString TRestrictionFrame::HeldRecord(const TRestrictionView& view)
                     view.side != nullptr ? IntToStr(*view.side) : AnsiString("-"), text(view.value)});
 }
 
+void TRestrictionFrame::LeaveList(const void* list)
+{
+    lists_.Leave(*strGrdRestrictions, list, held_);
+}
+
 void TRestrictionFrame::HoldRecords(const void* list)
 {
-    held_.HoldFrom(list,
-                   [this](THeldValues& held)
-                   {
-                       for (int i = 0; i < Count(); ++i)
-                       {
-                           const TRestrictionView view = View(i);
-                           const void* record = Record(i);
-                           held.HoldOf(record, HeldRecord(view));
-                           if (view.counterparty != nullptr)
-                               held.HoldOf(record, HeldRow({"counterparty", *view.counterparty}));
-                           if (view.term != nullptr)
-                               held.HoldOf(record, HeldRow({"term", IntToStr(*view.term)}));
-                           if (view.value != nullptr)
-                               held.HoldOf(record, HeldRow({"value", *view.value}));
-                           for (int c = 0; view.classes != nullptr && c < view.classes->Count(); ++c)
-                               held.HoldOf(record, HeldRow({"class", view.classes->Strings(c)}));
-                       }
-                   });
+    lists_.HoldFrom(*strGrdRestrictions, list, held_,
+                    [this](THeldValues& held)
+                    {
+                        for (int i = 0; i < Count(); ++i)
+                        {
+                            const TRestrictionView view = View(i);
+                            const void* record = Record(i);
+                            held.HoldOf(record, HeldRecord(view));
+                            if (view.counterparty != nullptr)
+                                held.HoldOf(record, HeldRow({"counterparty", *view.counterparty}));
+                            if (view.term != nullptr)
+                                held.HoldOf(record, HeldRow({"term", IntToStr(*view.term)}));
+                            if (view.value != nullptr)
+                                held.HoldOf(record, HeldRow({"value", *view.value}));
+                            for (int c = 0; view.classes != nullptr && c < view.classes->Count(); ++c)
+                                held.HoldOf(record, HeldRow({"class", view.classes->Strings(c)}));
+                        }
+                    });
 }
 
 bool TRestrictionFrame::CheckRestriction(int index, int row)

@@ -110,15 +110,20 @@ protected:
     AnsiString CellText(int index, int col);
     void OpenCell(int col, int row);
     void ReportCell(const AnsiString& message, int col, int row);
-    // The records as the frame is bound to a list (list): each record whole
-    // (HeldRecord), its classes, term, value and counterparty, which the
-    // checks keep as read in that record only.
+    // Before the frame is bound to a list (list): what the list it shows
+    // held is kept for it (TListsHeld).
+    void LeaveList(const void* list);
+    // The records as the frame is bound to a list (list) and shows it: each
+    // record whole (HeldRecord), its classes, term, value and counterparty,
+    // which the checks keep as read in that record only; a list shown
+    // before as it was left, what it held then.
     void HoldRecords(const void* list);
     static AnsiString HeldRecord(const TRestrictionView& view);
 
 private:
     TRestrictionClass table_;
     THeldValues held_;
+    TListsHeld lists_;
 };
 
 template <class R>
@@ -127,11 +132,12 @@ class TRestrictionFrameOf : public TRestrictionFrame
 public:
     void SetDataAndRefill(TOwnedList<R>* list, vcl::TTreeNode* node)
     {
+        LeaveList(list);
         list_ = list;
         OptionNode = node;
         Selecting = false;
-        HoldRecords(list);
         Refill();
+        HoldRecords(list);
     }
     TOwnedList<R>* List() const { return list_; }
 

@@ -41,6 +41,18 @@ namespace
 class FileValuesKept : public VolumePagesTest
 {
 protected:
+    // The text typed into the cell's editor and the editor left; false when
+    // the editor did not open.
+    static bool TypedInCell(vcl::TStringGrid& grid, int col, int row, const char* text)
+    {
+        if (!OpenEditorOn(grid, col, row))
+            return false;
+        grid.InplaceEditor()->SetText(text);
+        win32ui::testing::PumpMessages();
+        grid.SetEditorMode(false);
+        win32ui::testing::PumpMessages();
+        return true;
+    }
     void SetUp() override
     {
         VolumePagesTest::SetUp();
@@ -2491,76 +2503,96 @@ TEST_F(FileValuesKept, AFileRowKeepsItsPassWhenARowAboveItIsDeleted)
 
 TEST_F(FileValuesKept, AValueTypedAndRefusedGetsNoPassWhenItsListIsShownAgain)
 {
-    // The person empties a turnover limit of the file's row of one variant
-    // (the cell writes through to the record) and goes to the page of the
-    // other variant, which the frame shows instead: the check refuses the
-    // value on the way. Back on the first variant's page the row shows the
-    // empty limit still, and leaving refuses it again: what the frame holds
-    // for a list it showed before is what the file gave, not what the rows
-    // show by then. A file's row without its values the person left alone
-    // passes there and back, and is stored as read.
+    // The person types a value the check refuses into the file's row of one
+    // list (the cell writes through to the record) and goes to the page of
+    // another list, which the frame shows instead: the check refuses the
+    // value on the way. Back on the first list the row shows the typed value
+    // still, and leaving refuses it again: what the frame holds for a list
+    // it showed before is what the file gave, not what the rows show by
+    // then. A file's row the person left alone passes there and back, and
+    // is stored as read.
     struct Case
     {
         const char* name;
-        int node;     // where the limit is emptied
-        int other;    // the page of the other variant
-        bool emptied; // else the rows are left as they stand
+        const char* frame;
+        const char* grid;
+        int node;          // where the value is typed
+        int other;         // the page of the other list
+        int col;           // the cell typed into, on the second row
+        const char* typed; // nullptr: the rows are left as they stand
+        const char* shown; // what the cell shows when nothing is typed
+        const char* refusal;
         const char* section;
-        const char* line; // stored once when nothing was emptied
+        const char* line; // stored once when nothing was typed
     };
+    const char* const turnover = "frmRestOrdVolumeByAvgTurnover";
+    const char* const maxValue = "frmGlobalRestrictMaximumOrderValueForSettlementCurrency";
+    const char* const emptyRefused = "Допускаются только непустые значения!";
+    const char* const negativeRefused = "Допускаются только неотрицательные значения!";
+    const int soft = TOrdersVolumePage::kSoftNode;
     const Case cases[] = {
-        {"the hard variant's row without values, left alone", 27, TOrdersVolumePage::kSoftNode, false,
-         "RestOrdVolumeByAvgTurnover", "EQBR=-1,-1,X"},
-        {"the soft variant's row without values, left alone", TOrdersVolumePage::kSoftNode, 27, false,
-         "Soft_RestOrdVolumeByAvgTurnover", "EQBR=-1,-1,Y"},
-        {"the hard variant's limit", 27, TOrdersVolumePage::kSoftNode, true, nullptr, nullptr},
-        {"the soft variant's limit", TOrdersVolumePage::kSoftNode, 27, true, nullptr, nullptr},
+        {"the hard variant's turnover row without values, left alone", turnover, "strClasses", 27, soft, 1, nullptr, "",
+         emptyRefused, "RestOrdVolumeByAvgTurnover", "EQBR=-1,-1,X"},
+        {"the soft variant's turnover row without values, left alone", turnover, "strClasses", soft, 27, 1, nullptr, "",
+         emptyRefused, "Soft_RestOrdVolumeByAvgTurnover", "EQBR=-1,-1,Y"},
+        {"the hard variant's turnover limit", turnover, "strClasses", 27, soft, 1, "", "5", emptyRefused, nullptr,
+         nullptr},
+        {"the soft variant's turnover limit", turnover, "strClasses", soft, 27, 1, "", "6", emptyRefused, nullptr,
+         nullptr},
+        {"the hard variant's maximum by settlement currency below zero, left alone", maxValue, "strGrdRestrictions", 27,
+         soft, 3, nullptr, "-1", negativeRefused, "RestrictMaxValueForSettlementCurrency",
+         "SettlementCurrency_USD_ClassList_EQBR_Side_<ALL>=-1"},
+        {"the hard variant's maximum by settlement currency", maxValue, "strGrdRestrictions", 27, soft, 3, "-5", "",
+         negativeRefused, nullptr, nullptr},
     };
-    const std::string refused = Cp1251("Допускаются только непустые значения!");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         DropWindow();
         win32ui::ClearMessageBoxLog();
         Library({"[GENERAL]", "CheckSoftRestrictions=1", "[RestOrdVolumeByAvgTurnover]", "EQBR=-1,-1,X", "TQBR=5,5,X",
-                 "[Soft_RestOrdVolumeByAvgTurnover]", "EQBR=-1,-1,Y", "TQBR=6,6,Y"});
+                 "[Soft_RestOrdVolumeByAvgTurnover]", "EQBR=-1,-1,Y", "TQBR=6,6,Y",
+                 "[RestrictMaxValueForSettlementCurrency]", "SettlementCurrency_USD_ClassList_EQBR_Side_<ALL>=-1",
+                 "SettlementCurrency_USD_ClassList_TQBR_Side_<ALL>=100", "[Soft_RestrictMaxValueForSettlementCurrency]",
+                 "SettlementCurrency_USD_ClassList_EQBR_Side_<ALL>=-1",
+                 "SettlementCurrency_USD_ClassList_TQBR_Side_<ALL>=200"});
+        const std::string refused = Cp1251(c.refusal);
         const bool accepted = Session(
             [&](TformDealerEditor& w)
             {
                 const auto frameGrid = [&](int node) -> vcl::TStringGrid& {
-                    return dynamic_cast<vcl::TStringGrid&>(
-                        OnNode(node, {"frmRestOrdVolumeByAvgTurnover", "strClasses"})(w));
+                    return dynamic_cast<vcl::TStringGrid&>(OnNode(node, {c.frame, c.grid})(w));
                 };
                 vcl::TStringGrid& grid = frameGrid(c.node);
                 ShowSheetsOf(grid);
-                ASSERT_EQ(grid.Cells(0, 2), "TQBR");
-                if (c.emptied)
+                const std::string firstShown = c.typed != nullptr ? grid.Cells(c.col, 1) : std::string(c.shown);
+                if (c.typed != nullptr)
                 {
-                    ASSERT_TRUE(OpenEditorOn(grid, 1, 2));
-                    grid.InplaceEditor()->SetText("");
-                    win32ui::testing::PumpMessages();
-                    grid.SetEditorMode(false);
-                    win32ui::testing::PumpMessages();
+                    ASSERT_TRUE(TypedInCell(grid, c.col, 2, c.typed));
                     win32ui::testing::ExpectMessageBox(IDOK, "", refused);
                 }
                 else
                 {
+                    ASSERT_EQ(grid.Cells(c.col, 1), c.shown);
                     Focus(grid);
                 }
                 frameGrid(c.other);
                 EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
                 vcl::TStringGrid& again = frameGrid(c.node);
-                ASSERT_EQ(again.Cells(0, 2), "TQBR");
-                ASSERT_EQ(again.Cells(1, 2), c.emptied ? "" : (c.node == 27 ? "5" : "6"));
+                ASSERT_EQ(again.Cells(c.col, 1), firstShown);
+                if (c.typed != nullptr)
+                {
+                    ASSERT_EQ(again.Cells(c.col, 2), c.typed);
+                }
                 ShowSheetsOf(again);
                 Focus(again);
-                if (c.emptied)
+                if (c.typed != nullptr)
                     win32ui::testing::ExpectMessageBox(IDOK, "", refused);
                 Away(w);
             },
-            !c.emptied);
+            c.typed == nullptr);
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
-        if (c.emptied)
+        if (c.typed != nullptr)
         {
             EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
             continue;
@@ -2569,6 +2601,122 @@ TEST_F(FileValuesKept, AValueTypedAndRefusedGetsNoPassWhenItsListIsShownAgain)
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         EXPECT_TRUE(StoredOnce(c.section, c.line));
     }
+}
+
+TEST_F(FileValuesKept, AnAccountTypedAndRefusedKeepsTheFirmsCodesShown)
+{
+    // The firm's codes frame writes through to the firm's list and shows
+    // one firm's codes at a time: an account the person empties in one
+    // firm's row is refused on the way to another firm, and the frame stays
+    // on the first firm's codes, so that no other list is shown and this
+    // one held afresh; the window is not closed with it. Firms whose rows
+    // are left alone are shown there and back, and stored as read.
+    const std::vector<std::string> library = {"[GENERAL]", "ChangeFutClientCodes=1",    "[ChangeFutClientCodes_F1]",
+                                              "C1=A1",     "[ChangeFutClientCodes_F2]", "C2=B1"};
+    for (const bool emptied : {false, true})
+    {
+        SCOPED_TRACE(emptied ? "an account emptied" : "the rows left alone");
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(library);
+        const std::string refused = Cp1251("Торговый счет не может быть пустым");
+        const bool accepted = Session(
+            [&](TformDealerEditor& w)
+            {
+                auto& firms = dynamic_cast<vcl::TStringGrid&>(OnNode(16, {"strRTSFirmCodes"})(w));
+                auto& codes =
+                    dynamic_cast<vcl::TStringGrid&>(OnNode(16, {"frmRTSClientCodes", "strGrdClientCodes"})(w));
+                const auto showFirm = [&](int row)
+                {
+                    firms.SetFocus();
+                    firms.FocusCell(0, row);
+                    win32ui::testing::PumpMessages();
+                };
+                ASSERT_EQ(firms.Cells(0, 1), "F1");
+                showFirm(1);
+                ASSERT_EQ(codes.Cells(0, 1), "C1");
+                if (emptied)
+                {
+                    ASSERT_TRUE(TypedInCell(codes, 1, 1, ""));
+                    win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                }
+                else
+                {
+                    Focus(codes);
+                }
+                showFirm(2);
+                EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
+                if (!emptied)
+                {
+                    ASSERT_EQ(codes.Cells(0, 1), "C2");
+                    showFirm(1);
+                }
+                ASSERT_EQ(codes.Cells(0, 1), "C1");
+                ASSERT_EQ(codes.Cells(1, 1), emptied ? "" : "A1");
+                Focus(codes);
+                Away(w);
+            },
+            !emptied);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
+        if (emptied)
+        {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(Messages(), std::vector<std::string>{refused});
+            continue;
+        }
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_TRUE(StoredOnce("ChangeFutClientCodes_F1", "C1=A1"));
+    }
+}
+
+TEST_F(FileValuesKept, AMaximumTypedAndRefusedGetsNoPassWhenItsTemplateIsShownAgain)
+{
+    // A restriction template's frame shows the selected template's list: a
+    // maximum typed below zero in one template's row and refused on the way
+    // to another template is refused still when the first one is shown
+    // again and left.
+    const char* const key = "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_<ALL>";
+    const std::string refused = Cp1251("Допускаются только неотрицательные значения!");
+    DropWindow();
+    win32ui::ClearMessageBoxLog();
+    Library({"[GENERAL]", "[clR1_Restriction_Template]", "TemplateDescription=One", std::string(key) + "=100",
+             "[clR2_Restriction_Template]", "TemplateDescription=Two", std::string(key) + "=200"});
+    const int node = TRestrictionTemplatesPage::kNode;
+    const bool accepted = Session(
+        [&](TformDealerEditor& w)
+        {
+            auto& templates = dynamic_cast<vcl::TStringGrid&>(OnNode(node, {"strGrdTemplateRestrictions"})(w));
+            const auto showTemplate = [&](const char* code)
+            {
+                for (int r = 1; r < templates.RowCount(); ++r)
+                    if (templates.Cells(0, r) == code)
+                    {
+                        templates.SetFocus();
+                        templates.FocusCell(0, r);
+                    }
+                win32ui::testing::PumpMessages();
+            };
+            auto& grid = dynamic_cast<vcl::TStringGrid&>(
+                OnNode(node, {"frmTemplateRestrictMaximumOrderValueForSettlementCurrency", "strGrdRestrictions"})(w));
+            showTemplate("R1");
+            ShowSheetsOf(grid);
+            ASSERT_EQ(grid.Cells(3, 1), "100");
+            ASSERT_TRUE(TypedInCell(grid, 3, 1, "-5"));
+            win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+            showTemplate("R2");
+            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
+            showTemplate("R1");
+            ASSERT_EQ(grid.Cells(3, 1), "-5");
+            ShowSheetsOf(grid);
+            Focus(grid);
+            win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+            Away(w);
+        },
+        false);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
 }
 
 } // namespace
