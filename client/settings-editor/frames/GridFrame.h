@@ -308,16 +308,19 @@ private:
 
 // A self-bound frame of one owned list with a read-only mode: the main
 // window hands it the list, the flag and its node; the grid is refilled
-// unless the skip-refill flag was set.
+// unless the skip-refill flag was set. Its cells write through to the
+// list, so that a list shown again, whose rows may show what a check
+// refused as the frame left it, gets back what it held then (TListsHeld).
 template <class List>
 class TReadOnlyListFrame : public TGridFrame
 {
 public:
     void SetDataAndRefill(List* list, bool readOnly, vcl::TTreeNode* node)
     {
+        lists_.Leave(*Grid(), list, held_);
         list_ = list;
-        held_.HoldFrom(list, [this](THeldValues& held) { HoldList(held); });
         BindReadOnly(readOnly, node);
+        lists_.HoldFrom(*Grid(), list, held_, [this](THeldValues& held) { HoldList(held); });
     }
 
 protected:
@@ -328,6 +331,9 @@ protected:
 
     List* list_ = nullptr;
     THeldValues held_;
+
+private:
+    TListsHeld lists_;
 };
 
 // The cell's integer, and the integer as a cell object.

@@ -2672,51 +2672,71 @@ TEST_F(FileValuesKept, AnAccountTypedAndRefusedKeepsTheFirmsCodesShown)
 
 TEST_F(FileValuesKept, AMaximumTypedAndRefusedGetsNoPassWhenItsTemplateIsShownAgain)
 {
-    // A restriction template's frame shows the selected template's list: a
-    // maximum typed below zero in one template's row and refused on the way
-    // to another template is refused still when the first one is shown
-    // again and left.
-    const char* const key = "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_<ALL>";
-    const std::string refused = Cp1251("Допускаются только неотрицательные значения!");
-    DropWindow();
-    win32ui::ClearMessageBoxLog();
-    Library({"[GENERAL]", "[clR1_Restriction_Template]", "TemplateDescription=One", std::string(key) + "=100",
-             "[clR2_Restriction_Template]", "TemplateDescription=Two", std::string(key) + "=200"});
-    const int node = TRestrictionTemplatesPage::kNode;
-    const bool accepted = Session(
-        [&](TformDealerEditor& w)
-        {
-            auto& templates = dynamic_cast<vcl::TStringGrid&>(OnNode(node, {"strGrdTemplateRestrictions"})(w));
-            const auto showTemplate = [&](const char* code)
+    // A restriction template's frames show the selected template's list: a
+    // value typed into one template's row and refused on the way to another
+    // template is refused still when the first one is shown again and left.
+    struct Case
+    {
+        const char* name;
+        const char* frame;
+        const char* grid;
+        const char* key; // each template's line, its value 100 or 200
+        int col;
+        const char* shown; // the first template's cell as read
+        const char* typed;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a maximum by settlement currency below zero", "frmTemplateRestrictMaximumOrderValueForSettlementCurrency",
+         "strGrdRestrictions", "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_<ALL>",
+         3, "100", "-5", "Допускаются только неотрицательные значения!"},
+        {"an unknown class of the maximum settle date by asset type", "frmTemplateMaxSettleDateByAssetType",
+         "strGrdData", "MaxSettleDateByAssetType_ClassList_TQBR_AssetType_FORWARD", 0, "TQBR", "ZZZZ",
+         "Имеется недопустимый класс \"ZZZZ\" в перечне: ZZZZ"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string refused = Cp1251(c.refusal);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library({"[GENERAL]", "[clR1_Restriction_Template]", "TemplateDescription=One", std::string(c.key) + "=100",
+                 "[clR2_Restriction_Template]", "TemplateDescription=Two", std::string(c.key) + "=200"});
+        const int node = TRestrictionTemplatesPage::kNode;
+        const bool accepted = Session(
+            [&](TformDealerEditor& w)
             {
-                for (int r = 1; r < templates.RowCount(); ++r)
-                    if (templates.Cells(0, r) == code)
-                    {
-                        templates.SetFocus();
-                        templates.FocusCell(0, r);
-                    }
-                win32ui::testing::PumpMessages();
-            };
-            auto& grid = dynamic_cast<vcl::TStringGrid&>(
-                OnNode(node, {"frmTemplateRestrictMaximumOrderValueForSettlementCurrency", "strGrdRestrictions"})(w));
-            showTemplate("R1");
-            ShowSheetsOf(grid);
-            ASSERT_EQ(grid.Cells(3, 1), "100");
-            ASSERT_TRUE(TypedInCell(grid, 3, 1, "-5"));
-            win32ui::testing::ExpectMessageBox(IDOK, "", refused);
-            showTemplate("R2");
-            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
-            showTemplate("R1");
-            ASSERT_EQ(grid.Cells(3, 1), "-5");
-            ShowSheetsOf(grid);
-            Focus(grid);
-            win32ui::testing::ExpectMessageBox(IDOK, "", refused);
-            Away(w);
-        },
-        false);
-    EXPECT_FALSE(accepted);
-    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
-    EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
+                auto& templates = dynamic_cast<vcl::TStringGrid&>(OnNode(node, {"strGrdTemplateRestrictions"})(w));
+                const auto showTemplate = [&](const char* code)
+                {
+                    for (int r = 1; r < templates.RowCount(); ++r)
+                        if (templates.Cells(0, r) == code)
+                        {
+                            templates.SetFocus();
+                            templates.FocusCell(0, r);
+                        }
+                    win32ui::testing::PumpMessages();
+                };
+                auto& grid = dynamic_cast<vcl::TStringGrid&>(OnNode(node, {c.frame, c.grid})(w));
+                showTemplate("R1");
+                ShowSheetsOf(grid);
+                ASSERT_EQ(grid.Cells(c.col, 1), c.shown);
+                ASSERT_TRUE(TypedInCell(grid, c.col, 1, c.typed));
+                win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                showTemplate("R2");
+                EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on the way";
+                showTemplate("R1");
+                ASSERT_EQ(grid.Cells(c.col, 1), c.typed);
+                ShowSheetsOf(grid);
+                Focus(grid);
+                win32ui::testing::ExpectMessageBox(IDOK, "", refused);
+                Away(w);
+            },
+            false);
+        EXPECT_FALSE(accepted);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "no refusal on leaving";
+        EXPECT_EQ(Messages(), (std::vector<std::string>{refused, refused}));
+    }
 }
 
 } // namespace
