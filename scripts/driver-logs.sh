@@ -16,7 +16,9 @@
 # Every connection of ours runs with the quiet driver list of its cluster
 # (quiet-odbcinst.sh) and carries CommLog=0 in its connection string: such
 # a process writes no log at all. The run's own driver list keeps the
-# system's settings (Debian turns the communication log on), so a process of
+# system's settings but has the communication log on in every driver, even
+# where the system's list turns it off (HESTOR_SYSTEM_ODBCINST names another
+# system list, for the script's own test), so a process of
 # the run that connects without the quiet list, or a connection that turns
 # the log on, leaves a file in the run's folder, with the connection string
 # it used and its password in it. Logs of other programs on the machine stay
@@ -29,8 +31,15 @@ start)
     logs=$(mktemp -d /tmp/hestor-driver-logs.XXXXXX)
     list=$(mktemp -d /tmp/hestor-driver-list.XXXXXX)
     chmod 0755 "$list"
-    if [[ -r /etc/odbcinst.ini ]]; then
-        HESTOR_DRIVER_LOG_DIR=$logs "$here/driver-logs.sh" logdir </etc/odbcinst.ini >"$list/odbcinst.ini"
+    system_list=${HESTOR_SYSTEM_ODBCINST:-/etc/odbcinst.ini}
+    if [[ -r $system_list ]]; then
+        # The communication log is on in every driver section whatever the
+        # system's list says: a machine whose list has it off would let a
+        # connection without the quiet list pass the check unseen.
+        HESTOR_DRIVER_LOG_DIR=$logs "$here/driver-logs.sh" logdir <"$system_list" |
+            awk '/^[[:space:]]*[Cc][Oo][Mm][Mm][Ll][Oo][Gg][[:space:]]*=/ { next }
+                 { print }
+                 /^[[:space:]]*[Dd][Rr][Ii][Vv][Ee][Rr][[:space:]]*=/ { print "CommLog=1" }' >"$list/odbcinst.ini"
     else
         : >"$list/odbcinst.ini"
     fi
