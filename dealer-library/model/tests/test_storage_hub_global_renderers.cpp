@@ -272,15 +272,12 @@ TEST(StorageHubGlobalRenderers, AnEditKeepsTheSettingsOfOneWrittenKeyApart)
                                 "ClassList_EQBR_AssetType_SWAP=20250601\n")};
     const std::string before = SoftProhibitionsAndSettleDates(hub);
     EXPECT_EQ(before, "CP1:GAZP CP1:SBER 20250101 20250301 20250601 11");
-    MDL_ProhibitedSettlementCurrency prohibited{};
-    std::snprintf(prohibited.settlementCurrency, sizeof prohibited.settlementCurrency, "%s", "EUR");
-    char classCode[] = "EQBR";
-    char* classes[] = {classCode};
-    prohibited.lsClassCodes = {1, classes};
+    const CodeList classes({"EQBR"});
+    MDL_ProhibitedSettlementCurrency prohibited{"EUR", classes.list, {0, nullptr}};
     MDL_Array<MDL_ProhibitedSettlementCurrency> records{1, &prohibited};
     ASSERT_EQ(hub.SetCPSettingsToGlobalProhibitedCPAndSettlementCurrency("CP9", MDL_SCOPE_SOFT, &records), MDL_OK);
     MDL_AssetTypeAndClasses removed{};
-    removed.lsClasses = {1, classes};
+    removed.lsClasses = classes.list;
     removed.assetType = MDL_ASSET_SWAP;
     removed.side = MDL_SIDE_ALL;
     ASSERT_EQ(hub.RemoveMaxSettleDateByAssetTypeFromGlobal(&removed), MDL_OK);
