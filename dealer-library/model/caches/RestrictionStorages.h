@@ -35,7 +35,8 @@ int64_t GetVectorElemIndex(const std::string& value, const std::vector<std::stri
 // Spells apart the written keys [first, end) of keys, one key as the reader
 // compares keys, so that each goes out on a line of its own: blanks after
 // the key's first marker, which the reader drops from the code that follows
-// it, as many that the reader orders the keys as they stand.
+// it, a different number for each, such that the reader's order of keys
+// keeps them in the order they stand.
 void SpellKeysApart(std::vector<std::string>& keys, size_t first, size_t end);
 
 template <class TList, class TIndex>
@@ -87,7 +88,8 @@ public:
         keys.reserve(m_list.size());
         for (const TEntry& entry : m_list)
             keys.push_back(WrittenKey(entry));
-        // Settings of one written key stand together.
+        // The list is in the order of the written keys: settings of one
+        // written key stand together.
         const StringMapComparerFunc less;
         for (size_t first = 0; first < keys.size();)
         {
