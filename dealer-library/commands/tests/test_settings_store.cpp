@@ -150,6 +150,59 @@ const Case kCases[] = {
     {"a class list of a key put in order",
      "[ProhibitedCPAndSettlementCurrency]\ncp_CP1_settlementcurrency_USD_classlist_TQBR,EQBR=SBER,GAZP\n", ""},
     {"a time of a key written anew", "[RestrictSecurity]\nCLS1_TIME_9:5,18:30=SEC1\n", ""},
+    // Two settings that a key of each sets apart were written under one
+    // key, and the store kept one of them.
+    {"a prohibition whose classes a blank sets apart",
+     "[ProhibitedCPAndSettlementCurrency]\nCP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\n"
+     "CP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP\n",
+     "CheckProhibitedCPAndSettlementCurrencySettings C9 TQBR GAZP USD CP1 0"},
+    {"a prohibition whose classes their order sets apart",
+     "[ProhibitedCPAndSettlementCurrency]\nCP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR=SBER\n"
+     "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n",
+     "CheckProhibitedCPAndSettlementCurrencySettings C9 TQBR GAZP USD CP1 0"},
+    {"a term whose counterparty a blank sets apart",
+     "[RestrictREPOWithCPBasedOnTerm]\nCP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=30\n"
+     "CP_ CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=7\n",
+     "GetRestrictREPOWithCPBasedOnTermFromGlobal 0"},
+    {"a maximum value whose currency a blank sets apart",
+     "[RestrictMaxValueForSettlementCurrency]\nSettlementCurrency_USD_ClassList_TQBR_Side_B=1000\n"
+     "SettlementCurrency_USD _ClassList_TQBR_Side_B=50\n",
+     "GetRestrictMaxValueForSettlementCurrencyFromGlobal 0"},
+    {"a template's term whose classes a blank sets apart",
+     "[clT1_Restriction_Template]\nClients=C1\n"
+     "RestrictREPOWithCPBasedOnTerm_CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=30\n"
+     "RestrictREPOWithCPBasedOnTerm_CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ EQRP=7\n",
+     "CheckRestrictREPOWithCPBasedOnTermSettings C1 EQRP SUR 8 SUR CP1 0 out"},
+    {"a template's maximum value whose classes a blank sets apart",
+     "[clT1_Restriction_Template]\nClients=C1\n"
+     "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_B=1000\n"
+     "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_ TQBR_Side_B=50\n",
+     "CheckRestrictMaxValueForSettlementCurrencySettings C1 TQBR 500 B USD 0 out"},
+    {"a template's prohibition whose classes a blank sets apart",
+     "[clT1_Restriction_Template]\nClients=C1\n"
+     "ProhibitedCPAndSettlementCurrency_CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\n"
+     "ProhibitedCPAndSettlementCurrency_CP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP\n",
+     "CheckProhibitedCPAndSettlementCurrencySettings C1 TQBR GAZP USD CP1 0"},
+    {"a template's settle date whose classes a blank sets apart",
+     "[clT1_Restriction_Template]\nClients=C1\n"
+     "MaxSettleDateByAssetType_ClassList_CETS_AssetType_SWAP=20250101\n"
+     "MaxSettleDateByAssetType_ClassList_ CETS_AssetType_SWAP=20250301\n",
+     "GetMaxSettleDateByAssetTypeFromRestrictionTemplate T1"},
+    {"a template's soft prohibition whose classes their order sets apart",
+     "[clT1_Restriction_Template]\nClients=C1\n"
+     "Soft_ProhibitedCPAndSettlementCurrency_CP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR=SBER\n"
+     "Soft_ProhibitedCPAndSettlementCurrency_CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n",
+     "CheckProhibitedCPAndSettlementCurrencySettings C1 TQBR SBER USD CP1 1"},
+    {"a template's soft term whose counterparty a blank sets apart",
+     "[clT1_Restriction_Template]\nClients=C1\n"
+     "Soft_RestrictREPOWithCPBasedOnTerm_CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=30\n"
+     "Soft_RestrictREPOWithCPBasedOnTerm_CP_ CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=7\n",
+     "CheckRestrictREPOWithCPBasedOnTermSettings C1 EQRP SUR 8 SUR CP1 1 out"},
+    {"a template's soft maximum value whose currency a blank sets apart",
+     "[clT1_Restriction_Template]\nClients=C1\n"
+     "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_B=1000\n"
+     "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_ USD_ClassList_TQBR_Side_B=50\n",
+     "CheckRestrictMaxValueForSettlementCurrencySettings C1 TQBR 500 B USD 1 out"},
     // A template or a client section was written from its record.
     {"a client template given an empty client list", "[clT1_Client_Template]\nCommissionType=2\n", ""},
     {"a margin template given a client list and a coefficient list", "[clM1_Margin_Template]\nBaseDiscCoeff=0.5\n", ""},
@@ -175,6 +228,7 @@ TEST(SettingsStore, WhatIsStoredIsReadAsTheTextHandedToIt)
         {
             EXPECT_EQ(Answer(stored, c.question), Answer(c.text, c.question)) << stored;
         }
+        EXPECT_EQ(Stored(stored), stored) << "a second store changes the text";
     }
 }
 

@@ -226,6 +226,21 @@ int64_t GetVectorElemIndex(const std::string& value, const std::vector<std::stri
     return it == vector.end() || *it != value ? -1 : it - vector.begin();
 }
 
+void SpellKeysApart(std::vector<std::string>& keys, size_t first, size_t end)
+{
+    const size_t count = end - first;
+    for (size_t place = 0; count > 1 && place < count; ++place)
+    {
+        std::string& key = keys[first + place];
+        // Every written key begins with a marker word and its underscore.
+        const size_t at = key.find('_') + 1;
+        // More blanks put a key before those with fewer, unless the code
+        // begins with a byte below the blank (a control character).
+        const bool blankBefore = at >= key.size() || static_cast<unsigned char>(key[at]) > ' ';
+        key.insert(at, blankBefore ? count - 1 - place : place, ' ');
+    }
+}
+
 // ---- Counterparties prohibited with a settlement currency ----
 
 bool TProhibitedCPAndSettlementCurrencyStorage::ParseLine(const std::string& key, const std::string& value,
@@ -311,9 +326,11 @@ std::string TProhibitedCPAndSettlementCurrencyStorage::WrittenKey(const TEntry& 
 
 void TProhibitedCPAndSettlementCurrencyStorage::MakeSettingsString(std::string* out, bool withPrefix, bool soft) const
 {
+    const std::vector<std::string> keys = LineKeys();
+    auto key = keys.begin();
     for (const auto& s : m_list)
     {
-        *out += prefixOf(withPrefix, soft, P::ipcProhibitedCPAndSettlementCurrency_) + WrittenKey(s) + "=" +
+        *out += prefixOf(withPrefix, soft, P::ipcProhibitedCPAndSettlementCurrency_) + *key++ + "=" +
                 joined(s.instruments) + "\n";
     }
 }
@@ -416,9 +433,11 @@ std::string TRestrictREPOWithCPBasedOnTermStorage::WrittenKey(const TEntry& s) c
 
 void TRestrictREPOWithCPBasedOnTermStorage::MakeSettingsString(std::string* out, bool withPrefix, bool soft) const
 {
+    const std::vector<std::string> keys = LineKeys();
+    auto key = keys.begin();
     for (const auto& s : m_list)
     {
-        *out += prefixOf(withPrefix, soft, P::ipcRestrictREPOWithCPBasedOnTerm_) + WrittenKey(s) + "=" +
+        *out += prefixOf(withPrefix, soft, P::ipcRestrictREPOWithCPBasedOnTerm_) + *key++ + "=" +
                 (s.maxTerm >= 0 ? IntToString(s.maxTerm) : std::string()) + "\n";
     }
 }
@@ -532,13 +551,15 @@ std::string TRestrictMaxValueForSettlementCurrencyStorage::WrittenKey(const TEnt
 void TRestrictMaxValueForSettlementCurrencyStorage::MakeSettingsString(std::string* out, bool withPrefix,
                                                                        bool soft) const
 {
+    const std::vector<std::string> keys = LineKeys();
+    auto key = keys.begin();
     for (const auto& s : m_list)
     {
         // Only "none written" (below zero, which no read value is) goes out
         // empty: a maximum of 0 prohibits every value and must stay 0.
         const std::string maxText = MIsLTZero(s.maxValue) ? std::string() : DoubleToStringReadBack(s.maxValue, 15);
-        *out += prefixOf(withPrefix, soft, P::ipcRestrictMaxValueForSettlementCurrency_) + WrittenKey(s) + "=" +
-                maxText + "\n";
+        *out +=
+            prefixOf(withPrefix, soft, P::ipcRestrictMaxValueForSettlementCurrency_) + *key++ + "=" + maxText + "\n";
     }
 }
 
@@ -657,9 +678,11 @@ std::string TMaxSettleDateByAssetTypeAndClassListStorage::WrittenKey(const TEntr
 
 void TMaxSettleDateByAssetTypeAndClassListStorage::MakeSettingsString(std::string* out, bool withPrefix) const
 {
+    const std::vector<std::string> keys = LineKeys();
+    auto key = keys.begin();
     for (const auto& s : m_list)
     {
-        *out += prefixOf(withPrefix, false, P::ipcMaxSettleDateByAssetType_) + WrittenKey(s) + "=" +
+        *out += prefixOf(withPrefix, false, P::ipcMaxSettleDateByAssetType_) + *key++ + "=" +
                 (s.maxDate > 0 ? IntToString(s.maxDate) : std::string()) + "\n";
     }
 }

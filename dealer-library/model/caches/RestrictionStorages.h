@@ -32,6 +32,12 @@ namespace DL
 int64_t AddElemToVector(const std::string& value, std::vector<std::string>& vector);
 // The position of value in the sorted vector, or -1.
 int64_t GetVectorElemIndex(const std::string& value, const std::vector<std::string>& vector);
+// Spells apart the written keys [first, end) of keys, one key as the reader
+// compares keys, so that each goes out on a line of its own: blanks after
+// the key's first marker, which the reader drops from the code that follows
+// it, a different number for each, such that the reader's order of keys
+// keeps them in the order they stand.
+void SpellKeysApart(std::vector<std::string>& keys, size_t first, size_t end);
 
 template <class TList, class TIndex>
 class IRepoSettingStorage
@@ -71,6 +77,30 @@ public:
     // The key a setting is written under, less the prefix that every line
     // of its section shares.
     virtual std::string WrittenKey(const TEntry& entry) const = 0;
+    // The key of each setting's line, in the order of the settings: its
+    // written key, spelled apart where settings held apart share one (their
+    // keys differed by blanks around a code, the order of the classes or the
+    // case of a letter), so that every setting is written and the stored
+    // text reads back to the same settings in the same order.
+    std::vector<std::string> LineKeys() const
+    {
+        std::vector<std::string> keys;
+        keys.reserve(m_list.size());
+        for (const TEntry& entry : m_list)
+            keys.push_back(WrittenKey(entry));
+        // The list is in the order of the written keys: settings of one
+        // written key stand together.
+        const StringMapComparerFunc less;
+        for (size_t first = 0; first < keys.size();)
+        {
+            size_t end = first + 1;
+            while (end < keys.size() && !less(keys[first], keys[end]) && !less(keys[end], keys[first]))
+                ++end;
+            SpellKeysApart(keys, first, end);
+            first = end;
+        }
+        return keys;
+    }
 
 protected:
     ~IRepoSettingStorage() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -285,4 +286,112 @@ TEST(RestrictionStorages, OverlappingSettingsAnswerAlikeWhateverTheOrderTheyCame
             EXPECT_EQ(max, 30);
         }
     }
+}
+
+namespace
+{
+// The lines a storage writes, read as the reader hands a section over: in
+// its order of keys, the first line of a key kept.
+template <class Storage>
+Storage ReadInTheReadersOrder(const std::string& text)
+{
+    std::map<std::string, std::string, StringMapComparerFunc> rows;
+    for (size_t from = 0; from < text.size();)
+    {
+        const size_t end = text.find('\n', from);
+        const std::string line = text.substr(from, end - from);
+        const size_t eq = line.find('=');
+        rows.emplace(line.substr(0, eq), line.substr(eq + 1));
+        from = end + 1;
+    }
+    Storage back;
+    for (const auto& [key, value] : rows)
+        EXPECT_TRUE(back.ParseSettingString(key, value)) << key;
+    return back;
+}
+
+// Every setting of the storage goes out on a line of its own, the lines
+// read back to the same settings in the same order, and the settings read
+// back write the same text.
+template <class Storage, class... Flags>
+void ExpectEachWrittenApart(const Storage& storage, Flags... flags)
+{
+    std::string text;
+    storage.MakeSettingsString(&text, flags...);
+    SCOPED_TRACE(text);
+    const Storage back = ReadInTheReadersOrder<Storage>(text);
+    EXPECT_EQ(back.GetConstRestriction(), storage.GetConstRestriction());
+    std::string again;
+    back.MakeSettingsString(&again, flags...);
+    EXPECT_EQ(again, text);
+}
+
+struct KeyAndValue
+{
+    const char* key;
+    const char* value;
+};
+
+// The storage of each case's lines, written apart.
+template <class Storage, class... Flags>
+void ExpectLinesWrittenApart(std::initializer_list<std::vector<KeyAndValue>> cases, Flags... flags)
+{
+    for (const std::vector<KeyAndValue>& lines : cases)
+    {
+        Storage storage;
+        for (const KeyAndValue& line : lines)
+            ASSERT_TRUE(storage.ParseSettingString(line.key, line.value)) << line.key;
+        ExpectEachWrittenApart(storage, flags...);
+    }
+}
+} // namespace
+
+// Settings held apart whose written keys are one key to the reader: read
+// from keys that differ by blanks around a code or by the order of the
+// classes, or set with codes that differ only in case. Written under one
+// key, all but one would be lost at the next load.
+TEST(RestrictionStorages, SettingsOfOneWrittenKeyKeepALineEach)
+{
+    ExpectLinesWrittenApart<TProhibitedCPAndSettlementCurrencyStorage>(
+        {
+            {{"CP_CP1_SettlementCurrency_USD_ClassList_TQBR", "SBER"},
+             {"CP_CP1_SettlementCurrency_USD_ClassList_ TQBR", "GAZP"}},
+            {{"CP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR", "SBER"},
+             {"CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR", "GAZP"}},
+            {{"CP_CP1_SettlementCurrency_USD_ClassList_TQBR", "SBER"},
+             {"CP_CP1_SettlementCurrency_USD_ClassList_ TQBR", "GAZP"},
+             {"CP_CP1 _SettlementCurrency_USD_ClassList_TQBR", "LKOH"}},
+            // A code that begins below the blank goes after the blanks.
+            {{"CP_\x01P_SettlementCurrency_USD_ClassList_TQBR", "SBER"},
+             {"CP_\x01P_SettlementCurrency_USD_ClassList_ TQBR", "GAZP"}},
+        },
+        false, false);
+    ExpectLinesWrittenApart<TRestrictREPOWithCPBasedOnTermStorage>(
+        {
+            {{"CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP", "30"},
+             {"CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ EQRP", "7"}},
+        },
+        false, false);
+    ExpectLinesWrittenApart<TRestrictMaxValueForSettlementCurrencyStorage>(
+        {
+            {{"SettlementCurrency_USD_ClassList_TQBR_Side_B", "1000"},
+             {"SettlementCurrency_USD _ClassList_TQBR_Side_B", "50"}},
+        },
+        false, false);
+    ExpectLinesWrittenApart<TMaxSettleDateByAssetTypeAndClassListStorage>(
+        {
+            {{"ClassList_CETS,TQBR_AssetType_SPOT", "20250101"}, {"ClassList_TQBR,CETS_AssetType_SPOT", "20250301"}},
+        },
+        false);
+
+    TProhibitedCPAndSettlementCurrencyStorage set;
+    set.SetRestriction({{"cp1", "USD", {"TQBR"}, {"SBER"}}, {"CP1", "USD", {"TQBR"}, {"GAZP"}}});
+    ExpectEachWrittenApart(set, false, false);
+    // Settings of keys of their own keep them.
+    std::string text;
+    TProhibitedCPAndSettlementCurrencyStorage plain;
+    plain.SetRestriction({{"CP1", "USD", {"TQBR"}, {"SBER"}}, {"CP2", "USD", {"TQBR"}, {"GAZP"}}});
+    plain.MakeSettingsString(&text, false, false);
+    EXPECT_EQ(text,
+              "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\nCP_CP2_SettlementCurrency_USD_ClassList_TQBR=GAZP\n");
 }

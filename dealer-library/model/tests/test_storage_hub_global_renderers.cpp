@@ -38,12 +38,13 @@ const TRenderCase kRenderCases[] = {
      "CP_CP2_SettlementCurrency_EUR=XX\n",
      "ProhibitedCPAndSettlementCurrency",
      {"CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP,SBER", "CP_CP2_SettlementCurrency_EUR=XX"}},
-    {"two rows of one canonical key give one line, the later entry's",
+    {"two rows of one canonical key keep a line each, the earlier spelled apart by a blank",
      "[ProhibitedCPAndSettlementCurrency]\n"
      "CP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR=SBER\n"
      "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n",
      "ProhibitedCPAndSettlementCurrency",
-     {"CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=SBER"}},
+     {"CP_ CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP",
+      "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=SBER"}},
     {"maximum values in canonical numbers, a maximum of 0 kept, an unknown side as read",
      "[RestrictMaxValueForSettlementCurrency]\n"
      "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.50\n"
@@ -224,6 +225,67 @@ TEST(StorageHubGlobalRenderers, AnEditKeepsTheTemplateRowsItsStorageCannotRead)
                   "ProhibitedCPAndSettlementCurrency_junk=1"}))
         << saved;
     TStorageHub reloaded{saved};
+    EXPECT_EQ(Saved(reloaded), saved);
+}
+
+namespace
+{
+// What the hub hands out of the soft prohibitions and the latest settle
+// dates of the global set, and what the engine is answered from them.
+std::string SoftProhibitionsAndSettleDates(TStorageHub& hub)
+{
+    std::string text;
+    MDL_Array<MDL_ProhibitedCPAndSettlementCurrency>* prohibited = nullptr;
+    if (hub.GetProhibitedCPAndSettlementCurrencyFromGlobal(MDL_SCOPE_SOFT, &prohibited) == MDL_OK)
+    {
+        for (uint64_t i = 0; i < prohibited->count; ++i)
+        {
+            const MDL_Array<char*>& codes = prohibited->items[i].lsInstrumentCodes;
+            text += std::string(prohibited->items[i].cP) + ":" + (codes.count == 0 ? "" : codes.items[0]) + " ";
+        }
+    }
+    MDL_Array<MDL_MaxSettleDateByAssetType>* dates = nullptr;
+    if (hub.GetMaxSettleDateByAssetTypeFromGlobal(&dates) == MDL_OK)
+    {
+        for (uint64_t i = 0; i < dates->count; ++i)
+            text += std::to_string(dates->items[i].maxSettleDate) + " ";
+    }
+    const DL::TClientSettingsData context = hub.GetClientSettingsData("C9", -1, std::nullopt, 0);
+    for (const char* security : {"SBER", "GAZP"})
+        text += std::to_string(hub.CheckProhibitedCPAndSettlementCurrencySettings(context, "TQBR", security, "USD",
+                                                                                  "CP1", MDL_SCOPE_SOFT));
+    return text;
+}
+} // namespace
+
+// Two settings of one written key that the reader held apart stay apart
+// through an edit of their storage, which writes the storage's settings
+// into the rows the library is saved from, and through the save.
+TEST(StorageHubGlobalRenderers, AnEditKeepsTheSettingsOfOneWrittenKeyApart)
+{
+    TStorageHub hub{std::string("[Soft_ProhibitedCPAndSettlementCurrency]\n"
+                                "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\n"
+                                "CP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP\n"
+                                "[MaxSettleDateByAssetType]\n"
+                                "ClassList_CETS,TQBR_AssetType_SPOT=20250101\n"
+                                "ClassList_TQBR,CETS_AssetType_SPOT=20250301\n"
+                                "ClassList_EQBR_AssetType_SWAP=20250601\n")};
+    const std::string before = SoftProhibitionsAndSettleDates(hub);
+    EXPECT_EQ(before, "CP1:GAZP CP1:SBER 20250101 20250301 20250601 11");
+    const CodeList classes({"EQBR"});
+    MDL_ProhibitedSettlementCurrency prohibited{"EUR", classes.list, {0, nullptr}};
+    MDL_Array<MDL_ProhibitedSettlementCurrency> records{1, &prohibited};
+    ASSERT_EQ(hub.SetCPSettingsToGlobalProhibitedCPAndSettlementCurrency("CP9", MDL_SCOPE_SOFT, &records), MDL_OK);
+    MDL_AssetTypeAndClasses removed{};
+    removed.lsClasses = classes.list;
+    removed.assetType = MDL_ASSET_SWAP;
+    removed.side = MDL_SIDE_ALL;
+    ASSERT_EQ(hub.RemoveMaxSettleDateByAssetTypeFromGlobal(&removed), MDL_OK);
+    const std::string edited = SoftProhibitionsAndSettleDates(hub);
+    EXPECT_EQ(edited, "CP1:GAZP CP1:SBER CP9: 20250101 20250301 11");
+    const std::string saved = Saved(hub);
+    TStorageHub reloaded{saved};
+    EXPECT_EQ(SoftProhibitionsAndSettleDates(reloaded), edited) << saved;
     EXPECT_EQ(Saved(reloaded), saved);
 }
 

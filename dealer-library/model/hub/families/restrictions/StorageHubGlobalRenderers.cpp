@@ -36,32 +36,21 @@ std::string Joined(const std::set<std::string>& codes)
     return text;
 }
 
-// Appends the lines of rendered, one per key (compared as the reader
-// compares keys): two entries the storage holds apart may render one key,
-// and then the later one is written, as the setters write them into the
-// reader's rows.
-void AppendByKey(const std::string& rendered, std::set<std::string>& written, std::string& text)
+// Appends the lines a storage wrote, each under a key of its own, and notes
+// their keys as the reader compares keys.
+void AppendWritten(const std::string& rendered, std::set<std::string>& written, std::string& text)
 {
-    std::vector<std::string> lines;
-    std::map<std::string, std::size_t> lineOfKey;
     std::size_t from = 0;
     while (from < rendered.size())
     {
         std::size_t end = rendered.find('\n', from);
         if (end == std::string::npos)
             end = rendered.size();
-        std::string line = rendered.substr(from, end - from);
-        const std::string key = StrUpper(line.substr(0, line.find('=')));
-        const auto [at, added] = lineOfKey.emplace(key, lines.size());
-        if (added)
-            lines.push_back(std::move(line));
-        else
-            lines[at->second] = std::move(line);
-        written.insert(key);
+        const std::string line = rendered.substr(from, end - from);
+        written.insert(StrUpper(line.substr(0, line.find('='))));
         from = end + 1;
     }
-    for (const std::string& line : lines)
-        text += line + "\n";
+    text += rendered;
 }
 
 void AppendAsRead(const std::string& key, const std::string& value, std::set<std::string>& written, std::string& text)
@@ -96,7 +85,7 @@ bool IsUserSectionType(TIniParser::ESectType type)
         {                                                                                                              \
             std::string rendered;                                                                                      \
             set->field.MakeSettingsString(&rendered, false, false);                                                    \
-            AppendByKey(rendered, written, *text);                                                                     \
+            AppendWritten(rendered, written, *text);                                                                   \
         }                                                                                                              \
         if (section == nullptr)                                                                                        \
             return;                                                                                                    \
