@@ -1,6 +1,7 @@
 #include "Syslog.h"
 
 #include "CrashHandler.h"
+#include "LogRecord.h"
 
 #include "kerbo/File.h"
 #include "kerbo/FileSystem.h"
@@ -23,8 +24,6 @@ namespace ravek
 
 namespace
 {
-
-thread_local bool t_writerThread = false;
 
 constexpr std::uint64_t kDefaultMask = 14; // Low, Normal and High severities
 // Past this much formatted text the worker writes even while more waits.
@@ -53,7 +52,8 @@ LocalNow TakeLocalNow()
 
 bool IsWriterThread()
 {
-    return t_writerThread;
+    const ThreadLogState* const st = ExistingThreadState();
+    return st && st->ownWriter;
 }
 
 CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), schemeType_(schemeType)
@@ -123,7 +123,7 @@ CSyslog::~CSyslog()
     }
     if (descriptor_ != -1)
     {
-        SetCrashReportFile(-1);
+        ForgetCrashReportFile(descriptor_);
         ::close(descriptor_);
         descriptor_ = -1;
     }
@@ -232,11 +232,14 @@ void CSyslog::Stop()
     }
     wake_.notify_all();
     worker_.join();
+    // A stopped writer may still be held by threads that logged through it
+    // (LogFamilies.h); crash reports no longer go to its file.
+    ForgetCrashReportFile(descriptor_);
 }
 
 void CSyslog::Run()
 {
-    t_writerThread = true;
+    SetOwnWriter(this);
     util_set_se_translator(&seh_translator);
     try
     {
