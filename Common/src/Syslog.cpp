@@ -95,7 +95,7 @@ CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), sc
     pending_.text.reserve(kFlushThreshold + RecordQueue::kBlockBytes);
 
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         running_ = true;
     }
     try
@@ -183,7 +183,7 @@ void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
         return;
     bool wake = false;
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         if (!running_)
             return;
         queue_.PushMessage(std::move(message));
@@ -205,7 +205,7 @@ void CSyslog::PostLine(const char* text, std::size_t length)
     RecordQueue::LineRoom room{};
     bool wake = false;
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         if (!running_)
             return;
         room = queue_.ReserveLine(length);
@@ -219,7 +219,7 @@ void CSyslog::Stop()
 {
     if (workerId_ == std::this_thread::get_id())
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         running_ = false;
         return;
     }
@@ -227,7 +227,7 @@ void CSyslog::Stop()
     if (!worker_.joinable())
         return;
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         running_ = false;
     }
     wake_.notify_all();
@@ -261,7 +261,7 @@ void CSyslog::Run()
     for (;;)
     {
         {
-            hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+            hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
             // The blocks of the batch written last go back to the queue for
             // the posts to fill again.
             if (wrote)
