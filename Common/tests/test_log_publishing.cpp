@@ -31,19 +31,8 @@ namespace
 
 constexpr int kThreads = 4;
 
-class RavekPublishing : public ::testing::Test
+class RavekPublishing : public FreshLogsTest
 {
-protected:
-    void SetUp() override
-    {
-        ResetLogState();
-        ravek::ResetLogFamilies();
-    }
-    void TearDown() override
-    {
-        ResetLogState();
-        ravek::ResetLogFamilies();
-    }
 };
 
 // Runs kThreads threads, each logging "thread <t> record <i>" from i = 0,
