@@ -1,15 +1,20 @@
 // Lines per second through libravek.so's asynchronous writer, and through
 // spdlog's asynchronous logger on the same machine, each into a file of its
-// own, from 1, 4 and 8 logging threads. One batch logs its lines and then
+// own, from several logging threads. One batch logs its lines and then
 // waits until the file holds every line (shutdown_logs; dropping the
 // logger and its thread pool), so the rate counts the writing, not only the
 // posting. Both write the same fields per line.
 //
-// One logging thread also runs as pairs: each pair is one batch of each
-// writer, right after one another (which goes first alternates), so the two
-// meet the same state of the machine; the run prints every pair's two rates
-// and the worst pair's ratio. Rates taken minutes apart say little on a
-// machine that others share: both writers run fast or slow with it.
+// Rates taken minutes apart say little on a machine that others share:
+// both writers run fast or slow with it. So the comparisons run
+// interleaved. One logging thread runs as pairs: each pair is one batch of
+// each writer, right after one another (which goes first alternates); the
+// run prints every pair's two rates and the worst pair's ratio. The table
+// of producers runs 1, 2, 4, 8 and 16 logging threads in rounds: each round
+// takes every row once, a batch of each writer per row, the process held to
+// the row's cores (the first ones it may use; the writer's own thread runs
+// on them too). A row's rate beside one thread's is taken per round, on the
+// same cores, and the run prints the medians and the worst round.
 
 #include <ravek/events.h>
 
@@ -28,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -110,7 +116,7 @@ void BM_RavekAsyncWriter(benchmark::State& state)
         RavekBatch(threads);
     Report(state);
 }
-BENCHMARK(BM_RavekAsyncWriter)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RavekAsyncWriter)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 #ifdef RAVEK_BENCH_SPDLOG
 // One batch through spdlog's asynchronous logger; its seconds.
@@ -136,7 +142,7 @@ void BM_SpdlogAsyncLogger(benchmark::State& state)
         SpdlogBatch(threads);
     Report(state);
 }
-BENCHMARK(BM_SpdlogAsyncLogger)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpdlogAsyncLogger)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 struct Pair
 {
@@ -152,6 +158,21 @@ struct PairSummary
     std::size_t below; // pairs whose ratio is below 1
 };
 
+// One writer's rates of each pair.
+std::vector<double> Rates(const std::vector<Pair>& pairs, double Pair::*writer)
+{
+    std::vector<double> values;
+    for (const Pair& pair : pairs)
+        values.push_back(pair.*writer);
+    return values;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 PairSummary Summarize(const std::vector<Pair>& pairs)
 {
     PairSummary summary{0, 0};
@@ -165,6 +186,20 @@ PairSummary Summarize(const std::vector<Pair>& pairs)
     return summary;
 }
 
+// One batch of each writer from threads logging threads, right after one
+// another.
+Pair RunPair(int threads, bool ravekFirst)
+{
+    const double lines = kLinesPerIteration / threads * threads;
+    Pair pair{};
+    if (ravekFirst)
+        pair.ravek = lines / RavekBatch(threads);
+    pair.spdlog = lines / SpdlogBatch(threads);
+    if (!ravekFirst)
+        pair.ravek = lines / RavekBatch(threads);
+    return pair;
+}
+
 void BM_OneThreadPairs(benchmark::State& state)
 {
     const int pairs = static_cast<int>(state.range(0));
@@ -172,43 +207,141 @@ void BM_OneThreadPairs(benchmark::State& state)
     {
         g_pairs.clear();
         for (int k = 0; k < pairs; ++k)
-        {
-            Pair pair{};
-            if (k % 2 == 0)
-            {
-                pair.ravek = kLinesPerIteration / RavekBatch(1);
-                pair.spdlog = kLinesPerIteration / SpdlogBatch(1);
-            }
-            else
-            {
-                pair.spdlog = kLinesPerIteration / SpdlogBatch(1);
-                pair.ravek = kLinesPerIteration / RavekBatch(1);
-            }
-            g_pairs.push_back(pair);
-        }
+            g_pairs.push_back(RunPair(1, k % 2 == 0));
     }
-    std::vector<double> ravek;
-    std::vector<double> spdlog;
-    for (const Pair& pair : g_pairs)
-    {
-        ravek.push_back(pair.ravek);
-        spdlog.push_back(pair.spdlog);
-    }
-    const auto median = [](std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     const PairSummary summary = Summarize(g_pairs);
-    state.counters["ravek_median"] = median(ravek);
-    state.counters["spdlog_median"] = median(spdlog);
+    state.counters["ravek_median"] = Median(Rates(g_pairs, &Pair::ravek));
+    state.counters["spdlog_median"] = Median(Rates(g_pairs, &Pair::spdlog));
     state.counters["worst_ratio"] = g_pairs[summary.worst].ratio();
     state.counters["pairs_below"] = static_cast<double>(summary.below);
 }
 BENCHMARK(BM_OneThreadPairs)->Arg(20)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Holds the calling thread, and the threads it starts meanwhile, to the
+// first cores of those the program may use; the program's own set again
+// when it goes.
+class CoreLimit
+{
+public:
+    explicit CoreLimit(int cores)
+    {
+        if (::sched_getaffinity(0, sizeof previous_, &previous_) != 0)
+            std::abort();
+        cpu_set_t limited;
+        CPU_ZERO(&limited);
+        for (int cpu = 0; cpu < CPU_SETSIZE && cores_ < cores; ++cpu)
+            if (CPU_ISSET(cpu, &previous_))
+            {
+                CPU_SET(cpu, &limited);
+                ++cores_;
+            }
+        if (::sched_setaffinity(0, sizeof limited, &limited) != 0)
+            std::abort();
+    }
+    ~CoreLimit() { ::sched_setaffinity(0, sizeof previous_, &previous_); }
+    CoreLimit(const CoreLimit&) = delete;
+    CoreLimit& operator=(const CoreLimit&) = delete;
+    // Fewer than asked for when the program may use fewer.
+    int cores() const { return cores_; }
+
+private:
+    cpu_set_t previous_;
+    int cores_ = 0;
+};
+
+struct TableRow
+{
+    int producers;
+    int cores;
+};
+// Every count with one thread on the same cores among the rows, for the
+// rate beside one thread's.
+constexpr TableRow kTableRows[] = {{1, 8}, {2, 8}, {4, 8}, {8, 8}, {1, 4}, {16, 4}};
+constexpr std::size_t kTableRowCount = sizeof kTableRows / sizeof kTableRows[0];
+
+struct RowRates
+{
+    int cores = 0;            // as the program could have them
+    std::vector<Pair> rounds; // one pair a round
+};
+std::vector<RowRates> g_table; // of the last run, printed at the end
+
+std::size_t OneThreadRow(std::size_t row)
+{
+    for (std::size_t k = 0; k < kTableRowCount; ++k)
+        if (kTableRows[k].producers == 1 && kTableRows[k].cores == kTableRows[row].cores)
+            return k;
+    std::abort();
+}
+
+// Per round, the row's rate divided by another row's (by spdlog's when
+// other is null).
+std::vector<double> RoundRatios(const RowRates& rates, const RowRates* other)
+{
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < rates.rounds.size(); ++r)
+        ratios.push_back(rates.rounds[r].ravek / (other ? other->rounds[r].ravek : rates.rounds[r].spdlog));
+    return ratios;
+}
+
+double Lowest(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+void BM_ProducerTable(benchmark::State& state)
+{
+    const int rounds = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        g_table.assign(kTableRowCount, RowRates{});
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t row = 0; row < kTableRowCount; ++row)
+            {
+                const CoreLimit limit(kTableRows[row].cores);
+                g_table[row].cores = limit.cores();
+                g_table[row].rounds.push_back(
+                    RunPair(kTableRows[row].producers, (round + static_cast<int>(row)) % 2 == 0));
+            }
+    }
+    double worstBesideSpdlog = Lowest(RoundRatios(g_table[0], nullptr));
+    for (const RowRates& rates : g_table)
+        worstBesideSpdlog = std::min(worstBesideSpdlog, Lowest(RoundRatios(rates, nullptr)));
+    for (std::size_t row = 0; row < kTableRowCount; ++row)
+    {
+        const TableRow& r = kTableRows[row];
+        if (r.producers == 1)
+            continue;
+        const std::string name = std::to_string(r.producers) + "_on_" + std::to_string(r.cores) + "_x_one";
+        state.counters[name] = Median(RoundRatios(g_table[row], &g_table[OneThreadRow(row)]));
+    }
+    state.counters["worst_x_spdlog"] = worstBesideSpdlog;
+}
+BENCHMARK(BM_ProducerTable)->Arg(7)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void PrintTable()
+{
+    if (g_table.empty() || g_table[0].rounds.empty())
+        return;
+    std::printf("\nlogging threads on cores, %d lines a batch, median of %zu interleaved rounds (lines per second);\n"
+                "beside one thread: on the same cores, per round; beside spdlog: median and worst round\n",
+                kLinesPerIteration, g_table[0].rounds.size());
+    std::printf("%7s %5s %13s %7s %7s %13s %8s %8s\n", "threads", "cores", "libravek.so", "x one", "worst",
+                "spdlog async", "x spdlog", "worst");
+    for (std::size_t row = 0; row < kTableRowCount; ++row)
+    {
+        const RowRates& rates = g_table[row];
+        const std::vector<double> besideOne = RoundRatios(rates, &g_table[OneThreadRow(row)]);
+        const std::vector<double> besideSpdlog = RoundRatios(rates, nullptr);
+        std::printf("%7d %5d %13.0f %7.2f %7.2f %13.0f %8.2f %8.2f\n", kTableRows[row].producers, rates.cores,
+                    Median(Rates(rates.rounds, &Pair::ravek)), Median(besideOne), Lowest(besideOne),
+                    Median(Rates(rates.rounds, &Pair::spdlog)), Median(besideSpdlog), Lowest(besideSpdlog));
+    }
+}
+
 void PrintPairs()
 {
+    PrintTable();
     if (g_pairs.empty())
         return;
     std::printf("\none logging thread, %d lines a batch, in pairs (lines per second):\n", kLinesPerIteration);

@@ -173,12 +173,12 @@ stage "configure (ThreadSanitizer build)" cmake -G Ninja -S "$ROOT" -B "$TSAN_BU
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_TSAN=ON -DHESTOR_BENCH=OFF >/dev/null
-stage "build (ThreadSanitizer build)" cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests scrivel_thread_tests \
+stage "build (ThreadSanitizer build)" cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests scrivel_thread_tests ravek_tests \
    
 stage "tests (ThreadSanitizer, transaction reports and threaded reads)" \
     env TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
     ctest --test-dir "$TSAN_BUILD" -j "$JOBS" --output-on-failure --timeout 900 \
-    -R '^(ServerTransReport|TransReports|TransReportsWithKeys|TransStatements|TransValues|ThreadedReadTest|MemIniFilePiecesTest)\.' || status=1
+    -R '^(ServerTransReport|TransReports|TransReportsWithKeys|TransStatements|TransValues|ThreadedReadTest|MemIniFilePiecesTest|RavekPublishing|RavekRecordQueue|RavekSyslog|Runs/RavekSyslogPosting)\.' || status=1
 
 echo "== waiting for the release lane ($(date +%T))"
 lane_rc=0

@@ -346,6 +346,11 @@ void SetCrashReportFile(int descriptor)
     g_reportFile.store(descriptor);
 }
 
+void ForgetCrashReportFile(int descriptor)
+{
+    g_reportFile.compare_exchange_strong(descriptor, -1);
+}
+
 void PrepareCrashReport()
 {
     // Taken under the lock too: another thread may be storing its own.

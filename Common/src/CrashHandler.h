@@ -18,6 +18,8 @@ namespace ravek
 // The descriptor of the events file that the asynchronous writer keeps
 // open (-1: none); the crash report is appended to it. The writer sets it.
 void SetCrashReportFile(int descriptor);
+// Back to none, unless another writer has set its own meanwhile.
+void ForgetCrashReportFile(int descriptor);
 
 // Takes the month and weekday names of the current locale, the zone
 // offset and the program path, and loads the unwinder. Done when the

@@ -354,14 +354,17 @@ extern "C"
         // go back to the writer that just failed.
         if (t_reportingPostFailure)
             return;
-        std::shared_ptr<IRecordWriter> writer = GetRecordWriter();
+        ThreadLogState& st = ThreadState();
+        // The thread's own reference: it lives until the thread's next
+        // record, and the writer's post logs nothing of its own.
+        IRecordWriter* const writer = RecordWriterForRecord(st);
         if (!writer)
             return;
         try
         {
             // The writer copies the line: the thread's buffer is its own
             // again for the next record.
-            const char* const line = ThreadState().buffer;
+            const char* const line = st.buffer;
             writer->PostLine(line, ::strnlen(line, kRecordBufferSize));
         }
         catch (const std::exception& e)

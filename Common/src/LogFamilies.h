@@ -3,6 +3,16 @@
 // sees them: each thread's binding per family, each family's process-wide
 // default sink, and the process's asynchronous writer. The record composer
 // only reads these; the binding calls and the writer's owner fill them.
+//
+// The writer and the default sinks are read by every record of every
+// thread and set a few times in a process's life. A thread keeps its own
+// references to them, with the generation of what was set when it took
+// them; a record compares that generation with the current one, a word
+// only the setters write, and takes the references again only when they
+// differ. So threads logging at once share no reference count and no lock.
+// A writer or sink replaced stays alive while a thread still holds it,
+// until that thread's next record or its end; a writer is stopped (Stop)
+// before it is let go, so a stale reference posts nothing.
 
 #include "LogObjects.h"
 
@@ -15,6 +25,8 @@ class CMsgDiagRecord;
 
 namespace ravek
 {
+
+struct ThreadLogState;
 
 enum class LogFamily
 {
@@ -32,6 +44,9 @@ void SetThreadLog(LogFamily family, LogPtr log);
 // The family's default sink (console forwarding); empty until linked.
 LogPtr GetDefaultSink(LogFamily family);
 void SetDefaultSink(LogFamily family, LogPtr sink);
+// The sink as the calling thread's records see it, kept by the thread
+// until its next record (see above).
+const LogPtr& DefaultSinkForRecord(ThreadLogState& thread, LogFamily family);
 
 // Guards a family's registry and default sink while they change.
 std::recursive_mutex& FamilyLock(LogFamily family);
@@ -69,8 +84,16 @@ public:
 
 std::shared_ptr<IRecordWriter> GetRecordWriter();
 // Installs a writer (or none); the one replaced goes when its last user
-// lets go of it.
+// lets go of it: the caller, and each thread that logged through it at its
+// next record or its end.
 void SetRecordWriter(std::shared_ptr<IRecordWriter> writer);
+// The writer as the calling thread's records see it (see above); null
+// when none is installed.
+IRecordWriter* RecordWriterForRecord(ThreadLogState& thread);
+// Marks the calling thread as the worker of writer: the thread's records
+// posted to its own writer hold no reference to it, since the writer
+// outlives its worker and must not be kept alive by it.
+void SetOwnWriter(const IRecordWriter* writer);
 // Held by whoever creates the process's one writer.
 std::recursive_mutex& RecordWriterLock();
 

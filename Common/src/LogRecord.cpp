@@ -82,7 +82,8 @@ private:
 } // namespace
 
 ThreadLogState::ThreadLogState()
-    : bannerPtr(nullptr), placeLine(0), cachedSecond(-1), cachedPid(0), cachedTid(0), cachedIdsLength(0)
+    : bannerPtr(nullptr), placeLine(0), publishedGeneration(0), ownWriter(nullptr), cachedSecond(-1), cachedPid(0),
+      cachedTid(0), cachedIdsLength(0)
 {
     std::memset(buffer, 0, sizeof buffer);
     pos = buffer;
@@ -284,7 +285,7 @@ void aflush(const LogPtr& log)
 void FlushEventsFamily()
 {
     aflushSysLog();
-    aflush(GetDefaultSink(LogFamily::Events));
+    aflush(DefaultSinkForRecord(ThreadState(), LogFamily::Events));
 }
 
 void FlushWriterOnly()
@@ -295,14 +296,16 @@ void FlushWriterOnly()
 void FlushErrorsFamily()
 {
     aflushSysLog();
-    aflush(GetThreadLog(LogFamily::Errors));
-    aflush(GetDefaultSink(LogFamily::Errors));
+    ThreadLogState& st = ThreadState();
+    aflush(st.bindings[static_cast<int>(LogFamily::Errors)]);
+    aflush(DefaultSinkForRecord(st, LogFamily::Errors));
 }
 
 void FlushNetEvents()
 {
-    aflush(GetThreadLog(LogFamily::NetEvents));
-    aflush(GetDefaultSink(LogFamily::NetEvents));
+    ThreadLogState& st = ThreadState();
+    aflush(st.bindings[static_cast<int>(LogFamily::NetEvents)]);
+    aflush(DefaultSinkForRecord(st, LogFamily::NetEvents));
 }
 
 } // namespace ravek

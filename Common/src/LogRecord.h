@@ -11,10 +11,14 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
+#include <memory>
 
 namespace ravek
 {
+
+class IRecordWriter;
 
 constexpr std::size_t kRecordBufferSize = 4000;
 constexpr std::size_t kRecordArea = 2000; // a record never exceeds this
@@ -38,6 +42,14 @@ struct ThreadLogState
     char placeFile[kPlaceFileLength + 1]; // source place of the raise family
     int placeLine;
     LogPtr bindings[3]; // events, errors, net events
+
+    // The writer and the default sinks as this thread last took them, and
+    // the generation they were taken at (LogFamilies.h).
+    std::uint64_t publishedGeneration;
+    std::shared_ptr<IRecordWriter> writer;
+    LogPtr defaultSinks[3];
+    // The writer this thread is the worker of, if any.
+    const IRecordWriter* ownWriter;
 
     // The header's time text of the second last formatted, so records of
     // the same second skip the calendar conversion.

@@ -30,11 +30,19 @@ void PrefetchForWriting(const unsigned char* address)
 #endif
 }
 
+std::atomic_ref<std::uint64_t> StateOf(const RecordQueue::EntryHeader& header)
+{
+    // Only ever accessed atomically; the reference does not write through
+    // a const header.
+    return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(header.state));
+}
+
 } // namespace
 
 RecordQueue::RecordQueue()
 {
-    oldest_ = head_ = tail_ = NewBlock(kBlockBytes);
+    oldest_ = head_ = NewBlock(kBlockBytes);
+    MakeTail(oldest_);
 }
 
 RecordQueue::~RecordQueue()
@@ -47,16 +55,23 @@ RecordQueue::~RecordQueue()
         while (chain)
         {
             Block* next = chain->next;
-            ::operator delete(chain);
+            FreeBlock(chain);
             chain = next;
         }
 }
 
 RecordQueue::Block* RecordQueue::NewBlock(std::size_t capacity)
 {
-    void* memory = ::operator new(sizeof(Block) + capacity);
+    void* memory = ::operator new (sizeof(Block) + capacity, std::align_val_t{kLineBytes});
+    // Lap 1 on memory of zeros: no place of it looks filled before a post.
+    std::memset(memory, 0, sizeof(Block) + capacity);
     ++blocks_;
-    return new (memory) Block{nullptr, capacity, 0};
+    return new (memory) Block{nullptr, capacity, 0, 1};
+}
+
+void RecordQueue::FreeBlock(Block* block)
+{
+    ::operator delete (block, std::align_val_t{kLineBytes});
 }
 
 void RecordQueue::Recycle(Block* block)
@@ -64,77 +79,93 @@ void RecordQueue::Recycle(Block* block)
     if (block->capacity == kBlockBytes && spareCount_ < kSpareBlocks)
     {
         block->used = 0;
+        ++block->lap;
         block->next = spare_;
         spare_ = block;
         ++spareCount_;
         return;
     }
-    ::operator delete(block);
+    FreeBlock(block);
     --blocks_;
 }
 
-unsigned char* RecordQueue::Reserve(std::size_t size)
+void RecordQueue::MakeTail(Block* block)
 {
-    if (tail_->capacity - tail_->used >= size)
-        return tail_->bytes() + tail_->used;
-    Block* next = nullptr;
-    if (size <= kBlockBytes && spare_)
+    tail_ = block;
+    tailUsed_ = 0;
+    tailCapacity_ = block->capacity;
+    tailLap_ = block->lap;
+}
+
+RecordQueue::EntryHeader* RecordQueue::Reserve(std::size_t size)
+{
+    if (tailCapacity_ - tailUsed_ < size)
     {
-        next = spare_;
-        spare_ = next->next;
-        next->next = nullptr;
-        --spareCount_;
+        Block* next = nullptr;
+        if (size <= kBlockBytes && spare_)
+        {
+            next = spare_;
+            spare_ = next->next;
+            next->next = nullptr;
+            --spareCount_;
+        }
+        else
+        {
+            next = NewBlock(std::max(kBlockBytes, size));
+        }
+        tail_->used = tailUsed_;
+        tail_->next = next;
+        MakeTail(next);
     }
-    else
-    {
-        next = NewBlock(std::max(kBlockBytes, size));
-    }
-    tail_->next = next;
-    tail_ = next;
-    return next->bytes();
+    auto* entry = reinterpret_cast<EntryHeader*>(tail_->bytes() + tailUsed_);
+    tailUsed_ += size;
+    return entry;
 }
 
 RecordQueue::LineRoom RecordQueue::ReserveLine(std::size_t length)
 {
-    unsigned char* entry = Reserve(EntrySize(length));
-    auto* header = new (entry) EntryHeader{length, kReserved};
-    tail_->used += EntrySize(length);
-    // The next line goes right after this one: its first bytes are made
-    // this processor's now, while the record is composed, rather than when
-    // it is copied, where the poster's next locked instruction would wait
-    // for them. The worker reads no entry past this one before it is filled.
-    const std::size_t ahead = std::min(tail_->capacity - tail_->used, kPrefetchBytes);
-    for (std::size_t line = 0; line < ahead; line += 64)
-        PrefetchForWriting(tail_->bytes() + tail_->used + line);
-    return {header, entry + sizeof(EntryHeader)};
+    EntryHeader* const header = Reserve(EntrySize(length));
+    return {header, length, tailLap_ << kKindBits | kLine, std::min(tailCapacity_ - tailUsed_, kPrefetchBytes)};
 }
 
 void RecordQueue::Fill(const LineRoom& room, const char* text)
 {
-    if (room.header->length > 0)
-        std::memcpy(room.bytes, text, room.header->length);
-    std::atomic_ref<std::uint32_t>(room.header->state).store(kLine, std::memory_order_release);
+    room.header->length = room.length;
+    auto* const bytes = reinterpret_cast<unsigned char*>(room.header + 1);
+    if (room.length > 0)
+        std::memcpy(bytes, text, room.length);
+    StateOf(*room.header).store(room.filled, std::memory_order_release);
+    // The next line most likely goes right after this one, and from this
+    // thread when it logs alone: its first bytes are made this processor's
+    // now, while it composes the record, rather than when it copies it.
+    // The worker reads no entry past this one before it is filled.
+    const unsigned char* const after = bytes + (EntrySize(room.length) - sizeof(EntryHeader));
+    for (std::size_t line = 0; line < room.ahead; line += kLineBytes)
+        PrefetchForWriting(after + line);
 }
 
 void RecordQueue::PushMessage(std::unique_ptr<CMsgDiagRecord> message)
 {
     CMsgDiagRecord* pointer = message.get();
-    unsigned char* entry = Reserve(EntrySize(sizeof pointer));
-    auto* header = new (entry) EntryHeader{0, kReserved};
-    std::memcpy(entry + sizeof(EntryHeader), &pointer, sizeof pointer);
-    std::atomic_ref<std::uint32_t>(header->state).store(kMessage, std::memory_order_release);
-    tail_->used += EntrySize(sizeof pointer);
+    EntryHeader* const header = Reserve(EntrySize(sizeof pointer));
+    header->length = 0;
+    std::memcpy(header + 1, &pointer, sizeof pointer);
+    StateOf(*header).store(tailLap_ << kKindBits | kMessage, std::memory_order_release);
     message.release();
 }
 
-std::uint32_t RecordQueue::AwaitFilled(EntryHeader& header)
+std::uint64_t RecordQueue::FilledKind(const EntryHeader& header, std::uint64_t lap)
 {
-    std::atomic_ref<std::uint32_t> state(header.state);
+    const std::uint64_t state = StateOf(header).load(std::memory_order_acquire);
+    return state >> kKindBits == lap ? state & ((1u << kKindBits) - 1) : 0;
+}
+
+std::uint64_t RecordQueue::AwaitFilled(const EntryHeader& header, std::uint64_t lap)
+{
     for (int spins = 0;; ++spins)
     {
-        const std::uint32_t now = state.load(std::memory_order_acquire);
-        if (now != kReserved)
-            return now;
+        if (const std::uint64_t kind = FilledKind(header, lap))
+            return kind;
 #if defined(__x86_64__) || defined(__i386__)
         if (spins < 64)
         {
@@ -148,14 +179,14 @@ std::uint32_t RecordQueue::AwaitFilled(EntryHeader& header)
 
 bool RecordQueue::Empty() const
 {
-    return head_ == tail_ && headOffset_ == tail_->used;
+    return head_ == tail_ && headOffset_ == tailUsed_;
 }
 
 RecordQueue::Batch RecordQueue::Take()
 {
-    const Batch batch{head_, headOffset_, tail_, tail_->used};
+    const Batch batch{head_, headOffset_, tail_, tailUsed_};
     head_ = tail_;
-    headOffset_ = tail_->used;
+    headOffset_ = tailUsed_;
     return batch;
 }
 
@@ -168,19 +199,14 @@ void RecordQueue::Release(const Batch& batch)
         oldest_ = next;
     }
     // Everything in the tail was written and nothing came since: the next
-    // posts fill it from its start, so a writer that keeps up goes on in
-    // one block.
+    // posts fill it from its start, in a lap of its own, so a writer that
+    // keeps up goes on in one block.
     if (Empty() && oldest_ == tail_)
     {
-        tail_->used = 0;
+        ++tail_->lap;
+        MakeTail(tail_);
         headOffset_ = 0;
     }
-}
-
-RecordQueue::Visit RecordQueue::EntryAt(Block* block, std::size_t offset)
-{
-    unsigned char* at = block->bytes() + offset;
-    return {reinterpret_cast<EntryHeader*>(at), at + sizeof(EntryHeader)};
 }
 
 } // namespace ravek

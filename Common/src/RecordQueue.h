@@ -11,12 +11,13 @@
 // once the worker has caught up.
 //
 // The queue takes no lock of its own: its owner calls every member under
-// the one lock that guards it, except two. A poster copies its line into the
-// room it reserved (Fill) after it let go of the lock, so the lock is held
-// only to reserve; and only the worker reads the entries of a batch it took
-// (ForEach) without that lock, waiting for an entry still being filled.
-// Posts never touch the bytes of another entry, and only Release hands
-// blocks back.
+// the one lock that guards it, except two. A poster writes its entry into
+// the room it reserved (Fill) after it let go of the lock, so the lock is
+// held only to move the tail: a reservation reads and writes nothing but
+// the queue's own fields, beside the owner's lock, and no entry. Only the
+// worker reads the entries of a batch it took (ForEach) without that lock,
+// waiting for an entry still being filled. Entries take whole cache lines,
+// so posters never write the same line, and only Release hands blocks back.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     static constexpr std::size_t kBlockBytes = 64 * 1024;
     // Blocks kept for reuse beyond the one being filled; more, freed.
     static constexpr std::size_t kSpareBlocks = 8;
+    // The size of a cache line: a block's entries start on one, and every
+    // entry takes whole ones.
+    static constexpr std::size_t kLineBytes = 64;
 
     RecordQueue();
     // Destroys the messages still queued and frees every block.
@@ -47,7 +51,9 @@ public:
     struct LineRoom
     {
         EntryHeader* header;
-        unsigned char* bytes;
+        std::size_t length;
+        std::uint64_t filled; // the entry's state once it holds the line
+        std::size_t ahead;    // bytes of the block after the entry, at most a few lines
     };
     // Reserves room for a line of length bytes as the next entry. Throws
     // std::bad_alloc only when it needs a block and none can be had; the
@@ -79,10 +85,17 @@ public:
 
     // Calls line(text, length) for a line and message(std::unique_ptr) for
     // a message, in posting order; the message is the callee's then. The
-    // texts live until the batch is released. Called without the owner's
-    // lock, by the one thread that took the batch.
+    // texts live until the batch is released. An entry still being filled
+    // is waited for; waiting() is called first, once for each such entry.
+    // Called without the owner's lock, by the one thread that took the
+    // batch.
+    template <typename Line, typename Message, typename Waiting>
+    static void ForEach(const Batch& batch, Line line, Message message, Waiting waiting);
     template <typename Line, typename Message>
-    static void ForEach(const Batch& batch, Line line, Message message);
+    static void ForEach(const Batch& batch, Line line, Message message)
+    {
+        ForEach(batch, line, message, [] {});
+    }
 
     // Hands the blocks of a batch whose entries were all visited back to
     // the queue (the one it ended in stays the queue's head).
@@ -92,85 +105,98 @@ public:
     // tests of its growth and reuse.
     std::size_t BlockCount() const { return blocks_; }
 
-    struct Block
+    struct alignas(kLineBytes) Block
     {
         Block* next;
         std::size_t capacity;
-        std::size_t used; // bytes of entries; final once another block follows
+        std::size_t used; // bytes of entries, once another block follows
+        // Raised each time the block is filled again from its start: an
+        // entry is filled once its state holds the lap it was reserved in,
+        // so what an earlier lap left at its place does not count.
+        std::uint64_t lap;
         unsigned char* bytes() { return reinterpret_cast<unsigned char*>(this + 1); }
     };
 
     // An entry: its header, then the line's bytes or the message's address,
-    // padded to the header's alignment. The state is set last, by the one
-    // who filled it.
-    enum EntryState : std::uint32_t
+    // padded to whole cache lines. The one who fills it sets the state
+    // last: the block's lap and the entry's kind.
+    enum EntryKind : std::uint64_t
     {
-        kReserved = 0,
         kLine = 1,
         kMessage = 2,
     };
+    static constexpr unsigned kKindBits = 2;
     struct EntryHeader
     {
         std::size_t length; // of the line; 0 for a message
-        std::uint32_t state;
+        std::uint64_t state;
     };
 
 private:
-    static constexpr std::size_t kAlign = alignof(void*);
     static constexpr std::size_t EntrySize(std::size_t payload)
     {
-        return (sizeof(EntryHeader) + payload + kAlign - 1) / kAlign * kAlign;
+        return (sizeof(EntryHeader) + payload + kLineBytes - 1) / kLineBytes * kLineBytes;
     }
-    struct Visit
-    {
-        EntryHeader* header;
-        const unsigned char* payload;
-    };
-    // The header of the entry at offset of a block.
-    static Visit EntryAt(Block* block, std::size_t offset);
-    // The entry's state once its poster has filled it: a poster fills its
+    // The entry's kind once it was filled in lap, else 0.
+    static std::uint64_t FilledKind(const EntryHeader& header, std::uint64_t lap);
+    // The entry's kind, once its poster has filled it: a poster fills its
     // room right after reserving it, so the wait is short unless the poster
     // lost its processor in between.
-    static std::uint32_t AwaitFilled(EntryHeader& header);
+    static std::uint64_t AwaitFilled(const EntryHeader& header, std::uint64_t lap);
 
     // Room for size bytes at the tail: the tail's own, else a spare block,
-    // else a new one. Returns where the entry goes.
-    unsigned char* Reserve(std::size_t size);
+    // else a new one. Returns where the entry goes; the tail has its room.
+    EntryHeader* Reserve(std::size_t size);
     Block* NewBlock(std::size_t capacity);
+    static void FreeBlock(Block* block);
     void Recycle(Block* block);
+    void MakeTail(Block* block);
+
+    // What every post reads and changes, first, so that it shares the
+    // owner's cache line rather than the block's, where the entries are.
+    Block* tail_ = nullptr; // where posts go
+    std::size_t tailUsed_ = 0;
+    std::size_t tailCapacity_ = 0;
+    std::uint64_t tailLap_ = 0;
 
     Block* oldest_ = nullptr; // the first block not yet released
     Block* head_ = nullptr;   // where the next Take starts
     std::size_t headOffset_ = 0;
-    Block* tail_ = nullptr; // where posts go
     Block* spare_ = nullptr;
     std::size_t spareCount_ = 0;
     std::size_t blocks_ = 0;
 };
 
-template <typename Line, typename Message>
-void RecordQueue::ForEach(const Batch& batch, Line line, Message message)
+template <typename Line, typename Message, typename Waiting>
+void RecordQueue::ForEach(const Batch& batch, Line line, Message message, Waiting waiting)
 {
     Block* block = batch.first;
     std::size_t offset = batch.firstOffset;
     for (;;)
     {
         const std::size_t end = block == batch.last ? batch.lastEnd : block->used;
+        const std::uint64_t lap = block->lap;
         while (offset < end)
         {
-            const Visit entry = EntryAt(block, offset);
-            const std::uint32_t state = AwaitFilled(*entry.header);
-            if (state == kMessage)
+            const auto* header = reinterpret_cast<const EntryHeader*>(block->bytes() + offset);
+            const unsigned char* payload = block->bytes() + offset + sizeof(EntryHeader);
+            std::uint64_t kind = FilledKind(*header, lap);
+            if (kind == 0)
+            {
+                waiting();
+                kind = AwaitFilled(*header, lap);
+            }
+            if (kind == kMessage)
             {
                 CMsgDiagRecord* owned = nullptr;
-                __builtin_memcpy(&owned, entry.payload, sizeof owned);
+                __builtin_memcpy(&owned, payload, sizeof owned);
                 message(std::unique_ptr<CMsgDiagRecord>(owned));
                 offset += EntrySize(sizeof owned);
             }
             else
             {
-                line(reinterpret_cast<const char*>(entry.payload), entry.header->length);
-                offset += EntrySize(entry.header->length);
+                line(reinterpret_cast<const char*>(payload), header->length);
+                offset += EntrySize(header->length);
             }
         }
         if (block == batch.last)

@@ -1,6 +1,7 @@
 #include "Syslog.h"
 
 #include "CrashHandler.h"
+#include "LogRecord.h"
 
 #include "kerbo/File.h"
 #include "kerbo/FileSystem.h"
@@ -23,8 +24,6 @@ namespace ravek
 
 namespace
 {
-
-thread_local bool t_writerThread = false;
 
 constexpr std::uint64_t kDefaultMask = 14; // Low, Normal and High severities
 // Past this much formatted text the worker writes even while more waits.
@@ -53,7 +52,8 @@ LocalNow TakeLocalNow()
 
 bool IsWriterThread()
 {
-    return t_writerThread;
+    const ThreadLogState* const st = ExistingThreadState();
+    return st && st->ownWriter;
 }
 
 CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), schemeType_(schemeType)
@@ -95,7 +95,7 @@ CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), sc
     pending_.text.reserve(kFlushThreshold + RecordQueue::kBlockBytes);
 
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         running_ = true;
     }
     try
@@ -123,7 +123,7 @@ CSyslog::~CSyslog()
     }
     if (descriptor_ != -1)
     {
-        SetCrashReportFile(-1);
+        ForgetCrashReportFile(descriptor_);
         ::close(descriptor_);
         descriptor_ = -1;
     }
@@ -183,7 +183,7 @@ void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
         return;
     bool wake = false;
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         if (!running_)
             return;
         queue_.PushMessage(std::move(message));
@@ -205,7 +205,7 @@ void CSyslog::PostLine(const char* text, std::size_t length)
     RecordQueue::LineRoom room{};
     bool wake = false;
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         if (!running_)
             return;
         room = queue_.ReserveLine(length);
@@ -219,7 +219,7 @@ void CSyslog::Stop()
 {
     if (workerId_ == std::this_thread::get_id())
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         running_ = false;
         return;
     }
@@ -227,16 +227,19 @@ void CSyslog::Stop()
     if (!worker_.joinable())
         return;
     {
-        hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
         running_ = false;
     }
     wake_.notify_all();
     worker_.join();
+    // A stopped writer may still be held by threads that logged through it
+    // (LogFamilies.h); crash reports no longer go to its file.
+    ForgetCrashReportFile(descriptor_);
 }
 
 void CSyslog::Run()
 {
-    t_writerThread = true;
+    SetOwnWriter(this);
     util_set_se_translator(&seh_translator);
     try
     {
@@ -258,7 +261,7 @@ void CSyslog::Run()
     for (;;)
     {
         {
-            hestor::ExclusiveLock<hestor::Mutex> guard(queueLock_);
+            hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
             // The blocks of the batch written last go back to the queue for
             // the posts to fill again.
             if (wrote)

@@ -12,6 +12,7 @@
 // with a newline and its time and prints three parameters as
 // "<p0p1 p2".
 
+#include "AdaptiveLock.h"
 #include "LogFamilies.h"
 #include "MsgDiag.h"
 #include "RecordQueue.h"
@@ -95,13 +96,15 @@ private:
     bool linesWritten_ = false; // a line passes the scheme, its kind and its mask
     std::thread worker_;
     std::thread::id workerId_; // kept apart: worker_ changes when joined
-    hestor::Mutex queueLock_;
-    RecordQueue queue_ HESTOR_GUARDED_BY(queueLock_);
+    // What every post changes, on cache lines of its own: the lock, the
+    // queue's ends and the worker's state beside them.
+    alignas(64) AdaptiveLock queueLock_;
     bool running_ HESTOR_GUARDED_BY(queueLock_) = false;
     // The worker sleeps on wake_ and no post has signalled it yet: the
     // first post after it fell asleep signals it, and no other.
     bool sleeping_ HESTOR_GUARDED_BY(queueLock_) = false;
-    std::condition_variable_any wake_;
+    RecordQueue queue_ HESTOR_GUARDED_BY(queueLock_);
+    alignas(64) std::condition_variable_any wake_;
     unsigned schemeType_ = 0;
     std::unique_ptr<CMsgDiagScheme> scheme_;
 

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "LogFiles.h"
+
 #include "kerbo/Assert.h"
 
 #include <ravek/events.h>
@@ -209,6 +211,18 @@ void ResetLogState()
         ravek::SetThreadLog(family, nullptr);
         ravek::SetDefaultSink(family, nullptr);
     }
+}
+
+void FreshLogsTest::SetUp()
+{
+    ResetLogState();
+    ravek::ResetLogFamilies();
+}
+
+void FreshLogsTest::TearDown()
+{
+    ResetLogState();
+    ravek::ResetLogFamilies();
 }
 
 std::string LibcPath()

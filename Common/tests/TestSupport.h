@@ -6,6 +6,8 @@
 #include "LogObjects.h"
 #include "MsgDiag.h"
 
+#include <gtest/gtest.h>
+
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -130,6 +132,15 @@ private:
 
 // Resets the calling thread's record state and the process-wide sinks.
 void ResetLogState();
+
+// A test that starts and ends with that state reset and every family's
+// registry of named logs forgotten.
+class FreshLogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // The C library's own file, found through one of its functions ("" when
 // the loader cannot tell).

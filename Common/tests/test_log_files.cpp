@@ -28,18 +28,12 @@ namespace fs = boost::filesystem;
 namespace
 {
 
-class RavekLogFiles : public ::testing::Test
+class RavekLogFiles : public FreshLogsTest
 {
 protected:
-    void SetUp() override
-    {
-        ResetLogState();
-        ravek::ResetLogFamilies();
-    }
     void TearDown() override
     {
-        ResetLogState();
-        ravek::ResetLogFamilies();
+        FreshLogsTest::TearDown();
         ravek::SetRotationCalendar({});
     }
 };

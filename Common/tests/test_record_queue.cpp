@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,28 +111,89 @@ TEST(RavekRecordQueue, PostsWhileABatchIsWrittenFollowItInOrder)
     EXPECT_TRUE(queue.Empty());
 }
 
+// What a block held before the line the worker has to wait for: its
+// entries' headers are left where the next posts may put theirs.
+struct EarlierPosts
+{
+    const char* name;
+    void (*post)(RecordQueue& queue);
+};
+
+const EarlierPosts kEarlierPosts[] = {
+    {"a new block", [](RecordQueue&) {}},
+    {"the block filled again from its start",
+     [](RecordQueue& queue)
+     {
+         PushLine(queue, "an earlier line\n");
+         PushLine(queue, "another\n");
+         Drain(queue);
+     }},
+    {"a spare block taken again, its old entries one cache line each",
+     [](RecordQueue& queue)
+     {
+         // Two blocks of one-line entries: the first goes back as a spare,
+         // with a header on every cache line; the second is filled again
+         // with longer entries until the posts go on in the spare.
+         for (std::size_t i = 0; i < 2 * RecordQueue::kBlockBytes / RecordQueue::kLineBytes; ++i)
+             PushLine(queue, "s\n");
+         Drain(queue);
+         const std::string longer(100, 'x');
+         for (std::size_t i = 0; i < RecordQueue::kBlockBytes / (2 * RecordQueue::kLineBytes) + 3; ++i)
+             PushLine(queue, longer);
+     }},
+};
+
 TEST(RavekRecordQueue, TheWorkerWaitsForALineStillBeingCopied)
 {
     // A poster reserved its room and has not copied its line yet when the
     // worker takes the batch: the worker writes it once it is there, and
-    // the lines after it after it.
-    RecordQueue queue;
-    const RecordQueue::LineRoom slow = queue.ReserveLine(std::strlen("slow line\n"));
-    PushLine(queue, "quick line\n");
-    const RecordQueue::Batch batch = queue.Take();
-    std::vector<std::string> seen;
-    std::thread worker(
-        [&]
+    // the lines after it after it, whatever an earlier post left at its
+    // place. The line is copied only once the worker waits for it.
+    for (const EarlierPosts& earlier : kEarlierPosts)
+    {
+        SCOPED_TRACE(earlier.name);
+        RecordQueue queue;
+        earlier.post(queue);
+        const RecordQueue::LineRoom slow = queue.ReserveLine(std::strlen("slow line\n"));
+        PushLine(queue, "quick line\n");
+        const RecordQueue::Batch batch = queue.Take();
+
+        std::mutex lock;
+        std::condition_variable changed;
+        int waits = 0;
+        bool done = false;
+        std::vector<std::string> seen;
+        std::thread worker(
+            [&]
+            {
+                RecordQueue::ForEach(
+                    batch, [&seen](const char* text, std::size_t length) { seen.emplace_back(text, length); },
+                    [](std::unique_ptr<CMsgDiagRecord>) {},
+                    [&]
+                    {
+                        std::lock_guard<std::mutex> guard(lock);
+                        ++waits;
+                        changed.notify_all();
+                    });
+                std::lock_guard<std::mutex> guard(lock);
+                done = true;
+                changed.notify_all();
+            });
         {
-            RecordQueue::ForEach(
-                batch, [&seen](const char* text, std::size_t length) { seen.emplace_back(text, length); },
-                [](std::unique_ptr<CMsgDiagRecord>) {});
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    RecordQueue::Fill(slow, "slow line\n");
-    worker.join();
-    queue.Release(batch);
-    EXPECT_EQ(seen, (std::vector<std::string>{"slow line\n", "quick line\n"}));
+            // A worker that went past the line without waiting ends instead.
+            std::unique_lock<std::mutex> guard(lock);
+            changed.wait(guard, [&] { return waits > 0 || done; });
+        }
+        RecordQueue::Fill(slow, "slow line\n");
+        worker.join();
+        queue.Release(batch);
+
+        EXPECT_EQ(waits, 1);
+        ASSERT_GE(seen.size(), 2u);
+        const std::vector<std::string> last(seen.end() - 2, seen.end());
+        EXPECT_EQ(last, (std::vector<std::string>{"slow line\n", "quick line\n"}));
+        EXPECT_TRUE(queue.Empty());
+    }
 }
 
 TEST(RavekRecordQueue, AQueueLeftBehindGrowsLosesNothingAndShrinksBack)

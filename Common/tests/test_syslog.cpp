@@ -28,19 +28,8 @@ using ravek::CSyslog;
 namespace
 {
 
-class RavekSyslog : public ::testing::Test
+class RavekSyslog : public FreshLogsTest
 {
-protected:
-    void SetUp() override
-    {
-        ResetLogState();
-        ravek::ResetLogFamilies();
-    }
-    void TearDown() override
-    {
-        ResetLogState();
-        ravek::ResetLogFamilies();
-    }
 };
 
 std::unique_ptr<CMsgDiagRecord> Line(const char* text, TMsgDiagKindType kind = mdkInfo)

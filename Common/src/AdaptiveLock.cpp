@@ -1,0 +1,42 @@
+#include "AdaptiveLock.h"
+
+namespace ravek
+{
+
+namespace
+{
+
+// A few holds' worth: a holder still running has let go by then.
+constexpr int kSpins = 2000;
+constexpr int kMaxBackoff = 64;
+
+void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+} // namespace
+
+void AdaptiveLock::LockTaken()
+{
+    // Each failed try waits longer before the next: a lock that threads
+    // keep taking goes on with fewer of them at a time, and its cache line
+    // moves less often.
+    int pauses = 1;
+    for (int spins = 0; spins < kSpins; spins += pauses, pauses = pauses < kMaxBackoff ? 2 * pauses : pauses)
+    {
+        int free = kFree;
+        if (state_.load(std::memory_order_relaxed) == kFree &&
+            state_.compare_exchange_strong(free, kTaken, std::memory_order_acquire, std::memory_order_relaxed))
+            return;
+        for (int k = 0; k < pauses; ++k)
+            Pause();
+    }
+    // Marked as slept on, so that its release wakes a sleeper; taken that
+    // way, it stays marked, since others may sleep on it still.
+    while (state_.exchange(kSleepers, std::memory_order_acquire) != kFree)
+        state_.wait(kSleepers, std::memory_order_relaxed);
+}
+} // namespace ravek
