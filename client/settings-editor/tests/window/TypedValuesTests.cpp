@@ -1,0 +1,250 @@
+// What a person types into a page is stored as typed or refused with a
+// word: each case clicks and types as a person does, on the window's own
+// pages, and reads what the page shows and what the accepted file holds.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../pages/limits/VolumePagesFixture.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/restrictions/RestrictionFrames.h"
+#include "pages/general/OtherOptionsPage.h"
+#include "pages/securities/AllowedRPCPage.h"
+#include "pages/limits/OrdersTypePage.h"
+#include "pages/securities/SecuritiesPage.h"
+#include "resources/Texts.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class TypedValues : public VolumePagesTest
+{
+protected:
+    // The middle of the cell.
+    static POINT Middle(const vcl::TStringGrid& grid, int col, int row)
+    {
+        const vcl::TRect cell = grid.CellRect(col, row);
+        return {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+    }
+    // A click on the cell, as a person does it.
+    static void ClickCell(vcl::TStringGrid& grid, int col, int row)
+    {
+        win32ui::input::ClickAt(grid.Handle(), Middle(grid, col, row));
+        win32ui::testing::PumpMessages();
+    }
+    // The cell clicked and its editor opened by a double click, its text
+    // selected and replaced by the keys typed.
+    static void TypeOver(vcl::TStringGrid& grid, int col, int row, const std::string& typed)
+    {
+        ClickCell(grid, col, row);
+        win32ui::input::DoubleClickAt(grid.Handle(), Middle(grid, col, row));
+        win32ui::testing::PumpMessages();
+        ASSERT_TRUE(grid.EditorMode());
+        SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+        win32ui::input::PressKey(GetFocus(), VK_BACK);
+        win32ui::input::Type(GetFocus(), typed);
+        win32ui::testing::PumpMessages();
+    }
+    static vcl::TStringGrid& QuantityGrid(TformDealerEditor& w)
+    {
+        return *PageOn<TSecuritiesPage>(w.tabSecurs).strGrdMinOrderQuantityInSetTime;
+    }
+};
+
+// ------------------------------------------------- minimum quantities
+
+TEST_F(TypedValues, AQuantityThatIsNoNumberIsRefusedAtTheRowMoveAndAgainOnEachLaterStepWithTheSameWords)
+{
+    // x typed over SBER's 20: the click on another row refuses it, the cell
+    // keeps x with its editor open; a click on the tree refuses it with the
+    // same words, and so does another; the number typed then is stored.
+    const char* const refusal = "Неверное значение количества x";
+    Library({"[GENERAL]", "[MinOrderQuantityInSetTime]", "TQBR,GAZP=30", "TQBR,SBER=20"});
+    for (int i = 0; i < 3; ++i)
+        ExpectMessageBox(IDOK, "", Cp1251(refusal));
+    const auto shows = [](TformDealerEditor& w, const char* text)
+    {
+        vcl::TStringGrid& grid = QuantityGrid(w);
+        EXPECT_EQ(grid.Cells(1, 2), "SBER");
+        EXPECT_EQ(grid.Cells(2, 2), text);
+        EXPECT_EQ(grid.Row(), 2);
+        EXPECT_EQ(grid.Col(), 2);
+        EXPECT_TRUE(grid.EditorMode()) << "the editor is on the refused cell";
+        EXPECT_EQ(w.treeOptions->Selected()->AbsoluteIndex(), TSecuritiesPage::kNode);
+    };
+    Open("W1", false,
+         {Look(
+              [](TformDealerEditor& w)
+              {
+                  w.SelectNode(TSecuritiesPage::kNode);
+                  win32ui::testing::PumpMessages();
+                  vcl::TStringGrid& grid = QuantityGrid(w);
+                  ASSERT_EQ(grid.Cells(1, 2), "SBER");
+                  ASSERT_EQ(grid.Cells(2, 2), "20");
+                  TypeOver(grid, 2, 2, "x");
+              }),
+          Look([](TformDealerEditor& w) { ClickCell(QuantityGrid(w), 2, 1); }),
+          Look(
+              [&](TformDealerEditor& w)
+              {
+                  EXPECT_EQ(Messages(), Expected({refusal}));
+                  shows(w, "x");
+                  ClickOn(*w.treeOptions);
+              }),
+          Look(
+              [&](TformDealerEditor& w)
+              {
+                  EXPECT_EQ(Messages(), Expected({refusal, refusal}));
+                  shows(w, "x");
+                  ClickOn(*w.treeOptions);
+              }),
+          Look(
+              [&](TformDealerEditor& w)
+              {
+                  EXPECT_EQ(Messages(), Expected({refusal, refusal, refusal}));
+                  shows(w, "x");
+                  TypeOver(QuantityGrid(w), 2, 2, "25");
+              }),
+          vcl::testing::Click("bBtnOK")});
+    EXPECT_EQ(Messages().size(), 3u);
+    const auto back = ReadBack();
+    std::vector<std::string> stored;
+    for (const auto& item : back->MinOrderQuantityInSetTime)
+        stored.push_back(std::string(item->security.c_str()) + "=" + std::to_string(item->quantity));
+    EXPECT_EQ(stored, (std::vector<std::string>{"GAZP=30", "SBER=25"}));
+}
+
+TEST_F(TypedValues, AQuantityRefusalNamesTheQuantityInBothLanguages)
+{
+    // The words of one refusal name the same thing in both texts.
+    EXPECT_NE(std::string(Text(TextId::SecBadQuantity, kEnglish)).find("quantity"), std::string::npos)
+        << Text(TextId::SecBadQuantity, kEnglish);
+}
+
+// ------------------------------------------------------ list boxes
+
+TEST_F(TypedValues, ASecondLineTypedIntoTheMarketBuySecuritiesIsStoredAsTheListTheBoxShows)
+{
+    // LKOH typed on a line of its own after the file's SBER (and SBER again,
+    // and a blank line): the file gets the codes the box shows, each once.
+    Library({"[GENERAL]", "[ClientBuyMarketOrderInstruments]", "TQBR=SBER"});
+    const auto frame = [](TformDealerEditor& w) -> TfrmClassesWithAllSecurs&
+    { return *PageOn<TOrdersTypePage>(w.tabOrdersType).frmClientBuyMarketOrderInstruments; };
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(TOrdersTypePage::kNode);
+            win32ui::testing::PumpMessages();
+            TfrmClassesWithAllSecurs& f = frame(w);
+            ClickCell(*f.strGrdClasses, 0, 1);
+            ASSERT_EQ(f.memSecurs->Text(), "SBER");
+            ClickOn(*f.memSecurs);
+            win32ui::input::PressKey(GetFocus(), VK_END);
+            win32ui::input::PressKey(GetFocus(), VK_RETURN);
+            win32ui::input::Type(GetFocus(), "LKOH");
+            win32ui::input::PressKey(GetFocus(), VK_RETURN);
+            win32ui::input::Type(GetFocus(), "SBER");
+            win32ui::input::PressKey(GetFocus(), VK_RETURN);
+            win32ui::testing::PumpMessages();
+            ClickOn(*w.treeOptions);
+            EXPECT_EQ(Messages(), std::vector<std::string>{});
+            w.SelectNode(TOrdersTypePage::kNode);
+            win32ui::testing::PumpMessages();
+            ClickCell(*frame(w).strGrdClasses, 0, 1);
+            EXPECT_EQ(frame(w).memSecurs->Text(), "LKOH, SBER");
+        }));
+    EXPECT_NE(host->saved["W1"].find("\r\nTQBR=LKOH, SBER\r\n"), std::string::npos) << host->saved["W1"];
+}
+
+TEST_F(TypedValues, ASecondLineTypedIntoACounterpartysSettlementInstrumentsIsStoredAsTheListTheBoxShows)
+{
+    // The instruments of a counterparty's settlement currency: each line a
+    // code, the repeat dropped, never a line break inside a code.
+    Library({"[GENERAL]", "[ProhibitedCPAndSettlementCurrency]", "CP_P1_SettlementCurrency_USD_ClassList_TQBR=SBER"});
+    const auto frame = [](TformDealerEditor& w) -> TfrmRestrictionsBySettlementCurrency&
+    { return *PageOn<TAllowedRPCPage>(w.tabAllowedRPC).frmGlobalRestrictionsBySettlementCurrency; };
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(29);
+            win32ui::testing::PumpMessages();
+            TfrmRestrictionsBySettlementCurrency& f = frame(w);
+            ShowSheetsOf(*f.strGrdRestrictions);
+            ClickCell(*f.strGrdRestrictions, 0, 1);
+            ASSERT_EQ(f.memSecurs->Text(), "SBER");
+            ClickOn(*f.memSecurs);
+            win32ui::input::PressKey(GetFocus(), VK_END);
+            win32ui::input::PressKey(GetFocus(), VK_RETURN);
+            win32ui::input::Type(GetFocus(), "LKOH");
+            win32ui::input::PressKey(GetFocus(), VK_RETURN);
+            win32ui::input::Type(GetFocus(), "SBER");
+            win32ui::testing::PumpMessages();
+            ClickCell(*f.strGrdRestrictions, 0, 1);
+            EXPECT_EQ(Messages(), std::vector<std::string>{});
+            EXPECT_EQ(f.memSecurs->Text(), "LKOH, SBER");
+        }));
+    EXPECT_NE(host->saved["W1"].find("\r\nCP_P1_SettlementCurrency_USD_ClassList_TQBR=LKOH, SBER\r\n"),
+              std::string::npos)
+        << host->saved["W1"];
+}
+
+// ------------------------------------------------------ one refusal
+
+TEST_F(TypedValues, AnUnknownClassOfATradingModeTagIsRefusedInOneWordingAtTheRowMoveAndAfterwards)
+{
+    // XXXX typed over the classes of T2: the click on T1's row refuses it,
+    // and the click on the tree with the same words, in either language.
+    struct Case
+    {
+        LANGID language;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {kRussian, "Имеется недопустимый класс \"XXXX\" в перечне: XXXX"},
+        {kEnglish, "Invalid class \"XXXX\" in the list: XXXX"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.refusal);
+        SetBuildLanguage(c.language);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library({"[GENERAL]", "[BOARDTAG]", "T1=TQBR", "T2=EQBR"});
+        ExpectMessageBox(IDOK, "", Cp1251(c.refusal));
+        ExpectMessageBox(IDOK, "", Cp1251(c.refusal));
+        const auto grid = [](TformDealerEditor& w) -> vcl::TStringGrid&
+        { return *PageOn<TOtherOptionsPage>(w.tabOthers).strGrdBoardTag; };
+        Open("W1", false,
+             {Look(
+                  [&](TformDealerEditor& w)
+                  {
+                      w.SelectNode(TOtherOptionsPage::kNode);
+                      win32ui::testing::PumpMessages();
+                      ASSERT_EQ(grid(w).Cells(0, 2), "T2");
+                      TypeOver(grid(w), 1, 2, "XXXX");
+                  }),
+              Look([&](TformDealerEditor& w) { ClickCell(grid(w), 1, 1); }),
+              Look(
+                  [&](TformDealerEditor& w)
+                  {
+                      EXPECT_EQ(Messages(), Expected({c.refusal}));
+                      EXPECT_EQ(grid(w).Row(), 2);
+                      ClickOn(*w.treeOptions);
+                  }),
+              Look(
+                  [&](TformDealerEditor& w)
+                  {
+                      EXPECT_EQ(Messages(), Expected({c.refusal, c.refusal}));
+                      EXPECT_EQ(grid(w).Cells(1, 2), "XXXX");
+                  }),
+              [this](HWND) { window->SetModalResult(vcl::mrCancel); }});
+    }
+    SetBuildLanguage(kRussian);
+}
+
+} // namespace
+} // namespace scrivel::testing
