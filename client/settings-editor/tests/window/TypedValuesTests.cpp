@@ -12,6 +12,7 @@
 #include "frames/restrictions/RestrictionFrames.h"
 #include "pages/general/OtherOptionsPage.h"
 #include "pages/securities/AllowedRPCPage.h"
+#include "pages/templates/TemplatesPage.h"
 #include "pages/limits/OrdersTypePage.h"
 #include "pages/securities/SecuritiesPage.h"
 #include "resources/Texts.h"
@@ -190,6 +191,68 @@ TEST_F(TypedValues, ASecondLineTypedIntoACounterpartysSettlementInstrumentsIsSto
     EXPECT_NE(host->saved["W1"].find("\r\nCP_P1_SettlementCurrency_USD_ClassList_TQBR=LKOH, SBER\r\n"),
               std::string::npos)
         << host->saved["W1"];
+}
+
+// ------------------------------------------- a template's client list
+
+TEST_F(TypedValues, AClientTypedIntoALeverageTemplateIsAskedAboutByItsOwnCodeAndOneAcceptStoresTheAnswer)
+{
+    // The template M1 holds C1, which has a leverage section of its own, as
+    // has P1. A code is asked about when a section of its own, byte for
+    // byte, is there; Yes deletes that section, No leaves the client out of
+    // the list, and the one click on OK that brought the question stores it.
+    struct Case
+    {
+        const char* name;
+        const char* typed; // a line of its own after C1
+        int answer;        // 0: no question
+        const char* clients;
+        bool personalKept;
+    };
+    const Case cases[] = {
+        {"another letter case of a client the list holds", "c1", 0, "Clients=c1, C1", true},
+        {"a client with a section of its own, Yes", "P1", IDYES, "Clients=C1, P1", false},
+        {"a client with a section of its own, No", "P1", IDNO, "Clients=C1", true},
+        {"another letter case of a client with a section of its own", "p1", 0, "Clients=C1, p1", true},
+    };
+    constexpr int kLeverageTemplatesNode = 13;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        host->saved.clear();
+        Library({"[GENERAL]", "[clM1_Margin_Template]", "Clients=C1", "MinMargin=2", "[clC1_Margin]", "MinMargin=3",
+                 "[clP1_Margin]", "MinMargin=4"});
+        const std::string question =
+            std::string("Клиент ") + c.typed + " имеет персональные настройки.\rУдалить их и использовать настройки из шаблона?";
+        if (c.answer != 0)
+            ExpectMessageBox(c.answer, "", Cp1251(question.c_str()));
+        const bool accepted = Open(
+            "W1", false,
+            {Look(
+                 [&](TformDealerEditor& w)
+                 {
+                     w.SelectNode(kLeverageTemplatesNode);
+                     win32ui::testing::PumpMessages();
+                     vcl::TMemo& memo = *PageOn<TTemplatesPage>(w.tabClientTemplates).memTemplateClientList;
+                     ASSERT_EQ(memo.Text(), "C1");
+                     ClickOn(memo);
+                     win32ui::input::PressKey(GetFocus(), VK_END);
+                     win32ui::input::PressKey(GetFocus(), VK_RETURN);
+                     win32ui::input::Type(GetFocus(), c.typed);
+                     win32ui::testing::PumpMessages();
+                 }),
+             // One click on OK, as a person gives it.
+             [this](HWND) { ClickOn(*window->bBtnOK); }});
+        EXPECT_TRUE(accepted) << "one click on OK accepts";
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+        EXPECT_EQ(Messages().size(), c.answer != 0 ? 1u : 0u);
+        const std::string& file = host->saved["W1"];
+        EXPECT_NE(file.find(std::string("\r\n") + c.clients + "\r\n"), std::string::npos) << file;
+        EXPECT_NE(file.find("[clC1_Margin]\r\nMinMargin=3\r\n"), std::string::npos) << file;
+        EXPECT_EQ(file.find("[clP1_Margin]") != std::string::npos, c.personalKept) << file;
+    }
 }
 
 // ------------------------------------------------------ one refusal
