@@ -126,6 +126,33 @@ TEST_F(TypedValues, AQuantityRefusalNamesTheQuantityInBothLanguages)
         << Text(TextId::SecBadQuantity, kEnglish);
 }
 
+// ------------------------------------------------ replaceable currencies
+
+TEST_F(TypedValues, AllTypedAsAReplaceableCurrencyIsStoredAsTheCodeTheServerReads)
+{
+    // The dealer library reads the keys and values of the list as codes:
+    // "<all>" typed there is stored as the grid shows it, never "ALL".
+    Library({"[GENERAL]", "[SubstitutableCurrencies]", "USD=USX"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(TSecuritiesPage::kNode);
+            win32ui::testing::PumpMessages();
+            TSecuritiesPage& page = PageOn<TSecuritiesPage>(w.tabSecurs);
+            page.pcSecursCommon->SetActivePage(page.tsSubstitutableCurrencies);
+            win32ui::testing::PumpMessages();
+            vcl::TStringGrid& grid = *page.strGrdSubstitutableCurrencies;
+            ASSERT_EQ(grid.Cells(0, 1), "USD");
+            TypeOver(grid, 1, 1, "eur,<all>");
+            EXPECT_EQ(grid.Cells(1, 1), "EUR,<ALL>");
+            TypeOver(grid, 0, 1, "<all>");
+            EXPECT_EQ(grid.Cells(0, 1), "<ALL>");
+            ClickOn(*w.treeOptions);
+            EXPECT_EQ(Messages(), std::vector<std::string>{});
+        }));
+    EXPECT_NE(host->saved["W1"].find("\r\n<ALL>=<ALL>,EUR\r\n"), std::string::npos) << host->saved["W1"];
+}
+
 // ------------------------------------------------------ list boxes
 
 TEST_F(TypedValues, ASecondLineTypedIntoTheMarketBuySecuritiesIsStoredAsTheListTheBoxShows)
