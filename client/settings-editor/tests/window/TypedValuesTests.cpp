@@ -2,6 +2,9 @@
 // word: each case clicks and types as a person does, on the window's own
 // pages, and reads what the page shows and what the accepted file holds.
 #include <functional>
+#include <initializer_list>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,20 @@ protected:
         win32ui::input::Type(GetFocus(), typed);
         win32ui::testing::PumpMessages();
     }
+    // The lines typed into the memo after its text, each on a line of its
+    // own, as a person clicks into it, presses End and Enter and types.
+    static void TypeLinesAtEnd(vcl::TMemo& memo, std::initializer_list<const char*> lines)
+    {
+        ClickOn(memo);
+        win32ui::input::PressKey(GetFocus(), VK_END);
+        for (const char* line : lines)
+        {
+            win32ui::input::PressKey(GetFocus(), VK_RETURN);
+            win32ui::input::Type(GetFocus(), line);
+        }
+        win32ui::testing::PumpMessages();
+    }
+    static constexpr int kAllowedRPCNode = 29;
     static vcl::TStringGrid& QuantityGrid(TformDealerEditor& w)
     {
         return *PageOn<TSecuritiesPage>(w.tabSecurs).strGrdMinOrderQuantityInSetTime;
@@ -155,69 +172,68 @@ TEST_F(TypedValues, AllTypedAsAReplaceableCurrencyIsStoredAsTheCodeTheServerRead
 
 // ------------------------------------------------------ list boxes
 
-TEST_F(TypedValues, ASecondLineTypedIntoTheMarketBuySecuritiesIsStoredAsTheListTheBoxShows)
+TEST_F(TypedValues, LinesTypedIntoAListBoxAreStoredAsTheListTheBoxShows)
 {
-    // LKOH typed on a line of its own after the file's SBER (and SBER again,
-    // and a blank line): the file gets the codes the box shows, each once.
-    Library({"[GENERAL]", "[ClientBuyMarketOrderInstruments]", "TQBR=SBER"});
-    const auto frame = [](TformDealerEditor& w) -> TfrmClassesWithAllSecurs&
-    { return *PageOn<TOrdersTypePage>(w.tabOrdersType).frmClientBuyMarketOrderInstruments; };
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(TOrdersTypePage::kNode);
-            win32ui::testing::PumpMessages();
-            TfrmClassesWithAllSecurs& f = frame(w);
-            ClickCell(*f.strGrdClasses, 0, 1);
-            ASSERT_EQ(f.memSecurs->Text(), "SBER");
-            ClickOn(*f.memSecurs);
-            win32ui::input::PressKey(GetFocus(), VK_END);
-            win32ui::input::PressKey(GetFocus(), VK_RETURN);
-            win32ui::input::Type(GetFocus(), "LKOH");
-            win32ui::input::PressKey(GetFocus(), VK_RETURN);
-            win32ui::input::Type(GetFocus(), "SBER");
-            win32ui::input::PressKey(GetFocus(), VK_RETURN);
-            win32ui::testing::PumpMessages();
-            ClickOn(*w.treeOptions);
-            EXPECT_EQ(Messages(), std::vector<std::string>{});
-            w.SelectNode(TOrdersTypePage::kNode);
-            win32ui::testing::PumpMessages();
-            ClickCell(*frame(w).strGrdClasses, 0, 1);
-            EXPECT_EQ(frame(w).memSecurs->Text(), "LKOH, SBER");
-        }));
-    EXPECT_NE(host->saved["W1"].find("\r\nTQBR=LKOH, SBER\r\n"), std::string::npos) << host->saved["W1"];
-}
-
-TEST_F(TypedValues, ASecondLineTypedIntoACounterpartysSettlementInstrumentsIsStoredAsTheListTheBoxShows)
-{
-    // The instruments of a counterparty's settlement currency: each line a
-    // code, the repeat dropped, never a line break inside a code.
-    Library({"[GENERAL]", "[ProhibitedCPAndSettlementCurrency]", "CP_P1_SettlementCurrency_USD_ClassList_TQBR=SBER"});
-    const auto frame = [](TformDealerEditor& w) -> TfrmRestrictionsBySettlementCurrency&
-    { return *PageOn<TAllowedRPCPage>(w.tabAllowedRPC).frmGlobalRestrictionsBySettlementCurrency; };
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(29);
-            win32ui::testing::PumpMessages();
-            TfrmRestrictionsBySettlementCurrency& f = frame(w);
-            ShowSheetsOf(*f.strGrdRestrictions);
-            ClickCell(*f.strGrdRestrictions, 0, 1);
-            ASSERT_EQ(f.memSecurs->Text(), "SBER");
-            ClickOn(*f.memSecurs);
-            win32ui::input::PressKey(GetFocus(), VK_END);
-            win32ui::input::PressKey(GetFocus(), VK_RETURN);
-            win32ui::input::Type(GetFocus(), "LKOH");
-            win32ui::input::PressKey(GetFocus(), VK_RETURN);
-            win32ui::input::Type(GetFocus(), "SBER");
-            win32ui::testing::PumpMessages();
-            ClickCell(*f.strGrdRestrictions, 0, 1);
-            EXPECT_EQ(Messages(), std::vector<std::string>{});
-            EXPECT_EQ(f.memSecurs->Text(), "LKOH, SBER");
-        }));
-    EXPECT_NE(host->saved["W1"].find("\r\nCP_P1_SettlementCurrency_USD_ClassList_TQBR=LKOH, SBER\r\n"),
-              std::string::npos)
-        << host->saved["W1"];
+    // LKOH, SBER again and an empty line typed after the file's SBER:
+    // the file gets the codes the box shows, each once, never a line break
+    // inside a code.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> library;
+        int node;
+        // The grid of the list's rows and the box of the first row's list.
+        std::function<std::pair<vcl::TStringGrid*, vcl::TMemo*>(TformDealerEditor&)> shown;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"the market-buy securities",
+         {"[GENERAL]", "[ClientBuyMarketOrderInstruments]", "TQBR=SBER"},
+         TOrdersTypePage::kNode,
+         [](TformDealerEditor& w)
+         {
+             TfrmClassesWithAllSecurs& f = *PageOn<TOrdersTypePage>(w.tabOrdersType).frmClientBuyMarketOrderInstruments;
+             return std::pair{f.strGrdClasses, f.memSecurs};
+         },
+         "TQBR=LKOH, SBER"},
+        {"a counterparty's settlement instruments",
+         {"[GENERAL]", "[ProhibitedCPAndSettlementCurrency]", "CP_P1_SettlementCurrency_USD_ClassList_TQBR=SBER"},
+         kAllowedRPCNode,
+         [](TformDealerEditor& w)
+         {
+             TfrmRestrictionsBySettlementCurrency& f =
+                 *PageOn<TAllowedRPCPage>(w.tabAllowedRPC).frmGlobalRestrictionsBySettlementCurrency;
+             return std::pair{f.strGrdRestrictions, f.memSecurs};
+         },
+         "CP_P1_SettlementCurrency_USD_ClassList_TQBR=LKOH, SBER"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        Library(c.library);
+        ASSERT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                w.SelectNode(c.node);
+                win32ui::testing::PumpMessages();
+                auto [grid, memo] = c.shown(w);
+                ShowSheetsOf(*grid);
+                ClickCell(*grid, 0, 1);
+                ASSERT_EQ(memo->Text(), "SBER");
+                TypeLinesAtEnd(*memo, {"LKOH", "SBER", ""});
+                ClickOn(*w.treeOptions);
+                EXPECT_EQ(Messages(), std::vector<std::string>{});
+                w.SelectNode(c.node);
+                win32ui::testing::PumpMessages();
+                std::tie(grid, memo) = c.shown(w);
+                ClickCell(*grid, 0, 1);
+                EXPECT_EQ(memo->Text(), "LKOH, SBER");
+            }));
+        EXPECT_NE(host->saved["W1"].find(std::string("\r\n") + c.stored + "\r\n"), std::string::npos)
+            << host->saved["W1"];
+    }
 }
 
 // ------------------------------------------- a template's client list
@@ -264,11 +280,7 @@ TEST_F(TypedValues, AClientTypedIntoALeverageTemplateIsAskedAboutByItsOwnCodeAnd
                      win32ui::testing::PumpMessages();
                      vcl::TMemo& memo = *PageOn<TTemplatesPage>(w.tabClientTemplates).memTemplateClientList;
                      ASSERT_EQ(memo.Text(), "C1");
-                     ClickOn(memo);
-                     win32ui::input::PressKey(GetFocus(), VK_END);
-                     win32ui::input::PressKey(GetFocus(), VK_RETURN);
-                     win32ui::input::Type(GetFocus(), c.typed);
-                     win32ui::testing::PumpMessages();
+                     TypeLinesAtEnd(memo, {c.typed});
                  }),
              // One click on OK, as a person gives it.
              [this](HWND) { ClickOn(*window->bBtnOK); }});
