@@ -651,10 +651,12 @@ void ClassesWithSecuritiesStoreRow(TClassesMemoFrame& frame, bool store, TAllowe
     // A row the person only passed through keeps its list as read.
     if (!store || record == nullptr || !DataRowCurrent(*frame.strGrdClasses) || ShowsRecordList(frame, *record))
         return;
+    // The list as the memo shows it once stored: its codes sorted, each
+    // once, joined as the file writes lists.
     if (frame.rGrpSecType != nullptr && frame.rGrpSecType->ItemIndex() == 0)
         record->list = kAll;
     else
-        record->list = frame.memSecurs->Text();
+        TakeShownList(*frame.memSecurs, record->list);
 }
 
 namespace

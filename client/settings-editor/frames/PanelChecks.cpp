@@ -232,8 +232,7 @@ bool CheckBoardTagPanel(TStringGrid& grid, TTreeNode* node, TOwnedList<TBoardTag
         badRow = row;
         if (!Trim(classes).empty())
         {
-            ShowMessageOnce(Text(TextId::InvalidClassInList) + " \"" + FindUnknownClass(classes, false, held, board) +
-                            "\" " + Text(TextId::InTheList) + classes);
+            ShowMessageOnce(UnknownClassInListText(FindUnknownClass(classes, false, held, board), classes));
         }
         else
         {

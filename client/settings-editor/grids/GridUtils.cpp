@@ -867,6 +867,11 @@ bool CheckGridValueColumn(TStringGrid& grid, int col)
         [](const AnsiString& cell) { return Text(TextId::BadMagnitude) + cell; });
 }
 
+AnsiString UnknownClassInListText(const AnsiString& code, const AnsiString& list)
+{
+    return Text(TextId::InvalidClassInList) + " \"" + code + "\" " + Text(TextId::InTheList) + list;
+}
+
 bool CheckGridClassColumn(TStringGrid& grid, int col, bool noSort, bool allAllowed, const TClassCheck& check)
 {
     return CheckGridClassColumnByRow(grid, col, noSort, allAllowed,
@@ -919,9 +924,7 @@ bool CheckGridClassColumnByRow(TStringGrid& grid, int col, bool noSort, bool all
         if (!unknown.empty())
         {
             const AnsiString first = unknown.substr(0, unknown.find(','));
-            return Fail(grid, col, row,
-                        Format("%s (%s) %s\"%s\"", Text(TextId::InvalidClassInList), first, Text(TextId::InTheList),
-                               Cell(grid, 1, row)));
+            return Fail(grid, col, row, UnknownClassInListText(first, Cell(grid, col, row)));
         }
     }
     return true;
@@ -1096,35 +1099,53 @@ bool CheckOptionOrderRestrictions(TStringGrid& grid)
     return true;
 }
 
+bool CheckMinOrderQuantityRow(TStringGrid& grid, int row, bool showMessages, const TGridRowClassCheck& check)
+{
+    const AnsiString cls = Trim(Cell(grid, 0, row));
+    if (cls.empty())
+    {
+        return true;
+    }
+    int bad = -1;
+    AnsiString message;
+    TStringList classes;
+    CommaItems(cls, classes);
+    const TClassCheck ofRow = [&check, row](const AnsiString& code) { return check(row, code); };
+    if (!RemoveUnknownClasses(classes, &ofRow).empty())
+    {
+        bad = 0;
+        message = Text(TextId::InvalidClass) + Cell(grid, 0, row);
+    }
+    for (int col = 2; bad < 0 && col <= 4; ++col)
+    {
+        // The quantity is required; the interval and the count may be left out.
+        const AnsiString cell = Trim(Cell(grid, col, row));
+        int number = 0;
+        if ((col == 2 || !cell.empty()) && !ReadNonNegativeInt(cell, number))
+        {
+            bad = col;
+            message = Text(TextId::SecBadQuantity) + Cell(grid, col, row);
+        }
+    }
+    if (bad < 0)
+    {
+        return true;
+    }
+    if (showMessages)
+    {
+        ShowMessage(message);
+    }
+    PutOnBadCell(grid, bad, row);
+    return false;
+}
+
 bool CheckMinOrderQuantityGrid(TStringGrid& grid, bool showMessages, const TGridRowClassCheck& check)
 {
     for (int row = 1; row < grid.RowCount(); ++row)
     {
-        TStringList classes;
-        CommaItems(Cell(grid, 0, row), classes);
-        const TClassCheck ofRow = [&check, row](const AnsiString& code) { return check(row, code); };
-        if (!RemoveUnknownClasses(classes, &ofRow).empty())
+        if (!CheckMinOrderQuantityRow(grid, row, showMessages, check))
         {
-            if (showMessages)
-            {
-                ShowMessage(Text(TextId::InvalidClass) + Cell(grid, 0, row));
-            }
-            PutOnBadCell(grid, 0, row);
             return false;
-        }
-        for (const int col : {2, 3, 4})
-        {
-            const AnsiString cell = Trim(Cell(grid, col, row));
-            int number = 0;
-            if (!cell.empty() && !ReadNonNegativeInt(cell, number))
-            {
-                if (showMessages)
-                {
-                    ShowMessage(Text(TextId::InvalidValue) + Cell(grid, col, row));
-                }
-                PutOnBadCell(grid, col, row);
-                return false;
-            }
         }
     }
     return true;

@@ -175,6 +175,9 @@ bool CheckGridIntColumn(vcl::TStringGrid& grid, int col, const AnsiString& messa
 bool CheckGridInt64Column(vcl::TStringGrid& grid, int col, const AnsiString& message);
 bool CheckGridTermColumn(vcl::TStringGrid& grid, int col);
 bool CheckGridValueColumn(vcl::TStringGrid& grid, int col);
+// The refusal of a list of classes holding one the check does not take, in
+// the one wording each check that refuses it tells: the class, then the list.
+AnsiString UnknownClassInListText(const AnsiString& code, const AnsiString& list);
 bool CheckGridClassColumn(vcl::TStringGrid& grid, int col, bool noSort, bool allAllowed, const TClassCheck& check);
 // The same, the check asked with the key of the code's row (its first cell):
 // a code may pass in one row and not in another.
@@ -200,6 +203,12 @@ bool CheckOptionOrderRestrictions(vcl::TStringGrid& grid);
 // The class check is asked with the grid row of the class: a class may pass
 // in one row (the one the file gave it in) and not in another.
 using TGridRowClassCheck = std::function<bool(int row, const AnsiString& code)>;
+// A row of minimum quantities: each class of its first cell known to the check,
+// its quantity a whole number of at least 0, its interval and count such a
+// number or left out; a row without a class is none. The first fault is told
+// (showMessages) with the words the page's store uses, the editor opened on
+// its cell. The grid: every row in turn.
+bool CheckMinOrderQuantityRow(vcl::TStringGrid& grid, int row, bool showMessages, const TGridRowClassCheck& check);
 bool CheckMinOrderQuantityGrid(vcl::TStringGrid& grid, bool showMessages, const TGridRowClassCheck& check);
 bool CheckCurrencyGrid(vcl::TStringGrid& grid);
 

@@ -10,6 +10,7 @@
 #include "resources/Texts.h"
 #include "text/DealerEditorUtils.h"
 #include "text/MivoListUtils.h"
+#include "vcl/Forms.h"
 #include "text/SectionText.h"
 #include "windows.h"
 
@@ -32,6 +33,21 @@ void TakeShownList(const vcl::TCustomEdit& edit, AnsiString& list)
 {
     if (!ShowsHeldList(edit, list))
         list = NormalizeSortedList(StringReplace(edit.Text(), ";", ",", rfReplaceAll), true);
+}
+
+TPressedButton::TPressedButton(const vcl::TControl& leaving)
+{
+    const vcl::TCustomForm* form = vcl::GetParentForm(&leaving);
+    if (form != nullptr && GetKeyState(VK_LBUTTON) < 0)
+        button_ = dynamic_cast<vcl::TButton*>(form->ActiveControl());
+}
+
+void TPressedButton::Click()
+{
+    vcl::TButton* button = button_;
+    button_ = nullptr;
+    if (button != nullptr && button->Enabled() && button->Visible())
+        button->Click();
 }
 
 namespace

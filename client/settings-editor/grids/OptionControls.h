@@ -28,6 +28,22 @@ bool ShowsHeldList(const vcl::TCustomEdit& edit, const AnsiString& list);
 // it stands while the edit still shows it (ShowsHeldList).
 void TakeShownList(const vcl::TCustomEdit& edit, AnsiString& list);
 
+// The button a press of the left mouse button takes the focus to as a
+// control's exit runs (the form's active control is already the new one),
+// or none. A question the exit asks takes the release of that press, so the
+// button's click is lost: an exit that asked and took its control's value
+// gives the click back (Click), and the person's one click on OK accepts.
+class TPressedButton
+{
+public:
+    explicit TPressedButton(const vcl::TControl& leaving);
+    // The button's click, once; nothing without a pressed button.
+    void Click();
+
+private:
+    vcl::TButton* button_ = nullptr;
+};
+
 // ------------------------------------------------ three- and two-way combos
 
 // 1 for the second item, 0 for the third, -1 otherwise.

@@ -427,7 +427,20 @@ char FilterCurrencyListKey(char key, const AnsiString& text, int caret, int sele
         const std::size_t end = std::min(unselected.find_first_of(",.", at), unselected.size());
         code = unselected.substr(start, end - start);
     }
-    return FilterCode12Key(key, code);
+    // "<ALL>" is a code of its own in these lists, as the dealer library
+    // reads it: "<" begins an item, which then takes the rest of "<ALL>".
+    static const AnsiString kAllCode = "<ALL>";
+    if (key == '<')
+    {
+        return code.empty() ? key : 0;
+    }
+    if (code.empty() || code[0] != '<' || key == kBackspace || key == kEnter)
+    {
+        return FilterCode12Key(key, code);
+    }
+    const char taken = key == '>' ? key : ToUpperLatin(key);
+    const AnsiString next = code + taken;
+    return next.size() <= kAllCode.size() && kAllCode.compare(0, next.size(), next) == 0 ? taken : 0;
 }
 
 char FilterAlphaNumKey(char key)

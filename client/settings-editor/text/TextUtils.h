@@ -55,6 +55,10 @@ char FilterUpperCodeKey(char key, bool upperCase);
 char FilterCodeListKey(char key, bool upperCase);
 char FilterInstrumentKey(char key, bool commaRefused, bool upperCase, bool blankAllowed);
 char FilterCode12Key(char key, const AnsiString& text);
+// A key of a currency code (Latin letters, in capitals, at most 12) or of
+// "<ALL>", which the lists of replaceable currencies hold as a code; the item
+// is the whole text (singleCode) or the one around the caret, between
+// commas or full stops (a full stop typed as a comma).
 char FilterCurrencyListKey(char key, const AnsiString& text, int caret, int selection, bool singleCode);
 char FilterAlphaNumKey(char key);
 char FilterTimeKey(char key);

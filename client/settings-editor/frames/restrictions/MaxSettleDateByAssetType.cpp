@@ -8,6 +8,7 @@
 #include "host/HostServices.h"
 #include "text/DealerEditorUtils.h"
 #include "grids/GridEditing.h"
+#include "grids/GridUtils.h"
 #include "text/KeyChars.h"
 
 using namespace vcl;
@@ -132,8 +133,7 @@ bool TfrmMaxSettleDateByAssetType::CheckCurrentCell()
         AnsiString code;
         if (UnknownClass(*(*list_)[static_cast<std::size_t>(row - 1)], code))
         {
-            ShowUserMessage(Text(TextId::FrameSetInvalidClassIn) + "\"" + code + "\" " +
-                            Text(TextId::FrameSetInTheList) + cell);
+            ShowUserMessage(UnknownClassInListText(code, cell));
             return false;
         }
     }
@@ -363,8 +363,7 @@ void TfrmMaxSettleDateByAssetType::FrameExit(TObject*)
         AnsiString code;
         if (UnknownClass(record, code))
         {
-            fail(Text(TextId::FrameSetInvalidClassIn) + "\"" + code + "\" " + Text(TextId::FrameSetInTheList) +
-                     grid.Cells(0, i + 1),
+            fail(UnknownClassInListText(code, grid.Cells(0, i + 1)),
                  0, i + 1);
             return;
         }

@@ -1,6 +1,7 @@
 #include "frames/restrictions/RestrictionFrames.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "dialogs/Dialogs.h"
@@ -11,6 +12,7 @@
 #include "grids/GridUtils.h"
 #include "text/KeyChars.h"
 #include "text/DealerEditorDefs.h"
+#include "text/DealerEditorUtils.h"
 
 using namespace vcl;
 
@@ -689,11 +691,15 @@ void TfrmRestrictionsBySettlementCurrency::memSecursExit(TObject*)
         return;
     TStringList& instruments = *View(row - 1).instruments;
     instruments.Clear();
+    // Each line and each item between commas a code, a repeat (as written)
+    // dropped; the memo shows the list as it is stored.
     TStringList parts;
-    SplitToStringList(parts, memSecurs->Text(), ",", true);
+    SplitCommaTextTrimmed(memSecurs->Text(), parts);
+    std::set<AnsiString> seen;
     for (int i = 0; i < parts.Count(); ++i)
-        if (!Trim(parts.Strings(i)).empty())
-            instruments.Add(Trim(parts.Strings(i)));
+        if (seen.insert(parts.Strings(i)).second)
+            instruments.Add(parts.Strings(i));
+    memSecurs->SetText(JoinStringsWith(instruments, ", "));
     MarkChanged();
 }
 

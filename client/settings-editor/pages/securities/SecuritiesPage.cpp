@@ -20,6 +20,7 @@
 #include "frames/lists/SetsOfInstruments.h"
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
+#include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "text/SectionText.h"
 #include "text/TextUtils.h"
@@ -46,17 +47,6 @@ namespace scrivel
 
 namespace
 {
-
-// A whole number of the text: decimal digits only (the library's own
-// conversion would take hexadecimal forms such as "x1").
-bool ReadInteger(const AnsiString& text, int& value)
-{
-    if (text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    value = std::stoi(text);
-    return true;
-}
 
 // What a minimum quantity holds: its class with its instruments.
 AnsiString HeldQuantity(const TMinOrderQuantityInSetTime& item)
@@ -137,7 +127,9 @@ void TSecuritiesPage::Bind(TOptDealer& model)
 
 void TSecuritiesPage::FillSecuritiesPage()
 {
-    if (model_ == nullptr)
+    // A refusal selects the page's node again: what is being corrected
+    // stays as typed.
+    if (model_ == nullptr || skipRefill_)
         return;
     // 1. Correlations.
     SetControlEnabled(*pnlAddCorrelation, model_->UseCorrelation, true);
@@ -201,7 +193,7 @@ void TSecuritiesPage::FillSecuritiesPage()
 
 void TSecuritiesPage::Failed(TStringGrid& grid, int col, int row, TTabSheet* sheet)
 {
-    SelectWindowNode(kNode);
+    SelectOwnNode();
     if (sheet != nullptr)
         pcSecursCommon->SetActivePage(sheet);
     FocusGridCell(grid, col, row);
@@ -222,7 +214,7 @@ void TSecuritiesPage::pnlAddCorrelationExit(TObject*)
         return;
     TStringGrid& grid = *frmAddCorrelation->strGrdAddCorrelation;
     grid.SetEditorMode(false);
-    if (!CorrelationPercentsGood(grid, [] { SelectWindowNode(kNode); }))
+    if (!CorrelationPercentsGood(grid, [this] { SelectOwnNode(); }))
         return;
     AnsiString code;
     int row = 0;
@@ -383,12 +375,25 @@ void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeKeyPress(TObject*, char& ke
     GridKeyPressCommon(*strGrdMinOrderQuantityInSetTime, key, {});
 }
 
-// Leaving a row sorts the rows by their first four cells; when the row to
-// be selected moved, its new place is selected instead.
+// A row left is checked as the panel's store checks it, its fault told on
+// its cell at once; leaving a row sorts the rows by their first four cells,
+// and when the row to be selected moved, its new place is selected instead.
 void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeSelectCell(TObject*, int col, int row, bool& canSelect)
 {
     TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
-    if (sorting_ || !CanLeaveGridRow(grid, canSelect, row))
+    if (sorting_ || !canSelect)
+        return;
+    if (row != grid.Row() && DataRowCurrent(grid))
+    {
+        const TFlagScope checking(sorting_);
+        grid.SetEditorMode(false);
+        if (!CheckMinOrderQuantityRow(grid, grid.Row(), true, QuantityClassCheck()))
+        {
+            canSelect = false;
+            return;
+        }
+    }
+    if (!CanLeaveGridRow(grid, canSelect, row))
         return;
     sorting_ = true;
     grid.SetEditorMode(false);
@@ -446,18 +451,10 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
         return;
     TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
     grid.SetEditorMode(false);
-    // The classes first; the numbers are told with the quantity message
-    // below, on the cell that holds them.
-    const TGridRowClassCheck known = QuantityClassCheck();
-    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    if (!CheckMinOrderQuantityGrid(grid, true, QuantityClassCheck()))
     {
-        const AnsiString cls = Trim(grid.Cells(0, r));
-        if (!cls.empty() && !known(r, cls))
-        {
-            ShowMessage(Text(TextId::InvalidClass) + cls);
-            Failed(grid, 0, r, tsMinOrderQuantityInSetTime);
-            return;
-        }
+        Failed(grid, grid.Col(), grid.Row(), tsMinOrderQuantityInSetTime);
+        return;
     }
     TOwnedList<TMinOrderQuantityInSetTime> taken;
     // The rows that still show what their record held: the record made from
@@ -472,21 +469,11 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
         item->classCode = cls.substr(0, 20);
         item->security = grid.Cells(1, r);
         int* fields[] = {&item->quantity, &item->interval, &item->count};
+        // The check above read every number; an interval or count left out
+        // is -1.
         for (int c = 2; c <= 4; ++c)
-        {
-            const AnsiString cell = Trim(grid.Cells(c, r));
-            if (cell.empty() && c > 2)
-            {
+            if (!ReadNonNegativeInt(grid.Cells(c, r), *fields[c - 2]))
                 *fields[c - 2] = -1;
-                continue;
-            }
-            if (!ReadInteger(cell, *fields[c - 2]) || *fields[c - 2] < 0)
-            {
-                ShowMessage(Text(TextId::SecBadQuantity) + grid.Cells(c, r));
-                Failed(grid, c, r, tsMinOrderQuantityInSetTime);
-                return;
-            }
-        }
         if (heldQuantities_.HoldsOf(GridRowMark(grid, r), HeldQuantity(*item)))
             stillHeld.push_back(item.get());
         taken.push_back(std::move(item));
@@ -704,7 +691,7 @@ void TSecuritiesPage::frmTranoutTagExit(TObject*)
 
 bool TSecuritiesPage::RefuseSheetGrid(TStringGrid& grid, TTabSheet& sheet)
 {
-    SelectWindowNode(kNode);
+    SelectOwnNode();
     pcSecursCommon->SetActivePage(&sheet);
     if (grid.CanFocus())
         grid.SetFocus();

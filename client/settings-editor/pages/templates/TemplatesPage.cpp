@@ -50,6 +50,7 @@
 #include "resources/Texts.h"
 #include "grids/EditorWindow.h"
 #include "host/HostServices.h"
+#include "text/DealerEditorDefs.h"
 #include "text/DealerEditorUtils.h"
 #include "grids/FilteredKey.h"
 #include "grids/GridEditing.h"
@@ -233,7 +234,7 @@ bool ClientHasPersonalSettings(const TOptDealer& model, const AnsiString& client
                (model.FastClientComisScale && model.FastClientComisScale->FindByCode(client) != nullptr);
     if (kind == 1)
         return std::any_of(model.ClientMargins.begin(), model.ClientMargins.end(),
-                           [&](const auto& m) { return SameText(m->Code.str(), client); });
+                           [&](const auto& m) { return AnsiString(m->Code.str()) == client; });
     return false;
 }
 
@@ -1025,6 +1026,9 @@ void TTemplatesPage::memTemplateClientListExit(TObject*)
     TDEClientCompositeItem* entry = Entry();
     if (entry == nullptr || filling_)
         return;
+    // A question below takes the release of a press on OK that left the
+    // list: the click is given back once the list is taken.
+    TPressedButton pressed(*memTemplateClientList);
     TStringList codes;
     CommaTextToStrings(memTemplateClientList->Text(), codes, false);
     const bool userTemplate = kind_ == 0 && entry->general != nullptr && entry->general->UserTemplate;
@@ -1039,21 +1043,32 @@ void TTemplatesPage::memTemplateClientListExit(TObject*)
                 return;
             }
     // The question is about a client the person puts into the template: one
-    // the list already held keeps its own settings beside it, as read.
+    // the list already held keeps its own settings beside it, as read. Codes
+    // are the dealer library's, compared as written. Yes: its own settings
+    // go; No: it keeps them and stays out of the template.
     const TStringList* held = ClientsOf(*entry);
     std::vector<AnsiString> personal;
-    for (int i = 0; i < codes.Count(); ++i)
+    std::vector<AnsiString> declined;
+    const auto among = [](const std::vector<AnsiString>& codes, const AnsiString& code)
+    { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+    for (int i = 0; i < codes.Count();)
     {
-        if ((held != nullptr && held->IndexOf(codes.Strings(i)) >= 0) ||
-            !ClientHasPersonalSettings(*model_, codes.Strings(i), kind_))
-            continue;
-        if (ConfirmYesNo(Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplHasPersonal)) != IDYES)
+        const AnsiString code = codes.Strings(i);
+        if (among(declined, code))
         {
-            if (memTemplateClientList->CanFocus())
-                memTemplateClientList->SetFocus();
-            return;
+            codes.Delete(i);
+            continue;
         }
-        personal.push_back(codes.Strings(i));
+        ++i;
+        if (ListHas(held, code) || among(personal, code) || !ClientHasPersonalSettings(*model_, code, kind_))
+            continue;
+        if (ConfirmYesNo(Text(TextId::TplClientPrefix) + code + Text(TextId::TplHasPersonal)) == IDYES)
+            personal.push_back(code);
+        else
+        {
+            declined.push_back(code);
+            codes.Delete(--i);
+        }
     }
     for (const AnsiString& code : personal)
         DeletePersonalSettings(*model_, code, kind_);
@@ -1073,6 +1088,12 @@ void TTemplatesPage::memTemplateClientListExit(TObject*)
         ForEachKindRecord(*model_, base->Code.str(),
                           [&](TDEClientMargin& m) { ReplaceList(m.MutableClients(), codes); });
     }
+    if (personal.empty() && declined.empty())
+        return;
+    // The list as taken, a client answered No left out.
+    if (!declined.empty())
+        memTemplateClientList->SetText(JoinStringsWith(codes, "\r\n"));
+    pressed.Click();
 }
 
 void TTemplatesPage::cBoxTemplateLimitKindTypeChange(TObject*)

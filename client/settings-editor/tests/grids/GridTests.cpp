@@ -144,7 +144,7 @@ TEST_F(GridTest, ClassColumnNamesTheFirstUnknownClass)
     win32ui::testing::ExpectMessageBox(IDOK);
     EXPECT_FALSE(CheckGridClassColumn(*grid, 1, false, true, check));
     // Sorted by the first column first: the bad row is now row 2.
-    EXPECT_EQ(AnsweredMessage(), Cp1251("Имеется недопустимый класс (XXXX) в перечне: \"TQBR, XXXX\""));
+    EXPECT_EQ(AnsweredMessage(), Cp1251("Имеется недопустимый класс \"XXXX\" в перечне: TQBR, XXXX"));
     ExpectOnCell(1, 2);
 }
 
@@ -387,6 +387,8 @@ TEST_F(PageGridTest, QuantityAndCurrencyGrids)
     // XXXX passes in the first row only: the check is asked with the row.
     grid->SetCells(0, 1, "XXXX");
     grid->SetCells(0, 2, "TQBR,XXXX");
+    grid->SetCells(2, 1, "10");
+    grid->SetCells(2, 2, "10");
     const TGridRowClassCheck check = [](int row, const AnsiString& code) { return code != "XXXX" || row == 1; };
     EXPECT_FALSE(CheckMinOrderQuantityGrid(*grid, false, check));
     EXPECT_TRUE(win32ui::MessageBoxLog().empty());
@@ -397,9 +399,23 @@ TEST_F(PageGridTest, QuantityAndCurrencyGrids)
     grid->SetCells(3, 1, "1.5");
     win32ui::testing::ExpectMessageBox(IDOK);
     EXPECT_FALSE(CheckMinOrderQuantityGrid(*grid, true, check));
-    EXPECT_EQ(AnsweredMessage(), Cp1251("Неверное значение: 1.5"));
+    EXPECT_EQ(AnsweredMessage(), Cp1251("Неверное значение количества 1.5"));
     ExpectOnCell(3, 1);
     grid->SetEditorMode(false);
+    // The quantity is required; the interval and the count are not, and a
+    // row without a class is none.
+    grid->SetCells(3, 1, "");
+    grid->SetCells(2, 1, "");
+    win32ui::testing::ExpectMessageBox(IDOK);
+    EXPECT_FALSE(CheckMinOrderQuantityGrid(*grid, true, check));
+    EXPECT_EQ(AnsweredMessage(), Cp1251("Неверное значение количества "));
+    ExpectOnCell(2, 1);
+    grid->SetEditorMode(false);
+    grid->SetCells(2, 1, "5");
+    EXPECT_TRUE(CheckMinOrderQuantityGrid(*grid, true, check));
+    grid->SetCells(2, 1, "");
+    grid->SetCells(0, 1, " ");
+    EXPECT_TRUE(CheckMinOrderQuantityGrid(*grid, true, check));
 
     grid->SetCells(0, 1, "");
     win32ui::testing::ExpectMessageBox(IDOK);

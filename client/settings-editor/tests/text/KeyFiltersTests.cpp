@@ -106,6 +106,16 @@ TEST_F(KeyFiltersTest, EachFilterOnItsKeys)
          'D'},
         {"currency single over a selection",
          [](char k) { return FilterCurrencyListKey(k, "ABCDEFGHIJKL", 0, 1, true); }, 'z', 'Z'},
+        // "<ALL>" is a code of the replaceable currencies, and nothing else
+        // with its angles.
+        {"currency all begun", [](char k) { return FilterCurrencyListKey(k, "USD,", 4, 0, false); }, '<', '<'},
+        {"currency angle inside a code", [](char k) { return FilterCurrencyListKey(k, "US", 2, 0, true); }, '<', 0},
+        {"currency all's letter", [](char k) { return FilterCurrencyListKey(k, "<AL", 3, 0, true); }, 'l', 'L'},
+        {"currency all's end", [](char k) { return FilterCurrencyListKey(k, "EUR,<ALL", 8, 0, false); }, '>', '>'},
+        {"currency other letter after an angle", [](char k) { return FilterCurrencyListKey(k, "<A", 2, 0, true); },
+         'x', 0},
+        {"currency nothing after all", [](char k) { return FilterCurrencyListKey(k, "<ALL>", 5, 0, true); }, 'A', 0},
+        {"currency end without all", [](char k) { return FilterCurrencyListKey(k, "USD", 3, 0, true); }, '>', 0},
         {"alphanumeric underscore", [](char k) { return FilterAlphaNumKey(k); }, '_', 0},
         {"alphanumeric letter", [](char k) { return FilterAlphaNumKey(k); }, 'b', 'b'},
         {"time colon", [](char k) { return FilterTimeKey(k); }, ':', ':'},

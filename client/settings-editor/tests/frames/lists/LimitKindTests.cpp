@@ -56,7 +56,7 @@ TEST_F(LimitKindTest, TypedLimitKindsBecomeLatinAndLeavingChecksThem)
     // An unknown class in a class instance.
     grid.SetCells(0, 2, "T3");
     grid.SetCells(1, 2, "C1, ZZ");
-    ExpectMessageBox(IDOK, "", Cp1251("Имеется недопустимый класс (ZZ) в перечне: \"C1, ZZ\""));
+    ExpectMessageBox(IDOK, "", Cp1251("Имеется недопустимый класс \"ZZ\" в перечне: C1, ZZ"));
     grid.FocusCell(0, 1);
     EXPECT_EQ(grid.Row(), 2);
     // Not in an instrument instance.

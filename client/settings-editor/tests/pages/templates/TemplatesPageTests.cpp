@@ -213,7 +213,10 @@ TEST_F(TemplatesPageTest, TheClientListIsCheckedWholeBeforeAnythingIsDeleted)
     const Case cases[] = {
         {"a client of T1 refused before any question", 0, "T2", "P1, C1", false, "C1", {}, false, true},
         {"a personal client deleted on Yes", 0, "T2", "P1\r\nC2", false, "", {{"P1", IDYES}}, true, false},
-        {"No keeps everything", 0, "T2", "P1", false, "", {{"P1", IDNO}}, false, true},
+        // No: the client keeps its own settings and stays out of the list,
+        // which is taken without it.
+        {"No leaves the client out with its own settings", 0, "T2", "P1\r\nC2", false, "", {{"P1", IDNO}}, true,
+         true},
         {"a user template takes a client of T1", 0, "T2", "C1", true, "", {}, true, true},
         {"a leverage client of M1 refused", 1, "M2", "C1,P1", false, "C1", {}, false, true},
         {"a leverage personal record deleted on Yes", 1, "M2", "P1", false, "", {{"P1", IDYES}}, true, false},
@@ -247,6 +250,14 @@ TEST_F(TemplatesPageTest, TheClientListIsCheckedWholeBeforeAnythingIsDeleted)
         // The writer writes a template's empty list as an empty key.
         EXPECT_EQ(clients.rfind("Clients=|", 0) != 0, c.stored) << clients;
         EXPECT_EQ(Section(c.kind == 0 ? "clP1" : "clP1_Margin") != "-", c.personalKept);
+        for (const Answer& a : c.answers)
+        {
+            if (a.answer == IDNO)
+            {
+                EXPECT_EQ(page->memTemplateClientList->Text().find(a.question), std::string::npos)
+                    << "the list shows the client answered No left out";
+            }
+        }
         if (!c.stored)
         {
             EXPECT_TRUE(page->memTemplateClientList->Focused());
