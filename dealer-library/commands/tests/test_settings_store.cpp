@@ -30,7 +30,7 @@ const fs::path kCaseTables = fs::path(HUB_FIXTURES_DIR).parent_path();
 std::vector<std::string> AnswersDiffering(const std::string& handed, const std::string& stored)
 {
     const LibraryQuestions::Names names = LibraryQuestions::NamesOf(handed);
-    const std::vector<LibraryQuestions::Question> questions = LibraryQuestions::QuestionsOf(handed, kFirm, kCaseTables);
+    const std::vector<LibraryQuestions::Question> questions = LibraryQuestions::QuestionsOf(handed, kCaseTables);
     std::vector<std::vector<std::string>> answers;
     for (const std::string* text : {&handed, &stored})
     {
