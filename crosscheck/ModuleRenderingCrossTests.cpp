@@ -229,7 +229,11 @@ TEST(ModuleRendering, EveryLibraryRenderedIsReadAsTheLibraryItWasAndRendersAgain
         // The store of the text keeps the library's rendering.
         std::string stored = library.text;
         const std::string refusal = StoreRefused(stored);
-        EXPECT_EQ(refusal, RefusalExpected(library.name)) << "the store takes another library than it did";
+        if (refusal != RefusalExpected(library.name))
+        {
+            ADD_FAILURE() << (refusal.empty() ? "the store takes a library the table says it refuses" : refusal);
+            continue;
+        }
         if (!refusal.empty())
         {
             refusedAsListed.insert(library.name);
