@@ -7,7 +7,8 @@
 // the module's reader again. The module's dictionary and its answers to
 // every question of its case tables are compared before and after: each
 // difference is one the table below expects, together with the load-error
-// row that tells the person of it. A second open and Accept of the stored
+// row that tells the person of it. What the module's store alone writes
+// otherwise of a section it keeps as read is a difference too. A second open and Accept of the stored
 // library stores the same bytes.
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include "reader/ReadOptDealer.h"
 #include "tests/HubCaseText.h"
 #include "tests/LibraryQuestions.h"
+#include "tests/LibraryReading.h"
 #include "text/MemIniFile.h"
 #include "text/MessageSink.h"
 #include "writer/LinesAsRead.h"
@@ -355,6 +357,18 @@ TEST(SettingsCross, TheModuleReadsAnAllOfTheFirmWideCurrencyAndClassListsAsTheEd
     }
 }
 
+// Whether a difference is one of the reader's dictionary in a section of
+// the module's own settings.
+bool InModuleSection(const std::string& difference)
+{
+    const std::string lead = "dictionary ";
+    if (difference.rfind(lead, 0) != 0)
+        return false;
+    const std::size_t bar = difference.find('|', lead.size());
+    return bar != std::string::npos &&
+           LibraryReading::IsModuleSection(difference.substr(lead.size(), bar - lead.size()));
+}
+
 TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
 {
     Host host;
@@ -374,16 +388,18 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
         std::string alone = library.text;
         if (MDL_NormaliseSettingsText(alone) != MDL_OK)
             alone = library.text;
-        // The store writes the module's own rendering of the library, whose
-        // lines are its normal form, not the lines as read: a line of the
-        // reader's dictionary that the store alone writes so is its form,
-        // read to the same answers (the module's rendering cross test asks
-        // them of every library), and no difference of the editor's.
+        // The store writes the module's own sections from what the module
+        // read of them, in its normal form, not the lines as read: a line
+        // of those that the store alone writes so is its form, read to the
+        // same answers (the store's tests and the rendering cross test ask
+        // every getter over every owner of every library), and no
+        // difference of the editor's. Every other section the store keeps
+        // as read: what the store alone changes there stays in sight.
         const std::vector<std::string> byTheStore = Differences(before, ModuleRead(alone));
         std::erase_if(differences,
                       [&byTheStore](const std::string& difference)
                       {
-                          return difference.rfind("dictionary ", 0) == 0 &&
+                          return InModuleSection(difference) &&
                                  std::find(byTheStore.begin(), byTheStore.end(), difference) != byTheStore.end();
                       });
         for (std::string& difference : differences)

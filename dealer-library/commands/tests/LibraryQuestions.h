@@ -58,23 +58,38 @@ inline std::string Text(const Question& q)
 }
 
 // The names a library's questions ask about: its clients and templates,
-// the classes it names and a few securities.
+// every class it names and a few classes and securities besides. Every
+// owner is asked: a cap would leave out the one a command made or renamed.
 struct Names
 {
     std::vector<std::string> owners;
     std::vector<std::string> classes;
+    // The owners, the classes and the securities: what a text argument of
+    // a question takes.
     std::vector<std::string> all;
 };
 
-inline void AddOnce(std::vector<std::string>& list, const std::string& name, std::size_t cap)
+inline void AddOnce(std::vector<std::string>& list, const std::string& name)
 {
-    if (!name.empty() && list.size() < cap && std::find(list.begin(), list.end(), name) == list.end())
+    if (!name.empty() && std::find(list.begin(), list.end(), name) == list.end())
         list.push_back(name);
 }
 
-inline Names NamesOf(const std::string& text)
+// The classes and securities every library is asked about, and a client.
+inline void MakeAll(Names& names)
 {
-    Names names;
+    for (const char* code : {"TQBR", "SPBFUT", "CETS", "EQBR"})
+        AddOnce(names.classes, code);
+    names.all = names.owners;
+    for (const std::string& code : names.classes)
+        AddOnce(names.all, code);
+    for (const char* code : {"SBER", "SI", "C1"})
+        AddOnce(names.all, code);
+}
+
+// Adds the owners and classes the text names.
+inline void AddNamesOf(Names& names, const std::string& text)
+{
     TIniParser parser;
     parser.InitFromText(text, ';');
     for (const auto& [name, section] : parser.GetSections())
@@ -88,11 +103,11 @@ inline Names NamesOf(const std::string& text)
             TIniParser::ClassifySectionName(name, globalName, clientCode, templateName, number, subType);
         if (type != TIniParser::estGlobal && type != TIniParser::estNone)
         {
-            AddOnce(names.owners, clientCode, 8);
-            AddOnce(names.owners, templateName, 8);
+            AddOnce(names.owners, clientCode);
+            AddOnce(names.owners, templateName);
         }
         if (name.rfind("tp", 0) == 0)
-            AddOnce(names.owners, name.substr(2, name.find('_') - 2), 8);
+            AddOnce(names.owners, name.substr(2, name.find('_') - 2));
         for (const auto& [key, value] : section)
         {
             const std::string upper = [](std::string k)
@@ -103,47 +118,107 @@ inline Names NamesOf(const std::string& text)
             }(std::string(key));
             if (upper == "CLIENTS" || upper == "TPNAME")
                 for (const std::string& item : Split(std::string(value), ","))
-                    AddOnce(names.owners, item, 8);
+                    AddOnce(names.owners, item);
             if (upper == "CLASSES")
                 for (const std::string& item : Split(std::string(value), ","))
                     if (item.find('<') == std::string::npos)
-                        AddOnce(names.classes, item, 4);
+                        AddOnce(names.classes, item);
         }
     }
-    for (const char* code : {"TQBR", "SPBFUT", "CETS", "EQBR"})
-        AddOnce(names.classes, code, 8);
-    names.all = names.owners;
-    for (const std::string& code : names.classes)
-        AddOnce(names.all, code, 16);
-    for (const char* code : {"SBER", "SI"})
-        AddOnce(names.all, code, 18);
-    AddOnce(names.all, "C1", 19);
+    MakeAll(names);
+}
+
+// Adds the names among a command's arguments (each item of a list of
+// them): a word of letters, digits and underscores may be the owner or
+// class the command made, renamed or removed.
+inline void AddNamesAmong(Names& names, const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args)
+        for (const std::string& item : Split(arg, ","))
+            if (!item.empty() && item != "null" &&
+                std::all_of(item.begin(), item.end(),
+                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+                AddOnce(names.owners, item);
+    MakeAll(names);
+}
+
+inline Names NamesOf(const std::string& text)
+{
+    Names names;
+    AddNamesOf(names, text);
     return names;
 }
 
-// At most this many argument lists a call, spread over all of its lists.
+// One position of a question's arguments: the values it takes, and
+// whether they are the library's names.
+struct Pool
+{
+    std::vector<std::string> values;
+    bool names = false;
+};
+
+// At most this many argument lists a call spread over all of its lists,
+// besides those that ask every name.
 constexpr std::size_t kListsACall = 12;
 
+// The argument lists of a call: a few spread over every position, and
+// every name at each position that takes names; where two positions take
+// names, every pair of them (an owner and its class, a template and its
+// set).
 inline void AddQuestions(std::vector<Question>& out, bool engine, const std::string& call,
-                         const std::vector<std::vector<std::string>>& pools)
+                         const std::vector<Pool>& pools)
 {
     std::size_t total = 1;
-    for (const auto& pool : pools)
-        total *= pool.size();
-    const std::size_t asked = std::min(total, kListsACall);
-    for (std::size_t i = 0; i < asked; ++i)
+    for (const Pool& pool : pools)
+        total *= pool.values.size();
+    std::set<std::vector<std::string>> asked;
+    const auto ask = [&](std::vector<std::string> args)
     {
-        // Steps of a prime through the lists, so that every position
-        // varies among the lists asked.
-        std::size_t index = (i * 7919) % total;
-        Question q{engine, call, {}};
-        for (const auto& pool : pools)
+        if (asked.insert(args).second)
+            out.push_back(Question{engine, call, std::move(args)});
+    };
+    // The list of that index among all of them.
+    const auto spread = [&](std::size_t index)
+    {
+        std::vector<std::string> args;
+        for (const Pool& pool : pools)
         {
-            q.args.push_back(pool[index % pool.size()]);
-            index /= pool.size();
+            args.push_back(pool.values[index % pool.values.size()]);
+            index /= pool.values.size();
         }
-        out.push_back(q);
+        return args;
+    };
+    // Steps of a prime through the lists, so that every position varies
+    // among the lists asked.
+    for (std::size_t i = 0; i < std::min(total, kListsACall); ++i)
+        ask(spread((i * 7919) % total));
+    std::vector<std::size_t> named;
+    for (std::size_t p = 0; p < pools.size(); ++p)
+        if (pools[p].names)
+            named.push_back(p);
+    if (named.size() == 2)
+    {
+        const std::vector<std::string>& first = pools[named[0]].values;
+        const std::vector<std::string>& second = pools[named[1]].values;
+        std::size_t i = 0;
+        for (const std::string& a : first)
+            for (const std::string& b : second)
+            {
+                std::vector<std::string> args = spread(i++);
+                args[named[0]] = a;
+                args[named[1]] = b;
+                ask(std::move(args));
+            }
+        return;
     }
+    std::size_t i = 0;
+    for (const std::size_t p : named)
+        for (const std::string& name : pools[p].values)
+        {
+            std::vector<std::string> args = spread(i++);
+            args[p] = name;
+            ask(std::move(args));
+        }
 }
 
 // The getters: every hub call that reads ("Get", "Is"), its plain inputs
@@ -155,7 +230,7 @@ inline void AddGetterQuestions(std::vector<Question>& out, const Names& names)
         const std::string name = row.name;
         if (name.rfind("Get", 0) != 0 && name.rfind("Is", 0) != 0)
             continue;
-        std::vector<std::vector<std::string>> pools;
+        std::vector<Pool> pools;
         bool plain = true;
         bool outputs = false;
         for (const std::string& shape : Split(row.shapes, ","))
@@ -169,15 +244,15 @@ inline void AddGetterQuestions(std::vector<Question>& out, const Names& names)
             if (outputs)
                 plain = false;
             if (shape == "InText")
-                pools.push_back(names.all);
+                pools.push_back({names.all, true});
             else if (shape == "InInt")
-                pools.push_back({"0", "1", "2"});
+                pools.push_back({{"0", "1", "2"}});
             else if (shape == "InBool")
-                pools.push_back({"0", "1"});
+                pools.push_back({{"0", "1"}});
             else if (shape == "InDouble")
-                pools.push_back({"0", "1"});
+                pools.push_back({{"0", "1"}});
             else if (shape == "InChar")
-                pools.push_back({"A"});
+                pools.push_back({{"A"}});
             else if (!shape.empty())
                 plain = false;
         }
@@ -196,11 +271,14 @@ struct EngineShape
     std::vector<bool> numeric;
 };
 
-inline const std::vector<EngineShape>& EngineShapes(const char* firm)
+inline const std::vector<EngineShape>& EngineShapes()
 {
-    // Found once, on an empty library of the first firm asked.
-    static const std::vector<EngineShape> shapes = [firm]
+    // Found once, on an empty library of a firm of their own: the firm
+    // asked may hold a library changed by a command when its questions
+    // are first made.
+    static const std::vector<EngineShape> shapes = []
     {
+        const char* const firm = "SHAPES";
         std::vector<EngineShape> found;
         EXPECT_EQ(MDL_LoadSettingsForFirmFromText(firm, "[General]\nA=1\n"), MDL_OK);
         const std::vector<std::string> tokens = {"1", "none", "null", "1,2,3,4"};
@@ -245,19 +323,19 @@ inline const std::vector<EngineShape>& EngineShapes(const char* firm)
     return shapes;
 }
 
-inline void AddEngineQuestions(std::vector<Question>& out, const Names& names, const char* firm)
+inline void AddEngineQuestions(std::vector<Question>& out, const Names& names)
 {
-    for (const EngineShape& shape : EngineShapes(firm))
+    for (const EngineShape& shape : EngineShapes())
     {
-        std::vector<std::vector<std::string>> pools;
+        std::vector<Pool> pools;
         for (std::size_t i = 0; i < shape.base.size(); ++i)
         {
             if (shape.named[i])
-                pools.push_back(names.all);
+                pools.push_back({names.all, true});
             else if (shape.numeric[i])
-                pools.push_back({shape.base[i], "0", "2"});
+                pools.push_back({{shape.base[i], "0", "2"}});
             else
-                pools.push_back({shape.base[i]});
+                pools.push_back({{shape.base[i]}});
         }
         AddQuestions(out, true, shape.name, pools);
     }
@@ -303,15 +381,120 @@ inline void AddCaseQuestions(std::vector<Question>& out, const std::filesystem::
                    });
 }
 
-inline std::vector<Question> QuestionsOf(const std::string& text, const char* firm,
-                                         const std::filesystem::path& caseFolder)
+inline std::vector<Question> QuestionsOf(const Names& names, const std::filesystem::path& caseFolder)
 {
-    const Names names = NamesOf(text);
     std::vector<Question> questions;
     AddCaseQuestions(questions, caseFolder);
     AddGetterQuestions(questions, names);
-    AddEngineQuestions(questions, names, firm);
+    AddEngineQuestions(questions, names);
     return questions;
+}
+
+inline std::vector<Question> QuestionsOf(const std::string& text, const std::filesystem::path& caseFolder)
+{
+    return QuestionsOf(NamesOf(text), caseFolder);
+}
+
+// The questions about the names alone (the getters and engine queries over
+// them): the names renamed give the same questions, each name asked where
+// the other was.
+inline std::vector<Question> QuestionsAbout(const Names& names)
+{
+    std::vector<Question> questions;
+    AddGetterQuestions(questions, names);
+    AddEngineQuestions(questions, names);
+    return questions;
+}
+
+// The text with every word (a run of letters, digits and underscores) that
+// is one of the two names turned into the other.
+inline std::string Swapped(const std::string& text, const std::string& one, const std::string& other)
+{
+    std::string swapped;
+    std::size_t at = 0;
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    while (at < text.size())
+    {
+        if (!isWord(text[at]))
+        {
+            swapped += text[at++];
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && isWord(text[end]))
+            ++end;
+        const std::string word = text.substr(at, end - at);
+        swapped += word == one ? other : word == other ? one : word;
+        at = end;
+    }
+    return swapped;
+}
+
+// The items of a list's text in order, from at to the closing bracket (or
+// the end): the items between semicolons, each a list between commas,
+// each item's bracketed parts in order too.
+inline std::string ItemsInOrder(const std::string& text, std::size_t& at, char close)
+{
+    std::vector<std::vector<std::string>> groups(1);
+    std::string item;
+    while (at < text.size() && text[at] != close)
+    {
+        const char c = text[at++];
+        if (c == '(' || c == '[' || c == '{')
+        {
+            const char end = c == '(' ? ')' : c == '[' ? ']' : '}';
+            item += c;
+            item += ItemsInOrder(text, at, end);
+            if (at < text.size())
+                item += text[at++];
+        }
+        else if (c == ',' || c == ';')
+        {
+            groups.back().push_back(std::move(item));
+            item.clear();
+            if (c == ';')
+                groups.emplace_back();
+        }
+        else
+        {
+            item += c;
+        }
+    }
+    groups.back().push_back(std::move(item));
+    std::vector<std::string> joined;
+    for (std::vector<std::string>& group : groups)
+    {
+        std::sort(group.begin(), group.end());
+        std::string list;
+        for (const std::string& each : group)
+            list += (list.empty() ? "" : ",") + each;
+        joined.push_back(list);
+    }
+    std::sort(joined.begin(), joined.end());
+    std::string all;
+    for (const std::string& each : joined)
+        all += (all.empty() ? "" : ";") + each;
+    return all;
+}
+
+// An answer ("code output") with the items of its lists in order: an owner
+// renamed may take another place in a list in the order of the names.
+inline std::string ItemsInOrder(const std::string& answer)
+{
+    std::size_t at = answer.find(' ');
+    if (at == std::string::npos)
+        return answer;
+    std::string inOrder = answer.substr(0, ++at);
+    return inOrder + ItemsInOrder(answer, at, '\0');
+}
+
+// The names with the two swapped.
+inline Names Swapped(Names names, const std::string& one, const std::string& other)
+{
+    for (std::vector<std::string>* list : {&names.owners, &names.classes, &names.all})
+        for (std::string& name : *list)
+            name = name == one ? other : name == other ? one : name;
+    return names;
 }
 
 inline std::string Number(double value)

@@ -1,12 +1,16 @@
 // The module's store of a library text (the text a settings editor hands
 // the server): what it stores is read by the module as the text it was
-// handed was read. The reading compared is the module's answers: its
-// getters, its engine queries and the commission record of the clients,
-// templates and classes the text names; and where a case names one, the
-// answer of a hub call or engine query the store once changed.
+// handed was read. The reading compared is the whole of it: the module's
+// answers (every getter and engine query over every client, template and
+// class the text names, and the commission record of each client on each
+// class) for the sections of its own settings, which the store writes in
+// its own form; every key and value of every other section, which the
+// store keeps as read; and where a case names one, the answer of a hub
+// call or engine query the store once changed.
 #include "EngineQueryInvoker.h"
 #include "FirmManager.h"
 #include "LibraryQuestions.h"
+#include "LibraryReading.h"
 #include "TIniParser.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +29,12 @@ namespace fs = std::filesystem;
 const char kFirm[] = "STORED";
 const fs::path kCaseTables = fs::path(HUB_FIXTURES_DIR).parent_path();
 
-// The differences between the module's answers to the questions of the
-// text handed over and its answers to them asked of what was stored.
-std::vector<std::string> AnswersDiffering(const std::string& handed, const std::string& stored)
+// The differences between the reading of the text handed over and that of
+// what was stored: the module's answers, and the sections kept as read.
+std::vector<std::string> ReadingDiffering(const std::string& handed, const std::string& stored)
 {
     const LibraryQuestions::Names names = LibraryQuestions::NamesOf(handed);
-    const std::vector<LibraryQuestions::Question> questions = LibraryQuestions::QuestionsOf(handed, kFirm, kCaseTables);
+    const std::vector<LibraryQuestions::Question> questions = LibraryQuestions::QuestionsOf(handed, kCaseTables);
     std::vector<std::vector<std::string>> answers;
     for (const std::string* text : {&handed, &stored})
     {
@@ -38,7 +42,10 @@ std::vector<std::string> AnswersDiffering(const std::string& handed, const std::
         answers.push_back(LibraryQuestions::Answers(kFirm, questions, names));
         EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
     }
-    return LibraryQuestions::Differences(answers[0], answers[1], questions, names);
+    std::vector<std::string> found = LibraryQuestions::Differences(answers[0], answers[1], questions, names);
+    for (const std::string& difference : LibraryReading::KeptDifferences(handed, stored))
+        found.push_back("a section kept as read: " + difference);
+    return found;
 }
 
 std::string Stored(std::string text)
@@ -112,6 +119,9 @@ const Case kCases[] = {
      "[NonCompBidShareRestriction]\nTQBR,SBER,GAZP=50\nTQBR,LKOH=50\nEQBR,<ALL>=20\nTQBR=30.50\n", ""},
     {"a threshold of its own section taken from General",
      "[General]\nThresMarginCoeff=50\n[ThresMarginCoeff]\nThresMarginCoeff=70\n", ""},
+    // A section of no setting of the module goes out as read.
+    {"sections of another program kept as read", "[General]\nCheckUser=1\n[Window]\nSize = 10, 20\nname=A;B\n[Empty]\n",
+     ""},
     // A setting at its default, or one out of range, was left out.
     {"General left out with its one default", "[General]\nUseCommissionScale=0\n", "GetUsePGOFromGlobal"},
     {"a discount type out of range", "[General]\nUseDiscountsType=-5\n", "GetDiscountType TQBR C1"},
@@ -222,8 +232,8 @@ TEST(SettingsStore, WhatIsStoredIsReadAsTheTextHandedToIt)
     {
         SCOPED_TRACE(c.name);
         const std::string stored = Stored(c.text);
-        for (const std::string& difference : AnswersDiffering(c.text, stored))
-            ADD_FAILURE() << "what was stored answers otherwise: " << difference << "\n" << stored;
+        for (const std::string& difference : ReadingDiffering(c.text, stored))
+            ADD_FAILURE() << "what was stored reads otherwise: " << difference << "\n" << stored;
         if (!c.question.empty())
         {
             EXPECT_EQ(Answer(stored, c.question), Answer(c.text, c.question)) << stored;
@@ -262,8 +272,8 @@ TEST(SettingsStore, EveryFixtureLibraryIsReadBackAsItWasRead)
         std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string stored = Stored(text);
-        for (const std::string& difference : AnswersDiffering(text, stored))
-            ADD_FAILURE() << "what was stored answers otherwise: " << difference;
+        for (const std::string& difference : ReadingDiffering(text, stored))
+            ADD_FAILURE() << "what was stored reads otherwise: " << difference;
         EXPECT_EQ(Stored(stored), stored) << "a second store changes nothing";
     }
 }
@@ -277,7 +287,7 @@ TEST(SettingsStore, ALargeTextIsReadBackAsItWasRead)
         text += "K" + std::to_string(line) + "=" + std::string(200, 'v') + "\n";
     text += "[ChangeFutClientCodes]\nFirm=F1\nC1=A1\n";
     const std::string stored = Stored(text);
-    for (const std::string& difference : AnswersDiffering(text, stored))
-        ADD_FAILURE() << "what was stored answers otherwise: " << difference;
+    for (const std::string& difference : ReadingDiffering(text, stored))
+        ADD_FAILURE() << "what was stored reads otherwise: " << difference;
 }
 } // namespace
