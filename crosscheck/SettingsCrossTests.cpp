@@ -482,6 +482,114 @@ TEST(SettingsCross, TheModuleReadsTemplateClientsAndUserListKeysAsWritten)
     }
 }
 
+// Two restriction lines whose keys the editor writes alike (classes in
+// another order, a blank before a code) are two settings of the module, in
+// every storage: firm-wide, soft and a template's. An unchanged open and
+// Accept gives each back once as read, no third line in the editor's
+// spelling: stored by the module, the save answers every question as the
+// library does once the module has stored it itself (whatever its own store
+// makes of such a pair), and it holds each of the library's lines once.
+TEST(SettingsCross, RestrictionLinesTheEditorWritesAlikeReadInTheModuleAsTheLibraryDoes)
+{
+    Host host;
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } libraries[] = {
+        {"prohibited counterparties",
+         "[GENERAL]\n"
+         "CheckSoftRestrictions=1\n"
+         "\n"
+         "[ProhibitedCPAndSettlementCurrency]\n"
+         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR=SBER\n"
+         "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n"
+         "CP_CP2_SettlementCurrency_EUR_ClassList_TQBR=SBER\n"
+         "CP_CP2_SettlementCurrency_EUR_ClassList_ TQBR=GAZP\n"
+         "\n"
+         "[Soft_ProhibitedCPAndSettlementCurrency]\n"
+         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\n"
+         "CP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP\n"
+         "\n"
+         "[clT1_Restriction_Template]\n"
+         "Clients=C1\n"
+         "ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_TQBR,EQBR=SBER\n"
+         "ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_EQBR,TQBR=GAZP\n"
+         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_TQBR=SBER\n"
+         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_ TQBR=GAZP\n"},
+        {"maximum values by settlement currency",
+         "[GENERAL]\n"
+         "CheckSoftRestrictions=1\n"
+         "\n"
+         "[RestrictMaxValueForSettlementCurrency]\n"
+         "SettlementCurrency_USD_ClassList_TQBR,EQBR_Side_B=1000\n"
+         "SettlementCurrency_USD_ClassList_EQBR,TQBR_Side_B=50\n"
+         "\n"
+         "[Soft_RestrictMaxValueForSettlementCurrency]\n"
+         "SettlementCurrency_USD_ClassList_TQBR_Side_S=1000\n"
+         "SettlementCurrency_USD_ClassList_ TQBR_Side_S=50\n"
+         "\n"
+         "[clT1_Restriction_Template]\n"
+         "Clients=C1\n"
+         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_TQBR,EQBR_Side_B=1000\n"
+         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_EQBR,TQBR_Side_B=50\n"
+         "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_TQBR_Side_S=1000\n"
+         "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_ TQBR_Side_S=50\n"},
+        {"REPO terms by counterparty",
+         "[GENERAL]\n"
+         "CheckSoftRestrictions=1\n"
+         "\n"
+         "[RestrictREPOWithCPBasedOnTerm]\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14\n"
+         "\n"
+         "[Soft_RestrictREPOWithCPBasedOnTerm]\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR=30\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ TQBR=14\n"
+         "\n"
+         "[clT1_Restriction_Template]\n"
+         "Clients=C1\n"
+         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30\n"
+         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14\n"
+         "Soft_RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR=30\n"
+         "Soft_RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ TQBR=14\n"},
+        {"latest settle dates by asset type",
+         "[GENERAL]\n"
+         "CheckSoftRestrictions=1\n"
+         "\n"
+         "[MaxSettleDateByAssetType]\n"
+         "ClassList_TQBR,CETS_AssetType_SWAP=20\n"
+         "ClassList_CETS,TQBR_AssetType_SWAP=10\n"
+         "\n"
+         "[clT1_Restriction_Template]\n"
+         "Clients=C1\n"
+         "MaxSettleDateByAssetType_ClassList_TQBR,CETS_AssetType_SWAP_Side_B=20\n"
+         "MaxSettleDateByAssetType_ClassList_ CETS,TQBR_AssetType_SWAP_Side_B=10\n"},
+    };
+    for (const auto& library : libraries)
+    {
+        SCOPED_TRACE(library.name);
+        const EditorSave save = EditorOpenAndAccept(library.text);
+        EXPECT_EQ(Differences(ModuleRead(Stored(library.text)), ModuleRead(Stored(save.text))),
+                  std::vector<std::string>{});
+        std::vector<std::string> read;
+        std::vector<std::string> saved;
+        for (const std::string& line : Split(library.text, "\n"))
+            if (line.find('=') != std::string::npos)
+                read.push_back(line);
+        for (std::string line : Split(save.text, "\n"))
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.find('=') != std::string::npos)
+                saved.push_back(line);
+        }
+        std::sort(read.begin(), read.end());
+        std::sort(saved.begin(), saved.end());
+        EXPECT_EQ(saved, read);
+    }
+}
+
 // The names and keys the module reads otherwise than the editor shows
 // them, each told by a load-error row whose words say what the module does:
 // a template whose name holds "_Margin" is a leverage template named by the
