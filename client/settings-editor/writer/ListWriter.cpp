@@ -93,19 +93,28 @@ struct TRestrictionFamily
     AnsiString (*keyOfLine)(const AnsiString& line);
 };
 
+AnsiString KeyOfCounterpartyLine(const AnsiString& line)
+{
+    return KeyOfLine(line, ParseCPAndSettlementCurrency);
+}
+
+AnsiString KeyOfRepoTermLine(const AnsiString& line)
+{
+    return KeyOfLine(line, ParseREPOWithCPBasedOnTerm);
+}
+
+AnsiString KeyOfMaxValueLine(const AnsiString& line)
+{
+    return KeyOfLine(line, ParseMaxValueForSettlementCurrency);
+}
+
 const TRestrictionFamily kRestrictionFamilies[] = {
-    {"ProhibitedCPAndSettlementCurrency",
-     [](const AnsiString& line) { return KeyOfLine(line, ParseCPAndSettlementCurrency); }},
-    {"Soft_ProhibitedCPAndSettlementCurrency",
-     [](const AnsiString& line) { return KeyOfLine(line, ParseCPAndSettlementCurrency); }},
-    {"RestrictREPOWithCPBasedOnTerm",
-     [](const AnsiString& line) { return KeyOfLine(line, ParseREPOWithCPBasedOnTerm); }},
-    {"Soft_RestrictREPOWithCPBasedOnTerm",
-     [](const AnsiString& line) { return KeyOfLine(line, ParseREPOWithCPBasedOnTerm); }},
-    {"RestrictMaxValueForSettlementCurrency",
-     [](const AnsiString& line) { return KeyOfLine(line, ParseMaxValueForSettlementCurrency); }},
-    {"Soft_RestrictMaxValueForSettlementCurrency",
-     [](const AnsiString& line) { return KeyOfLine(line, ParseMaxValueForSettlementCurrency); }},
+    {"ProhibitedCPAndSettlementCurrency", KeyOfCounterpartyLine},
+    {"Soft_ProhibitedCPAndSettlementCurrency", KeyOfCounterpartyLine},
+    {"RestrictREPOWithCPBasedOnTerm", KeyOfRepoTermLine},
+    {"Soft_RestrictREPOWithCPBasedOnTerm", KeyOfRepoTermLine},
+    {"RestrictMaxValueForSettlementCurrency", KeyOfMaxValueLine},
+    {"Soft_RestrictMaxValueForSettlementCurrency", KeyOfMaxValueLine},
     {"MaxSettleDateByAssetType", KeyOfSettleDateLine},
 };
 
