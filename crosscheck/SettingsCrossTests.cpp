@@ -31,6 +31,7 @@
 #include "host/HostCallbacks.h"
 #include "host/HostServices.h"
 #include "reader/ReadOptDealer.h"
+#include "resources/Texts.h"
 #include "tests/HubCaseText.h"
 #include "tests/LibraryQuestions.h"
 #include "tests/LibraryReading.h"
@@ -494,6 +495,248 @@ TEST(SettingsCross, TheModuleReadsTemplateClientsAndUserListKeysAsWritten)
         ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, c.library), MDL_OK);
         EXPECT_EQ(Answer(c.question), c.answer);
         EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    }
+}
+
+// Two restriction lines whose keys the editor writes alike (classes in
+// another order, a blank before a code) are two settings of the module, in
+// every storage: firm-wide, soft and a template's. An unchanged open and
+// Accept gives each back once as read, no third line in the editor's
+// spelling: stored by the module, the save answers every question as the
+// library does once the module has stored it itself (whatever its own store
+// makes of such a pair), and it holds each of the library's lines once.
+TEST(SettingsCross, RestrictionLinesTheEditorWritesAlikeReadInTheModuleAsTheLibraryDoes)
+{
+    Host host;
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } libraries[] = {
+        {"prohibited counterparties",
+         "[GENERAL]\n"
+         "CheckSoftRestrictions=1\n"
+         "\n"
+         "[ProhibitedCPAndSettlementCurrency]\n"
+         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR=SBER\n"
+         "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n"
+         "CP_CP2_SettlementCurrency_EUR_ClassList_TQBR=SBER\n"
+         "CP_CP2_SettlementCurrency_EUR_ClassList_ TQBR=GAZP\n"
+         "\n"
+         "[Soft_ProhibitedCPAndSettlementCurrency]\n"
+         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\n"
+         "CP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP\n"
+         "\n"
+         "[clT1_Restriction_Template]\n"
+         "Clients=C1\n"
+         "ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_TQBR,EQBR=SBER\n"
+         "ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_EQBR,TQBR=GAZP\n"
+         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_TQBR=SBER\n"
+         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_ TQBR=GAZP\n"},
+        {"maximum values by settlement currency",
+         "[GENERAL]\n"
+         "CheckSoftRestrictions=1\n"
+         "\n"
+         "[RestrictMaxValueForSettlementCurrency]\n"
+         "SettlementCurrency_USD_ClassList_TQBR,EQBR_Side_B=1000\n"
+         "SettlementCurrency_USD_ClassList_EQBR,TQBR_Side_B=50\n"
+         "\n"
+         "[Soft_RestrictMaxValueForSettlementCurrency]\n"
+         "SettlementCurrency_USD_ClassList_TQBR_Side_S=1000\n"
+         "SettlementCurrency_USD_ClassList_ TQBR_Side_S=50\n"
+         "\n"
+         "[clT1_Restriction_Template]\n"
+         "Clients=C1\n"
+         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_TQBR,EQBR_Side_B=1000\n"
+         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_EQBR,TQBR_Side_B=50\n"
+         "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_TQBR_Side_S=1000\n"
+         "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_ TQBR_Side_S=50\n"},
+        {"REPO terms by counterparty",
+         "[GENERAL]\n"
+         "CheckSoftRestrictions=1\n"
+         "\n"
+         "[RestrictREPOWithCPBasedOnTerm]\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14\n"
+         "\n"
+         "[Soft_RestrictREPOWithCPBasedOnTerm]\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR=30\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ TQBR=14\n"
+         "\n"
+         "[clT1_Restriction_Template]\n"
+         "Clients=C1\n"
+         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30\n"
+         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14\n"
+         "Soft_RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR=30\n"
+         "Soft_RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ TQBR=14\n"},
+        {"latest settle dates by asset type",
+         "[GENERAL]\n"
+         "CheckSoftRestrictions=1\n"
+         "\n"
+         "[MaxSettleDateByAssetType]\n"
+         "ClassList_TQBR,CETS_AssetType_SWAP=20\n"
+         "ClassList_CETS,TQBR_AssetType_SWAP=10\n"
+         "\n"
+         "[clT1_Restriction_Template]\n"
+         "Clients=C1\n"
+         "MaxSettleDateByAssetType_ClassList_TQBR,CETS_AssetType_SWAP_Side_B=20\n"
+         "MaxSettleDateByAssetType_ClassList_ CETS,TQBR_AssetType_SWAP_Side_B=10\n"},
+    };
+    for (const auto& library : libraries)
+    {
+        SCOPED_TRACE(library.name);
+        const EditorSave save = EditorOpenAndAccept(library.text);
+        EXPECT_EQ(Differences(ModuleRead(Stored(library.text)), ModuleRead(Stored(save.text))),
+                  std::vector<std::string>{});
+        std::vector<std::string> read;
+        std::vector<std::string> saved;
+        for (const std::string& line : Split(library.text, "\n"))
+            if (line.find('=') != std::string::npos)
+                read.push_back(line);
+        for (std::string line : Split(save.text, "\n"))
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.find('=') != std::string::npos)
+                saved.push_back(line);
+        }
+        std::sort(read.begin(), read.end());
+        std::sort(saved.begin(), saved.end());
+        EXPECT_EQ(saved, read);
+    }
+}
+
+// The names and keys the module reads otherwise than the editor shows
+// them, each told by a load-error row whose words say what the module does:
+// a template whose name holds "_Margin" is a leverage template named by the
+// text before it, and its own settings do not apply; a user's list key with
+// text after its marker gives no list; a volume-based commission section
+// whose least class is not its name's class (letter case counting) gives no
+// commission. The module is asked, and the editor tells a row quoting the
+// section or line exactly where the module reads otherwise.
+TEST(SettingsCross, TheRowsOfNamesAndKeysTheModuleReadsOtherwiseTellWhatItDoes)
+{
+    Host host;
+    struct Case
+    {
+        const char* name;
+        std::string library;
+        Question question;
+        const char* answer;
+        // A part of the row that tells it, as the row quotes the section or
+        // line, and the words it tells it in; none where the module reads
+        // what the editor shows.
+        const char* told;
+        scrivel::TextId words = scrivel::TextId::ReaderUserListKeyNotRead;
+    };
+    const std::string complex = "[GENERAL]\nComplexInstrumentsAccessControl=1\n";
+    const Case cases[] = {
+        {"a restriction template",
+         complex + "[clR1_Restriction_Template]\nClients=C2\nAccessToComplexInstruments=CAT2\n",
+         {"CheckInstrumentComplexityPermission", {"C2", "C2", "CAT2"}},
+         "0 1",
+         nullptr},
+        {"a restriction template whose name holds _Margin: its restriction does not apply",
+         complex + "[clR1_Margin_Restriction_Template]\nClients=C2\nAccessToComplexInstruments=CAT2\n",
+         {"CheckInstrumentComplexityPermission", {"C2", "C2", "CAT2"}},
+         "0 0",
+         "clR1_Margin_Restriction_Template",
+         scrivel::TextId::ReaderMarginInRestrictionTemplateName},
+        {"the same, its lines taken as its clients' leverage settings",
+         "[GENERAL]\n[clR1_Margin_Restriction_Template]\nClients=C2\nRestrictMarginalBuys=1\n",
+         {"IsRestrictMarginalBuys", {"C2"}},
+         "0 1",
+         "clR1_Margin_Restriction_Template",
+         scrivel::TextId::ReaderMarginInRestrictionTemplateName},
+        {"a commission template's leverage key",
+         "[GENERAL]\n[clT1_Client_Template]\nClients=C1\nRestrictMarginalBuys=1\n",
+         {"IsRestrictMarginalBuys", {"C1"}},
+         "0 0",
+         nullptr},
+        {"a commission template whose name holds _margin in small letters: its lines are leverage settings too",
+         "[GENERAL]\n[clT1_margin_Client_Template]\nClients=C1\nRestrictMarginalBuys=1\n",
+         {"IsRestrictMarginalBuys", {"C1"}},
+         "0 1",
+         "clT1_margin_Client_Template",
+         scrivel::TextId::ReaderMarginInCommissionTemplateName},
+        {"the same, still the clients' commission template",
+         "[GENERAL]\n[clT1_margin_Client_Template]\nClients=C1\nRestrictMarginalBuys=1\n",
+         {"GetClientTemplateNameByClientCode", {"C1"}},
+         "0 T1_margin",
+         "clT1_margin_Client_Template",
+         scrivel::TextId::ReaderMarginInCommissionTemplateName},
+        {"a leverage template whose name holds _Margin, read as named",
+         "[GENERAL]\n[clX_Margin_Margin_Template]\nClients=C1\nRestrictMarginalBuys=1\n",
+         {"GetClientsListOfMarginTemplate", {"X_Margin"}},
+         "0 C1",
+         nullptr},
+        {"a user's list key",
+         "[GENERAL]\n[u5]\nCommission=1\nTQBR_SECURITY=SBER\n",
+         {"GetUserInfo", {"5"}},
+         "0 (1,0,0,0,(-100,\"\"),0,{},{},{TQBR={SBER}})",
+         nullptr},
+        {"a user's list key with an account after its marker",
+         "[GENERAL]\n[u5]\nCommission=1\nTQBR_SECURITY_ACC1=SBER\n",
+         {"GetUserInfo", {"5"}},
+         "0 (1,0,0,0,(-100,\"\"),0,{},{},{})",
+         "TQBR_SECURITY_ACC1=SBER",
+         scrivel::TextId::ReaderUserListKeyNotRead},
+        {"a user's rest-securities key with a settle code",
+         "[GENERAL]\n[u5]\nCommission=1\nTQBR_RESTSECURITY_ACC1=SBER\n",
+         {"GetInstrListForClassWithSettleCodeFromUserSettingsRestSecurities", {"5", "TQBR", "ACC1"}},
+         "0 SBER",
+         nullptr},
+        {"a user's rest-securities key with text right after its marker",
+         "[GENERAL]\n[u5]\nCommission=1\nTQBR_RESTSECURITYX=SBER\n",
+         {"GetInstrListForClassWithSettleCodeFromUserSettingsRestSecurities", {"5", "TQBRX", "\"\""}},
+         "4 ",
+         "TQBR_RESTSECURITYX=SBER",
+         scrivel::TextId::ReaderUserListKeyNotRead},
+        {"a firm-wide volume-based commission section",
+         "[VolumeBasedCommission_TQBR]\nClasses=TQBR\n0=0.1\n",
+         {"GetClassListsFromGlobalVolumeBasedCommission", {}},
+         "0 TQBR",
+         nullptr},
+        {"a firm-wide volume-based commission section whose class is in small letters",
+         "[VolumeBasedCommission_TQBR]\nClasses=tqbr\n0=0.1\n",
+         {"GetClassListsFromGlobalVolumeBasedCommission", {}},
+         "0 {}",
+         "Classes=tqbr",
+         scrivel::TextId::ReaderVolumeSectionNotTaken},
+        {"a client's volume-based commission section whose least class is another",
+         "[clC1]\nUseVolumeBasedCommission=1\n[clC1_VolumeBasedCommission_TQBR]\nClasses=TQBR,EQBR\n0=0.1\n",
+         {"GetClassListFromClientSettingsVolumeBasedCommission", {"C1"}},
+         "0 {}",
+         "Classes=TQBR,EQBR",
+         scrivel::TextId::ReaderVolumeSectionNotTaken},
+        {"a template's volume-based commission section",
+         "[clT1_Client_Template]\nClients=C1\n[clT1_VolumeBasedCommission_EQBR_Template]\nClasses=TQBR,EQBR\n0=0.1\n",
+         {"GetClassListFromClientTemplateVolumeBasedCommission", {"T1"}},
+         "0 EQBR,TQBR",
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, c.library), MDL_OK);
+        EXPECT_EQ(Answer(c.question), c.answer);
+        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+        const EditorSave save = EditorOpenAndAccept(c.library);
+        std::string rows;
+        for (const std::string& row : save.rows)
+            rows += row + "\n";
+        if (c.told == nullptr)
+        {
+            EXPECT_EQ(rows, "");
+            continue;
+        }
+        const std::string words = scrivel::LoadErrorRowText(scrivel::Text(c.words));
+        EXPECT_TRUE(std::any_of(save.rows.begin(), save.rows.end(),
+                                [&](const std::string& row) {
+                                    return row.find(c.told) != std::string::npos &&
+                                           row.find(words) != std::string::npos;
+                                }))
+            << rows;
     }
 }
 

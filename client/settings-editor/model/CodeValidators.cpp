@@ -139,6 +139,11 @@ bool CheckInstrumentCode(const AnsiString& code)
     return Shown(Validate(code, kInstrumentRules, 0, reason), reason);
 }
 
+bool TemplateCodeReadAsMargin(const AnsiString& code)
+{
+    return vcl::LowerCase(code).find("_margin") != AnsiString::npos;
+}
+
 bool CheckDateText(const AnsiString& text, bool emptyAllowed)
 {
     if (text.empty())

@@ -24,6 +24,12 @@ bool CheckCurrencyCode(const AnsiString& code);
 bool CheckInstrumentCode(const AnsiString& code);
 // A day.month.year date.
 bool CheckDateText(const AnsiString& text, bool emptyAllowed);
+// Whether the dealer library reads a restriction or commission template of
+// that code as a leverage template: it finds "_Margin" in a section name,
+// letters in any case, before it looks for the name's ending, so that the
+// section of such a template is no restriction template and its lines are
+// leverage settings of its clients.
+bool TemplateCodeReadAsMargin(const AnsiString& code);
 
 // 1 "By limits" .. 6 "FX", anything else "?".
 AnsiString CreditTypeName(double value);

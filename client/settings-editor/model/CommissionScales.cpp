@@ -1,6 +1,9 @@
 #include "model/CommissionScales.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
@@ -8,6 +11,7 @@
 #include "resources/Texts.h"
 #include "text/DealerEditorUtils.h"
 #include "text/MessageSink.h"
+#include "text/SectionText.h"
 
 using namespace vcl;
 
@@ -338,6 +342,67 @@ namespace
 
 const AnsiString kVolumePrefix = "VolumeBasedCommission_";
 
+// The class a volume-based commission section's name ends with, as the
+// dealer library takes it: after the prefix of a firm-wide section, or
+// after "_" and the prefix of a client's or template's, up to a "_Template"
+// that ends the name. Empty for a name it takes no class from.
+AnsiString VolumeSectionClass(const AnsiString& section)
+{
+    const AnsiString upper = UpperCase(section);
+    const AnsiString marker = UpperCase(kVolumePrefix);
+    if (upper.starts_with(marker))
+    {
+        return section.substr(marker.size());
+    }
+    const std::size_t at = upper.find("_" + marker);
+    if (!upper.starts_with("CL") || at == AnsiString::npos)
+    {
+        return {};
+    }
+    const std::size_t from = at + 1 + marker.size();
+    const std::size_t ending = upper.find("_TEMPLATE", from);
+    return ending != AnsiString::npos && ending + 9 == upper.size() ? section.substr(from, ending - from)
+                                                                    : section.substr(from);
+}
+
+// Each volume-based commission section the dealer library does not take is
+// told with its classes line: it takes one whose "Classes" items (the
+// first such line, blanks around each dropped) hold no "<ALL>" and whose
+// least item, byte by byte, is the class of its name.
+void TellVolumeSectionNotTaken(const AnsiString& section, const TStrings& lines)
+{
+    AnsiString classesLine;
+    AnsiString value;
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        AnsiString key;
+        if (LineKeyValue(lines.Strings(i), key, value) && SameNoCase(key, "Classes"))
+        {
+            classesLine = lines.Strings(i);
+            break;
+        }
+    }
+    std::set<std::string> items;
+    std::size_t from = 0;
+    while (from <= value.size())
+    {
+        const std::size_t comma = std::min(value.find(',', from), value.size());
+        AnsiString item = value.substr(from, comma - from);
+        item.erase(0, std::min(item.find_first_not_of(' '), item.size()));
+        item.erase(item.find_last_not_of(' ') + 1);
+        if (!item.empty())
+        {
+            items.insert(item);
+        }
+        from = comma + 1;
+    }
+    const AnsiString keyClass = VolumeSectionClass(section);
+    if (items.empty() || items.count("<ALL>") != 0 || *items.begin() != keyClass)
+    {
+        ReportSectionError(section, classesLine, Text(TextId::ReaderVolumeSectionNotTaken));
+    }
+}
+
 bool ParseVolumeRow(const AnsiString& key, const AnsiString& value, TVolumeCommissionRow& row)
 {
     const AnsiString upper = UpperCase(key);
@@ -469,6 +534,7 @@ void ReadVolumeCommissionSections(TOwnedList<TVolumeCommissionGroup>& groups, TM
                                      TellMessage(Text(TextId::SectionReadError) + section);
                                      return;
                                  }
+                                 TellVolumeSectionNotTaken(section, lines);
                                  groups.back()->readSection = section;
                                  SortVolumeGroups(groups);
                              });
@@ -519,6 +585,7 @@ bool ReadCodeVolumeCommission(TMemIniFile& ini, const AnsiString& section, const
         TellMessage(Text(TextId::SectionReadError) + section);
         return true;
     }
+    TellVolumeSectionNotTaken(section, lines);
     parsed.front()->readSection = section;
     entry->rows.Add(static_cast<TObject*>(parsed.front().release()));
     entry->rows.Sort(CompareGroupObjects);

@@ -360,6 +360,18 @@ void ReadMaxValueForSettlementCurrencyLines(const AnsiString& section, const Ans
     ReadParsedLines(section, prefix, lines, list, ParseMaxValueForSettlementCurrency, CompareMaxValueRestrictions);
 }
 
+bool ParseMaxSettleDateByAssetType(const AnsiString& line, TMaxSettleDateByAssetType& row)
+{
+    try
+    {
+        return ParseMaxSettleDateLine(line, row);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
 void ReadMaxSettleDateByAssetType(const AnsiString& section, const TStrings& lines,
                                   TOwnedList<TMaxSettleDateByAssetType>& list)
 {
@@ -367,16 +379,7 @@ void ReadMaxSettleDateByAssetType(const AnsiString& section, const TStrings& lin
     for (int i = 0; i < lines.Count(); ++i)
     {
         auto row = std::make_unique<TMaxSettleDateByAssetType>();
-        bool read = false;
-        try
-        {
-            read = ParseMaxSettleDateLine(lines.Strings(i), *row);
-        }
-        catch (const std::exception&)
-        {
-            read = false;
-        }
-        if (read)
+        if (ParseMaxSettleDateByAssetType(lines.Strings(i), *row))
         {
             AddRecord(list, std::move(row));
         }

@@ -44,9 +44,13 @@ void ReadMaxValueForSettlementCurrencyLines(const AnsiString& section, const Ans
                                             const vcl::TStrings& lines,
                                             TOwnedList<TRestrictMaxValueForSettlementCurrency>& list);
 
-// The list is emptied and refilled from lines "...ClassList_" classes
-// "_AssetType_" name ["_Side_" B or S] "=" days; each unreadable line is
-// reported and skipped. Sorted by classes, asset type, side and days.
+// "...ClassList_" classes "_AssetType_" name ["_Side_" B or S] "=" days
+// into the row; false for a line that does not read so.
+bool ParseMaxSettleDateByAssetType(const AnsiString& line, TMaxSettleDateByAssetType& row);
+
+// The list is emptied and refilled from lines of that form; each
+// unreadable line is reported and skipped. Sorted by classes, asset type,
+// side and days.
 void ReadMaxSettleDateByAssetType(const AnsiString& section, const vcl::TStrings& lines,
                                   TOwnedList<TMaxSettleDateByAssetType>& list);
 

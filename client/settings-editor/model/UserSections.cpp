@@ -8,6 +8,7 @@
 #include "model/LimitLines.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
+#include "resources/Texts.h"
 #include "text/SectionText.h"
 #include "text/TextUtils.h"
 
@@ -31,6 +32,31 @@ TEntry& EntryOfUser(TOwnedList<TEntry>& list, int userId)
     auto* entry = AddRecord(list, new TEntry());
     entry->userId = userId;
     return *entry;
+}
+
+// Whether the dealer library takes the list of a user's key for the
+// classes and account the editor shows: a securities key that ends in its
+// marker, which it holds once, for the text before it; a rest-securities
+// key whose marker, after the classes, ends it or stands before "_" and
+// the settle code, taken whole.
+bool ServerReadsListKeyAs(const AnsiString& key, const AnsiString& marker, bool rest, const AnsiString& classes,
+                          const AnsiString& account)
+{
+    const std::size_t at = key.find(marker);
+    if (at == AnsiString::npos || at == 0)
+    {
+        return false;
+    }
+    const std::size_t end = at + marker.size();
+    if (!rest)
+    {
+        return end == key.size() && key.substr(0, at) == classes && account.empty();
+    }
+    if (end != key.size() && key[end] != '_')
+    {
+        return false;
+    }
+    return key.substr(0, at) == classes && (end == key.size() ? AnsiString() : key.substr(end + 1)) == account;
 }
 
 } // namespace
@@ -116,6 +142,10 @@ void ReadUserSecurityLines(TOwnedList<TAllowedSecurity>& list, const TStrings& l
             {
                 part->erase(found, tail.size());
             }
+        }
+        if (!ServerReadsListKeyAs(Trim(key), tail, marker == "RESTSECURITY", Trim(classes), Trim(account)))
+        {
+            ReportSectionError(section, line, Text(TextId::ReaderUserListKeyNotRead));
         }
         classes = classes.substr(0, 20);
         if (validateClasses && !KeepKnownClasses(line, classes))

@@ -23,6 +23,7 @@
 #include "model/ClientIndex.h"
 #include "model/ClientSections.h"
 #include "model/CodeLists.h"
+#include "model/CodeValidators.h"
 #include "model/CommissionScaleSections.h"
 #include "model/CommissionScales.h"
 #include "model/InstrumentSets.h"
@@ -469,6 +470,14 @@ private:
         if (form.form != TClientForm::Other && !CodeBefore(name, form.codeEnd, code))
         {
             return;
+        }
+        if ((form.form == TClientForm::RestrictionTemplate || form.form == TClientForm::TemplateGeneral) &&
+            TemplateCodeReadAsMargin(code))
+        {
+            TellMessage(Text(form.form == TClientForm::RestrictionTemplate
+                                 ? TextId::ReaderMarginInRestrictionTemplateName
+                                 : TextId::ReaderMarginInCommissionTemplateName) +
+                        name);
         }
         switch (form.form)
         {

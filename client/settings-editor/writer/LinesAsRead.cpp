@@ -100,8 +100,37 @@ void KeepSection(const AnsiString& section, bool sectionInFile, const std::vecto
         }
         return;
     }
-    const TKeyValues inFile = KeyValues(section, read);
-    const TKeyValues inWritten = KeyValues(section, writtenLines);
+    // The lines of one entry key, in the file and as written, are kept
+    // together; the others line by line.
+    std::map<AnsiString, TEntryLinesAsRead> byEntry;
+    const auto apart = [&](const std::vector<AnsiString>& lines, bool fromFile)
+    {
+        std::vector<AnsiString> rest;
+        for (const AnsiString& line : lines)
+        {
+            const std::size_t equals = line.find('=');
+            const AnsiString entryKey = RestrictionEntryKey(section, line.substr(0, equals), line.substr(equals + 1));
+            if (entryKey.empty())
+            {
+                rest.push_back(line);
+                continue;
+            }
+            TEntryLinesAsRead& entry = byEntry[entryKey];
+            (fromFile ? entry.lines : entry.writtenLines).push_back(line);
+        }
+        return rest;
+    };
+    const TKeyValues inFile = KeyValues(section, apart(read, true));
+    const TKeyValues inWritten = KeyValues(section, apart(writtenLines, false));
+    for (auto& [entryKey, entry] : byEntry)
+    {
+        if (entry.lines != entry.writtenLines)
+        {
+            entry.section = section;
+            entry.entryKey = entryKey;
+            kept.entries.push_back(std::move(entry));
+        }
+    }
     for (const auto& [folded, keyValue] : inFile)
     {
         const auto found = inWritten.find(folded);
@@ -378,6 +407,10 @@ void FollowRecords(TLinesAsRead& kept, const TOptDealer& asRead, const TOptDeale
     {
         note(line.section);
     }
+    for (const TEntryLinesAsRead& entry : kept.entries)
+    {
+        note(entry.section);
+    }
     for (const TSectionSpelling& spelling : kept.spellings)
     {
         note(spelling.inFile);
@@ -555,6 +588,34 @@ void RestoreLinesAsRead(TMemIniFileEx& written, const TLinesAsRead& kept)
             continue;
         }
         written.WriteString(section, line.key, line.value);
+    }
+    for (const TEntryLinesAsRead& entry : kept.entries)
+    {
+        const AnsiString* now = SectionNow(kept, entry.section);
+        if (now == nullptr)
+        {
+            continue;
+        }
+        // The entry's lines the writer wrote now; the person changed the
+        // entries where they are not those it wrote for the model as read.
+        std::vector<AnsiString> lines;
+        std::vector<AnsiString> others;
+        for (const AnsiString& line : SectionValues(written, *now))
+        {
+            const std::size_t equals = line.find('=');
+            const bool ofEntry =
+                RestrictionEntryKey(*now, line.substr(0, equals), line.substr(equals + 1)) == entry.entryKey;
+            (ofEntry ? lines : others).push_back(line);
+        }
+        if (lines != entry.writtenLines)
+        {
+            continue;
+        }
+        // The section's other lines stay as they are, the entry's are the
+        // file's (a key of them may repeat, so no line is taken by its key).
+        written.EraseSection(*now);
+        AddLines(written, *now, others);
+        AddLines(written, *now, entry.lines);
     }
     for (const TSectionAsRead& section : kept.sections)
     {

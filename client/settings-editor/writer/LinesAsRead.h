@@ -54,6 +54,21 @@ struct TSectionAsRead
     std::vector<AnsiString> writtenLines;
 };
 
+// The lines of a section whose keys the writer writes alike
+// (RestrictionEntryKey): the dealer library holds each as a setting of its
+// own, however its key is spelt, so they go back as the file has them,
+// each once, where the writer still writes what it wrote of them for the
+// model as read, and as the writer writes them once the person changed
+// them.
+struct TEntryLinesAsRead
+{
+    AnsiString section;
+    AnsiString entryKey;
+    // "key=value" in their order: the file's and the writer's.
+    std::vector<AnsiString> lines;
+    std::vector<AnsiString> writtenLines;
+};
+
 // A section the file spells otherwise than the writer: the file's header
 // goes back (the dealer library finds some sections by their spelling).
 struct TSectionSpelling
@@ -66,6 +81,7 @@ struct TLinesAsRead
 {
     std::vector<TLineAsRead> lines;
     std::vector<TSectionAsRead> sections;
+    std::vector<TEntryLinesAsRead> entries;
     std::vector<TSectionSpelling> spellings;
     // The sections above of records the file gave (a client's or a
     // template's, the firm's volume-based commission groups), by their

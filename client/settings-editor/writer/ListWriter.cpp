@@ -8,6 +8,7 @@
 #include "model/LimitKinds.h"
 #include "model/margin/MarginLists.h"
 #include "model/RestrictionLines.h"
+#include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
 #include "model/margin/WeightSections.h"
@@ -44,7 +45,111 @@ AnsiString SortedJoined(const TStrings& list, const AnsiString& separator)
     return Joined(sorted, separator);
 }
 
+// The keys the counterparty, settlement-currency and settle-date families
+// write an entry under, after the template's key prefix.
+AnsiString KeyOf(const TProhibitedCPAndSettlementCurrency& entry)
+{
+    return "CP_" + entry.first + "_SettlementCurrency_" + entry.second + "_ClassList_" + Joined(entry.list, ", ");
+}
+
+AnsiString KeyOf(const TRestrictREPOOperationsBasedOnTerm& entry)
+{
+    return "CP_" + entry.first + "_SettlementCurrency_" + entry.second + "_FaceValueCurrency_" + entry.third +
+           "_ClassList_" + Joined(entry.list, ", ");
+}
+
+AnsiString KeyOf(const TRestrictMaxValueForSettlementCurrency& entry)
+{
+    return "SettlementCurrency_" + entry.text + "_ClassList_" + Joined(entry.list, ", ") + "_Side_" +
+           SideText(entry.side, "<ALL>");
+}
+
+AnsiString KeyOf(const TMaxSettleDateByAssetType& entry)
+{
+    const char* side = entry.side == 1 ? "_Side_B" : entry.side == 2 ? "_Side_S" : "";
+    return "ClassList_" + Joined(entry.classes, ",") + "_AssetType_" + AssetTypeName(entry.assetType) + side;
+}
+
+// The key of the entry a line reads as by the family's reader; empty for
+// a line it does not read (a settle date without classes writes none).
+template <class TEntry>
+AnsiString KeyOfLine(const AnsiString& line, bool (*parse)(const AnsiString&, TEntry&))
+{
+    TEntry entry;
+    return parse(line, entry) ? KeyOf(entry) : AnsiString();
+}
+
+AnsiString KeyOfSettleDateLine(const AnsiString& line)
+{
+    TMaxSettleDateByAssetType entry;
+    return ParseMaxSettleDateByAssetType(line, entry) && entry.classes.Count() > 0 ? KeyOf(entry) : AnsiString();
+}
+
+// The firm-wide sections of those families, whose names with "_" are the
+// key prefixes of a restriction template's lines.
+struct TRestrictionFamily
+{
+    const char* section;
+    AnsiString (*keyOfLine)(const AnsiString& line);
+};
+
+AnsiString KeyOfCounterpartyLine(const AnsiString& line)
+{
+    return KeyOfLine(line, ParseCPAndSettlementCurrency);
+}
+
+AnsiString KeyOfRepoTermLine(const AnsiString& line)
+{
+    return KeyOfLine(line, ParseREPOWithCPBasedOnTerm);
+}
+
+AnsiString KeyOfMaxValueLine(const AnsiString& line)
+{
+    return KeyOfLine(line, ParseMaxValueForSettlementCurrency);
+}
+
+const TRestrictionFamily kRestrictionFamilies[] = {
+    {"ProhibitedCPAndSettlementCurrency", KeyOfCounterpartyLine},
+    {"Soft_ProhibitedCPAndSettlementCurrency", KeyOfCounterpartyLine},
+    {"RestrictREPOWithCPBasedOnTerm", KeyOfRepoTermLine},
+    {"Soft_RestrictREPOWithCPBasedOnTerm", KeyOfRepoTermLine},
+    {"RestrictMaxValueForSettlementCurrency", KeyOfMaxValueLine},
+    {"Soft_RestrictMaxValueForSettlementCurrency", KeyOfMaxValueLine},
+    {"MaxSettleDateByAssetType", KeyOfSettleDateLine},
+};
+
 } // namespace
+
+AnsiString RestrictionEntryKey(const AnsiString& section, const AnsiString& key, const AnsiString& value)
+{
+    const AnsiString lower = LowerCase(section);
+    const bool inTemplate = lower.starts_with("cl") && lower.ends_with("_restriction_template");
+    const AnsiString upperKey = UpperCase(key);
+    for (const TRestrictionFamily& family : kRestrictionFamilies)
+    {
+        AnsiString entryKey;
+        AnsiString prefix;
+        if (inTemplate)
+        {
+            prefix = UpperCase(AnsiString(family.section) + "_");
+            if (!upperKey.starts_with(prefix))
+            {
+                continue;
+            }
+            entryKey = family.keyOfLine(key.substr(prefix.size()) + "=" + value);
+        }
+        else if (SameNoCase(section, family.section))
+        {
+            entryKey = family.keyOfLine(key + "=" + value);
+        }
+        else
+        {
+            continue;
+        }
+        return entryKey.empty() ? AnsiString() : prefix + UpperCase(entryKey);
+    }
+    return {};
+}
 
 void WriteRestrictOptionOrders(const AnsiString& section, const AnsiString& prefix,
                                const TOwnedList<TRestrictOptionOrders>& list, TMemIniFile& ini)
@@ -120,9 +225,7 @@ void WriteCPAndSettlementCurrency(const AnsiString& section, const AnsiString& p
     ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
                      [](const TProhibitedCPAndSettlementCurrency& entry)
                      {
-                         return TKeyedLine{"CP_" + entry.first + "_SettlementCurrency_" + entry.second +
-                                               "_ClassList_" + Joined(entry.list, ", "),
-                                           Joined(entry.values, ", ")};
+                         return TKeyedLine{KeyOf(entry), Joined(entry.values, ", ")};
                      });
 }
 
@@ -132,10 +235,7 @@ void WriteREPOWithCPBasedOnTerm(const AnsiString& section, const AnsiString& pre
     ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
                      [](const TRestrictREPOOperationsBasedOnTerm& entry)
                      {
-                         return TKeyedLine{"CP_" + entry.first + "_SettlementCurrency_" + entry.second +
-                                               "_FaceValueCurrency_" + entry.third + "_ClassList_" +
-                                               Joined(entry.list, ", "),
-                                           entry.term == -1 ? AnsiString() : Int(entry.term)};
+                         return TKeyedLine{KeyOf(entry), entry.term == -1 ? AnsiString() : Int(entry.term)};
                      });
 }
 
@@ -146,9 +246,7 @@ void WriteMaxValueForSettlementCurrency(const AnsiString& section, const AnsiStr
     ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
                      [](const TRestrictMaxValueForSettlementCurrency& entry)
                      {
-                         return TKeyedLine{"SettlementCurrency_" + entry.text + "_ClassList_" +
-                                               Joined(entry.list, ", ") + "_Side_" + SideText(entry.side, "<ALL>"),
-                                           entry.value};
+                         return TKeyedLine{KeyOf(entry), entry.value};
                      });
 }
 
@@ -263,10 +361,7 @@ void WriteMaxSettleDateByAssetType(const AnsiString& section, const AnsiString& 
                          {
                              return std::nullopt;
                          }
-                         const char* side = entry.side == 1 ? "_Side_B" : entry.side == 2 ? "_Side_S" : "";
-                         return TKeyedLine{"ClassList_" + Joined(entry.classes, ",") + "_AssetType_" +
-                                               AssetTypeName(entry.assetType) + side,
-                                           entry.days > 0 ? Int(entry.days) : AnsiString()};
+                         return TKeyedLine{KeyOf(entry), entry.days > 0 ? Int(entry.days) : AnsiString()};
                      });
 }
 

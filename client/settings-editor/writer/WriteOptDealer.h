@@ -49,4 +49,12 @@ void WriteGroupsOfInstruments(const AnsiString& section, const TOwnedList<TDEGro
                               TMemIniFile& ini);
 void WriteTranoutTag(const AnsiString& section, const TOwnedList<TTranoutTag>& list, TMemIniFile& ini);
 
+// The key the writers above write for the entry that a line of the
+// counterparty, settlement-currency and settle-date families reads as, in
+// capitals, with a restriction template's key prefix: the dealer library
+// holds two lines of one such key as two settings, which the writer writes
+// alike. Empty for a line of none of those families, or one their readers
+// do not take.
+AnsiString RestrictionEntryKey(const AnsiString& section, const AnsiString& key, const AnsiString& value);
+
 } // namespace scrivel

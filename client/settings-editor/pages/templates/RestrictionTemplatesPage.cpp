@@ -868,7 +868,7 @@ bool TRestrictionTemplatesPage::CommitTemplateCode(const AnsiString& text)
     const int row = currentIndex_ + 1;
     AnsiString code = Trim(text).substr(0, 12);
     const TTypedTemplateCode typed =
-        TakeTypedTemplateCode(grid, row, entry.code, model_->UseClientSettingsProfiles, code);
+        TakeTypedTemplateCode(grid, row, entry.code, model_->UseClientSettingsProfiles, true, code);
     if (typed != TTypedTemplateCode::Fresh)
         return typed == TTypedTemplateCode::Same;
     TRenameTargets targets;
@@ -886,7 +886,7 @@ void TRestrictionTemplatesPage::bBtnTemplateRestrictionsAddClick(TObject*)
         return;
     AnsiString code;
     AnsiString description;
-    if (!InputStorableTemplate(model_->UseClientSettingsProfiles, code, description))
+    if (!InputStorableTemplate(model_->UseClientSettingsProfiles, true, code, description))
         return;
     const int found = FindGridRowText(strGrdTemplateRestrictions, 0, code);
     if (found >= 1 && HasTemplates())

@@ -28,6 +28,7 @@
 #include "model/ClassDirectory.h"
 #include "model/ClientIndex.h"
 #include "model/ClientSections.h"
+#include "model/CodeValidators.h"
 #include "model/LimitKindModel.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
@@ -186,7 +187,7 @@ bool IsStorableCode(const AnsiString& code, char delimiter)
 }
 
 TTypedTemplateCode TakeTypedTemplateCode(TStringGrid& grid, int row, const AnsiString& old, bool numericCodes,
-                                         AnsiString& code)
+                                         bool marginNamesRefused, AnsiString& code)
 {
     grid.SetCells(0, row, old);
     if (numericCodes && !grid.Cells(1, row).empty())
@@ -202,6 +203,11 @@ TTypedTemplateCode TakeTypedTemplateCode(TStringGrid& grid, int row, const AnsiS
         ShowMessage(Text(TextId::TplCodeDelimiter));
         return TTypedTemplateCode::Refused;
     }
+    if (marginNamesRefused && TemplateCodeReadAsMargin(code))
+    {
+        ShowMessage(Text(TextId::TplCodeMargin));
+        return TTypedTemplateCode::Refused;
+    }
     if (FindGridRowText(&grid, 0, code) >= 1)
     {
         ShowMessage(Text(TextId::TplCodeUsed));
@@ -210,13 +216,18 @@ TTypedTemplateCode TakeTypedTemplateCode(TStringGrid& grid, int row, const AnsiS
     return TTypedTemplateCode::Fresh;
 }
 
-bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description)
+bool InputStorableTemplate(bool numericCodes, bool marginNamesRefused, AnsiString& code, AnsiString& description)
 {
     if (InputNewTemplate(numericCodes, code, description) != mrOk)
         return false;
     if (!IsStorableCode(code, QueryCharDelimiter()))
     {
         ShowMessage(Text(TextId::TplCodeDelimiter));
+        return false;
+    }
+    if (marginNamesRefused && TemplateCodeReadAsMargin(code))
+    {
+        ShowMessage(Text(TextId::TplCodeMargin));
         return false;
     }
     if (description.find(';') != AnsiString::npos)
@@ -905,7 +916,8 @@ bool TTemplatesPage::CommitTemplateCode(TStringGrid& grid, const AnsiString& tex
     const int row = currentIndex_ + 1;
     AnsiString code = text.substr(0, 12);
     const AnsiString old = entry->code;
-    const TTypedTemplateCode typed = TakeTypedTemplateCode(grid, row, old, model_->UseClientSettingsProfiles, code);
+    const TTypedTemplateCode typed =
+        TakeTypedTemplateCode(grid, row, old, model_->UseClientSettingsProfiles, kind_ == 0, code);
     if (typed == TTypedTemplateCode::Same)
         return true;
     if (typed == TTypedTemplateCode::Refused)
@@ -940,7 +952,7 @@ void TTemplatesPage::bBtnTemplateAddClick(TObject*)
 {
     AnsiString code;
     AnsiString description;
-    if (!InputStorableTemplate(model_->UseClientSettingsProfiles, code, description))
+    if (!InputStorableTemplate(model_->UseClientSettingsProfiles, kind_ == 0, code, description))
         return;
     const int found = FindGridRowText(strGrdTemplates, 0, code);
     if (found >= 1 && HasDataRows())

@@ -53,14 +53,17 @@ void DeletePersonalSettings(TOptDealer& model, const AnsiString& client, int kin
 bool IsStorableCode(const AnsiString& code, char delimiter);
 // Asks the code and description of a new template (numeric codes with the
 // profiles): false when the user cancels or, after its message, when the
-// code could not be stored or the description holds a ";" (it goes into a
-// line of the saved file as it is).
-bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description);
+// code could not be stored or, with marginNamesRefused (a restriction or
+// commission template), would be read as a leverage template's
+// (TemplateCodeReadAsMargin), or the description holds a ";" (it goes into
+// a line of the saved file as it is).
+bool InputStorableTemplate(bool numericCodes, bool marginNamesRefused, AnsiString& code, AnsiString& description);
 // What a code typed over a template's code (row of the grid, column 0)
 // comes to: the cell shows the old code again, and code, cut before, becomes
 // a plain number for a numbered template (numericCodes and a description in
-// column 1). Refused, after its message: a code the file cannot keep or one
-// the grid already holds.
+// column 1). Refused, after its message: a code the file cannot keep, one
+// the server would read as a leverage template's (with marginNamesRefused),
+// or one the grid already holds.
 enum class TTypedTemplateCode
 {
     Same,
@@ -68,7 +71,7 @@ enum class TTypedTemplateCode
     Refused,
 };
 TTypedTemplateCode TakeTypedTemplateCode(vcl::TStringGrid& grid, int row, const AnsiString& old, bool numericCodes,
-                                         AnsiString& code);
+                                         bool marginNamesRefused, AnsiString& code);
 
 class TTemplatesPage : public TSettingsPage, private TSecurityListsHost
 {

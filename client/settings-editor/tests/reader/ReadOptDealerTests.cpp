@@ -389,6 +389,57 @@ TEST_F(ReadOptDealerTest, ACrTheDealerLibraryKeepsInALineIsTold)
     }
 }
 
+// The names and keys the dealer library reads otherwise than the editor
+// shows them are told, each with its words; those it reads as shown are not.
+TEST_F(ReadOptDealerTest, NamesAndKeysTheDealerLibraryReadsOtherwiseAreTold)
+{
+    const auto line = [](const char* section, const char* text, TextId words)
+    {
+        return LoadErrorRowText(Text(TextId::SectionReadError) + section + "\r" + Text(TextId::SectionReadErrorLine) +
+                                text + "\r" + Text(words));
+    };
+    const auto name = [](const char* section, TextId words) { return LoadErrorRowText(Text(words) + section); };
+    const std::string noUser = " | " + Text(TextId::UserNotFound) + "1";
+    const TextId user = TextId::ReaderUserListKeyNotRead;
+    const TextId volume = TextId::ReaderVolumeSectionNotTaken;
+    const struct
+    {
+        std::string text;
+        std::string rows;
+    } cases[] = {
+        {"[clR_mArGiN_Restriction_Template]\nClients=C1\n",
+         name("clR_mArGiN_Restriction_Template", TextId::ReaderMarginInRestrictionTemplateName)},
+        {"[clT_Margin2_Client_Template]\nClients=C1\n",
+         name("clT_Margin2_Client_Template", TextId::ReaderMarginInCommissionTemplateName)},
+        {"[clRMargin_Restriction_Template]\nClients=C1\n", ""},
+        // A leverage template of such a name is read as named.
+        {"[clM_Margin_Margin_Template]\nClients=C1\n", ""},
+        {"[U1]\nTQBR_SECURITY=SBER\n", noUser.substr(3)},
+        {"[U1]\nTQBR_SECURITY_ACC1=SBER\n", line("U1", "TQBR_SECURITY_ACC1=SBER", user) + noUser},
+        // The editor takes the marker out of the classes: "TQBR" for these.
+        {"[U1]\nTQ_SECURITYBR=SBER\n", line("U1", "TQ_SECURITYBR=SBER", user) + noUser},
+        {"[U1]\nTQBR_RESTSECURITY_S1=SBER\n", noUser.substr(3)},
+        {"[U1]\nTQ_RESTSECURITYBR=SBER\n", line("U1", "TQ_RESTSECURITYBR=SBER", user) + noUser},
+        // The settle code is taken whole, a second marker in it too.
+        {"[U1]\nTQBR_RESTSECURITY_S1_RESTSECURITY=SBER\n",
+         line("U1", "TQBR_RESTSECURITY_S1_RESTSECURITY=SBER", user) + noUser},
+        // Blanks around the classes are no part of them.
+        {"[VolumeBasedCommission_TQBR]\nClasses= TQBR , TQTF\n0=0.1\n", ""},
+        {"[VolumeBasedCommission_TQBR]\nClasses=TQBR,<ALL>\n0=0.1\n",
+         line("VolumeBasedCommission_TQBR", "Classes=TQBR,<ALL>", volume)},
+        {"[VolumeBasedCommission_TQTF]\nClasses=TQBR,TQTF\n0=0.1\n",
+         line("VolumeBasedCommission_TQTF", "Classes=TQBR,TQTF", volume)},
+        {"[clT1_VolumeBasedCommission_tqbr_Template]\nClasses=tqbr\n0=0.1\n", ""},
+        {"[clT1_VolumeBasedCommission_TQBR_Template]\nClasses=tqbr\n0=0.1\n",
+         line("clT1_VolumeBasedCommission_TQBR_Template", "Classes=tqbr", volume)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RowsOfText(c.text), c.rows);
+    }
+}
+
 TEST_F(ReadOptDealerTest, KeysTheDealerLibraryTellsApartHeldAsOneAreTold)
 {
     const AnsiString told = Text(TextId::ReaderKeysHeldAsOne);

@@ -132,5 +132,71 @@ TEST_F(LinesAsReadTest, ASaveOfASavedLibraryIsTheSameText)
     EXPECT_EQ(Saved(*again), first);
 }
 
+// Two lines whose keys the writer writes alike (classes in another order,
+// a blank before a code) are two settings of the dealer library: a save
+// that leaves them gives each back once, as the file had it, with no line
+// of the writer's spelling beside them; once the person changed one of
+// them, the writer's lines stand for them and neither of the file's comes
+// back. Firm-wide, soft and template lines of each family.
+TEST_F(LinesAsReadTest, LinesTheWriterWritesAlikeGoBackEachOnceAsRead)
+{
+    using TEdit = void (*)(TOptDealer&);
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* section;
+        const char* unchanged;
+        TEdit edit;
+        const char* edited;
+    } cases[] = {
+        {"firm-wide maximum by settlement currency",
+         "[RestrictMaxValueForSettlementCurrency]\nSettlementCurrency_USD_ClassList_TQBR,EQBR_Side_B=1000\n"
+         "SettlementCurrency_USD_ClassList_EQBR,TQBR_Side_B=50\n",
+         "RestrictMaxValueForSettlementCurrency",
+         "SettlementCurrency_USD_ClassList_EQBR,TQBR_Side_B=50|SettlementCurrency_USD_ClassList_TQBR,EQBR_Side_B=1000",
+         [](TOptDealer& d) { (*d.RestrictMaxValueForSettlementCurrency.Ref(0, nullptr))[0]->value = "60"; },
+         "SettlementCurrency_USD_ClassList_EQBR, TQBR_Side_B=1000|SettlementCurrency_USD_ClassList_EQBR, "
+         "TQBR_Side_B=60"},
+        {"soft prohibited counterparties",
+         "[GENERAL]\nCheckSoftRestrictions=1\n[Soft_ProhibitedCPAndSettlementCurrency]\n"
+         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\nCP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP\n",
+         "Soft_ProhibitedCPAndSettlementCurrency",
+         "CP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP|CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER",
+         [](TOptDealer& d) { d.ProhibitedCPAndSettlementCurrency.Ref(1, nullptr)->pop_back(); },
+         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=GAZP"},
+        {"a template's REPO terms",
+         "[clT1_Restriction_Template]\nClients=C1\n"
+         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30\n"
+         "restrictrepowithcpbasedonterm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14\n",
+         "clT1_Restriction_Template",
+         "Clients=C1|"
+         "restrictrepowithcpbasedonterm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14|"
+         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30",
+         [](TOptDealer& d)
+         { (*d.RestrictionTemplates[0]->RestrictREPOWithCPBasedOnTerm_.Ref(0, nullptr))[0]->term = 7; },
+         "Clients=C1|"
+         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR, TQBR=30|"
+         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR, TQBR=7"},
+        {"a template's settle dates",
+         "[clT1_Restriction_Template]\nClients=C1\n"
+         "MaxSettleDateByAssetType_ClassList_TQBR,CETS_AssetType_SWAP_Side_B=20\n"
+         "MaxSettleDateByAssetType_ClassList_ CETS,TQBR_AssetType_SWAP_Side_B=10\n",
+         "clT1_Restriction_Template",
+         "Clients=C1|MaxSettleDateByAssetType_ClassList_ CETS,TQBR_AssetType_SWAP_Side_B=10|"
+         "MaxSettleDateByAssetType_ClassList_TQBR,CETS_AssetType_SWAP_Side_B=20",
+         [](TOptDealer& d) { d.RestrictionTemplates[0]->MaxSettleDateByAssetType_.pop_back(); },
+         "Clients=C1|MaxSettleDateByAssetType_ClassList_CETS,TQBR_AssetType_SWAP_Side_B=10"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto dealer = Open(c.text);
+        EXPECT_EQ(Section(*dealer, c.section), c.unchanged);
+        c.edit(*dealer);
+        EXPECT_EQ(Section(*dealer, c.section), c.edited);
+    }
+}
+
 } // namespace
 } // namespace scrivel::testing

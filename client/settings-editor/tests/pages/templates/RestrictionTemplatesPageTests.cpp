@@ -451,6 +451,36 @@ TEST_F(RestrictionTemplatesTest, EnterInTheCodeCellRenamesTheTemplateAndARepeatI
     EXPECT_TRUE(SavedSection("clR2_Restriction_Template").empty());
 }
 
+// A restriction template whose name holds "_Margin" is no restriction
+// template to the server: such a name is refused when the template is added
+// or renamed, in any letter case.
+TEST_F(RestrictionTemplatesTest, ANameHoldingMarginIsRefusedWhenAddedOrRenamed)
+{
+    TwoTemplates();
+    const std::string refusal =
+        Cp1251("Код шаблона не должен содержать \"_Margin\": сервер прочтёт такой шаблон как шаблон плечей");
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            auto& page = ShowPage(w);
+            ExpectMessageBox(IDOK, "", refusal);
+            AddTemplate(page, "R3_Margin", "Third");
+            EXPECT_EQ(w.OptDealer()->RestrictionTemplates.size(), 2u);
+            vcl::TStringGrid& grid = *page.strGrdTemplateRestrictions;
+            grid.FocusCell(0, 2);
+            grid.SetEditorMode(true);
+            ASSERT_NE(grid.InplaceEditor(), nullptr);
+            grid.InplaceEditor()->SetText("R2_margin");
+            ExpectMessageBox(IDOK, "", refusal);
+            WORD key = VK_RETURN;
+            grid.OnKeyDown(&grid, key, 0);
+            EXPECT_EQ(GridRowTexts(grid), (std::vector<std::string>{Cp1251("[Код|Описание]"), "R1|First", "R2|"}));
+        }));
+    EXPECT_FALSE(SavedSection("clR2_Restriction_Template").empty());
+    EXPECT_TRUE(SavedSection("clR3_Margin_Restriction_Template").empty());
+    EXPECT_TRUE(SavedSection("clR2_margin_Restriction_Template").empty());
+}
+
 TEST_F(RestrictionTemplatesTest, CtrlSSelectsTheRowOfEachMatch)
 {
     TwoTemplates();

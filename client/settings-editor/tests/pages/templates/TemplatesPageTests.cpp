@@ -125,6 +125,11 @@ TEST_F(TemplatesPageTest, RenamingTakesACleanNewCodeOnly)
         {"A|B", "Код шаблона не должен содержать пробелов и разделителей", "T1"},
         {"A B", "Код шаблона не должен содержать пробелов и разделителей", "T1"},
         {"   ", "Код шаблона не должен содержать пробелов и разделителей", "T1"},
+        // The server would read the template as a leverage template.
+        {"T1_Margin", "Код шаблона не должен содержать \"_Margin\": сервер прочтёт такой шаблон как шаблон плечей",
+         "T1"},
+        {"a_mARGINb", "Код шаблона не должен содержать \"_Margin\": сервер прочтёт такой шаблон как шаблон плечей",
+         "T1"},
         {"T1", "", "T1"},
     };
     for (const Case& c : cases)
@@ -582,6 +587,24 @@ TEST_F(TemplatesPageTest, TheLeverageListShowsAWindowThatFitsTheEdit)
     EXPECT_EQ(edit.Tag(), 1);
     EXPECT_EQ(page->LeverageValues().size(), 41u);
     EXPECT_TRUE(edit.Focused());
+}
+
+// A commission template named with "_Margin" would be read by the server
+// as a leverage template too: refused when added; a leverage template of
+// such a name is read as named, and taken.
+TEST_F(TemplatesPageTest, ANameHoldingMarginIsRefusedForACommissionTemplateOnly)
+{
+    Load(kLibrary, 0);
+    ExpectRefusal("Код шаблона не должен содержать \"_Margin\": сервер прочтёт такой шаблон как шаблон плечей");
+    RunModal([&] { page->bBtnTemplateAddClick(page->bBtnTemplateAdd); return INT_PTR(0); },
+             {TypeInto("edtCode", "N_Margin"), TypeInto("edtDescription", "New"), Click("bAdd")});
+    EXPECT_EQ(page->CurrentTemplateCode(), "T1");
+    EXPECT_EQ(Section("clN_Margin_Client_Template"), "-");
+    Load(kLibrary, 1);
+    RunModal([&] { page->bBtnTemplateAddClick(page->bBtnTemplateAdd); return INT_PTR(0); },
+             {TypeInto("edtCode", "N_Margin"), TypeInto("edtDescription", "New"), Click("bAdd")});
+    EXPECT_EQ(page->CurrentTemplateCode(), "N_Margin");
+    EXPECT_EQ(Section("clN_Margin_Margin_Template"), "Clients=|TemplateDescription=New");
 }
 
 TEST_F(TemplatesPageTest, AddingAndDeletingTemplates)
