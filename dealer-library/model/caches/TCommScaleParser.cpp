@@ -312,9 +312,11 @@ void TCacheOfCommScales::MakeSettingsString(std::string* text) const
         {TIniParser::ipcMinVolume, scale.minVolume},
         {TIniParser::ipcTradeCommission, scale.tradeCommission},
     };
+    // Only a zero goes without a line: the reader takes an amount as
+    // written, so one within the tolerance of zero must read back as held.
     for (const auto& [key, value] : amounts)
     {
-        if (MIsGTZero(value))
+        if (value != 0)
         {
             *text += TIniParser::GetIniParamCode(key) + "=" + DoubleToShortestText(value / 100) + "\n";
         }

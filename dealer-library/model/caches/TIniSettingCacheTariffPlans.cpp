@@ -8,7 +8,6 @@
 #include "StringUtils.h"
 #include "TIniParser.h"
 #include "TIniSettingCacheTariffPlans.h"
-#include "Tolerance.h"
 
 namespace DL
 {
@@ -40,9 +39,11 @@ void appendScale(std::string& text, const TScaleRatesAndParams& scale)
         {P::ipcMinValue, scale.m_minValue},
         {P::ipcMinVolume, scale.m_minVolume},
     };
+    // Only a zero goes without a line, as the reader takes an amount as
+    // written.
     for (const auto& [key, value] : amounts)
     {
-        if (MIsGTZero(value))
+        if (value != 0)
         {
             text += P::GetIniParamCode(key) + "=" + DoubleToShortestText(value) + "\n";
         }

@@ -189,12 +189,14 @@ public:
     // One section: the settings the record holds through the renderers,
     // the keys no renderer takes as read, in the order of their upper-case
     // names; without a record the rows as read. Kinds: the writer's, the
-    // table's and the one rendered for; a template gets its "Clients" line.
+    // table's and the one rendered for; a template gets its "Clients" line
+    // (a margin template by its limit-kind-0 rows, baseRows).
     template <class Record, class Renderer>
     void GetRowFromSettings(std::string* out, TIniParser::ESectType callKind, TIniParser::ESectType tableKind,
                             TIniParser::ESectType renderedKind, const std::string& name, const Record* base,
                             const TSection* rows, const Record* record,
-                            const std::map<unsigned long, Renderer>& renderers, bool flag) const;
+                            const std::map<unsigned long, Renderer>& renderers, bool flag,
+                            const TSection* baseRows = nullptr) const;
     using TSectionNameBuilder = void (*)(std::string*, const std::string&, unsigned long);
     // What one rendering of the library keeps: the reader's section names
     // as written by the address of their rows, and the margin owners
@@ -222,7 +224,9 @@ public:
                                  const std::map<unsigned long, TMarginTemplateRenderer>& renderers,
                                  const TRenderContext* context = nullptr) const;
     void PrepareRendering(TRenderContext& context) const;
-    static bool IsMarginTemplateWithoutClientList(TIniParser::ESectType kind, bool baseLimitKind, const TSection* rows);
+    // Whether the sections of a template of the kind, its limit-kind-0 rows
+    // baseRows (null when not read), are written without a client list.
+    static bool IsMarginTemplateWithoutClientList(TIniParser::ESectType kind, const TSection* baseRows);
     // The text of a client, template or margin section of the reader (out
     // empty for nothing to write, and for margin sections an owner already
     // written); false for a section of another group.

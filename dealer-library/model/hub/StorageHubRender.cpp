@@ -322,7 +322,8 @@ template <class Record, class Renderer>
 void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType callKind, TIniParser::ESectType tableKind,
                                      TIniParser::ESectType renderedKind, const std::string& name, const Record* base,
                                      const TSection* rows, const Record* record,
-                                     const std::map<unsigned long, Renderer>& renderers, bool flag) const
+                                     const std::map<unsigned long, Renderer>& renderers, bool flag,
+                                     const TSection* baseRows) const
 {
     if (out == nullptr)
         return;
@@ -331,7 +332,7 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
         out->clear();
         if (rows == nullptr)
             return;
-        if (renderedKind == tableKind && !IsMarginTemplateWithoutClientList(renderedKind, flag, rows))
+        if (renderedKind == tableKind && !IsMarginTemplateWithoutClientList(renderedKind, baseRows))
             TIniParser::GetRowFromTemplateSection(out, name, *rows);
         else
             TIniParser::GetRowFromSection(out, name, *rows);
@@ -446,8 +447,8 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
         const auto clients = rows == nullptr ? TSection::const_iterator() : rows->find(clientsKey);
         const bool listed = rows != nullptr && clients != rows->end();
         const std::string list = listed ? clients->first + "=" + clients->second + "\n"
-                                 : IsMarginTemplateWithoutClientList(renderedKind, flag, rows) ? std::string()
-                                                                                               : clientsKey + "=\n";
+                                 : IsMarginTemplateWithoutClientList(renderedKind, baseRows) ? std::string()
+                                                                                             : clientsKey + "=\n";
         header(list.size());
         out->append(list);
         result.AppendTo(*out);
@@ -517,7 +518,7 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
             if (section == nullptr)
                 continue;
             std::string block;
-            if (renderedKind == templateKind && !IsMarginTemplateWithoutClientList(renderedKind, kind == 0, section))
+            if (renderedKind == templateKind && !IsMarginTemplateWithoutClientList(renderedKind, rowsOf(0)))
                 TIniParser::GetRowFromTemplateSection(&block, sectionName(kind, section), *section);
             else
                 TIniParser::GetRowFromSection(&block, sectionName(kind, section), *section);
@@ -553,12 +554,12 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
             // A limit kind the file had no section for is written only when
             // its record holds a setting.
             GetRowFromSettings(&block, renderedKind, templateKind, renderedKind, sectName, baseBody->second, section,
-                               record, renderers, kind == 0);
+                               record, renderers, kind == 0, rowsOf(0));
             if (block.empty())
                 continue;
         }
         GetRowFromSettings(&block, clientKind, templateKind, renderedKind, sectName, baseBody->second, section, record,
-                           renderers, kind == 0);
+                           renderers, kind == 0, rowsOf(0));
         if (!block.empty())
             blocks.push_back(std::move(block));
     }
@@ -566,15 +567,17 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
         *out += blocks[i] + (i + 1 < blocks.size() ? "\n" : "");
 }
 
-bool TStorageHub::IsMarginTemplateWithoutClientList(TIniParser::ESectType kind, bool baseLimitKind,
-                                                    const TSection* rows)
+bool TStorageHub::IsMarginTemplateWithoutClientList(TIniParser::ESectType kind, const TSection* baseRows)
 {
-    // A margin template read without a client list is written without
-    // one: given an empty list it would be one the typed model registers,
-    // with its sets of instruments. The other templates, and the other
-    // limit kinds of one, take their list line as ever.
-    return kind == TIniParser::estMarginTemplate && baseLimitKind && rows != nullptr &&
-           rows->find(TIniParser::GetIniParamCode(TIniParser::ipcClients)) == rows->end();
+    // A margin template read without a client list in its limit-kind-0
+    // section (or without that section) is written without one in any of
+    // its sections: given an empty list, a section of it would be one the
+    // typed model registers, with its sets of instruments. The other
+    // templates, and the limit kinds of a margin template read with a
+    // list, take their list line as ever.
+    return kind == TIniParser::estMarginTemplate &&
+           (baseRows == nullptr ||
+            baseRows->find(TIniParser::GetIniParamCode(TIniParser::ipcClients)) == baseRows->end());
 }
 
 void TStorageHub::PrepareRendering(TRenderContext& context) const

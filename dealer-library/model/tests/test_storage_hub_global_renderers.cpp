@@ -368,7 +368,9 @@ const TValueFamily kPriceLimit{
         return hub.GetPriceLimit(&out, 0, context, "TQBR", "SBER") == 0 ? out.percent : -2;
     }};
 
-const TValueFamily kThresMarginCoeff{"threshold margin coefficient", "[General]\nThresMarginCoeff=%s\n",
+// Beside another line: a General section holding only defaults keeps one of
+// its lines as read.
+const TValueFamily kThresMarginCoeff{"threshold margin coefficient", "[General]\nCheckUser=1\nThresMarginCoeff=%s\n",
                                      [](TStorageHub& hub) { return hub.GetThresMarginCoeff(); }};
 
 const TValueFamily kDiscount{"long discount of a security", "[SecurityDiscounts]\nGAZP=%s,0.5\n",
@@ -376,6 +378,40 @@ const TValueFamily kDiscount{"long discount of a security", "[SecurityDiscounts]
                              {
                                  MDL_Discounts read{};
                                  return hub.GetSecurityDiscountsFromGlobal("GAZP", &read) == MDL_OK ? read.KLong : -2;
+                             }};
+
+const TValueFamily kOptionDeviation{
+    "strike deviation of option orders", "[RestrictOptionOrders]\nSI=01.02.2025,%s,10,30\n",
+    [](TStorageHub& hub)
+    {
+        MDL_RestrictOptionOrdersBody* body = nullptr;
+        return hub.GetRestrictionGlobalRestrictOptionOrders("SI", &body) == MDL_OK ? body->max_dev_strike : -2;
+    }};
+const TValueFamily kScaleMaxValue{"largest commission of the firm's scale", "[CommissionScale]\nMaxValue=%s\n0=0.1\n",
+                                  [](TStorageHub& hub)
+                                  {
+                                      MDL_ScaleCommExParams* limits = nullptr;
+                                      return hub.GetCommissionScaleRestrictionsFromGlobal(&limits) == MDL_OK
+                                                 ? limits->maxValue
+                                                 : -2;
+                                  }};
+const TValueFamily kPlanMinValue{
+    "smallest commission of a tariff plan's scale",
+    "[CommissionScaleBoards_TP1]\nTQBR=\n[tpTP1_bdTQBR_CommissionScale]\nMinValue=%s\n0=0.2\n",
+    [](TStorageHub& hub)
+    {
+        MDL_Array<char*> classes{0, nullptr};
+        MDL_Array<MDL_ClassGroupWithScale>* groups = nullptr;
+        return hub.GetTPSettings("TP1", &classes, &groups) == MDL_OK && groups->count == 1
+                   ? groups->items[0].scaleParams.minValue
+                   : -2;
+    }};
+const TValueFamily kScenario{"first volatility change scenario", "[General]\nVolatilityChangeScenarios=%s,50\n",
+                             [](TStorageHub& hub)
+                             {
+                                 MDL_VolatilityChangeScenarios read{};
+                                 return hub.GetVolatilityChangeScenariosFromGlobal(&read) == MDL_OK ? read.scenario1
+                                                                                                    : -2;
                              }};
 
 struct TValueCase
@@ -421,6 +457,18 @@ const TValueCase kValueCases[] = {
     {&kThresMarginCoeff, "", 100},
     {&kThresMarginCoeff, "12.345678901234567", 12.345678901234567},
     {&kThresMarginCoeff, "1.7976931348623157e308", 1.7976931348623157e308},
+    // Within the tolerance of the default, of zero, yet read as written.
+    {&kThresMarginCoeff, "100.00000001", 100.00000001},
+    {&kScenario, "100.00000001", 100.00000001},
+    {&kScenario, "", 100},
+    {&kOptionDeviation, "1e-12", 1e-12},
+    {&kOptionDeviation, "-0.00000005", -0.00000005},
+    {&kOptionDeviation, "", 0},
+    {&kScaleMaxValue, "1e-12", 1e-12},
+    {&kScaleMaxValue, "-0.00000005", -0.00000005},
+    {&kScaleMaxValue, "0", 0},
+    {&kPlanMinValue, "1e-12", 1e-12},
+    {&kPlanMinValue, "-0.00000005", -0.00000005},
 };
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "HubSaved.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
+#include "TIniSettingCacheClientComm.h"
 
 namespace
 {
@@ -55,6 +56,57 @@ std::vector<std::string> Codes(const MDL_Array<char*>* list)
     for (uint64_t i = 0; list != nullptr && i < list->count; ++i)
         codes.emplace_back(list->items[i]);
     return codes;
+}
+
+// What a client template's stores answer under a name: its volume-based
+// commission, commission scale and rates, and what its client C1 takes
+// from it.
+std::string TemplateAnswers(TStorageHub& hub, const char* name)
+{
+    std::string text;
+    MDL_Array<MDL_Array<char*>>* lists = nullptr;
+    const int32_t listed = hub.GetClassListFromClientTemplateVolumeBasedCommission(name, &lists);
+    text += "volume lists " + std::to_string(listed);
+    for (uint64_t i = 0; listed == MDL_OK && i < lists->count; ++i)
+        for (const std::string& code : Codes(&lists->items[i]))
+            text += " " + code;
+    MDL_Array<char*>* classes = nullptr;
+    MDL_Array<MDL_VolumeBasedCommissionRates>* rates = nullptr;
+    const int32_t settings =
+        hub.GetClassSettingsFromClientTemplateVolumeBasedCommission(name, "EQOB", &classes, &rates);
+    text += "; volume rates " + std::to_string(settings);
+    for (uint64_t i = 0; settings == MDL_OK && i < rates->count; ++i)
+        text += " " + std::to_string(rates->items[i].rate1);
+    MDL_ArrayOfScaleRates* steps = nullptr;
+    const int32_t scaled = hub.GetCommissionScaleRatesFromClientTemplate(name, &steps);
+    text += "; scale " + std::to_string(scaled);
+    for (uint64_t i = 0; scaled == MDL_OK && i < steps->count; ++i)
+        text += " " + std::to_string(steps->items[i].volume) + ":" + std::to_string(steps->items[i].rate);
+    MDL_CommissionTypeAndRate* type = nullptr;
+    const int32_t typed = hub.GetCommissionTypeAndSimpleRatesFromClientTemplate(name, &type);
+    text += "; type " + std::to_string(typed);
+    if (typed == MDL_OK)
+        text += " " + std::to_string(type->commissionType) + " " + std::to_string(type->tradeCommissionRate);
+    return text;
+}
+
+// What a client takes from its template: the template's name and the
+// commission record of a class the template's volume-based commission
+// names, with the template's scale.
+std::string ClientAnswers(TStorageHub& hub, const char* client)
+{
+    std::string text = "template " + TemplateOf(hub, client);
+    for (const char* classCode : {"EQOB", "TQBR"})
+    {
+        DL::TClientSettingsData context = hub.GetClientSettingsData(client, 1, std::nullopt, 0);
+        const DL::TClientCommSettings* record = hub.ClientCommSettings(context, client, classCode, {classCode}, false);
+        text += std::string("; ") + classCode + " type " + std::to_string(record->m_commissionType) + " trade " +
+                std::to_string(record->m_tradeCommission) + " volume " +
+                std::to_string(hub.IsVolumeBasedCommForClass(*record->m_volumeBasedCommission, classCode)) + " scale";
+        for (const auto& [threshold, rate] : record->m_commScale.scale)
+            text += " " + std::to_string(threshold) + ":" + std::to_string(rate);
+    }
+    return text;
 }
 
 void ExpectSaveLoadSave(TStorageHub& hub)
@@ -1158,4 +1210,82 @@ TEST(StorageHubTemplates, TheGlobalSetsSwitchReadsBackThroughSaveAndReload)
     ASSERT_EQ(none.SetUseSetsForNonTemplateClientsToGlobal(true), MDL_OK);
     EXPECT_EQ(none.GetUseSetsForNonTemplateClientsFromGlobal(&read), MDL_OK);
     EXPECT_TRUE(read);
+}
+
+// Every store of a client template follows its new name: its section and
+// its commission-scale section with their limit kinds, its volume-based
+// commission, and what its clients take from it, live and after the store.
+TEST(StorageHubTemplates, ARenamedClientTemplateTakesEveryStoreOfItToTheNewName)
+{
+    const std::string library = "[General]\nLimitKinds=0,2\nUseCommissionScale=1\n"
+                                "[clT1_Client_Template]\nClients=C1,C2\nCommissionType=2\n"
+                                "[clT1_Client_Template_LimitKind_2]\nClients=C1,C2\n"
+                                "[clT1_CommissionScale_Template]\nClients=C1,C2\n0=0.1\n1000=0.05\n"
+                                "[clT1_VolumeBasedCommission_EQOB_Template]\nClasses=EQOB\n0_TYPE_FIXED=0.3,0\n";
+    TStorageHub hub{library};
+    const std::string held = TemplateAnswers(hub, "T1");
+    const std::string none = TemplateAnswers(hub, "RT1");
+    ASSERT_NE(held, none);
+    // C1 is asked before the rename, C2 only after it.
+    const std::string client = ClientAnswers(hub, "C1");
+    ASSERT_EQ(client,
+              "template T1; EQOB type 2 trade 0.000000 volume 1 scale 0.000000:0.100000 100000.000000:0.050000; "
+              "TQBR type 2 trade 0.000000 volume 0 scale 0.000000:0.100000 100000.000000:0.050000");
+    const std::string renamed = "template RT1" + client.substr(client.find(';'));
+
+    ASSERT_EQ(hub.RenameClientTemplate("T1", "RT1"), MDL_OK);
+    EXPECT_EQ(TemplateAnswers(hub, "RT1"), held);
+    EXPECT_EQ(TemplateAnswers(hub, "T1"), none);
+    EXPECT_EQ(ClientAnswers(hub, "C1"), renamed);
+    EXPECT_EQ(ClientAnswers(hub, "C2"), renamed);
+
+    const std::string saved = Saved(hub);
+    for (const char* section : {"clT1_Client_Template", "clT1_Client_Template_LimitKind_2",
+                                "clT1_CommissionScale_Template", "clT1_VolumeBasedCommission_EQOB_Template"})
+        EXPECT_EQ(saved.find(std::string("[") + section + "]"), std::string::npos) << section << "\n" << saved;
+    TStorageHub stored{saved};
+    EXPECT_EQ(TemplateAnswers(stored, "RT1"), held) << saved;
+    EXPECT_EQ(TemplateAnswers(stored, "T1"), none) << saved;
+    EXPECT_EQ(ClientAnswers(stored, "C1"), renamed) << saved;
+    EXPECT_EQ(ClientAnswers(stored, "C2"), renamed) << saved;
+    EXPECT_EQ(Saved(stored), saved);
+}
+
+// A name whose volume-based commission is held already refuses the rename,
+// as any section of the new name does, and nothing changes.
+TEST(StorageHubTemplates, ARenameToANameHoldingAVolumeBasedCommissionIsRefused)
+{
+    TStorageHub hub{std::string("[clT1_Client_Template]\nClients=C1\n"
+                                "[clT1_VolumeBasedCommission_EQOB_Template]\nClasses=EQOB\n0_TYPE_FIXED=0.3,0\n"
+                                "[clRT1_VolumeBasedCommission_CETS_Template]\nClasses=CETS\n0_TYPE_FIXED=0.4,0\n")};
+    const std::string before = Saved(hub);
+    const std::string held = TemplateAnswers(hub, "T1");
+    const std::string taken = TemplateAnswers(hub, "RT1");
+    EXPECT_EQ(hub.RenameClientTemplate("T1", "RT1"), MDL_ALREADY_EXISTS);
+    EXPECT_EQ(Saved(hub), before);
+    EXPECT_EQ(TemplateAnswers(hub, "T1"), held);
+    EXPECT_EQ(TemplateAnswers(hub, "RT1"), taken);
+}
+
+// The store a removed template left behind, emptied, takes the renamed
+// template's entries; the old name answers as its stored text does.
+TEST(StorageHubTemplates, ARenameOntoTheEmptiedStoreOfARemovedTemplateLeavesNothingUnderTheOldName)
+{
+    TStorageHub hub{std::string("[clT1_Client_Template]\nClients=C1\n"
+                                "[clT1_VolumeBasedCommission_EQOB_Template]\nClasses=EQOB\n0_TYPE_FIXED=0.3,0\n"
+                                "[clRT1_Client_Template]\nClients=C2\n"
+                                "[clRT1_VolumeBasedCommission_CETS_Template]\nClasses=CETS\n0_TYPE_FIXED=0.4,0\n")};
+    const std::string held = TemplateAnswers(hub, "T1");
+    ASSERT_EQ(hub.RemoveClassSettingsFromClientTemplateVolumeBasedCommission("RT1", "CETS"), MDL_OK);
+    ASSERT_EQ(hub.RemoveClientTemplate("RT1"), MDL_OK);
+    const std::string none = TemplateAnswers(hub, "RT1");
+    EXPECT_EQ(none, TemplateAnswers(hub, "NONE"));
+
+    ASSERT_EQ(hub.RenameClientTemplate("T1", "RT1"), MDL_OK);
+    EXPECT_EQ(TemplateAnswers(hub, "RT1"), held);
+    EXPECT_EQ(TemplateAnswers(hub, "T1"), none);
+    const std::string saved = Saved(hub);
+    TStorageHub stored{saved};
+    EXPECT_EQ(TemplateAnswers(stored, "RT1"), held) << saved;
+    EXPECT_EQ(TemplateAnswers(stored, "T1"), none) << saved;
 }

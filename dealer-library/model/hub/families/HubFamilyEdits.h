@@ -20,6 +20,7 @@
 #include "HubTextLists.h"
 #include "MdlTypes.h"
 #include "Memory.h"
+#include "ShortestNumber.h"
 #include "StringUtils.h"
 #include "TIniParser.h"
 #include "TIniSettingCacheMargin.h"
@@ -204,15 +205,12 @@ std::string CommaJoined(const Range& codes)
     return text;
 }
 
-// A margin coefficient in 13 significant digits, or nothing for one that
-// is not set (not above 0).
+// A margin coefficient in its shortest exact form, or nothing for one that
+// is not set (-1). A margin section reads every other value as written, a
+// value within the tolerance of zero too, so each must read back as held.
 inline std::string MarginCoefficientText(double value)
 {
-    if (!MIsGTZero(value))
-        return std::string();
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*G", 13, value);
-    return text;
+    return value == -1 ? std::string() : DoubleToShortestText(value);
 }
 
 // The name of the margin section of a client (scope 1) or a margin

@@ -251,6 +251,40 @@ void TStorageHub::AddVolumeBasedSections(int32_t kind, const std::string& owner)
     }
 }
 
+bool TStorageHub::HoldsTemplateVolumeBasedCommission(const std::string& name) const
+{
+    const auto found = m_templateVolumeBasedCommission.find(name);
+    return found != m_templateVolumeBasedCommission.end() && !found->second.empty();
+}
+
+void TStorageHub::RenameTemplateVolumeBasedCommission(const std::string& from, const std::string& to)
+{
+    auto store = m_templateVolumeBasedCommission.find(from);
+    if (store == m_templateVolumeBasedCommission.end())
+        store = std::find_if(m_templateVolumeBasedCommission.begin(), m_templateVolumeBasedCommission.end(),
+                             [&from](const auto& entry) { return StrUpper(entry.first) == StrUpper(from); });
+    if (store == m_templateVolumeBasedCommission.end() || store->first == to)
+        return;
+    const std::string owner = store->first;
+    // A store is never erased: records handed out may point at it.
+    if (const auto target = m_templateVolumeBasedCommission.find(to); target != m_templateVolumeBasedCommission.end())
+    {
+        // The same template in another case keeps both; an empty store of
+        // another name takes the entries and the old one is left empty.
+        if (!target->second.empty() || StrUpper(to) == StrUpper(from))
+            return;
+        target->second.swap(store->second);
+    }
+    else
+    {
+        auto node = m_templateVolumeBasedCommission.extract(store);
+        node.key() = to;
+        m_templateVolumeBasedCommission.insert(std::move(node));
+    }
+    WriteVolumeBasedSections(kTemplateStore, owner);
+    WriteVolumeBasedSections(kTemplateStore, to);
+}
+
 bool TStorageHub::IsVolumeMarkOnlySection(const std::string& name, const TSection& section) const
 {
     return section.size() == 1 && m_volumeMarkOnlySections.count(name) != 0 &&
@@ -605,8 +639,9 @@ int32_t TStorageHub::GetClassSettingsFromGlobalVolumeBasedCommission(const char*
 }
 
 // The readers of a client's or client template's settings: the owner's
-// own entries; an owner without entries lists none when its section is
-// there (missing otherwise) and has no class settings.
+// own entries; an owner without entries (an emptied store too, as its
+// stored text has none) lists none when its section is there (missing
+// otherwise) and has no class settings.
 #define HUB_VBC_OWNER_GETTERS(Target, entries, sectionOf, missing)                                                     \
     int32_t TStorageHub::GetClassListFrom##Target##VolumeBasedCommission(const char* code,                             \
                                                                          MDL_Array<MDL_Array<char*>>** out)            \
@@ -614,7 +649,7 @@ int32_t TStorageHub::GetClassSettingsFromGlobalVolumeBasedCommission(const char*
         if (code == nullptr || out == nullptr)                                                                         \
             return MDL_INVALID_ARGUMENT;                                                                               \
         const auto found = entries.find(code);                                                                         \
-        if (found != entries.end())                                                                                    \
+        if (found != entries.end() && !found->second.empty())                                                          \
             return GetClassListsVolumeBasedCommission(found->second, out);                                             \
         if (CommSection(sectionOf(code)) == nullptr)                                                                   \
             return missing;                                                                                            \

@@ -391,18 +391,20 @@ void TStorageHub::WriteNettingTypeLine(std::string& out) const
         out += "MDPlusDefaultNettingType=1\n";
 }
 
+// The two below leave out only the default itself: the reader keeps a
+// value within the tolerance of 100 as written.
 void TStorageHub::WriteThresMarginCoeffLine(std::string& out) const
 {
-    if (!MIsEqual(m_thresMarginCoeff, 100.0))
+    if (m_thresMarginCoeff != 100.0)
         out += "ThresMarginCoeff=" + NumberText(m_thresMarginCoeff) + "\n";
 }
 
 void TStorageHub::WriteVolatilityChangeScenariosLine(std::string& out) const
 {
     const double* scenarios = m_volatilityChangeScenarios;
-    if (MIsEqual(scenarios[0], 100.0) && MIsEqual(scenarios[1], 100.0))
+    if (scenarios[0] == 100.0 && scenarios[1] == 100.0)
         return;
-    const auto part = [](double value) { return MIsEqual(value, 100.0) ? std::string() : NumberText(value); };
+    const auto part = [](double value) { return value == 100.0 ? std::string() : NumberText(value); };
     out += "VolatilityChangeScenarios=" + part(scenarios[0]) + "," + part(scenarios[1]) + "\n";
 }
 

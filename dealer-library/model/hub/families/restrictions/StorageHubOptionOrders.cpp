@@ -87,7 +87,8 @@ void TStorageHub::SettingToStrGlobalRestrictOptionOrders(const TSection*, std::s
             *text += date;
         }
         *text += ",";
-        if (std::fabs(body.max_dev_strike) > 1e-7)
+        // An empty deviation reads as 0: any other goes out as held.
+        if (body.max_dev_strike != 0)
             *text += DoubleToShortestText(body.max_dev_strike);
         *text += ",";
         if (body.minTerm != -1)

@@ -170,8 +170,9 @@ int32_t TStorageHub::SetBaseDiscCoeffBody(const char* code, int scope, const MDL
         return MDL_OK;
     }
     HUB_MARGIN_SECTION_OR_RETURN(code, scope)
-    const std::string text = MarginCoefficientText(value.coeff1) + "," + MarginCoefficientText(value.coeff2) + "," +
-                             MarginCoefficientText(value.coeff3);
+    const std::string text = MarginCoefficientText(kept(value.coeff1)) + "," +
+                             MarginCoefficientText(kept(value.coeff2)) + "," +
+                             MarginCoefficientText(kept(value.coeff3));
     if (text == ",,")
         section->second.erase(ParamKey(TIniParser::ipcBaseDiscCoeff));
     else

@@ -7,9 +7,6 @@
 #include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "TIniSettingCacheMargin.h"
-#include "Tolerance.h"
-
-#include <cstdio>
 
 namespace DL
 {
@@ -140,8 +137,9 @@ void TStorageHub::SettingToStrBaseDiscCoeff(std::string* text, TIniParser::ESect
     RenderCarried(text, record, CarriesSetting(sectType, TIniParser::estGlobal),
                   [&](const TClientMarginRestrictionsBody& body)
                   {
+                      // A section without the line holds none of the three.
                       const double* coeffs = body.m_discountParams.m_baseDiscCoeff;
-                      if (!MIsGTZero(coeffs[0]) && !MIsGTZero(coeffs[1]) && !MIsGTZero(coeffs[2]))
+                      if (coeffs[0] == -1 && coeffs[1] == -1 && coeffs[2] == -1)
                           return;
                       *text = TIniParser::GetIniParamCode(TIniParser::ipcBaseDiscCoeff) + "=" +
                               MarginCoefficientText(coeffs[0]) + "," + MarginCoefficientText(coeffs[1]) + "," +

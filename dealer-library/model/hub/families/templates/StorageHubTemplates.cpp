@@ -361,7 +361,8 @@ int32_t TStorageHub::RenameClientTemplate(const char* name, const char* newName)
         return MDL_TEMPLATE_MISSING;
 
     // Every section that takes the new name: the template's own and its
-    // commission-scale companion's, each with its limit kinds.
+    // commission-scale companion's, each with its limit kinds; its
+    // volume-based commission follows with its store.
     std::vector<std::pair<std::string, std::string>> renames;
     const auto collect = [&](ETemplateType type)
     {
@@ -380,7 +381,8 @@ int32_t TStorageHub::RenameClientTemplate(const char* name, const char* newName)
         const auto parsed = m_securityRestrictionsCache->GetParsedTemplateSettings().find(newName);
         if (parsed != m_securityRestrictionsCache->GetParsedTemplateSettings().end())
             taken = parsed->second.get();
-        if (taken != nullptr || m_parser->GetClientTemplateSettings().count(newName) != 0)
+        if (taken != nullptr || m_parser->GetClientTemplateSettings().count(newName) != 0 ||
+            HoldsTemplateVolumeBasedCommission(newName))
             return MDL_ALREADY_EXISTS;
         for (const auto& [from, to] : renames)
             if (m_parser->IsSectionExist(to))
@@ -396,7 +398,11 @@ int32_t TStorageHub::RenameClientTemplate(const char* name, const char* newName)
         m_securityRestrictionsCache->RenameParsedTemplate(name, newName);
     for (const auto& [from, to] : renames)
         MoveSection(*m_parser, from, to);
+    RenameTemplateVolumeBasedCommission(name, newName);
     TemplatesEdited();
+    // The scales and commission records found for the template's clients
+    // name its old sections.
+    ForgetCommScales();
     return MDL_OK;
 }
 
