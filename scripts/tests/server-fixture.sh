@@ -214,13 +214,34 @@ fixture_cleanup() {
     rm -rf "$WORK"
 }
 
+# holds_display_socket PID N: the process holds the listening socket of
+# display N: its abstract one where the system has them, else its file. A
+# line of the kernel's socket table missed by a read beside sockets opening
+# elsewhere only makes the caller try the next number.
+holds_display_socket() {
+    local abstract="@/tmp/.X11-unix/X$2" file="/tmp/.X11-unix/X$2" table fds inode
+    table=$(awk -v a="$abstract" -v f="$file" '$6 == "01" && ($8 == a || $8 == f) { print $8, $7 }' /proc/net/unix)
+    [[ $table == *"$abstract "* ]] && table=$(grep -F "$abstract " <<<"$table")
+    # ls fails on a descriptor closed while it lists them: what it listed
+    # still counts.
+    fds=$(ls -l "/proc/$1/fd" 2>/dev/null)
+    for inode in $(awk '{ print $2 }' <<<"$table"); do
+        [[ $fds == *"socket:[$inode]"* ]] && return 0
+    done
+    return 1
+}
+
 # An Xvfb of the test's own: on the first display from FIRST to LAST that no
 # other X server holds (its lock file and socket absent) and that is ours
-# once the Xvfb says so. Xvfb writes the display's number to the file of
-# -displayfd only once it listens on it; it never does when it could not take
-# the number (another test starting at the same moment took it first, or a
-# server that is ending still holds its sockets), and then ends. An answer
-# on the display alone would not tell whose server gave it. Sets
+# once the Xvfb says so and holds the display's listening socket. Xvfb
+# writes the display's number to the file of -displayfd once it listens on
+# it, but two servers started on one number at the same moment (another
+# test, another program) can both get that far: the later one takes the
+# socket's file from the earlier one and removes it when it ends, and the
+# earlier one then takes no connection. Only one of them can hold the
+# display's abstract socket, which the client libraries try first, so that
+# one is ours; one that holds it not is stopped and the next number tried.
+# An answer on the display alone would not tell whose server gave it. Sets
 # XVFB_DISPLAY (":N") and XVFB_PID, and answers 1 when no display could be
 # started. The caller stops it by its process id.
 start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log file>
@@ -241,7 +262,7 @@ start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log fi
             sleep 0.1
         done
         [[ -n $number ]] || IFS= read -r number <"$said"
-        if [[ $number == "$n" ]] && still_running "$pid"; then
+        if [[ $number == "$n" ]] && still_running "$pid" && holds_display_socket "$pid" "$n"; then
             XVFB_PID=$pid
             XVFB_DISPLAY=":$n"
             return 0
