@@ -498,6 +498,17 @@ TEST(SettingsCross, TheModuleReadsTemplateClientsAndUserListKeysAsWritten)
     }
 }
 
+// The libraries of restriction lines whose keys the editor writes alike,
+// one a storage (firm-wide, soft and a template's).
+std::vector<Library> FoldedLibraries()
+{
+    std::vector<Library> libraries;
+    AddFiles(libraries, CROSS_LIBRARIES, ".ini");
+    std::erase_if(libraries, [](const Library& library)
+                  { return fs::path(library.name).filename().string().rfind("family-10-folded-", 0) != 0; });
+    return libraries;
+}
+
 // Two restriction lines whose keys the editor writes alike (classes in
 // another order, a blank before a code) are two settings of the module, in
 // every storage: firm-wide, soft and a template's. An unchanged open and
@@ -508,80 +519,8 @@ TEST(SettingsCross, TheModuleReadsTemplateClientsAndUserListKeysAsWritten)
 TEST(SettingsCross, RestrictionLinesTheEditorWritesAlikeReadInTheModuleAsTheLibraryDoes)
 {
     Host host;
-    const struct
-    {
-        const char* name;
-        const char* text;
-    } libraries[] = {
-        {"prohibited counterparties",
-         "[GENERAL]\n"
-         "CheckSoftRestrictions=1\n"
-         "\n"
-         "[ProhibitedCPAndSettlementCurrency]\n"
-         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR=SBER\n"
-         "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n"
-         "CP_CP2_SettlementCurrency_EUR_ClassList_TQBR=SBER\n"
-         "CP_CP2_SettlementCurrency_EUR_ClassList_ TQBR=GAZP\n"
-         "\n"
-         "[Soft_ProhibitedCPAndSettlementCurrency]\n"
-         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\n"
-         "CP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP\n"
-         "\n"
-         "[clT1_Restriction_Template]\n"
-         "Clients=C1\n"
-         "ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_TQBR,EQBR=SBER\n"
-         "ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_EQBR,TQBR=GAZP\n"
-         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_TQBR=SBER\n"
-         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_ TQBR=GAZP\n"},
-        {"maximum values by settlement currency",
-         "[GENERAL]\n"
-         "CheckSoftRestrictions=1\n"
-         "\n"
-         "[RestrictMaxValueForSettlementCurrency]\n"
-         "SettlementCurrency_USD_ClassList_TQBR,EQBR_Side_B=1000\n"
-         "SettlementCurrency_USD_ClassList_EQBR,TQBR_Side_B=50\n"
-         "\n"
-         "[Soft_RestrictMaxValueForSettlementCurrency]\n"
-         "SettlementCurrency_USD_ClassList_TQBR_Side_S=1000\n"
-         "SettlementCurrency_USD_ClassList_ TQBR_Side_S=50\n"
-         "\n"
-         "[clT1_Restriction_Template]\n"
-         "Clients=C1\n"
-         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_TQBR,EQBR_Side_B=1000\n"
-         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_EQBR,TQBR_Side_B=50\n"
-         "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_TQBR_Side_S=1000\n"
-         "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_ TQBR_Side_S=50\n"},
-        {"REPO terms by counterparty",
-         "[GENERAL]\n"
-         "CheckSoftRestrictions=1\n"
-         "\n"
-         "[RestrictREPOWithCPBasedOnTerm]\n"
-         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30\n"
-         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14\n"
-         "\n"
-         "[Soft_RestrictREPOWithCPBasedOnTerm]\n"
-         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR=30\n"
-         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ TQBR=14\n"
-         "\n"
-         "[clT1_Restriction_Template]\n"
-         "Clients=C1\n"
-         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30\n"
-         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14\n"
-         "Soft_RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR=30\n"
-         "Soft_RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ TQBR=14\n"},
-        {"latest settle dates by asset type",
-         "[GENERAL]\n"
-         "CheckSoftRestrictions=1\n"
-         "\n"
-         "[MaxSettleDateByAssetType]\n"
-         "ClassList_TQBR,CETS_AssetType_SWAP=20\n"
-         "ClassList_CETS,TQBR_AssetType_SWAP=10\n"
-         "\n"
-         "[clT1_Restriction_Template]\n"
-         "Clients=C1\n"
-         "MaxSettleDateByAssetType_ClassList_TQBR,CETS_AssetType_SWAP_Side_B=20\n"
-         "MaxSettleDateByAssetType_ClassList_ CETS,TQBR_AssetType_SWAP_Side_B=10\n"},
-    };
+    const std::vector<Library> libraries = FoldedLibraries();
+    ASSERT_EQ(libraries.size(), 4u);
     for (const auto& library : libraries)
     {
         SCOPED_TRACE(library.name);
