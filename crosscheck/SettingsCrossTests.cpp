@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -166,8 +167,9 @@ struct EditorSave
     std::vector<std::string> rows;
 };
 
-// The library opened as the editor opens a file and accepted unchanged.
-EditorSave EditorOpenAndAccept(const std::string& text)
+// The library opened as the editor opens a file and accepted unchanged, or
+// with the edit made to the model in between.
+EditorSave EditorOpenAndAccept(const std::string& text, const std::function<void(scrivel::TOptDealer&)>& edit = {})
 {
     using namespace scrivel;
     EditorSave save;
@@ -177,6 +179,8 @@ EditorSave EditorOpenAndAccept(const std::string& text)
     AnsiString limitKinds;
     for (const AnsiString& row : ReadOptDealer(file, dealer, limitKinds))
         save.rows.push_back(LoadErrorRowText(row));
+    if (edit)
+        edit(dealer);
     vcl::TStringList codes;
     for (const char* code : kClasses)
         codes.Add(code);
@@ -498,90 +502,30 @@ TEST(SettingsCross, TheModuleReadsTemplateClientsAndUserListKeysAsWritten)
     }
 }
 
+// The libraries of restriction lines whose keys the editor writes alike,
+// one a storage (firm-wide, soft and a template's).
+std::vector<Library> FoldedLibraries()
+{
+    std::vector<Library> libraries;
+    AddFiles(libraries, CROSS_LIBRARIES, ".ini");
+    std::erase_if(libraries, [](const Library& library)
+                  { return fs::path(library.name).filename().string().rfind("family-10-folded-", 0) != 0; });
+    return libraries;
+}
+
 // Two restriction lines whose keys the editor writes alike (classes in
-// another order, a blank before a code) are two settings of the module, in
-// every storage: firm-wide, soft and a template's. An unchanged open and
-// Accept gives each back once as read, no third line in the editor's
-// spelling: stored by the module, the save answers every question as the
-// library does once the module has stored it itself (whatever its own store
-// makes of such a pair), and it holds each of the library's lines once.
+// another order, a blank before a code, a letter's case after it) are two
+// settings of the module, in every storage: firm-wide, soft and a
+// template's. An unchanged open and Accept gives each back once as read, no
+// third line in the editor's spelling: stored by the module, the save
+// answers every question as the library does once the module has stored it
+// itself (whatever its own store makes of such a pair), and it holds each of
+// the library's lines once.
 TEST(SettingsCross, RestrictionLinesTheEditorWritesAlikeReadInTheModuleAsTheLibraryDoes)
 {
     Host host;
-    const struct
-    {
-        const char* name;
-        const char* text;
-    } libraries[] = {
-        {"prohibited counterparties",
-         "[GENERAL]\n"
-         "CheckSoftRestrictions=1\n"
-         "\n"
-         "[ProhibitedCPAndSettlementCurrency]\n"
-         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR=SBER\n"
-         "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n"
-         "CP_CP2_SettlementCurrency_EUR_ClassList_TQBR=SBER\n"
-         "CP_CP2_SettlementCurrency_EUR_ClassList_ TQBR=GAZP\n"
-         "\n"
-         "[Soft_ProhibitedCPAndSettlementCurrency]\n"
-         "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\n"
-         "CP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP\n"
-         "\n"
-         "[clT1_Restriction_Template]\n"
-         "Clients=C1\n"
-         "ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_TQBR,EQBR=SBER\n"
-         "ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_EQBR,TQBR=GAZP\n"
-         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_TQBR=SBER\n"
-         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_ TQBR=GAZP\n"},
-        {"maximum values by settlement currency",
-         "[GENERAL]\n"
-         "CheckSoftRestrictions=1\n"
-         "\n"
-         "[RestrictMaxValueForSettlementCurrency]\n"
-         "SettlementCurrency_USD_ClassList_TQBR,EQBR_Side_B=1000\n"
-         "SettlementCurrency_USD_ClassList_EQBR,TQBR_Side_B=50\n"
-         "\n"
-         "[Soft_RestrictMaxValueForSettlementCurrency]\n"
-         "SettlementCurrency_USD_ClassList_TQBR_Side_S=1000\n"
-         "SettlementCurrency_USD_ClassList_ TQBR_Side_S=50\n"
-         "\n"
-         "[clT1_Restriction_Template]\n"
-         "Clients=C1\n"
-         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_TQBR,EQBR_Side_B=1000\n"
-         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_EQBR,TQBR_Side_B=50\n"
-         "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_TQBR_Side_S=1000\n"
-         "Soft_RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_ TQBR_Side_S=50\n"},
-        {"REPO terms by counterparty",
-         "[GENERAL]\n"
-         "CheckSoftRestrictions=1\n"
-         "\n"
-         "[RestrictREPOWithCPBasedOnTerm]\n"
-         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30\n"
-         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14\n"
-         "\n"
-         "[Soft_RestrictREPOWithCPBasedOnTerm]\n"
-         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR=30\n"
-         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ TQBR=14\n"
-         "\n"
-         "[clT1_Restriction_Template]\n"
-         "Clients=C1\n"
-         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR,EQBR=30\n"
-         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR,TQBR=14\n"
-         "Soft_RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR=30\n"
-         "Soft_RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ TQBR=14\n"},
-        {"latest settle dates by asset type",
-         "[GENERAL]\n"
-         "CheckSoftRestrictions=1\n"
-         "\n"
-         "[MaxSettleDateByAssetType]\n"
-         "ClassList_TQBR,CETS_AssetType_SWAP=20\n"
-         "ClassList_CETS,TQBR_AssetType_SWAP=10\n"
-         "\n"
-         "[clT1_Restriction_Template]\n"
-         "Clients=C1\n"
-         "MaxSettleDateByAssetType_ClassList_TQBR,CETS_AssetType_SWAP_Side_B=20\n"
-         "MaxSettleDateByAssetType_ClassList_ CETS,TQBR_AssetType_SWAP_Side_B=10\n"},
-    };
+    const std::vector<Library> libraries = FoldedLibraries();
+    ASSERT_EQ(libraries.size(), 4u);
     for (const auto& library : libraries)
     {
         SCOPED_TRACE(library.name);
@@ -603,6 +547,151 @@ TEST(SettingsCross, RestrictionLinesTheEditorWritesAlikeReadInTheModuleAsTheLibr
         std::sort(read.begin(), read.end());
         std::sort(saved.begin(), saved.end());
         EXPECT_EQ(saved, read);
+    }
+}
+
+// The entries of a restriction storage as the module's getter hands them
+// out, sorted.
+std::vector<std::string> StorageEntries(const std::string& text, const Question& getter)
+{
+    EXPECT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, text), MDL_OK);
+    const std::string answer = Answer(getter);
+    EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    EXPECT_EQ(answer.rfind("0 ", 0), 0u) << answer;
+    std::vector<std::string> entries = Split(answer.substr(std::min<std::size_t>(2, answer.size())), " ");
+    std::erase(entries, "");
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// Items of one sorted list the other does not hold, each as often as it
+// stands there more often.
+std::vector<std::string> Missing(const std::vector<std::string>& from, const std::vector<std::string>& in)
+{
+    std::vector<std::string> missing;
+    std::set_difference(from.begin(), from.end(), in.begin(), in.end(), std::back_inserter(missing));
+    return missing;
+}
+
+// The entry at index of a storage's list edited, when there is one; the
+// list's length.
+template <class List, class Edit>
+std::function<std::size_t(scrivel::TOptDealer&, std::size_t)> EntryEdit(List list, Edit edit)
+{
+    return [list, edit](scrivel::TOptDealer& dealer, std::size_t index)
+    {
+        auto& entries = list(dealer);
+        if (index < entries.size())
+            edit(*entries[index]);
+        return entries.size();
+    };
+}
+
+// A storage of those libraries edited in the editor: one entry of a pair
+// the editor writes alike, or of any other key, changed, and the library
+// saved. The module reads every other entry of the storage as before, and
+// the edited one as edited: no entry of one written key is lost to
+// another.
+TEST(SettingsCross, AnEditOfARestrictionStorageKeepsEveryOtherEntryTheModuleHolds)
+{
+    using namespace scrivel;
+    Host host;
+    struct Storage
+    {
+        const char* library;
+        Question getter;
+        std::function<std::size_t(TOptDealer&, std::size_t)> edit;
+        // A part of the edited entry as the getter hands it out.
+        const char* edited;
+    };
+    std::vector<Storage> storages;
+    // A family of hard and soft storages, firm-wide and in the template T1;
+    // the getters take the soft flag last.
+    const auto hardAndSoft = [&storages](const char* library, const char* global, const char* inTemplate,
+                                         auto firmLists, auto templateLists, auto edit, const char* edited)
+    {
+        for (const int soft : {0, 1})
+        {
+            const std::string flag = std::to_string(soft);
+            storages.push_back({library,
+                                {global, {flag}},
+                                EntryEdit(
+                                    [=](TOptDealer & d) -> auto& { return *(d.*firmLists).Ref(soft, nullptr); }, edit),
+                                edited});
+            storages.push_back({library,
+                                {inTemplate, {"T1", flag}},
+                                EntryEdit(
+                                    [=](TOptDealer & d) -> auto& {
+                                        return *(d.RestrictionTemplates[0].get()->*templateLists).Ref(soft, nullptr);
+                                    },
+                                    edit),
+                                edited});
+        }
+    };
+    hardAndSoft(
+        "family-10-folded-counterparty.ini", "GetProhibitedCPAndSettlementCurrencyFromGlobal",
+        "GetProhibitedCPAndSettlementCurrencyFromRestrictionTemplate", &TOptDealer::ProhibitedCPAndSettlementCurrency,
+        &TDEClientRestriction::ProhibitedCPAndSettlementCurrency_,
+        [](TProhibitedCPAndSettlementCurrency& entry) { entry.values.Add("LKOH"); }, "LKOH");
+    hardAndSoft(
+        "family-10-folded-repo-term.ini", "GetRestrictREPOWithCPBasedOnTermFromGlobal",
+        "GetRestrictREPOWithCPBasedOnTermFromRestrictionTemplate", &TOptDealer::RestrictREPOWithCPBasedOnTerm,
+        &TDEClientRestriction::RestrictREPOWithCPBasedOnTerm_,
+        [](TRestrictREPOOperationsBasedOnTerm& entry) { entry.term = 99; }, "/99");
+    hardAndSoft(
+        "family-10-folded-max-value.ini", "GetRestrictMaxValueForSettlementCurrencyFromGlobal",
+        "GetRestrictMaxValueForSettlementCurrencyFromRestrictionTemplate",
+        &TOptDealer::RestrictMaxValueForSettlementCurrency,
+        &TDEClientRestriction::RestrictMaxValueForSettlementCurrency_,
+        [](TRestrictMaxValueForSettlementCurrency& entry) { entry.value = "777"; }, "/777");
+    // The settle dates: one storage firm-wide and one in the template.
+    const auto days = [](TMaxSettleDateByAssetType& entry) { entry.days = 99; };
+    storages.push_back({"family-10-folded-settle-date.ini",
+                        {"GetMaxSettleDateByAssetTypeFromGlobal", {}},
+                        EntryEdit(
+                            [](TOptDealer & d) -> auto& { return d.MaxSettleDateByAssetType; }, days),
+                        "/99"});
+    storages.push_back(
+        {"family-10-folded-settle-date.ini",
+         {"GetMaxSettleDateByAssetTypeFromRestrictionTemplate", {"T1"}},
+         EntryEdit(
+             [](TOptDealer & d) -> auto& { return d.RestrictionTemplates[0]->MaxSettleDateByAssetType_; }, days),
+         "/99"});
+    std::map<std::string, std::string> texts;
+    for (const Library& library : FoldedLibraries())
+        texts[fs::path(library.name).filename().string()] = library.text;
+    for (const auto& storage : storages)
+    {
+        const std::string& text = texts[storage.library];
+        const std::vector<std::string> before = StorageEntries(text, storage.getter);
+        for (std::size_t index = 0;; ++index)
+        {
+            SCOPED_TRACE(std::string(storage.library) + " " + storage.getter.call + " " +
+                         (storage.getter.args.empty() ? "" : storage.getter.args.back()) + ", entry " +
+                         std::to_string(index));
+            std::size_t count = 0;
+            const EditorSave save =
+                EditorOpenAndAccept(text, [&](TOptDealer& dealer) { count = storage.edit(dealer, index); });
+            if (index >= count)
+            {
+                // Each storage holds a pair the editor writes alike.
+                EXPECT_GE(count, 2u);
+                break;
+            }
+            const std::string stored = Stored(save.text);
+            const std::vector<std::string> after = StorageEntries(stored, storage.getter);
+            EXPECT_EQ(after.size(), before.size()) << save.text;
+            const std::vector<std::string> gone = Missing(before, after);
+            const std::vector<std::string> made = Missing(after, before);
+            EXPECT_EQ(gone.size(), 1u) << save.text;
+            EXPECT_EQ(made.size(), 1u) << save.text;
+            if (made.size() == 1)
+            {
+                EXPECT_NE(made[0].find(storage.edited), std::string::npos) << made[0];
+            }
+            // The save stored and opened and accepted again stores the same bytes.
+            EXPECT_EQ(Stored(EditorOpenAndAccept(stored).text), stored);
+        }
     }
 }
 

@@ -222,7 +222,7 @@ void WritePartnersAndSettleCodes(const AnsiString& section, const AnsiString& pr
 void WriteCPAndSettlementCurrency(const AnsiString& section, const AnsiString& prefix,
                                   const TOwnedList<TProhibitedCPAndSettlementCurrency>& list, TMemIniFile& ini)
 {
-    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::SpelledApart,
                      [](const TProhibitedCPAndSettlementCurrency& entry)
                      {
                          return TKeyedLine{KeyOf(entry), Joined(entry.values, ", ")};
@@ -232,7 +232,7 @@ void WriteCPAndSettlementCurrency(const AnsiString& section, const AnsiString& p
 void WriteREPOWithCPBasedOnTerm(const AnsiString& section, const AnsiString& prefix,
                                 const TOwnedList<TRestrictREPOOperationsBasedOnTerm>& list, TMemIniFile& ini)
 {
-    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::SpelledApart,
                      [](const TRestrictREPOOperationsBasedOnTerm& entry)
                      {
                          return TKeyedLine{KeyOf(entry), entry.term == -1 ? AnsiString() : Int(entry.term)};
@@ -243,7 +243,7 @@ void WriteMaxValueForSettlementCurrency(const AnsiString& section, const AnsiStr
                                         const TOwnedList<TRestrictMaxValueForSettlementCurrency>& list,
                                         TMemIniFile& ini)
 {
-    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::SpelledApart,
                      [](const TRestrictMaxValueForSettlementCurrency& entry)
                      {
                          return TKeyedLine{KeyOf(entry), entry.value};
@@ -354,7 +354,7 @@ void WriteMaxPositionLimit(const AnsiString& section, const AnsiString& prefix,
 void WriteMaxSettleDateByAssetType(const AnsiString& section, const AnsiString& prefix,
                                    const TOwnedList<TMaxSettleDateByAssetType>& list, TMemIniFile& ini)
 {
-    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::SpelledApart,
                      [](const TMaxSettleDateByAssetType& entry) -> std::optional<TKeyedLine>
                      {
                          if (entry.classes.Count() == 0)

@@ -1,5 +1,7 @@
 #include "writer/WriterForms.h"
 
+#include <map>
+
 using namespace vcl;
 
 namespace scrivel::writer
@@ -26,6 +28,26 @@ AnsiString InstrumentsPart(const TStrings& instruments)
         return {};
     }
     return "_INSTR_" + Joined(instruments, ",");
+}
+
+void SpellKeysApart(std::vector<TKeyedLine>& lines)
+{
+    // The lines of each key as the library compares keys, in their order.
+    std::map<AnsiString, std::vector<std::size_t>> byKey;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        byKey[UpperCase(lines[i].key)].push_back(i);
+    }
+    for (const auto& [key, places] : byKey)
+    {
+        const std::size_t count = places.size();
+        for (std::size_t place = 0; count > 1 && place < count; ++place)
+        {
+            AnsiString& spelt = lines[places[place]].key;
+            const std::size_t at = spelt.find('_');
+            spelt.insert(at == AnsiString::npos ? spelt.size() : at + 1, count - 1 - place, ' ');
+        }
+    }
 }
 
 void WriteLinesAsKeys(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix, const TStrings& lines)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "model/ListOrderings.h"
 #include "text/MemIniFile.h"
@@ -72,13 +73,23 @@ struct TKeyedLine
 };
 
 // How a list section's lines are put into the file: a later line of a key
-// replaces the earlier one, or every line is kept (sections whose keys may
-// repeat).
+// replaces the earlier one, every line is kept (sections whose keys may
+// repeat), or every line is kept on a key of its own (sections the dealer
+// library reads by key, whose entries of one key it still holds apart).
 enum class TKeyedLines
 {
     Replacing,
     Repeating,
+    SpelledApart,
 };
+
+// Spells apart the keys of lines that the dealer library reads as one key
+// (keys alike but for the case of Latin letters), so that each line is a
+// setting of its own to it: blanks after the key's first "_", which the
+// readers of those keys drop from the code that follows it, more of them
+// on an earlier line, so that the library's order of keys keeps the lines
+// in the order they stand.
+void SpellKeysApart(std::vector<TKeyedLine>& lines);
 
 // One line per entry of the list, in list order: lineOf gives the entry's
 // key (after the prefix) and value as a TKeyedLine, or as an optional one
@@ -87,6 +98,23 @@ template <class TEntry, class TLineOf>
 void ForEachKeyedLine(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
                       const TOwnedList<TEntry>& list, TKeyedLines lines, TLineOf lineOf)
 {
+    if (lines == TKeyedLines::SpelledApart)
+    {
+        std::vector<TKeyedLine> written;
+        for (const auto& entry : list)
+        {
+            if (std::optional<TKeyedLine> line = lineOf(*entry))
+            {
+                written.push_back(std::move(*line));
+            }
+        }
+        SpellKeysApart(written);
+        for (const TKeyedLine& line : written)
+        {
+            ini.AddValue(section, prefix + line.key, line.value);
+        }
+        return;
+    }
     for (const auto& entry : list)
     {
         const std::optional<TKeyedLine> line = lineOf(*entry);

@@ -1,5 +1,6 @@
 // A save gives back what the person did not change as the file had it, and
 // what the person changed as the writer writes it.
+#include <set>
 #include <string>
 
 #include "RoundTripFixture.h"
@@ -137,7 +138,8 @@ TEST_F(LinesAsReadTest, ASaveOfASavedLibraryIsTheSameText)
 // that leaves them gives each back once, as the file had it, with no line
 // of the writer's spelling beside them; once the person changed one of
 // them, the writer's lines stand for them and neither of the file's comes
-// back. Firm-wide, soft and template lines of each family.
+// back, each on a key of its own. Firm-wide, soft and template lines of
+// each family.
 TEST_F(LinesAsReadTest, LinesTheWriterWritesAlikeGoBackEachOnceAsRead)
 {
     using TEdit = void (*)(TOptDealer&);
@@ -156,8 +158,8 @@ TEST_F(LinesAsReadTest, LinesTheWriterWritesAlikeGoBackEachOnceAsRead)
          "RestrictMaxValueForSettlementCurrency",
          "SettlementCurrency_USD_ClassList_EQBR,TQBR_Side_B=50|SettlementCurrency_USD_ClassList_TQBR,EQBR_Side_B=1000",
          [](TOptDealer& d) { (*d.RestrictMaxValueForSettlementCurrency.Ref(0, nullptr))[0]->value = "60"; },
-         "SettlementCurrency_USD_ClassList_EQBR, TQBR_Side_B=1000|SettlementCurrency_USD_ClassList_EQBR, "
-         "TQBR_Side_B=60"},
+         "SettlementCurrency_ USD_ClassList_EQBR, TQBR_Side_B=60|SettlementCurrency_USD_ClassList_EQBR, "
+         "TQBR_Side_B=1000"},
         {"soft prohibited counterparties",
          "[GENERAL]\nCheckSoftRestrictions=1\n[Soft_ProhibitedCPAndSettlementCurrency]\n"
          "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\nCP_CP1_SettlementCurrency_USD_ClassList_ TQBR=GAZP\n",
@@ -176,8 +178,8 @@ TEST_F(LinesAsReadTest, LinesTheWriterWritesAlikeGoBackEachOnceAsRead)
          [](TOptDealer& d)
          { (*d.RestrictionTemplates[0]->RestrictREPOWithCPBasedOnTerm_.Ref(0, nullptr))[0]->term = 7; },
          "Clients=C1|"
-         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR, TQBR=30|"
-         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR, TQBR=7"},
+         "RestrictREPOWithCPBasedOnTerm_CP_ CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR, TQBR=7|"
+         "RestrictREPOWithCPBasedOnTerm_CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQBR, TQBR=30"},
         {"a template's settle dates",
          "[clT1_Restriction_Template]\nClients=C1\n"
          "MaxSettleDateByAssetType_ClassList_TQBR,CETS_AssetType_SWAP_Side_B=20\n"
@@ -195,6 +197,127 @@ TEST_F(LinesAsReadTest, LinesTheWriterWritesAlikeGoBackEachOnceAsRead)
         EXPECT_EQ(Section(*dealer, c.section), c.unchanged);
         c.edit(*dealer);
         EXPECT_EQ(Section(*dealer, c.section), c.edited);
+    }
+}
+
+// The length of a storage's list, its first entry changed when asked.
+template <class T>
+std::size_t FirstChanged(TOwnedList<T>& list, bool change, void (*edit)(T&))
+{
+    if (change)
+        edit(*list[0]);
+    return list.size();
+}
+
+void AddInstrument(TProhibitedCPAndSettlementCurrency& entry)
+{
+    entry.values.Add("LKOH");
+}
+
+void LongerTerm(TRestrictREPOOperationsBasedOnTerm& entry)
+{
+    entry.term = 99;
+}
+
+void OtherValue(TRestrictMaxValueForSettlementCurrency& entry)
+{
+    entry.value = "777";
+}
+
+void LaterDate(TMaxSettleDateByAssetType& entry)
+{
+    entry.days = 99;
+}
+
+// A storage holding two entries of one written key (a blank before a code
+// kept them apart in the file, the order of the classes or the case of a
+// letter), one of them changed: the save writes every entry of the storage
+// on a key of its own as the dealer library tells keys apart (Latin
+// letters in either case alike), so that the library holds each, and the
+// saved file reads back to every entry, the changed one as changed. One
+// storage of each family, firm-wide, soft and a template's.
+TEST_F(LinesAsReadTest, AChangedStorageWritesEachEntryOfOneWrittenKeyOnAKeyOfItsOwn)
+{
+    using TList = std::size_t (*)(TOptDealer&, bool change);
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* section;
+        // The storage's length, its first entry changed when asked.
+        TList list;
+        // A part of the changed entry's line.
+        const char* changed;
+    } cases[] = {
+        {"firm-wide prohibited counterparties, one of them in small letters",
+         "[ProhibitedCPAndSettlementCurrency]\nCP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\n"
+         "CP_ cp1_SettlementCurrency_USD_ClassList_TQBR=GAZP\n",
+         "ProhibitedCPAndSettlementCurrency",
+         [](TOptDealer& d, bool change)
+         { return FirstChanged(*d.ProhibitedCPAndSettlementCurrency.Ref(0, nullptr), change, AddInstrument); },
+         "LKOH"},
+        {"a template's soft prohibited counterparties",
+         "[GENERAL]\nCheckSoftRestrictions=1\n[clT1_Restriction_Template]\nClients=C1\n"
+         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_TQBR=SBER\n"
+         "Soft_ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_ TQBR=GAZP\n",
+         "clT1_Restriction_Template",
+         [](TOptDealer& d, bool change)
+         {
+             return FirstChanged(*d.RestrictionTemplates[0]->ProhibitedCPAndSettlementCurrency_.Ref(1, nullptr), change,
+                                 AddInstrument);
+         },
+         "LKOH"},
+        {"soft REPO terms",
+         "[GENERAL]\nCheckSoftRestrictions=1\n[Soft_RestrictREPOWithCPBasedOnTerm]\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_TQBR=30\n"
+         "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ TQBR=14\n",
+         "Soft_RestrictREPOWithCPBasedOnTerm",
+         [](TOptDealer& d, bool change)
+         { return FirstChanged(*d.RestrictREPOWithCPBasedOnTerm.Ref(1, nullptr), change, LongerTerm); },
+         "=99"},
+        {"a template's maximum values by settlement currency",
+         "[clT1_Restriction_Template]\nClients=C1\n"
+         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_TQBR,EQBR_Side_B=1000\n"
+         "RestrictMaxValueForSettlementCurrency_SettlementCurrency_EUR_ClassList_EQBR,TQBR_Side_B=50\n",
+         "clT1_Restriction_Template",
+         [](TOptDealer& d, bool change)
+         {
+             return FirstChanged(*d.RestrictionTemplates[0]->RestrictMaxValueForSettlementCurrency_.Ref(0, nullptr),
+                                 change, OtherValue);
+         },
+         "=777"},
+        {"firm-wide settle dates",
+         "[MaxSettleDateByAssetType]\nClassList_TQBR,CETS_AssetType_SWAP=20\nClassList_CETS,TQBR_AssetType_SWAP=10\n",
+         "MaxSettleDateByAssetType",
+         [](TOptDealer& d, bool change) { return FirstChanged(d.MaxSettleDateByAssetType, change, LaterDate); }, "=99"},
+        {"a template's settle dates",
+         "[clT1_Restriction_Template]\nClients=C1\n"
+         "MaxSettleDateByAssetType_ClassList_TQBR,CETS_AssetType_SWAP_Side_B=20\n"
+         "MaxSettleDateByAssetType_ClassList_ CETS,TQBR_AssetType_SWAP_Side_B=10\n",
+         "clT1_Restriction_Template",
+         [](TOptDealer& d, bool change)
+         { return FirstChanged(d.RestrictionTemplates[0]->MaxSettleDateByAssetType_, change, LaterDate); },
+         "=99"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto dealer = Open(c.text);
+        const std::size_t entries = c.list(*dealer, false);
+        ASSERT_EQ(entries, 2u);
+        c.list(*dealer, true);
+        const std::string saved = Saved(*dealer);
+        TMemIniFileEx file("");
+        file.ParseText(saved);
+        TStringList lines;
+        file.ReadSectionValues(c.section, lines);
+        std::set<std::string> keys;
+        for (int i = 0; i < lines.Count(); ++i)
+            keys.insert(UpperCase(lines.Strings(i).substr(0, lines.Strings(i).find('='))));
+        EXPECT_EQ(keys.size(), static_cast<std::size_t>(lines.Count())) << saved;
+        EXPECT_NE(saved.find(c.changed), std::string::npos) << saved;
+        const auto again = Open(saved);
+        EXPECT_EQ(c.list(*again, false), entries) << saved;
     }
 }
 
