@@ -54,6 +54,10 @@ ORDER_TYPES = "Типы заявок"
 MARKET_CLASSES, MARKET_BOX = "strGrdClasses", "memSecurs"
 LEVERAGE_TEMPLATES = 'По "плечу"'
 TEMPLATES, TEMPLATE_CLIENTS = "strGrdTemplates", "memTemplateClientList"
+# The control each stored section was typed into.
+TYPED_INTO = {"MinOrderQuantityInSetTime": QUANTITIES[1], "SubstitutableCurrencies": CURRENCIES[1],
+              "ClientBuyMarketOrderInstruments": MARKET_BOX, "clM1_Margin_Template": TEMPLATE_CLIENTS,
+              "clC1_Margin": TEMPLATE_CLIENTS, "clP1_Margin": TEMPLATE_CLIENTS}
 
 
 class Fault(Exception):
@@ -178,7 +182,8 @@ class TypingWalk:
         a fault naming the control, what was awaited and what was seen."""
         s = self.c.answer(condition, "%s: %s" % (control, what))
         if s is None:
-            raise Fault("%s: %s; seen: %s" % (control, what, self.seen(self.c.fresh(), control, *names)))
+            raise Fault("%s: waited %d s for: %s; seen: %s" %
+                        (control, tarvel_screen.ANSWER_BOUND, what, self.seen(self.c.fresh(), control, *names)))
         return s
 
     def no_box_after(self, s, control, what):
@@ -322,9 +327,10 @@ class TypingWalk:
                     "LKOH, SBER shown for TQBR once the page is shown again")
         return {"ClientBuyMarketOrderInstruments": [("TQBR", "LKOH, SBER")]}
 
-    def template_client(self, shown, typed):
+    def template_clients(self, shown, typed):
         """M1 selected on the leverage templates' page, its clients' box
-        showing shown, the code typed on a line of its own after them."""
+        showing shown, the codes typed each on a line of its own after
+        them."""
         s = self.page(LEVERAGE_TEMPLATES, TEMPLATES)
         row = self.find_row(s, TEMPLATES, 0, "M1")
         if row is None:
@@ -333,10 +339,12 @@ class TypingWalk:
         s = self.answer(lambda x: codes(self.named_text(x, TEMPLATE_CLIENTS)) == codes(shown), TEMPLATE_CLIENTS,
                         "%s shown for M1" % shown)
         self.c.click(s.named[(self.editing, TEMPLATE_CLIENTS)][2])
-        self.key("End", "Return")
-        self.c.type(typed)
-        self.answer(lambda x: codes(self.named_text(x, TEMPLATE_CLIENTS)) == codes(shown) + [typed],
-                    TEMPLATE_CLIENTS, "%s typed on a line after %s" % (typed, shown))
+        self.key("End")
+        for code in typed:
+            self.key("Return")
+            self.c.type(code)
+        self.answer(lambda x: codes(self.named_text(x, TEMPLATE_CLIENTS)) == codes(shown) + typed,
+                    TEMPLATE_CLIENTS, "%s typed on lines after %s" % (", ".join(typed), shown))
 
     def accept(self, question=None):
         """One click on Accept: the editing window closes, with no box, or
@@ -385,8 +393,8 @@ class TypingWalk:
             if lines is None and not held:
                 continue
             if lines is None or len(held) != 1 or held[0] != lines:
-                raise Fault("after %s the stored file holds [%s] as %s, not %s" %
-                            (what, section, held or "nothing", lines or "nothing"))
+                raise Fault("%s: after %s the stored file holds [%s] as %s, not %s" %
+                            (TYPED_INTO[section], what, section, held or "nothing", lines or "nothing"))
 
     def opening(self, tag):
         editing, why = self.c.open_library(self.w.command[0], self.w.command[1], self.w.library)
@@ -404,19 +412,14 @@ class TypingWalk:
         expected.update(self.quantities())
         expected.update(self.currencies())
         expected.update(self.market_buy())
-        # c1 beside C1, who has a section of its own: no question.
-        self.template_client("C1", "c1")
-        self.accept()
-        expected.update({"clM1_Margin_Template": [("Clients", "c1, C1"), ("MinMargin", "2")],
-                         "clC1_Margin": [("MinMargin", "3")], "clP1_Margin": [("MinMargin", "4")]})
-        self.stored(kept, expected, "the typed values accepted")
-
-    def personal(self):
-        kept = self.opening("personal")
-        self.template_client("c1, C1", "P1")
+        # c1 beside C1, who has a section of its own, is asked nothing; P1,
+        # who has one too, is asked about once, and the Yes of the one click
+        # on Accept deletes P1's section.
+        self.template_clients("C1", ["c1", "P1"])
         self.accept(self.text("TplClientPrefix") + "P1" + self.text("TplHasPersonal"))
-        self.stored(kept, {"clM1_Margin_Template": [("Clients", "c1, C1, P1"), ("MinMargin", "2")],
-                           "clC1_Margin": [("MinMargin", "3")], "clP1_Margin": None}, "P1 accepted with Yes")
+        expected.update({"clM1_Margin_Template": [("Clients", "c1, C1, P1"), ("MinMargin", "2")],
+                         "clC1_Margin": [("MinMargin", "3")], "clP1_Margin": None})
+        self.stored(kept, expected, "the typed values accepted")
 
     def leave(self, tag):
         """After a fault: the report and a picture kept, the boxes closed
@@ -430,21 +433,21 @@ class TypingWalk:
             return
         own = [t for t in s.dialogs() if t[1] in (w.editing, c.texts["chooser"])]
         c.close_dialogs(len(own))
-        w.close("bBtnCancel", "typing-%s-left" % tag)
+        s = c.fresh()
+        if s is not None and any(t[1] == w.editing for t in s.tops):
+            w.close("bBtnCancel", "typing-%s-left" % tag)
 
     def run(self):
         started = time.monotonic()
         editor_records_walk.lay_out(self.w.library_file, {}, RECORDS)
-        done = []
-        for tag, step in (("typed", self.typed), ("personal", self.personal)):
-            try:
-                step()
-                done.append(tag)
-            except Fault as fault:
-                self.w.fail("editor, typing, %s: %s" % (tag, fault))
-                self.leave(tag)
-                break
-        print("editor, typing: %s (%.1f s)" % (" and ".join(done) or "nothing", time.monotonic() - started))
+        try:
+            self.typed()
+            told = "typed, accepted and read back"
+        except Fault as fault:
+            self.w.fail("editor, typing: %s" % fault)
+            self.leave("typed")
+            told = "failed"
+        print("editor, typing: %s (%.1f s)" % (told, time.monotonic() - started))
 
 
 def walk(editor):
