@@ -9,9 +9,9 @@
 
 #include "PresenterFixture.h"
 #include "SettingsForm.h"
+#include "qtpresenter/ScreenReport.h"
 #include "vcl/Dialogs.h"
 #include "vcl/GridView.h"
-#include "qtpresenter/ScreenReport.h"
 
 namespace
 {
