@@ -163,62 +163,41 @@ std::vector<ESide> sideCandidates(ESide side)
 {
     return side == esBoth ? std::vector<ESide>{esBoth} : std::vector<ESide>{esBoth, side};
 }
-// What a storage writes for its lines, as the global section has them.
-void writeLines(const TMaxSettleDateByAssetTypeAndClassListStorage& storage, std::string* out)
+
+// The codes of a dimension are gathered from every setting, then sorted
+// and each kept once: the positions the index is built over. They are
+// gathered anew at each build; a code that no setting holds any more has
+// no entry in the index either, so leaving it out changes no answer.
+template <class Codes>
+void gatherCodes(std::vector<std::string>& into, const Codes& codes)
 {
-    storage.MakeSettingsString(out, false);
+    into.insert(into.end(), codes.begin(), codes.end());
 }
 
-template <class Storage>
-void writeLines(const Storage& storage, std::string* out)
+void sortCodes(std::vector<std::string>& codes)
 {
-    storage.MakeSettingsString(out, false, false);
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
 }
 
-// Whether the key a setting is written with reads back to the same setting.
-// The parts of a key are trimmed, so a code that blanks kept apart from a
-// marker can run into it once written (a currency "CLASSLIST" before
-// "_ClassList_"); such a line would be lost at the next save and reload.
-template <class Storage, class Setting>
-bool keyReadsBack(const Setting& setting, const std::string& value,
-                  bool (Storage::*parse)(const std::string&, const std::string&, bool))
+template <size_t N>
+void sortCodes(std::array<std::vector<std::string>, N>& dimensions)
 {
-    Storage written;
-    written.GetRestriction().push_back(setting);
-    std::string line;
-    writeLines(written, &line);
-    Storage back;
-    return (back.*parse)(line.substr(0, line.find('=')), value, false) && back.GetConstRestriction().size() == 1 &&
-           back.GetConstRestriction().front() == setting;
-}
-
-// The tail of every storage's ParseLine: the setting (when checkWritten)
-// read back from its written line first, then kept in its place and the
-// index built again; false, and nothing kept, when it does not read back
-// the same.
-template <class Storage, class Setting>
-bool keepParsed(Storage& storage, Setting& setting, const std::string& value, bool checkWritten,
-                bool (Storage::*parse)(const std::string&, const std::string&, bool))
-{
-    if (checkWritten && !keyReadsBack(setting, value, parse))
+    for (std::vector<std::string>& codes : dimensions)
     {
-        return false;
+        sortCodes(codes);
     }
-    storage.AddInPlace(std::move(setting));
-    storage.RebuildSettingsIndex();
-    return true;
+}
+
+template <size_t N>
+void clearCodes(std::array<std::vector<std::string>, N>& dimensions)
+{
+    for (std::vector<std::string>& codes : dimensions)
+    {
+        codes.clear();
+    }
 }
 } // namespace
-
-int64_t AddElemToVector(const std::string& value, std::vector<std::string>& vector)
-{
-    const auto it = std::lower_bound(vector.begin(), vector.end(), value);
-    if (it == vector.end() || *it != value)
-    {
-        return vector.insert(it, value) - vector.begin();
-    }
-    return it - vector.begin();
-}
 
 int64_t GetVectorElemIndex(const std::string& value, const std::vector<std::string>& vector)
 {
@@ -228,14 +207,14 @@ int64_t GetVectorElemIndex(const std::string& value, const std::vector<std::stri
 
 // ---- Counterparties prohibited with a settlement currency ----
 
-bool TProhibitedCPAndSettlementCurrencyStorage::ParseLine(const std::string& key, const std::string& value,
-                                                          bool checkWritten)
+auto TProhibitedCPAndSettlementCurrencyStorage::ReadLine(const std::string& key, const std::string& value) const
+    -> std::optional<TEntry>
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key), {upper(P::ipcCP_), upper(P::ipc_SettlementCurrency_), upper(P::ipc_ClassList_)},
                      begins, ends))
     {
-        return false;
+        return std::nullopt;
     }
     TProhibitedCPAndSettlementCurrency setting;
     setting.counterparty = trimmedPart(key, ends[0], begins[1]);
@@ -243,28 +222,24 @@ bool TProhibitedCPAndSettlementCurrencyStorage::ParseLine(const std::string& key
     const std::string classText = key.substr(ends[2]);
     if (setting.counterparty.empty() || setting.currency.empty() || classText.empty())
     {
-        return false;
+        return std::nullopt;
     }
     setting.classes = codeList(classText);
     setting.instruments = codeList(value);
-    return keepParsed(*this, setting, value, checkWritten, &TProhibitedCPAndSettlementCurrencyStorage::ParseLine);
+    return setting;
 }
 
-void TProhibitedCPAndSettlementCurrencyStorage::RebuildSettingsIndex()
+void TProhibitedCPAndSettlementCurrencyStorage::BuildIndex()
 {
+    clearCodes(m_values);
     for (const auto& s : m_list)
     {
-        AddElemToVector(s.counterparty, m_values[0]);
-        AddElemToVector(s.currency, m_values[1]);
-        for (const std::string& code : s.classes)
-        {
-            AddElemToVector(code, m_values[2]);
-        }
-        for (const std::string& code : s.instruments.empty() ? std::set<std::string>{ALL()} : s.instruments)
-        {
-            AddElemToVector(code, m_values[3]);
-        }
+        m_values[0].push_back(s.counterparty);
+        m_values[1].push_back(s.currency);
+        gatherCodes(m_values[2], s.classes);
+        gatherCodes(m_values[3], s.instruments.empty() ? std::set<std::string>{ALL()} : s.instruments);
     }
+    sortCodes(m_values);
     recordAll(m_values, m_all);
     m_index.clear();
     for (const auto& s : m_list)
@@ -320,8 +295,8 @@ void TProhibitedCPAndSettlementCurrencyStorage::MakeSettingsString(std::string* 
 
 // ---- REPO with a counterparty restricted by term ----
 
-bool TRestrictREPOWithCPBasedOnTermStorage::ParseLine(const std::string& key, const std::string& value,
-                                                      bool checkWritten)
+auto TRestrictREPOWithCPBasedOnTermStorage::ReadLine(const std::string& key, const std::string& value) const
+    -> std::optional<TEntry>
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key),
@@ -329,7 +304,7 @@ bool TRestrictREPOWithCPBasedOnTermStorage::ParseLine(const std::string& key, co
                       upper(P::ipc_ClassList_)},
                      begins, ends))
     {
-        return false;
+        return std::nullopt;
     }
     TRestrictREPOWithCPBasedOnTerm setting;
     setting.counterparty = trimmedPart(key, ends[0], begins[1]);
@@ -339,33 +314,32 @@ bool TRestrictREPOWithCPBasedOnTermStorage::ParseLine(const std::string& key, co
     if (setting.counterparty.empty() || setting.currency.empty() || setting.faceValueCurrency.empty() ||
         classText.empty())
     {
-        return false;
+        return std::nullopt;
     }
     if (!value.empty())
     {
         int32_t term = 0;
         if (!wholeNumber(value, term) || term < 0 || term > INT16_MAX)
         {
-            return false;
+            return std::nullopt;
         }
         setting.maxTerm = static_cast<int16_t>(term);
     }
     setting.classes = codeList(classText);
-    return keepParsed(*this, setting, value, checkWritten, &TRestrictREPOWithCPBasedOnTermStorage::ParseLine);
+    return setting;
 }
 
-void TRestrictREPOWithCPBasedOnTermStorage::RebuildSettingsIndex()
+void TRestrictREPOWithCPBasedOnTermStorage::BuildIndex()
 {
+    clearCodes(m_values);
     for (const auto& s : m_list)
     {
-        AddElemToVector(s.counterparty, m_values[0]);
-        AddElemToVector(s.currency, m_values[1]);
-        AddElemToVector(s.faceValueCurrency, m_values[2]);
-        for (const std::string& code : s.classes)
-        {
-            AddElemToVector(code, m_values[3]);
-        }
+        m_values[0].push_back(s.counterparty);
+        m_values[1].push_back(s.currency);
+        m_values[2].push_back(s.faceValueCurrency);
+        gatherCodes(m_values[3], s.classes);
     }
+    sortCodes(m_values);
     recordAll(m_values, m_all);
     m_index.clear();
     for (const auto& s : m_list)
@@ -425,15 +399,15 @@ void TRestrictREPOWithCPBasedOnTermStorage::MakeSettingsString(std::string* out,
 
 // ---- Largest value in a settlement currency ----
 
-bool TRestrictMaxValueForSettlementCurrencyStorage::ParseLine(const std::string& key, const std::string& value,
-                                                              bool checkWritten)
+auto TRestrictMaxValueForSettlementCurrencyStorage::ReadLine(const std::string& key, const std::string& value) const
+    -> std::optional<TEntry>
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key),
                      {leading(P::ipc_SettlementCurrency_), upper(P::ipc_ClassList_), upper(P::ipc_Side_)}, begins,
                      ends))
     {
-        return false;
+        return std::nullopt;
     }
     TRestrictMaxValueForSettlementCurrency setting;
     setting.currency = trimmedPart(key, ends[0], begins[1]);
@@ -441,7 +415,7 @@ bool TRestrictMaxValueForSettlementCurrencyStorage::ParseLine(const std::string&
     const std::string sideText = trimmedPart(key, ends[2], key.size());
     if (setting.currency.empty() || classText.empty() || sideText.empty())
     {
-        return false;
+        return std::nullopt;
     }
     if (sideText == EnumSideToStr(esBuy))
     {
@@ -453,30 +427,29 @@ bool TRestrictMaxValueForSettlementCurrencyStorage::ParseLine(const std::string&
     }
     else if (sideText != ALL())
     {
-        return false;
+        return std::nullopt;
     }
     if (!value.empty())
     {
         setting.maxValue = StrToDouble(value.c_str());
         if (MIsLTZero(setting.maxValue))
         {
-            return false;
+            return std::nullopt;
         }
     }
     setting.classes = codeList(classText);
-    return keepParsed(*this, setting, value, checkWritten, &TRestrictMaxValueForSettlementCurrencyStorage::ParseLine);
+    return setting;
 }
 
-void TRestrictMaxValueForSettlementCurrencyStorage::RebuildSettingsIndex()
+void TRestrictMaxValueForSettlementCurrencyStorage::BuildIndex()
 {
+    clearCodes(m_values);
     for (const auto& s : m_list)
     {
-        AddElemToVector(s.currency, m_values[0]);
-        for (const std::string& code : s.classes)
-        {
-            AddElemToVector(code, m_values[1]);
-        }
+        m_values[0].push_back(s.currency);
+        gatherCodes(m_values[1], s.classes);
     }
+    sortCodes(m_values);
     m_allClasses = GetVectorElemIndex(ALL(), m_values[1]);
     m_index.clear();
     for (const auto& s : m_list)
@@ -544,32 +517,32 @@ void TRestrictMaxValueForSettlementCurrencyStorage::MakeSettingsString(std::stri
 
 // ---- Latest settle date by class, asset type and side ----
 
-bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine(const std::string& key, const std::string& value,
-                                                             bool checkWritten)
+auto TMaxSettleDateByAssetTypeAndClassListStorage::ReadLine(const std::string& key, const std::string& value) const
+    -> std::optional<TEntry>
 {
     const std::string upperKey = StrUpper(key);
     std::vector<size_t> begins, ends;
     if (!findMarkers(upperKey, {leading(P::ipc_ClassList_), upper(P::ipc_AssetType_)}, begins, ends))
     {
-        return false;
+        return std::nullopt;
     }
     TMaxSettleDateByAssetTypeAndClassList setting;
     const size_t sideAt = upperKey.find(upper(P::ipc_Side_));
     if (sideAt != std::string::npos && sideAt < begins[1])
     {
-        return false;
+        return std::nullopt;
     }
     const std::string classText = key.substr(ends[0], begins[1] - ends[0]);
     const size_t assetEnd = sideAt == std::string::npos ? key.size() : std::max(sideAt, ends[1]);
     const std::string assetRaw = key.substr(ends[1], assetEnd - ends[1]);
     if (classText.empty() || assetRaw.empty())
     {
-        return false;
+        return std::nullopt;
     }
     setting.assetType = AssetTypeToEnum(std::string(Trim(assetRaw)));
     if (setting.assetType == MDL_ASSET_INVALID)
     {
-        return false;
+        return std::nullopt;
     }
     if (sideAt != std::string::npos)
     {
@@ -577,7 +550,7 @@ bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine(const std::string& 
         const char side = at < upperKey.size() ? upperKey[at] : '\0';
         if (side != 'B' && side != 'S')
         {
-            return false;
+            return std::nullopt;
         }
         setting.side = side == 'B' ? esBuy : esSell;
     }
@@ -585,22 +558,21 @@ bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine(const std::string& 
     {
         if (!wholeNumber(value, setting.maxDate) || setting.maxDate <= 0)
         {
-            return false;
+            return std::nullopt;
         }
     }
     setting.classes = codeList(classText);
-    return keepParsed(*this, setting, value, checkWritten, &TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine);
+    return setting;
 }
 
-void TMaxSettleDateByAssetTypeAndClassListStorage::RebuildSettingsIndex()
+void TMaxSettleDateByAssetTypeAndClassListStorage::BuildIndex()
 {
+    m_classes.clear();
     for (const auto& s : m_list)
     {
-        for (const std::string& code : s.classes)
-        {
-            AddElemToVector(code, m_classes);
-        }
+        gatherCodes(m_classes, s.classes);
     }
+    sortCodes(m_classes);
     m_allClasses = GetVectorElemIndex(ALL(), m_classes);
     m_index.clear();
     for (const auto& s : m_list)

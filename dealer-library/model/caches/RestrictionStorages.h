@@ -4,21 +4,26 @@
 // class and side, and the latest settle date by class, asset type and side.
 // Each storage keeps its settings as read (for editing and writing back)
 // and an index of small integer positions for the checks; every change
-// rebuilds the index, so checks answer from the current list. The settings
-// stand in the order of the keys they are written under, as the reader
-// orders a section's keys: however a library gave them, read from a file or
-// set by a command, they answer in the order its stored text reads back
-// (and the checks, where two settings overlap, take the same one). A
-// storage is used by one thread at a time through the record that holds it.
+// rebuilds the index, so checks answer from the current list. A section
+// is read line by line into the storage, then put in order and indexed
+// once at its end, so that a large section reads in time linear in its
+// lines. The settings stand in the order of the keys they are written
+// under, as the reader orders a section's keys: however a library gave
+// them, read from a file or set by a command, they answer in the order its
+// stored text reads back (and the checks, where two settings overlap, take
+// the same one). A storage is used by one thread at a time through the
+// record that holds it.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "IniSection.h"
@@ -27,9 +32,6 @@
 
 namespace DL
 {
-// The position of value in the sorted vector, inserted when missing (which
-// moves the positions after it).
-int64_t AddElemToVector(const std::string& value, std::vector<std::string>& vector);
 // The position of value in the sorted vector, or -1.
 int64_t GetVectorElemIndex(const std::string& value, const std::vector<std::string>& vector);
 
@@ -39,17 +41,45 @@ class IRepoSettingStorage
 public:
     using TEntry = typename TList::value_type;
 
-    // Reads one setting line and keeps it in its place; false, and nothing
-    // changed, for a line that does not read. A line is taken only when the
-    // key its parts are written with reads back to the same parts (the
-    // line's own value beside it).
-    bool ParseSettingString(const std::string& key, const std::string& value) { return ParseLine(key, value, true); }
-    virtual void RebuildSettingsIndex() = 0;
+    // Reads one setting line and keeps it in its place, the index built
+    // again; false, and nothing changed, for a line that does not read. A
+    // line is taken only when the key its parts are written with reads back
+    // to the same parts (the line's own value beside it).
+    bool ParseSettingString(const std::string& key, const std::string& value)
+    {
+        if (!ReadSettingString(key, value))
+        {
+            return false;
+        }
+        RebuildSettingsIndex();
+        return true;
+    }
+    // One line of a section being read, taken or refused as
+    // ParseSettingString does, and held until RebuildSettingsIndex puts
+    // every line held in its place (as one ParseSettingString a line would
+    // have) and builds the index once.
+    bool ReadSettingString(const std::string& key, const std::string& value)
+    {
+        std::optional<TEntry> entry = ReadLine(key, value);
+        if (!entry.has_value() || !KeyReadsBack(*entry, value))
+        {
+            return false;
+        }
+        m_read.push_back(std::move(*entry));
+        return true;
+    }
+    // The lines read put in their places, then the index built anew.
+    void RebuildSettingsIndex()
+    {
+        PlaceReadLines();
+        BuildIndex();
+    }
 
     // The settings in the order of their written keys; settings of one key
     // keep the order given.
     void SetRestriction(const TList& list)
     {
+        m_read.clear();
         m_list = list;
         std::stable_sort(m_list.begin(), m_list.end(),
                          [this](const TEntry& a, const TEntry& b) { return WrittenBefore(a, b); });
@@ -74,8 +104,9 @@ public:
 
 protected:
     ~IRepoSettingStorage() = default;
-    // One line read and kept; checkWritten asks for the read-back check.
-    virtual bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) = 0;
+    // The setting one line gives, or none for a line that does not read.
+    virtual std::optional<TEntry> ReadLine(const std::string& key, const std::string& value) const = 0;
+    virtual void BuildIndex() = 0;
 
     bool WrittenBefore(const TEntry& a, const TEntry& b) const
     {
@@ -84,6 +115,54 @@ protected:
 
     TList m_list;
     TIndex m_index;
+
+private:
+    // Whether the key a setting is written with (up to a "=" in it, where
+    // the written line would be cut) reads back to the same setting. The
+    // parts of a key are trimmed, so a code that blanks kept apart from a
+    // marker can run into it once written (a currency "CLASSLIST" before
+    // "_ClassList_"); such a line would be lost at the next save and reload.
+    bool KeyReadsBack(const TEntry& entry, const std::string& value) const
+    {
+        const std::string key = WrittenKey(entry);
+        const std::optional<TEntry> back = ReadLine(key.substr(0, key.find('=')), value);
+        return back.has_value() && *back == entry;
+    }
+    // The lines read go where AddInPlace would have put them one by one:
+    // ordered by their written keys, each computed once, the lines of one
+    // key in the order read, after the settings already held under it.
+    void PlaceReadLines()
+    {
+        if (m_read.empty())
+        {
+            return;
+        }
+        std::vector<std::pair<std::string, size_t>> keys;
+        keys.reserve(m_read.size());
+        for (size_t i = 0; i < m_read.size(); ++i)
+        {
+            keys.emplace_back(WrittenKey(m_read[i]), i);
+        }
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return StringMapComparerFunc()(a.first, b.first); });
+        const bool first = m_list.empty();
+        m_list.reserve(m_list.size() + m_read.size());
+        for (const auto& [key, at] : keys)
+        {
+            if (first)
+            {
+                m_list.push_back(std::move(m_read[at]));
+            }
+            else
+            {
+                AddInPlace(std::move(m_read[at]));
+            }
+        }
+        m_read.clear();
+    }
+
+    // Lines read and not yet in their places.
+    TList m_read;
 };
 
 struct TProhibitedCPAndSettlementCurrency
@@ -100,7 +179,6 @@ class TProhibitedCPAndSettlementCurrencyStorage
     : public IRepoSettingStorage<std::vector<TProhibitedCPAndSettlementCurrency>, std::set<std::array<int64_t, 4>>>
 {
 public:
-    void RebuildSettingsIndex() override;
     std::string WrittenKey(const TEntry& entry) const override;
     // True: prohibited.
     bool CheckRestriction(const std::string& counterparty, const std::string& currency, const std::string& classCode,
@@ -108,7 +186,8 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
 
 private:
-    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) override;
+    std::optional<TEntry> ReadLine(const std::string& key, const std::string& value) const override;
+    void BuildIndex() override;
     std::array<std::vector<std::string>, 4> m_values;
     std::array<int64_t, 4> m_all = {-1, -1, -1, -1};
 };
@@ -128,7 +207,6 @@ class TRestrictREPOWithCPBasedOnTermStorage
     : public IRepoSettingStorage<std::vector<TRestrictREPOWithCPBasedOnTerm>, std::map<std::array<int64_t, 4>, int16_t>>
 {
 public:
-    void RebuildSettingsIndex() override;
     std::string WrittenKey(const TEntry& entry) const override;
     // True when the term exceeds the applicable maximum, written to maxTerm.
     bool CheckRestriction(const std::string& counterparty, const std::string& currency,
@@ -137,7 +215,8 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
 
 private:
-    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) override;
+    std::optional<TEntry> ReadLine(const std::string& key, const std::string& value) const override;
+    void BuildIndex() override;
     std::array<std::vector<std::string>, 4> m_values;
     std::array<int64_t, 4> m_all = {-1, -1, -1, -1};
 };
@@ -157,7 +236,6 @@ class TRestrictMaxValueForSettlementCurrencyStorage
                                  std::map<std::tuple<int64_t, int64_t, ESide>, double>>
 {
 public:
-    void RebuildSettingsIndex() override;
     std::string WrittenKey(const TEntry& entry) const override;
     // True when the value exceeds the applicable maximum, written to max.
     bool CheckRestriction(const std::string& currency, const std::string& classCode, ESide side, double value,
@@ -165,7 +243,8 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
 
 private:
-    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) override;
+    std::optional<TEntry> ReadLine(const std::string& key, const std::string& value) const override;
+    void BuildIndex() override;
     std::array<std::vector<std::string>, 2> m_values;
     int64_t m_allClasses = -1;
 };
@@ -185,7 +264,6 @@ class TMaxSettleDateByAssetTypeAndClassListStorage
                                  std::map<std::tuple<int64_t, MDL_AssetType, ESide>, int32_t>>
 {
 public:
-    void RebuildSettingsIndex() override;
     std::string WrittenKey(const TEntry& entry) const override;
     // True when the date reaches the applicable maximum; the maximum, its
     // asset type and its side are written back.
@@ -193,7 +271,8 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix) const;
 
 private:
-    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) override;
+    std::optional<TEntry> ReadLine(const std::string& key, const std::string& value) const override;
+    void BuildIndex() override;
     std::vector<std::string> m_classes;
     int64_t m_allClasses = -1;
 };
