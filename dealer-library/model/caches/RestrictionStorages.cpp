@@ -168,10 +168,22 @@ std::vector<ESide> sideCandidates(ESide side)
 // and each kept once: the positions the index is built over. They are
 // gathered anew at each build; a code that no setting holds any more has
 // no entry in the index either, so leaving it out changes no answer.
+void gatherCode(std::vector<std::string>& into, const std::string& code)
+{
+    // Settings in order repeat their codes in runs: one of a run is kept.
+    if (into.empty() || into.back() != code)
+    {
+        into.push_back(code);
+    }
+}
+
 template <class Codes>
 void gatherCodes(std::vector<std::string>& into, const Codes& codes)
 {
-    into.insert(into.end(), codes.begin(), codes.end());
+    for (const std::string& code : codes)
+    {
+        gatherCode(into, code);
+    }
 }
 
 void sortCodes(std::vector<std::string>& codes)
@@ -234,8 +246,8 @@ void TProhibitedCPAndSettlementCurrencyStorage::BuildIndex()
     clearCodes(m_values);
     for (const auto& s : m_list)
     {
-        m_values[0].push_back(s.counterparty);
-        m_values[1].push_back(s.currency);
+        gatherCode(m_values[0], s.counterparty);
+        gatherCode(m_values[1], s.currency);
         gatherCodes(m_values[2], s.classes);
         gatherCodes(m_values[3], s.instruments.empty() ? std::set<std::string>{ALL()} : s.instruments);
     }
@@ -334,9 +346,9 @@ void TRestrictREPOWithCPBasedOnTermStorage::BuildIndex()
     clearCodes(m_values);
     for (const auto& s : m_list)
     {
-        m_values[0].push_back(s.counterparty);
-        m_values[1].push_back(s.currency);
-        m_values[2].push_back(s.faceValueCurrency);
+        gatherCode(m_values[0], s.counterparty);
+        gatherCode(m_values[1], s.currency);
+        gatherCode(m_values[2], s.faceValueCurrency);
         gatherCodes(m_values[3], s.classes);
     }
     sortCodes(m_values);
@@ -446,7 +458,7 @@ void TRestrictMaxValueForSettlementCurrencyStorage::BuildIndex()
     clearCodes(m_values);
     for (const auto& s : m_list)
     {
-        m_values[0].push_back(s.currency);
+        gatherCode(m_values[0], s.currency);
         gatherCodes(m_values[1], s.classes);
     }
     sortCodes(m_values);

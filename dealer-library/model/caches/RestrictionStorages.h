@@ -22,6 +22,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -61,11 +62,16 @@ public:
     bool ReadSettingString(const std::string& key, const std::string& value)
     {
         std::optional<TEntry> entry = ReadLine(key, value);
-        if (!entry.has_value() || !KeyReadsBack(*entry, value))
+        if (!entry.has_value())
         {
             return false;
         }
-        m_read.push_back(std::move(*entry));
+        std::string written = WrittenKey(*entry);
+        if (!KeyReadsBack(key, written, *entry, value))
+        {
+            return false;
+        }
+        m_read.emplace_back(std::move(written), std::move(*entry));
         return true;
     }
     // The lines read put in their places, then the index built anew.
@@ -117,52 +123,63 @@ protected:
     TIndex m_index;
 
 private:
-    // Whether the key a setting is written with (up to a "=" in it, where
-    // the written line would be cut) reads back to the same setting. The
-    // parts of a key are trimmed, so a code that blanks kept apart from a
-    // marker can run into it once written (a currency "CLASSLIST" before
-    // "_ClassList_"); such a line would be lost at the next save and reload.
-    bool KeyReadsBack(const TEntry& entry, const std::string& value) const
+    // Whether the key the setting of a line is written with (up to a "="
+    // in it, where the written line would be cut) reads back to the same
+    // setting. The parts of a key are trimmed, so a code that blanks kept
+    // apart from a marker can run into it once written (a currency
+    // "CLASSLIST" before "_ClassList_"); such a line would be lost at the
+    // next save and reload. A line whose key is written as it was read
+    // reads back as it just did.
+    bool KeyReadsBack(const std::string& key, const std::string& written, const TEntry& entry,
+                      const std::string& value) const
     {
-        const std::string key = WrittenKey(entry);
-        const std::optional<TEntry> back = ReadLine(key.substr(0, key.find('=')), value);
+        const std::string_view cut = std::string_view(written).substr(0, written.find('='));
+        if (cut == key)
+        {
+            return true;
+        }
+        const std::optional<TEntry> back = ReadLine(std::string(cut), value);
         return back.has_value() && *back == entry;
     }
     // The lines read go where AddInPlace would have put them one by one:
-    // ordered by their written keys, each computed once, the lines of one
-    // key in the order read, after the settings already held under it.
+    // ordered by their written keys, the lines of one key in the order
+    // read, after the settings already held under it. A section read in the
+    // order of its written keys, as a stored one is, needs no sorting.
     void PlaceReadLines()
     {
         if (m_read.empty())
         {
             return;
         }
-        std::vector<std::pair<std::string, size_t>> keys;
-        keys.reserve(m_read.size());
-        for (size_t i = 0; i < m_read.size(); ++i)
+        const StringMapComparerFunc less;
+        std::vector<size_t> order(m_read.size());
+        for (size_t i = 0; i < order.size(); ++i)
         {
-            keys.emplace_back(WrittenKey(m_read[i]), i);
+            order[i] = i;
         }
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return StringMapComparerFunc()(a.first, b.first); });
+        const auto before = [this, &less](size_t a, size_t b) { return less(m_read[a].first, m_read[b].first); };
+        if (!std::is_sorted(order.begin(), order.end(), before))
+        {
+            std::stable_sort(order.begin(), order.end(), before);
+        }
         const bool first = m_list.empty();
         m_list.reserve(m_list.size() + m_read.size());
-        for (const auto& [key, at] : keys)
+        for (const size_t at : order)
         {
             if (first)
             {
-                m_list.push_back(std::move(m_read[at]));
+                m_list.push_back(std::move(m_read[at].second));
             }
             else
             {
-                AddInPlace(std::move(m_read[at]));
+                AddInPlace(std::move(m_read[at].second));
             }
         }
         m_read.clear();
     }
 
-    // Lines read and not yet in their places.
-    TList m_read;
+    // Lines read and not yet in their places, with their written keys.
+    std::vector<std::pair<std::string, TEntry>> m_read;
 };
 
 struct TProhibitedCPAndSettlementCurrency
