@@ -71,7 +71,8 @@ public:
         {
             return false;
         }
-        m_read.emplace_back(std::move(written), std::move(*entry));
+        m_read.push_back(std::move(*entry));
+        m_readKeys.push_back(std::move(written));
         return true;
     }
     // The lines read put in their places, then the index built anew.
@@ -86,6 +87,7 @@ public:
     void SetRestriction(const TList& list)
     {
         m_read.clear();
+        m_readKeys.clear();
         m_list = list;
         std::stable_sort(m_list.begin(), m_list.end(),
                          [this](const TEntry& a, const TEntry& b) { return WrittenBefore(a, b); });
@@ -152,34 +154,44 @@ private:
             return;
         }
         const StringMapComparerFunc less;
-        std::vector<size_t> order(m_read.size());
-        for (size_t i = 0; i < order.size(); ++i)
+        const bool inOrder = std::is_sorted(m_readKeys.begin(), m_readKeys.end(), less);
+        if (inOrder && m_list.empty())
         {
-            order[i] = i;
+            m_list = std::move(m_read);
         }
-        const auto before = [this, &less](size_t a, size_t b) { return less(m_read[a].first, m_read[b].first); };
-        if (!std::is_sorted(order.begin(), order.end(), before))
+        else
         {
-            std::stable_sort(order.begin(), order.end(), before);
-        }
-        const bool first = m_list.empty();
-        m_list.reserve(m_list.size() + m_read.size());
-        for (const size_t at : order)
-        {
-            if (first)
+            std::vector<size_t> order(m_read.size());
+            for (size_t i = 0; i < order.size(); ++i)
             {
-                m_list.push_back(std::move(m_read[at].second));
+                order[i] = i;
             }
-            else
+            if (!inOrder)
             {
-                AddInPlace(std::move(m_read[at].second));
+                std::stable_sort(order.begin(), order.end(),
+                                 [this, &less](size_t a, size_t b) { return less(m_readKeys[a], m_readKeys[b]); });
+            }
+            const bool first = m_list.empty();
+            m_list.reserve(m_list.size() + m_read.size());
+            for (const size_t at : order)
+            {
+                if (first)
+                {
+                    m_list.push_back(std::move(m_read[at]));
+                }
+                else
+                {
+                    AddInPlace(std::move(m_read[at]));
+                }
             }
         }
         m_read.clear();
+        m_readKeys.clear();
     }
 
-    // Lines read and not yet in their places, with their written keys.
-    std::vector<std::pair<std::string, TEntry>> m_read;
+    // Lines read and not yet in their places, and their written keys.
+    TList m_read;
+    std::vector<std::string> m_readKeys;
 };
 
 struct TProhibitedCPAndSettlementCurrency
