@@ -29,6 +29,13 @@ const std::string& ALL()
     return word(P::ipcALL);
 }
 
+// The instruments a prohibition holds: "<ALL>" where it names none.
+const std::set<std::string>& instrumentsOf(const TProhibitedCPAndSettlementCurrency& setting)
+{
+    static const std::set<std::string> all{ALL()};
+    return setting.instruments.empty() ? all : setting.instruments;
+}
+
 // The markers found in the upper-cased key, in order: each found and each
 // starting at or after the end of the one before. begins/ends receive where
 // each marker starts and ends.
@@ -249,7 +256,7 @@ void TProhibitedCPAndSettlementCurrencyStorage::BuildIndex()
         gatherCode(m_values[0], s.counterparty);
         gatherCode(m_values[1], s.currency);
         gatherCodes(m_values[2], s.classes);
-        gatherCodes(m_values[3], s.instruments.empty() ? std::set<std::string>{ALL()} : s.instruments);
+        gatherCodes(m_values[3], instrumentsOf(s));
     }
     sortCodes(m_values);
     recordAll(m_values, m_all);
@@ -265,7 +272,7 @@ void TProhibitedCPAndSettlementCurrencyStorage::BuildIndex()
         for (const std::string& classCode : s.classes)
         {
             const int64_t cls = GetVectorElemIndex(classCode, m_values[2]);
-            for (const std::string& code : s.instruments.empty() ? std::set<std::string>{ALL()} : s.instruments)
+            for (const std::string& code : instrumentsOf(s))
             {
                 const int64_t instrument = GetVectorElemIndex(code, m_values[3]);
                 if (cls >= 0 && instrument >= 0)

@@ -75,6 +75,12 @@ public:
         m_readKeys.push_back(std::move(written));
         return true;
     }
+    // Room for so many lines to be read.
+    void ReserveReadLines(size_t lines)
+    {
+        m_read.reserve(lines);
+        m_readKeys.reserve(lines);
+    }
     // The lines read put in their places, then the index built anew.
     void RebuildSettingsIndex()
     {

@@ -563,6 +563,7 @@ void refillStorage(Storage* storage, const TSettingsSection& entries)
         return;
     }
     storage->SetRestriction({});
+    storage->ReserveReadLines(entries.size());
     for (const auto& [key, value] : entries)
     {
         storage->ReadSettingString(key, value);
