@@ -571,7 +571,8 @@ void TSecuritiesPage::KeyValueAddClick(TObject* sender)
         return;
     AnsiString code;
     if (g->currency)
-        InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(g->prompt), "", code);
+        // The replaceable currencies read "<ALL>" as a code of their own.
+        InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(g->prompt), "", true, code);
     else
         InputSecurityCode(Text(TextId::FramesAddingNewElement), Text(g->prompt), "", true, code);
     code = Trim(code);
