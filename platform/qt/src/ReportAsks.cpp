@@ -22,10 +22,13 @@ namespace
 {
 constexpr char kAskAtom[] = "SCREEN_REPORT_ASK";
 
-class AskFilter : public QAbstractNativeEventFilter
+// A child of the application, which it goes with (taking itself off the
+// application's filters as it goes).
+class AskFilter : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    AskFilter(xcb_atom_t atom, std::function<void(unsigned long)> handler) : atom_(atom), handler_(std::move(handler))
+    AskFilter(xcb_atom_t atom, std::function<void(unsigned long)> handler)
+        : QObject(qApp), atom_(atom), handler_(std::move(handler))
     {
     }
 
@@ -45,7 +48,7 @@ public:
         // when the batch has been read: the handler runs after that.
         const unsigned long number = asked->data.data32[0];
         QMetaObject::invokeMethod(
-            qApp, [this, number] { handler_(number); }, Qt::QueuedConnection);
+            this, [this, number] { handler_(number); }, Qt::QueuedConnection);
         return true;
     }
 
@@ -80,7 +83,6 @@ bool OnScreenReportAsked(std::function<void(unsigned long number)> handler)
     std::free(attributes);
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
-    // Kept for the program's life: the application holds it by pointer.
     qGuiApp->installNativeEventFilter(new AskFilter(atom, std::move(handler)));
     return true;
 }
