@@ -37,9 +37,11 @@ struct Frame
         form = std::make_unique<vcl::TForm>(vcl::Application);
         frame = new scrivel::TfrmTableFutClientCodes(form.get());
         frame->SetParent(form.get());
-        frame->SetDataAndRefill(&map, nullptr, &changed);
+        frame->SetDataAndRefill(&firm, &map, nullptr, &changed);
     }
     ~Frame() { form.reset(); }
+    // The firm the codes belong to, as the page passes it.
+    scrivel::TRecordLife firm;
     scrivel::TFastDEClientFutTrdAcc map{1000003};
     bool changed = false;
     std::unique_ptr<vcl::TForm> form;

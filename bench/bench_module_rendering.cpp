@@ -3,10 +3,10 @@
 // each loaded as a firm's library, rendered from the loaded library (what
 // a table store and the full settings hand out), and stored whole (read,
 // built, rendered and put in order, as a library text sent to the server
-// is). The rendering should take at most twice the load, and the store's
-// peak should rise at most three times the text above where it started
-// (peak_x_text). Run it on the release build, which allocates as the
-// server does.
+// is). The rendering should take at most twice the load, and the load's
+// and the store's peaks should rise at most three times the text above
+// where they started (peak_x_text). Run it on the release build, which
+// allocates as the server does.
 #include "FirmManager.h"
 #include "ProcMemory.h"
 

@@ -87,7 +87,7 @@ xvfb_check() {
     done
     sed 's/^\[General\]$/[General]\nLanguage=1033/' "$RUN/Tarvel.ini" >"$xclient/Tarvel.ini"
     # The program writes what is on its screen (open menus among it) to
-    # the report a few times a second; the walks' bound on an answer to a
+    # the report whenever it changes; the walks' bound on an answer to a
     # key and their number of tries at a menu hold here too.
     local report=$WORK/x-screen.txt ANSWER_BOUND MENU_TRIES
     read -r ANSWER_BOUND MENU_TRIES < <(cd "$ROOT/client/host/server_tests" &&

@@ -259,10 +259,10 @@ class RecordsWalk:
             self.fail("%s: %s not in sight" % (tag, name))
             return False
         c.click(field[2])
-        c.xdo("key", "Home")
-        c.xdo("key", "shift+End")
+        c.key("Home")
+        c.key("shift+End")
         c.type(value)
-        c.xdo("key", "Tab")
+        c.key("Tab")
         if c.settled(lambda s: s.named.get((w.editing, name), field)[1] == value, 5) is None:
             self.fail("%s: %s does not show the typed %s" % (tag, name, value))
             return False
@@ -278,9 +278,10 @@ class RecordsWalk:
             self.fail("%s: no row %d in %s" % (tag, row, page[1]))
             return False
         c.click(point)
-        time.sleep(0.3)
+        # The code typed once the click opened the cell's editor.
+        c.fresh()
         c.type(typed)
-        c.xdo("key", "Return")
+        c.key("Return")
         self.w.shoot("records-%s-renamed" % tag)
         return True
 
@@ -294,7 +295,7 @@ class RecordsWalk:
             return False
         end = time.monotonic() + 20
         while editor_walk.digest(path) == kept and time.monotonic() < end:
-            time.sleep(0.2)
+            time.sleep(0.02)
         # A store that wrote the bytes the file had is told, and the file
         # is still read against what the step left.
         if editor_walk.digest(path) == kept:
@@ -363,7 +364,7 @@ class RecordsWalk:
     def client_renamed(self):
         if self.pick(CLIENTS, self.texts["client"], "C2", "client-renamed"):
             self.c.type("C22")
-            self.c.xdo("key", "Return")
+            self.c.key("Return")
             self.w.shoot("records-client-renamed")
             return {"clC22": {"NoSuchKey": "7", "BrokerCommission": "0.1"}, "clC2": None}
         return None
@@ -405,4 +406,8 @@ class RecordsWalk:
 
 def walk(editor):
     """The records' steps in the editor walk's program (an EditorWalk)."""
-    RecordsWalk(editor).run()
+    kept = editor.client.lateness_apart()
+    try:
+        RecordsWalk(editor).run()
+    finally:
+        print("lateness | the editor's records | %s |" % editor.client.lateness_joined(kept))

@@ -109,17 +109,11 @@ class TypingWalk:
 
     def key(self, *keys):
         for k in keys:
-            if hasattr(self.c, "key"):
-                self.c.key(k)
-            else:
-                self.c.xdo("key", k)
+            self.c.key(k)
 
     def double_click(self, point):
         self.c.move(point)
-        if hasattr(self.c, "double_click"):
-            self.c.double_click()
-        else:
-            self.c.xdo("click", "--repeat", "2", "--delay", "80", "1")
+        self.c.double_click()
 
     # ---------------------------------------------------------- reading
 
@@ -353,7 +347,7 @@ class TypingWalk:
         s = c.fresh()
         if (self.editing, "bBtnOK") not in s.named and w.window_bar(s) is not None:
             s = w.scroll_window(True)
-        s = w.steady(lambda x: x.named.get((self.editing, "bBtnOK"), (None, None, None))[2], s)
+        s = w.steady(lambda x: x.named.get((self.editing, "bBtnOK"), (None, None, None))[2], s, "the place of bBtnOK")
         if s is None or (self.editing, "bBtnOK") not in s.named:
             raise Fault("bBtnOK: not in sight; seen: %s" % self.seen(s))
         c.click(s.named[(self.editing, "bBtnOK")][2])

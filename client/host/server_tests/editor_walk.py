@@ -45,13 +45,12 @@ ASSETS_NOTE = ("a value typed into a new minimum-assets row stored; an emptied c
                "with nothing stored; one Esc gave an emptied cell its value back, accepted; the library opened again")
 # The pages whose scroll boxes a person turns the wheel over with the
 # pointer in the box's middle (over its labels, disabled controls and
-# closed combo boxes): the node's Russian text and the box; each of the
-# first turns moves the box, and the turns bring every control of the page
+# closed combo boxes): the node's Russian text and the box; each turn short
+# of the box's end moves it, and the turns bring every control of the page
 # into sight.
 WHEEL_BOXES = [("Настройки маржинального кредитования", "sBoxCreditLagOptions"),
                ('Настройки "плеча"', "sBoxClientMarginOptions"),
                ('По "плечу"', "sBoxTemplateMarginOptions")]
-WHEEL_TURNS = 10
 # The templates' leverage box is disabled, its bars with it, while no
 # template is selected: a walk that cancels at its end adds one first, as a
 # person would to see its settings.
@@ -185,25 +184,28 @@ class EditorWalk:
             return None
         return screen.scrollbars.get((self.editing, "h")) or screen.boxbars.get((self.editing, PAGES_BOX, "h"))
 
-    def steady(self, read, screen):
-        """A screen on which read gives what it gave on the report before:
-        a bar's place read just after the pages moved can still change on
-        the next report (what earlier input brought may still be coming),
-        and a click aimed by the earlier place misses. The last screen
-        read when none agreed within the bound."""
+    def steady(self, read, screen, what):
+        """A screen on which read gives what it gave on the answer before:
+        a bar's place read just after the pages moved can still change in
+        the next answer (what earlier input brought may still be coming),
+        and a click aimed by the earlier place misses. None, and a fault
+        naming what was read, when no two answers in a row agreed within
+        the bound."""
         c = self.client
         last = read(screen) if screen is not None else None
         end = time.monotonic() + tarvel_screen.ANSWER_BOUND
         while time.monotonic() < end:
             shown = c.fresh()
             if shown is None:
-                return screen
+                break
             now = read(shown)
-            screen = shown
             if now == last:
                 return shown
             last = now
-        return screen
+        self.shoot("unsteady")
+        self.fail("editor: %s never read the same in two answers in a row within %d s (last %r)" %
+                  (what, tarvel_screen.ANSWER_BOUND, last), ("unsteady", what))
+        return None
 
     def scroll_window(self, to_end):
         """The editing window scrolled to its right end (or back to its
@@ -212,7 +214,9 @@ class EditorWalk:
         c = self.client
         screen = c.fresh()
         for _ in range(WHEEL_STEPS):
-            screen = self.steady(self.window_bar, screen)
+            screen = self.steady(self.window_bar, screen, "the window's bar")
+            if screen is None:
+                return c.fresh()
             bar = self.window_bar(screen)
             if bar is None:
                 return screen
@@ -258,15 +262,17 @@ class EditorWalk:
             bar = self.box_bar(screen, box[0], "v")
             if bar is not None and (self.editing, box[0]) not in screen.disabled_boxes:
                 # A box with its bar: at the end where the bar says so; a
-                # turn that does not move it ends the way down, and what it
-                # leaves out of sight is told after. (A disabled box takes
-                # no wheel.)
+                # turn that does not move it short of there is a fault. (A
+                # disabled box takes no wheel.)
                 if bar[4] >= bar[6] - bar[5] + 1:
                     break
-                c.xdo("click", "5")
+                c.wheel(5)
                 moved = c.answer(lambda s, p=bar[4]: self.box_position(s, box[0]) != p,
                                  "the wheel over %s" % box[0])
                 if moved is None:
+                    self.shoot("wheel-through-%s-stuck" % box[0])
+                    self.fail("editor, %s: a turn of the wheel over %s did not move its bar from %d of %d within "
+                              "%d s" % (where, box[0], bar[4], bar[6], tarvel_screen.ANSWER_BOUND), (box[0], "stuck"))
                     break
                 screen = moved
             else:
@@ -277,7 +283,7 @@ class EditorWalk:
                 if still >= 2:
                     break
                 last = state
-                c.xdo("click", "5")
+                c.wheel(5)
                 screen = c.fresh() or screen
             self.judge(screen, where + ", scrolled")
         # A box cut down to a narrow screen: across to its right end and
@@ -291,20 +297,24 @@ class EditorWalk:
             screen = self.box_across(screen, box[0], where, look, back=False)
             c.move((middle[0] - width // 2 + 3, middle[1]))
             for _ in range(WHEEL_STEPS):
-                if self.at_top(screen, box[0]):
+                # (A box with no bar of its own to go up by is at its top.)
+                if self.box_bar(screen, box[0], "v") is None or self.at_top(screen, box[0]):
                     break
                 state = sorted((n, v[2]) for (t, n), v in screen.named.items() if t == self.editing)
-                c.xdo("click", "4")
+                c.wheel(4)
                 moved = c.answer(lambda s, b=state: sorted(
                     (n, v[2]) for (t, n), v in s.named.items() if t == self.editing) != b,
                     "the wheel up over %s" % box[0])
                 if moved is None:
+                    self.shoot("wheel-up-%s-stuck" % box[0])
+                    self.fail("editor, %s: a turn of the wheel up over %s, not at its top, moved nothing within %d s" %
+                              (where, box[0], tarvel_screen.ANSWER_BOUND), (box[0], "stuck up"))
                     break
                 screen = moved
                 look(screen)
             screen = self.box_across(screen, box[0], where, look)
             c.move((middle[0] - width // 2 + 3, middle[1]))
-        c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
+        c.wheel(4, WHEEL_STEPS)
         return c.fresh() or screen, seen_all
 
     def buttons_in_sight(self, where):
@@ -338,7 +348,7 @@ class EditorWalk:
     def wheel_box(self, russian, box_name):
         """The page of the node: the wheel turned one notch at a time with
         the pointer over the middle of its scroll box until the box stands
-        at its end. Each of the first WHEEL_TURNS turns moves the box, the
+        at its end. Each turn short of the end moves the box, the
         box's bar stands whole on the screen, every control of the page
         comes into sight (those right of the box's view with its
         horizontal bar), and no control changes its value under the
@@ -397,13 +407,18 @@ class EditorWalk:
             if bar is not None and bar[4] >= bar[6] - bar[5] + 1:
                 break
             before = shown(screen)
-            c.xdo("click", "5")
+            c.wheel(5)
             turns += 1
             moved = c.answer(lambda s, b=before: shown(s) != b, "the wheel over %s" % box_name)
             if moved is None:
-                if turns <= WHEEL_TURNS:
+                # Short of the end its bar gives, the box did not take the
+                # wheel. (With its bar out of sight, a fault told above, the
+                # turn that moves nothing is the end, and what stays out of
+                # sight is told below.)
+                if bar is not None:
                     self.shoot("wheel-%s-stuck-%d" % (box_name, turns))
-                    self.fail("editor, %s: turn %d moved nothing" % (where, turns))
+                    self.fail("editor, %s: turn %d moved nothing within %d s, the bar at %d of %d" %
+                              (where, turns, tarvel_screen.ANSWER_BOUND, bar[4], bar[6]))
                 break
             screen = moved
             look(screen)
@@ -418,12 +433,19 @@ class EditorWalk:
             # it away).
             c.move((box[2][0], box[2][1]))
             for _ in range(turns + 2):
+                # (With its bar out of sight the turn that moves nothing is
+                # the top.)
                 if self.at_top(screen, box_name):
                     break
+                bar = self.box_bar(screen, box_name, "v")
                 before = shown(screen)
-                c.xdo("click", "4")
+                c.wheel(4)
                 moved = c.answer(lambda s, b=before: shown(s) != b, "the wheel up over %s" % box_name)
                 if moved is None:
+                    if bar is not None:
+                        self.shoot("wheel-up-%s-stuck" % box_name)
+                        self.fail("editor, %s: a turn of the wheel up moved nothing within %d s, the bar at %d of %d" %
+                                  (where, tarvel_screen.ANSWER_BOUND, bar[4], bar[6]))
                     break
                 screen = moved
                 look(screen)
@@ -435,7 +457,7 @@ class EditorWalk:
                   (where, turns, len(unseen)))
         # Back to the box's top for the steps after, the pointer over it.
         c.move((box[2][0], box[2][1]))
-        c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
+        c.wheel(4, WHEEL_STEPS)
 
     def add_template(self, where):
         """Add on the templates' page, a code typed into the prompt and
@@ -453,7 +475,7 @@ class EditorWalk:
             self.fail("editor, %s: Add brought no prompt for the template" % where)
             return None
         c.type(TEMPLATE_CODE)
-        c.xdo("key", "Return")
+        c.key("Return")
         if c.wait_for(lambda s: len(s.tops) == before, 10) is None:
             self.shoot("template-prompt-stayed")
             self.fail("editor, %s: the prompt for the new template stayed after Return" % where)
@@ -472,7 +494,9 @@ class EditorWalk:
         c = self.client
         for to_end in (True, False) if back else (True,):
             for _ in range(WHEEL_STEPS):
-                screen = self.steady(lambda s: self.box_bar(s, box_name, "h"), screen)
+                screen = self.steady(lambda s: self.box_bar(s, box_name, "h"), screen, "the bar of %s" % box_name)
+                if screen is None:
+                    return c.fresh()
                 hbar = self.box_bar(screen, box_name, "h")
                 if hbar is None:
                     return screen
@@ -523,7 +547,7 @@ class EditorWalk:
             return
         nodes = self.tree(screen)
         c.click(tree[2])
-        c.xdo("key", "Home")
+        c.key("Home")
         visited = []
         index = 0
         while True:
@@ -557,17 +581,27 @@ class EditorWalk:
                     self.shoot("node-%02d-right" % index)
                 seen |= {name for top, name in screen.named if top == self.editing}
                 # A box that reaches beyond the window's right edge is
-                # wheeled through at each end of the window.
-                for box in self.scroll_boxes(screen):
+                # wheeled through at each end of the window, where it
+                # stands once the boxes before were wheeled (a wheel over
+                # the pages' own box with no bar to go down by moves the
+                # pages across: it comes last).
+                names = sorted((name for name, _ in self.scroll_boxes(screen)), key=lambda n: n == PAGES_BOX)
+                for name in names:
                     had_boxes = True
-                    screen, passed = self.wheel_through(box, where)
+                    screen = c.fresh() or screen
+                    box = screen.named.get((self.editing, name))
+                    if box is None:
+                        self.fail("editor, %s: the scroll box %s went out of sight as the boxes before it were "
+                                  "wheeled" % (where, name), (where, name, "gone"))
+                        continue
+                    screen, passed = self.wheel_through((name, box), where)
                     seen |= passed
             if self.window_bar(screen) is not None:
                 screen = self.scroll_window(False)
             self.out_of_sight(where, unseen - seen, " after wheeling every scroll box through" if had_boxes else "",
                               first)
             if children and not expanded:
-                c.xdo("key", "Right")
+                c.key("Right")
                 screen = c.settled(lambda s: self.tree(s)[index][2], 5)
                 if screen is None:
                     self.fail("editor, %s: Right does not expand it" % where)
@@ -575,7 +609,7 @@ class EditorWalk:
             nodes = self.tree(screen)
             if index + 1 >= len(nodes):
                 break
-            c.xdo("key", "Down")
+            c.key("Down")
             index += 1
         self.pages = len(visited)
         total = len(self.tree(c.fresh()))
@@ -594,9 +628,9 @@ class EditorWalk:
             self.fail("editor: no node \"%s\" in %s" % (text, [n[4] for n in nodes]))
             return None
         c.click(screen.named[(self.editing, "treeOptions")][2])
-        c.xdo("key", "Home")
+        c.key("Home")
         for _ in range(target):
-            c.xdo("key", "Down")
+            c.key("Down")
         return c.settled(lambda s: self.selected(s) == target, 10)
 
     def value_behind_box(self, text, value, where):
@@ -617,7 +651,7 @@ class EditorWalk:
         # From the box's top, where the value is below the fold.
         left = box[2][0] - box[3] // 2 + 3
         c.move((left, box[2][1]))
-        c.xdo("click", "--repeat", str(WHEEL_STEPS), "--delay", "5", "4")
+        c.wheel(4, WHEEL_STEPS)
         screen = c.fresh() or screen
         if (self.editing, CREDIT_VALUE) in screen.named:
             self.fail("editor, %s: %s is in sight before the box is scrolled" % (where, CREDIT_VALUE))
@@ -631,10 +665,10 @@ class EditorWalk:
             # The field's text selected from its start to its end, typed
             # over.
             c.click(field[2])
-            c.xdo("key", "Home")
-            c.xdo("key", "shift+End")
+            c.key("Home")
+            c.key("shift+End")
             c.type(value)
-            c.xdo("key", "Tab")
+            c.key("Tab")
             c.settled(lambda s: s.named.get((self.editing, CREDIT_VALUE), field)[1] == value, 5)
         self.shoot(where.replace(" ", "-"))
         return shown
@@ -649,8 +683,11 @@ class EditorWalk:
         # Aimed once two reports show the button in one place: the pages
         # moved across by the last input can still be moving the window's
         # buttons, and a click aimed by the earlier place hits beside them.
-        screen = self.steady(lambda s: s.named.get((self.editing, button), (None, None, None))[2], screen)
-        if screen is None or (self.editing, button) not in screen.named:
+        screen = self.steady(lambda s: s.named.get((self.editing, button), (None, None, None))[2], screen,
+                             "the place of %s" % button)
+        if screen is None:
+            return False
+        if (self.editing, button) not in screen.named:
             self.shoot(tag + "-no-button")
             self.fail("editor: no %s in sight" % button)
             return False
@@ -718,14 +755,14 @@ class EditorWalk:
             self.fail("editor: Add on the minimum-assets page brought no prompt")
             return False
         c.type(ASSETS_CLIENT)
-        c.xdo("key", "Return")
+        c.key("Return")
         if c.wait_for(lambda s: len(s.tops) == before, 10) is None:
             self.shoot("assets-prompt-stayed")
             self.fail("editor: the prompt for the new client stayed after Return")
             return False
         # The keys go where the model put the focus: the value cell.
         c.type(ASSETS_VALUE)
-        c.xdo("key", "Return")
+        c.key("Return")
         self.shoot("assets-typed")
         if not self.close("bBtnOK", "assets-accept"):
             return False
@@ -738,7 +775,7 @@ class EditorWalk:
         end = time.monotonic() + 20
         while number(stored_assets(self.library_file).get(ASSETS_CLIENT)) != number(ASSETS_VALUE) and \
                 time.monotonic() < end:
-            time.sleep(0.2)
+            time.sleep(0.02)
         stored = stored_assets(self.library_file)
         if number(stored.get(ASSETS_CLIENT)) != number(ASSETS_VALUE):
             self.fail("editor: %s, the library file holds %r" % (what, stored))
@@ -758,10 +795,11 @@ class EditorWalk:
         # The first data row's value cell (the walk's client is the only row).
         cell = (left + 2 + 165 + 82, top + 2 + 19 + 9)
         c.move((cell[0], cell[1]))
-        c.xdo("click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.3)
+        c.double_click()
+        # The keys once the double click opened the cell's editor.
+        c.fresh()
         for key in ("End", "shift+Home", "BackSpace"):
-            c.xdo("key", key)
+            c.key(key)
         self.shoot("assets-emptied-" + tag)
         return screen
 
@@ -773,8 +811,9 @@ class EditorWalk:
         c = self.client
         if self.empty_assets_cell("given-back") is None:
             return False
-        c.xdo("key", "Escape")
-        time.sleep(1.0)
+        c.key("Escape")
+        # The answer to the Esc: the window as it stands once the key has
+        # been handled.
         shown = c.fresh()
         self.shoot("assets-escaped-once")
         if shown is None or not any(t[1] == self.editing for t in shown.tops):
@@ -795,8 +834,8 @@ class EditorWalk:
             return False
         kept = digest(self.library_file)
         if way == "Escape":
-            c.xdo("key", "Escape")
-            c.xdo("key", "Escape")
+            c.key("Escape")
+            c.key("Escape")
             closed = c.wait_for(lambda s: not any(t[1] == self.editing for t in s.tops), 10)
             if closed is None:
                 self.shoot("assets-escape-stayed")
@@ -829,6 +868,13 @@ class EditorWalk:
         return stored_assets(self.library_file).get(ASSETS_CLIENT) == ASSETS_VALUE
 
     def run(self):
+        kept = self.client.lateness_apart()
+        try:
+            self.walk()
+        finally:
+            print("lateness | the settings editor | %s |" % self.client.lateness_joined(kept))
+
+    def walk(self):
         c = self.client
         started = time.monotonic()
         editor_typing_walk.walk(self)
@@ -871,7 +917,7 @@ class EditorWalk:
         # The chooser stores the library through the server.
         end = time.monotonic() + 20
         while stored_value(self.library_file) != number(value) and time.monotonic() < end:
-            time.sleep(0.2)
+            time.sleep(0.02)
         if stored_value(self.library_file) != number(value):
             self.fail("editor: the library file holds MaxSecurityAssetPercent=%s, not %s" %
                       (stored_value(self.library_file), value))

@@ -9,9 +9,10 @@ The program writes what is on screen to the file TARVEL_TEST_REPORT names
 (top-level windows, tabs, the status line, the active tab's controls and
 list rows, layout faults, the menu bar and open menus with their screen
 points); the walk reads it to find where to click and what came. Every wait
-polls that file with a bound; a wait for what a click, key or wheel turn
-brings is bounded by tarvel_screen.ANSWER_BOUND, and the latest such answer
-each client saw is printed at the end.
+asks the program for its report behind the input sent before and waits for
+that answer (or a later report) with a bound; a wait for what a click, key
+or wheel turn brings is bounded by tarvel_screen.ANSWER_BOUND, and the
+latest such answer each client saw is printed at the end.
 
   menu_walk.py PROGRAM_DIR LANGUAGE PASSWORD_FILE SHOTS_DIR MENU_DEF...
 
@@ -78,6 +79,24 @@ AUDIT_TYPES, AUDIT_SELECT_VISIBLE = "1010", "1016"
 MAIN_LIST = "0"
 
 
+def whole(screen):
+    """All a report shows but the ask it answers: two answers that agree on
+    it found the program done with what came before."""
+    return (screen.tops, screen.tabs, screen.status, screen.controls, screen.rows, screen.named, screen.faults,
+            screen.items, screen.box_parts)
+
+
+def settled(client, what, condition=lambda s: True, seconds=20):
+    """The screen once it met the condition and two answers in a row agreed
+    on all it shows; else a failure that says what did not settle, and the
+    screen as it stands (or None)."""
+    screen = client.settled(condition, seconds, state=whole)
+    if screen is None:
+        fail("%s: no two answers in a row agreed within %d s" % (what, seconds))
+        screen = client.fresh()
+    return screen
+
+
 def parse_menus(paths):
     """[(path of popup titles, item text, id)] of the walked menus."""
     return tarvel_screen.parse_menus(paths, MENU_IDS, LANGUAGE)
@@ -136,6 +155,10 @@ def walk_menus():
     print("| id | menu | command | came | layout | closed |")
     for path, text, cid in MENUS:
         before = A.fresh()
+        if before is None:
+            failures.append("%s %s: the program gave no answer within %d s before the command" %
+                            (cid, text, tarvel_screen.ANSWER_BOUND))
+            break
         why = A.choose(path, text)
         if why:
             rows.append((cid, " > ".join(path), text, why, "", ""))
@@ -151,9 +174,11 @@ def walk_menus():
             rows.append((cid, " > ".join(path), text, "nothing", "", ""))
             failures.append("%s %s: nothing opened" % (cid, text))
             continue
-        # Let the window fill from the server's answer before it is judged.
-        time.sleep(1.0)
-        screen = A.fresh()
+        # Judged once it filled from the server's answer: two answers in a
+        # row show the same.
+        screen = settled(A, "%s %s: what came" % (cid, text))
+        if screen is None:
+            break
         new_tabs = [t for t in screen.tabs if t not in before.tabs]
         # A tool window the program shows in a tab is a top-level window of
         # the tab's title: it is the tab, not a box.
@@ -212,16 +237,18 @@ def add_organisation():
     B.answer_startup_boxes("second-later")
     if open_catalog(B, ORGANISATIONS, step + ", the second client") is None:
         return None
-    time.sleep(1.0)
-    listed_before = B.fresh()
+    listed_before = settled(B, step + ", the second client's organisations")
+    if listed_before is None:
+        return None
     # A code and a name no organisation has (a run's own).
     code = str(int(time.time()) % 90000 + 10000)
     name = "Walk %s org %s" % (LANGUAGE, code)
     screen = open_catalog(A, ORGANISATIONS, step)
     if screen is None:
         return None
-    time.sleep(1.0)
-    screen = A.fresh()
+    screen = settled(A, step + ", the organisations")
+    if screen is None:
+        return None
     # The list's context menu: on its first row (or its middle when empty).
     A.click(screen.first.get(MAIN_LIST, screen.lists[MAIN_LIST][2]), "3")
     menu = A.wait_for(lambda s: any(m[0] == "" for m in s.menu_items), 5)
@@ -229,22 +256,22 @@ def add_organisation():
         add = min((m for m in menu.menu_items if m[0] == ""), key=lambda m: m[2][1])
         if not add[3]:
             fail("%s: the list's menu offers \"%s\" greyed" % (step, add[1]))
-            A.xdo("key", "Escape")
+            A.key("Escape")
             return None
         A.click(add[2])
     else:
         # The menu's first item is its Add.
-        A.xdo("key", "Down")
-        A.xdo("key", "Return")
+        A.key("Down")
+        A.key("Return")
     form = A.wait_for(lambda s: ORG_CODE in s.controls and ORG_NAME in s.controls and SAVE in s.controls, 10)
     if form is None:
         fail("%s: no edit form with code, name and Save after the list's Add" % step)
         return None
     A.click(form.controls[ORG_CODE][2])
-    A.xdo("key", "ctrl+a")
+    A.key("ctrl+a")
     A.type(code)
     A.click(form.controls[ORG_NAME][2])
-    A.xdo("key", "ctrl+a")
+    A.key("ctrl+a")
     A.type(name)
     A.shoot("walk-%s-organisation-form" % LANGUAGE)
     A.click(form.controls[SAVE][2])
@@ -295,7 +322,7 @@ def request_log(step, text, tag):
     _, _, middle, width, _ = pane.controls[AUDIT_END]
     A.click((middle[0] - width // 2 + 8, middle[1]))
     for key in ["Right", "Right", "Up"]:
-        A.xdo("key", key)
+        A.key(key)
     # Every type of event the list shows.
     typed = A.wait_for(lambda s: len(s.rows.get(AUDIT_TYPES, [])) > 0 and AUDIT_SELECT_VISIBLE in s.controls, 10)
     if typed is None:
@@ -303,7 +330,7 @@ def request_log(step, text, tag):
         return None
     A.click(typed.controls[AUDIT_SELECT_VISIBLE][2])
     A.click(pane.controls[AUDIT_TEXT][2])
-    A.xdo("key", "ctrl+a")
+    A.key("ctrl+a")
     if text:
         A.type(text)
     A.shoot("walk-%s-%s-filter" % (LANGUAGE, tag))
@@ -365,21 +392,22 @@ def audit_export():
         return
     rows = len(listed.rows[MAIN_LIST])
     A.click(listed.first[MAIN_LIST], "3")
-    # The menu's own loop holds the report back: its last item is the
-    # export, reached with the keys.
-    time.sleep(1.0)
-    A.shoot("walk-%s-alone-menu" % LANGUAGE)
-    A.xdo("key", "Up")
-    A.xdo("key", "Return")
-    # The save dialog (the presenter's own) has its file name field focused.
-    if not A.find_window(TEXTS["choose file"], 10):
-        fail("%s: no save dialog \"%s\"" % (step, TEXTS["choose file"]))
+    # Its last item is the export, reached with the keys once the menu is
+    # open.
+    if A.answer(lambda s: any(m[0] == "" for m in s.menu_items), "the list's menu opened") is None:
+        fail("%s: the list's menu did not open" % step)
         return
-    time.sleep(0.5)
-    A.xdo("key", "ctrl+a")
+    A.shoot("walk-%s-alone-menu" % LANGUAGE)
+    A.key("Up")
+    A.key("Return")
+    # The save dialog (the presenter's own) has its file name field focused.
+    if not A.find_window(TEXTS["choose file"], 10) or not A.focus_on(TEXTS["choose file"]):
+        fail("%s: no save dialog \"%s\" with the keyboard" % (step, TEXTS["choose file"]))
+        return
+    A.key("ctrl+a")
     A.type(path)
     A.shoot("walk-%s-alone-save" % LANGUAGE)
-    A.xdo("key", "Return")
+    A.key("Return")
     done = A.wait_for(lambda s: any(d[1] == TEXTS["export"] for d in s.dialogs()), 60)
     A.shoot("walk-%s-alone-exported" % LANGUAGE)
     if done is None:
@@ -442,12 +470,13 @@ def activity_report():
     if A.wait_for(lambda s: len(s.dialogs()) > len(before.dialogs()), 10) is None:
         fail("%s: no period dialog" % step)
         return
-    A.xdo("key", "Return")
+    A.key("Return")
+    # The desktop's opener writes the file it was handed when the program
+    # calls it.
     end = time.monotonic() + 60
-    while time.monotonic() < end and not os.path.exists(opened):
-        time.sleep(0.2)
-    time.sleep(0.5)
-    screen = A.fresh()
+    while time.monotonic() < end and not os.path.exists(opened) and A.running():
+        time.sleep(0.02)
+    screen = settled(A, step + ", the screen after the workbook")
     A.shoot("walk-%s-activity-report" % LANGUAGE)
     boxes = [d[1] for d in screen.dialogs()[len(before.dialogs()):]] if screen else []
     if boxes:
@@ -492,12 +521,12 @@ def reconnect():
     screen = open_catalog(A, ORGANISATIONS, step)
     if screen is None:
         return
-    filled = A.wait_for(lambda s: len(s.rows.get(MAIN_LIST, [])) > 0, 10)
-    if filled is None:
+    if A.wait_for(lambda s: len(s.rows.get(MAIN_LIST, [])) > 0, 10) is None:
         fail("%s: the organisations list no row" % step)
         return
-    time.sleep(1.0)
-    filled = A.fresh()
+    filled = settled(A, step + ", the organisations", lambda s: len(s.rows.get(MAIN_LIST, [])) > 0)
+    if filled is None:
+        return
     count = len(filled.rows[MAIN_LIST])
     if not filled.status.get(0, "").startswith(TEXTS["connected"]) or len(filled.status[0]) <= len(TEXTS["connected"]):
         fail("%s: connected, the status line's first part reads %r" % (step, filled.status.get(0)))
@@ -508,9 +537,10 @@ def reconnect():
     if why:
         fail("%s: File > Disconnect: %s" % (step, why))
         return
-    gone = A.wait_for(lambda s: s.status.get(0) == TEXTS["not connected"], 10)
-    time.sleep(1.0)
-    gone = A.fresh()
+    A.wait_for(lambda s: s.status.get(0) == TEXTS["not connected"], 10)
+    gone = settled(A, step + ", disconnected")
+    if gone is None:
+        return
     A.shoot("walk-%s-disconnected" % LANGUAGE)
     if gone.status.get(0) != TEXTS["not connected"] or gone.status.get(1) or gone.status.get(2):
         fail("%s: disconnected, the status line reads %s" % (step, gone.status))

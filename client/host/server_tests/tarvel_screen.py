@@ -1,10 +1,13 @@
-#!/usr/bin/env python3
 """The client program on an X server as a person works it, for the scripts
 that drive it: its screen report read (the file TARVEL_TEST_REPORT names,
-rewritten a few times a second; see client/host/src/main.cpp), real X input
-with xdotool, the log-on and the boxes of the start answered, menus chosen,
-pictures of the screen, File > Exit.
+written when the screen changes and when the walk asks for it through the X
+server behind its input; see client/host/src/main.cpp), real X input through
+the XTEST extension (xdotool finds and focuses windows), the log-on and the
+boxes of the start answered, menus chosen, pictures of the screen, File >
+Exit.
 """
+import ctypes
+import ctypes.util
 import datetime
 import os
 import re
@@ -98,6 +101,8 @@ def parse_menus(paths, menu_ids, language):
 
 class Screen:
     def __init__(self, text):
+        # The number of the latest ask the report answers (0: none yet).
+        self.asked = 0
         self.tops, self.tabs, self.faults, self.bar, self.items = [], [], [], {}, {}
         self.status, self.controls, self.lists, self.rows, self.first = {}, {}, {}, {}, {}
         self.menu_items = []
@@ -136,7 +141,9 @@ class Screen:
         self.grids, self.cells, self.sheet_tabs = {}, {}, {}
         self.active = None
         for line in text.splitlines():
-            if line.startswith("top "):
+            if line.startswith("asked "):
+                self.asked = int(line.split()[1])
+            elif line.startswith("top "):
                 cls, _, caption = line[4:].partition(" ")
                 self.tops.append((cls, caption.strip('"')))
             elif line.startswith("tab "):
@@ -236,16 +243,134 @@ class Screen:
 
 # The longest a change that a person's input brings (a click, a key, a
 # wheel turn) may take to show in the program's screen report before the
-# walks call it lost. The report is rewritten every 250 ms. Measured on a
-# 15-core machine with a load average of 20 to 27 (compilers of other
-# builds and the walks side by side), the latest answer any walk waited
-# for came 0.23 s after its input in the release build; the bound
-# leaves a machine some sixty times slower room. It is no timing of the
+# walks call it lost. The program answers an ask once the input sent before
+# it has been handled; on a 15-core machine with a load average of 15 (the
+# three walks side by side beside other builds), the latest answer any walk
+# waited for came 0.03 s after its input in the release build; the bound
+# leaves a machine hundreds of times slower room. It is no timing of the
 # program: only a wait for an answer that never comes ends there.
 ANSWER_BOUND = 15
 # How often a click on a menu's title is given that opened no menu within
 # the bound (each further try is told in the output).
 MENU_TRIES = 5
+
+
+class XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class XDisplay:
+    """The walk's own connection to the program's X display: a person's
+    input through the XTEST extension (the pointer moved, buttons and the
+    wheel, keys), and asks for a screen report, a client message
+    (SCREEN_REPORT_ASK, the ask's number) to the root window. On one
+    connection the X server takes the requests in order, so an ask reaches
+    the program behind every event of the input sent before it."""
+
+    CLIENT_MESSAGE = 33
+    PROPERTY_CHANGE_MASK = 1 << 22
+    MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
+
+    def __init__(self, display):
+        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        t = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        for f, res, args in [("XOpenDisplay", ctypes.c_void_p, [ctypes.c_char_p]),
+                             ("XDefaultRootWindow", ctypes.c_ulong, [ctypes.c_void_p]),
+                             ("XInternAtom", ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]),
+                             ("XSendEvent", ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                                           ctypes.POINTER(XEvent)]),
+                             ("XFlush", ctypes.c_int, [ctypes.c_void_p]),
+                             ("XSync", ctypes.c_int, [ctypes.c_void_p, ctypes.c_int]),
+                             ("XStringToKeysym", ctypes.c_ulong, [ctypes.c_char_p]),
+                             ("XKeysymToKeycode", ctypes.c_ubyte, [ctypes.c_void_p, ctypes.c_ulong]),
+                             ("XKeycodeToKeysym", ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int])]:
+            getattr(x, f).restype, getattr(x, f).argtypes = res, args
+        for f, args in [("XTestFakeMotionEvent", [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                  ctypes.c_ulong]),
+                        ("XTestFakeButtonEvent", [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]),
+                        ("XTestFakeKeyEvent", [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong])]:
+            getattr(t, f).restype, getattr(t, f).argtypes = ctypes.c_int, args
+        self.x, self.t = x, t
+        self.display = x.XOpenDisplay(display.encode())
+        if not self.display:
+            raise SystemExit("FAIL: the walk cannot open the X display %s" % display)
+        self.root = x.XDefaultRootWindow(self.display)
+        self.atom = x.XInternAtom(self.display, b"SCREEN_REPORT_ASK", 0)
+        self.number = 0
+
+    def ask(self):
+        """A new ask sent; its number."""
+        self.number += 1
+        event = XEvent()
+        event.xclient.type = self.CLIENT_MESSAGE
+        event.xclient.window = self.root
+        event.xclient.message_type = self.atom
+        event.xclient.format = 32
+        event.xclient.data[0] = self.number
+        self.x.XSendEvent(self.display, self.root, 0, self.PROPERTY_CHANGE_MASK, ctypes.byref(event))
+        self.x.XFlush(self.display)
+        return self.number
+
+    def done(self):
+        # Taken by the X server (the pointer stands where it was sent) before
+        # a program of another connection (xdotool) asks about it.
+        self.x.XSync(self.display, 0)
+
+    def move(self, point):
+        self.t.XTestFakeMotionEvent(self.display, -1, point[0], point[1], 0)
+        self.done()
+
+    def buttons(self, button, times=1):
+        for _ in range(times):
+            self.t.XTestFakeButtonEvent(self.display, button, 1, 0)
+            self.t.XTestFakeButtonEvent(self.display, button, 0, 0)
+        self.done()
+
+    def keycode(self, keysym, what):
+        code = self.x.XKeysymToKeycode(self.display, keysym)
+        if code == 0:
+            raise SystemExit("FAIL: the X display's keyboard has no key for %r" % what)
+        return code
+
+    def key(self, combination):
+        """A key by its name, with its modifiers before it: "Return",
+        "ctrl+a", "shift+End"."""
+        *modifiers, name = combination.split("+")
+        codes = []
+        for part in [self.MODIFIERS[m] for m in modifiers] + [name]:
+            keysym = self.x.XStringToKeysym(part.encode())
+            if keysym == 0:
+                raise SystemExit("FAIL: no key named %r" % part)
+            codes.append(self.keycode(keysym, part))
+        for code in codes:
+            self.t.XTestFakeKeyEvent(self.display, code, 1, 0)
+        for code in reversed(codes):
+            self.t.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.done()
+
+    def type(self, text):
+        """The characters typed (printable ASCII: their keysyms are their
+        codes), with Shift where the key gives the character shifted."""
+        shift = self.keycode(self.x.XStringToKeysym(b"Shift_L"), "Shift_L")
+        for ch in text:
+            keysym = ord(ch)
+            if not 0x20 <= keysym < 0x7F:
+                raise SystemExit("FAIL: the walk types ASCII only, not %r" % ch)
+            code = self.keycode(keysym, ch)
+            shifted = self.x.XKeycodeToKeysym(self.display, code, 0) != keysym
+            if shifted:
+                self.t.XTestFakeKeyEvent(self.display, shift, 1, 0)
+            self.t.XTestFakeKeyEvent(self.display, code, 1, 0)
+            self.t.XTestFakeKeyEvent(self.display, code, 0, 0)
+            if shifted:
+                self.t.XTestFakeKeyEvent(self.display, shift, 0, 0)
+        self.done()
 
 
 def now_text():
@@ -265,6 +390,7 @@ class Client:
         self.log = os.path.join(folder, "tarvel.log")
         self.env = dict(os.environ, TARVEL_TEST_REPORT=self.report, DISPLAY=display)
         self.program = None
+        self.xd = None
         self.logons = []
         self.load_errors = False
         # The latest answer to input seen: its seconds and what it was.
@@ -273,6 +399,8 @@ class Client:
     def start(self):
         if os.path.exists(self.report):
             os.remove(self.report)
+        if self.xd is None:
+            self.xd = XDisplay(self.display)
         self.started = time.monotonic()
         self.program = subprocess.Popen([os.path.join(self.folder, "tarvel")], env=self.env,
                                         stdout=open(self.log, "a"), stderr=subprocess.STDOUT)
@@ -288,16 +416,40 @@ class Client:
             return None
         return Screen(text) if text.endswith("end\n") else None
 
+    def written(self):
+        """The report's first line, which tells one writing from the next
+        (the count of writings is in it; the file is renamed into place
+        whole), or None before the first."""
+        try:
+            with open(self.report, encoding="utf-8", errors="replace") as f:
+                return f.readline()
+        except FileNotFoundError:
+            return None
+
     def wait_for(self, condition, seconds):
-        """The first screen that meets the condition, or None after the bound."""
+        """An ask sent now; the first report that answers it (or a later
+        one: the program writes the report again whenever the screen
+        changes) and meets the condition, or None after the bound or once
+        the program ended."""
+        # The program hears asks once it writes its report: an ask sent
+        # before would reach nobody.
+        number = self.xd.ask() if self.written() is not None else None
         end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if not self.running():
+        seen = None
+        while self.running():
+            written = self.written()
+            if number is None and written is not None:
+                number = self.xd.ask()
+            if number is not None and written != seen:
+                seen = written
+                screen = self.read()
+                if screen is not None and screen.asked >= number and condition(screen):
+                    return screen
+            if time.monotonic() >= end:
                 return None
-            screen = self.read()
-            if screen is not None and condition(screen):
-                return screen
-            time.sleep(0.1)
+            # Only how often the file is looked at: the answer is the
+            # program's.
+            time.sleep(0.005)
         return None
 
     def answer(self, condition, what, seconds=ANSWER_BOUND):
@@ -310,40 +462,54 @@ class Client:
             self.worst_answer = (time.monotonic() - sent, what)
         return screen
 
+    def lateness_apart(self):
+        """The latest answer kept so far, and a fresh count begun for a
+        walk of its own (lateness_joined ends it)."""
+        kept, self.worst_answer = self.worst_answer, (0.0, "none")
+        return kept
+
+    def lateness_joined(self, kept):
+        """The walk's own latest answer told, and kept with the ones before."""
+        told = self.lateness()
+        self.worst_answer = max(self.worst_answer, kept)
+        return told
+
     def lateness(self):
         """The latest answer to input seen, as the output tells it."""
         return "the latest answer to input %.2f s (%s), the bound %d s" % (self.worst_answer[0], self.worst_answer[1],
                                                                           ANSWER_BOUND)
 
-    def fresh(self, seconds=30):
-        """A screen written after now. The report is rewritten 4 times a
-        second; on a machine busy with other builds and tests a rewrite can
-        come seconds late, so the bound is wide: it only ends a wait for a
-        program that stopped writing."""
-        stamp = os.path.getmtime(self.report) if os.path.exists(self.report) else 0
-        return self.wait_for(lambda s: os.path.getmtime(self.report) > stamp, seconds)
+    def fresh(self, seconds=ANSWER_BOUND):
+        """The report that answers an ask sent now: the screen once the
+        input sent before has been handled; None when the program gave no
+        answer within the bound (it stopped or hangs)."""
+        return self.answer(lambda s: True, "an ask", seconds)
 
     def xdo(self, *args):
         subprocess.run(["xdotool", *args], check=False, env=self.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
 
     def move(self, point):
-        """The pointer to the point, once it stands there. xdotool's --sync
-        waits for a move, and for a pointer that stands there already it
-        waits out its own bound of some fifteen seconds."""
-        at = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, capture_output=True,
-                            text=True).stdout
-        where = dict(line.split("=", 1) for line in at.split() if "=" in line)
-        if where.get("X") == str(point[0]) and where.get("Y") == str(point[1]):
-            return
-        self.xdo("mousemove", "--sync", str(point[0]), str(point[1]))
+        """The pointer to the point (the X server has moved it on return)."""
+        self.xd.move(point)
 
     def click(self, point, button="1"):
         self.move(point)
-        self.xdo("click", button)
+        self.xd.buttons(int(button))
+
+    def wheel(self, button, times=1):
+        """The wheel turned where the pointer stands: a notch down (button
+        5) or up (4) each time."""
+        self.xd.buttons(int(button), times)
+
+    def double_click(self):
+        self.xd.buttons(1, 2)
+
+    def key(self, combination):
+        self.xd.key(combination)
 
     def type(self, text):
-        self.xdo("type", "--delay", "20", text)
+        self.xd.type(text)
 
     def find_window(self, title, seconds):
         """True once a visible X window of the title is there (a window of
@@ -356,7 +522,21 @@ class Client:
             if found:
                 self.xdo("windowfocus", "--sync", found[-1])
                 return True
-            time.sleep(0.2)
+            time.sleep(0.02)
+        return False
+
+    def focus_on(self, title, seconds=ANSWER_BOUND):
+        """True once the X server's input focus is in the window of the
+        title (the keys typed then go to it), within the bound."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and self.running():
+            windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
+                                     env=self.env, capture_output=True, text=True).stdout.split()
+            focused = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True,
+                                     text=True).stdout.strip()
+            if focused and focused in windows:
+                return True
+            time.sleep(0.02)
         return False
 
     def shoot(self, name):
@@ -371,7 +551,7 @@ class Client:
         or None and why not."""
         key = (title, item)
         for attempt in range(1, MENU_TRIES + 1):
-            self.xdo("key", "Escape")
+            self.key("Escape")
             screen = self.answer(lambda s: title in s.bar and not s.items, "the menus closed")
             if screen is None:
                 return None, "no menu title %s with every menu closed" % title
@@ -400,26 +580,27 @@ class Client:
             point, enabled = screen.items[key]
             if not enabled:
                 for _ in range(3):
-                    self.xdo("key", "Escape")
+                    self.key("Escape")
                 return "greyed"
             self.click(point)
         return ""
 
-    def settled(self, condition, seconds=20):
-        """The screen once it met the condition and its windows and named
-        controls stayed the same a second; None after the bound."""
-        last, since = None, time.monotonic()
-        end = since + seconds
+    def settled(self, condition, seconds=20, state=lambda s: (s.tops, s.named)):
+        """The screen once it met the condition and the answer to the next
+        ask showed the same state (by default its windows and named
+        controls: what the program still did after the first answer, a page
+        filling from a large library, shows in the second); None when no two
+        answers in a row agreed within the bound."""
+        last = None
+        end = time.monotonic() + seconds
         while time.monotonic() < end:
-            shown = self.fresh()
-            if shown is None or not condition(shown):
-                last = None
-                continue
-            text = (shown.tops, shown.named)
-            if text != last:
-                last, since = text, time.monotonic()
-            elif time.monotonic() - since >= 1.0:
+            shown = self.wait_for(condition, end - time.monotonic())
+            if shown is None:
+                return None
+            text = state(shown)
+            if text == last:
                 return shown
+            last = text
         return None
 
     def open_library(self, path, text, library):
@@ -447,14 +628,13 @@ class Client:
         # of it, and OK opens the library as it could be read.
         self.load_errors = shown is not None and any(t[1] == errors for t in shown.tops)
         if self.load_errors:
-            time.sleep(1.0)
+            shown = self.settled(lambda s: any(t[1] == errors for t in s.tops))
             self.shoot("walk-%s-load-errors-%s" % (self.language, library))
-            shown = self.fresh()
             shutil.copy(self.report, os.path.join(self.shots, "walk-%s-load-errors.txt" % self.language))
             if shown is not None and (errors, "bBtnClose") in shown.named:
                 self.click(shown.named[(errors, "bBtnClose")][2])
             else:
-                self.xdo("key", "Return")
+                self.key("Return")
             shown = self.wait_for(lambda s: (editing, "treeOptions") in s.named, 60)
         if shown is None:
             shown = self.fresh()
@@ -483,8 +663,10 @@ class Client:
                 # A busy machine may leave the focus where it was when the
                 # box came: a later try gives it to the box first.
                 self.xdo("search", "--name", "^%s$" % re.escape(above[-1][1]), "windowfocus")
-            self.xdo("key", key)
-            if self.wait_for(lambda s: len(s.dialogs()) <= baseline_count, 4) is not None:
+            self.key(key)
+            # The answer to the key tells whether it closed the box.
+            screen = self.fresh()
+            if screen is not None and len(screen.dialogs()) <= baseline_count:
                 return True
         screen = self.fresh()
         return screen is not None and len(screen.dialogs()) <= baseline_count
@@ -502,32 +684,44 @@ class Client:
         from the start (or the command) to the dialog and from Return to the
         program ready. None, or why it failed."""
         asked = time.monotonic()
-        if self.wait_for(lambda s: any(t[0] == "#32770" and t[1].startswith("Tarvel:") for t in s.tops), 60) is None:
+
+        def dialog(s):
+            return next((t[1] for t in s.tops if t[0] == "#32770" and t[1].startswith("Tarvel:")), None)
+
+        screen = self.wait_for(dialog, 60)
+        if screen is None:
             return "no log-on dialog"
         shown = time.monotonic()
-        time.sleep(0.3)
+        if not self.focus_on(dialog(screen)):
+            return "the log-on dialog \"%s\" never got the keyboard" % dialog(screen)
         self.type(self.password)
-        self.xdo("key", "Return")
+        self.key("Return")
         entered = time.monotonic()
         entered_at = now_text()
         boxes = []
         deadline = entered + 90
         ready = None
         settled = False
-        while not settled and time.monotonic() < deadline and self.running():
-            screen = self.fresh(2)
-            if screen is None:
-                continue
+
+        def ready_now(s):
             # Ready as a person sees it: every plug-in's menu on the bar and
             # the status line connected (a notice may stand over it).
-            if ready is None and self.plugin_titles <= set(screen.bar) and \
-                    screen.status.get(0, "").startswith(self.texts["connected"]):
+            return self.plugin_titles <= set(s.bar) and s.status.get(0, "").startswith(self.texts["connected"])
+
+        def others(s):
+            return [d for d in s.dialogs() if not d[1].startswith("Tarvel:")]
+
+        while not settled and time.monotonic() < deadline and self.running():
+            screen = self.wait_for(lambda s: others(s) or (ready_now(s) if ready is None else not s.dialogs()),
+                                   deadline - time.monotonic())
+            if screen is None:
+                break
+            if ready is None and ready_now(screen):
                 ready = time.monotonic()
-            others = [d for d in screen.dialogs() if not d[1].startswith("Tarvel:")]
-            if others:
-                boxes.append(others[0][1])
+            if others(screen):
+                boxes.append(others(screen)[0][1])
                 self.shoot("walk-%s-%s-%d" % (self.language, tag, len(boxes)))
-                self.close_dialogs(len(screen.dialogs()) - len(others))
+                self.close_dialogs(len(screen.dialogs()) - len(others(screen)))
                 continue
             settled = ready is not None and len(screen.dialogs()) == 0
         if not settled:
@@ -542,20 +736,20 @@ class Client:
     def answer_startup_boxes(self, tag):
         """The boxes of the back office's start (the notice of expiring
         authorizations, the changed administrators), answered as they come;
-        done when none came for three seconds."""
-        quiet_since = time.monotonic()
+        done when none came for three seconds. (They come with the server's
+        answers to reports the start asks for, and nothing the program shows
+        tells how many of those are still to come.)"""
         startup = []
         # Bounded: a box that keeps coming back is the caller's failure to
         # report, not a wait without end.
-        give_up = quiet_since + 120
-        while time.monotonic() - quiet_since < 3 and time.monotonic() < give_up:
-            screen = self.fresh()
-            if screen is not None and screen.dialogs():
-                startup.append(screen.dialogs()[0][1])
-                self.shoot("walk-%s-%s-%d" % (self.language, tag, len(startup)))
-                self.close_dialogs(0)
-                quiet_since = time.monotonic()
-            time.sleep(0.2)
+        give_up = time.monotonic() + 120
+        while time.monotonic() < give_up:
+            screen = self.wait_for(lambda s: s.dialogs(), 3)
+            if screen is None:
+                break
+            startup.append(screen.dialogs()[0][1])
+            self.shoot("walk-%s-%s-%d" % (self.language, tag, len(startup)))
+            self.close_dialogs(0)
         return startup
 
     def exit(self):
@@ -566,7 +760,7 @@ class Client:
             return "File > Exit: " + why
         point, enabled = screen.items[(self.texts["file"], self.texts["exit"])]
         if not enabled:
-            self.xdo("key", "Escape")
+            self.key("Escape")
             return "File > Exit: Exit is greyed"
         self.click(point)
         try:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "qtpresenter/ScreenReport.h"
 #include "rowvane.h"
 #include "win32ui/Presenter.h"
+#include "win32ui/Timers.h"
 
 namespace
 {
@@ -91,46 +93,54 @@ void QuitWhenReadyIfAsked(HWND frame)
         PostMessageA(frame, WM_COMMAND, MAKEWPARAM(ID_FILE_EXIT, 0), 0);
 }
 
-// TARVEL_TEST_REPORT=<file> (the menu walk on an X server sets it): a few
-// times a second the program writes what is on screen to that file, in
-// UTF-8: each visible top-level window ("top", its class and caption), the
-// main window's tabs ("tab", the active one marked), and each rule of the
-// presenter's layout a visible window breaks ("fault"), the titles of the
-// menu bar with the screen point of each ("bar"), and the items of each open
-// menu (under its title) with theirs and whether they can be chosen
-// ("item"), the status line's parts ("status"), and for the active tab each
-// visible control with its id, class, text, the screen point of the middle
-// of its visible part and that part's width and height ("control"), and each list's rows ("row", the
-// cells of a row joined by "|") with the screen point of its first data row
-// ("first"). The windows of the plug-ins' own form library (their dialogs
-// and editing windows, top-level beside the main one) have no ids to tell
-// their controls by: each such control that is visible is written with its
-// window's caption, its component name, class, text, screen point, size
-// and check state (a button's; 0 for others) ("named"), one that is shown
-// but lies wholly outside what its parents show (below a scroll box's
-// fold) with its window's caption, name and class and the name of the
-// nearest named scroll box it lies in (empty in none) ("unseen"), and each
-// item of a tree among them ("node": the window's caption, the tree's
-// name, the item's depth, whether it has children, is expanded and is
-// selected, and its text), each string grid's current cell and whether
-// its editor is open ("grid": the caption, the grid's name, column, row,
-// 1 or 0) and its cells in sight ("cell": the caption, the name, column,
-// row, screen point and text), each tab of a page control in sight
-// ("sheettab": the caption, the control's name, the tab's index, whether
-// it is current, its screen point and text); a top-level window of theirs that is cut down
-// to the screen and scrolls has its own scroll bars written with its
-// caption, "h" or "v", the bar's screen rectangle and its position, page
-// and maximum ("scrollbar"), and a named scroll box its own bars with the
-// caption and its name before the same and, after them, whether the box
-// takes a person's input (1) or is disabled with itself or a container of
-// its own (0) ("boxbar"). The parts of a message box (its text and
-// buttons) are written with the box's caption, their class, text, screen
-// point and size ("boxpart"). The file is
-// written whole under another name and renamed, so a reader never sees half
-// of it. Nothing else changes.
+// TARVEL_TEST_REPORT=<file> (the menu walk on an X server sets it): the program
+// writes what is on screen to that file, in UTF-8, when it differs from what
+// the file holds (looked at every kLookEveryMs) and when a test asks for it
+// (qtpresenter::OnScreenReportAsked), once the input the ask came behind has
+// been handled. Its first line is "asked" and the number of the latest ask
+// answered (0 before any): a report that gives a number was written after the
+// input sent before that ask; then "written" and the count of its writings (two
+// writings can leave the file with the same size and time). Then each visible
+// top-level window ("top", its class and caption), the main window's tabs
+// ("tab", the active one marked), and each rule of the presenter's layout a
+// visible window breaks ("fault"), the titles of the menu bar with the screen
+// point of each ("bar"), and the items of each open menu (under its title) with
+// theirs and whether they can be chosen ("item"), the status line's parts
+// ("status"), and for the active tab each visible control with its id, class,
+// text, the screen point of the middle of its visible part and that part's
+// width and height ("control"), and each list's rows ("row", the cells of a row
+// joined by "|") with the screen point of its first data row ("first"). The
+// windows of the plug-ins' own form library (their dialogs and editing windows,
+// top-level beside the main one) have no ids to tell their controls by: each
+// such control that is visible is written with its window's caption, its
+// component name, class, text, screen point, size and check state (a button's;
+// 0 for others) ("named"), one that is shown but lies wholly outside what its
+// parents show (below a scroll box's fold) with its window's caption, name and
+// class and the name of the nearest named scroll box it lies in (empty in none)
+// ("unseen"), and each item of a tree among them ("node": the window's caption,
+// the tree's name, the item's depth, whether it has children, is expanded and
+// is selected, and its text), each string grid's current cell and whether its
+// editor is open ("grid": the caption, the grid's name, column, row, 1 or 0)
+// and its cells in sight ("cell": the caption, the name, column, row, screen
+// point and text), each tab of a page control in sight ("sheettab": the
+// caption, the control's name, the tab's index, whether it is current, its
+// screen point and text); a top-level window of theirs that is cut down to
+// the screen and scrolls has its own scroll bars written with its caption, "h"
+// or "v", the bar's screen rectangle and its position, page and maximum
+// ("scrollbar"), and a named scroll box its own bars with the caption and its
+// name before the same and, after them, whether the box takes a person's input
+// (1) or is disabled with itself or a container of its own (0) ("boxbar"). The
+// parts of a message box (its text and buttons) are written with the box's
+// caption, their class, text, screen point and size ("boxpart"). The file is
+// written whole under another name and renamed, so a reader never sees half of
+// it. Nothing else changes.
+constexpr UINT kLookEveryMs = 50;
+
 std::string ToUtf8(const std::string& ansi)
 {
-    iconv_t cd = iconv_open("UTF-8", "CP1251");
+    // One converter for every text of every report (the code page keeps no
+    // state between texts).
+    static const iconv_t cd = iconv_open("UTF-8", "CP1251");
     if (cd == reinterpret_cast<iconv_t>(-1))
         return ansi;
     std::string out(ansi.size() * 3 + 4, '\0');
@@ -139,7 +149,6 @@ std::string ToUtf8(const std::string& ansi)
     char* to = out.data();
     std::size_t toLeft = out.size();
     iconv(cd, &in, &inLeft, &to, &toLeft);
-    iconv_close(cd);
     out.resize(out.size() - toLeft);
     return out;
 }
@@ -171,7 +180,7 @@ std::string OneLine(std::string text)
 
 struct BoxReport
 {
-    std::ofstream* file;
+    std::ostream* file;
     std::string top;
 };
 
@@ -192,7 +201,7 @@ BOOL CALLBACK ReportTop(HWND hwnd, LPARAM out)
 {
     if (!IsWindowVisible(hwnd))
         return TRUE;
-    auto& file = *reinterpret_cast<std::ofstream*>(out);
+    auto& file = *reinterpret_cast<std::ostream*>(out);
     file << "top " << ClassNameOf(hwnd) << " \"" << TextOf(hwnd) << "\"\n";
     for (const qtpresenter::LayoutFault& fault : qtpresenter::CheckLayout(hwnd))
         file << "fault in \"" << TextOf(hwnd) << "\": " << qtpresenter::Describe(fault) << "\n";
@@ -208,7 +217,7 @@ constexpr int kReportedRows = 400;
 
 BOOL CALLBACK ReportControl(HWND hwnd, LPARAM out)
 {
-    auto& file = *reinterpret_cast<std::ofstream*>(out);
+    auto& file = *reinterpret_cast<std::ostream*>(out);
     if (!IsWindowVisible(hwnd) || !qtpresenter::PeerShown(hwnd))
         return TRUE;
     const std::string cls = ClassNameOf(hwnd);
@@ -243,13 +252,13 @@ constexpr const char* kComponentNameProperty = "ComponentName";
 
 struct NamedReport
 {
-    std::ofstream* file;
+    std::ostream* file;
     std::string top;
 };
 
 // Every item of a tree, depth first: its depth, whether it has children,
 // is expanded and is the selected one, and its text.
-void ReportNodes(std::ofstream& file, const std::string& top, const char* name, HWND tree)
+void ReportNodes(std::ostream& file, const std::string& top, const char* name, HWND tree)
 {
     auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
     const auto selected = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
@@ -310,7 +319,7 @@ void ReportGrid(std::ofstream& file, const std::string& top, const char* name, H
 // they stand: "scrollbar CAPTION" of a top-level window, "boxbar CAPTION
 // NAME" of a named child, which adds whether it takes input (a walk tells
 // a disabled box's bar, which does not move, from one that fails to).
-void ReportScrollBars(std::ofstream& file, const std::string& head, HWND hwnd, bool withInput)
+void ReportScrollBars(std::ostream& file, const std::string& head, HWND hwnd, bool withInput)
 {
     for (const bool horizontal : {true, false})
     {
@@ -380,44 +389,116 @@ BOOL CALLBACK ReportNamedOfTop(HWND hwnd, LPARAM out)
 {
     if (!IsWindowVisible(hwnd) || (g_reported != nullptr && hwnd == g_reported->Frame()))
         return TRUE;
-    NamedReport report{reinterpret_cast<std::ofstream*>(out), OneLine(TextOf(hwnd))};
+    NamedReport report{reinterpret_cast<std::ostream*>(out), OneLine(TextOf(hwnd))};
     // A window cut down to the screen: its own scroll bars.
     ReportScrollBars(*report.file, "scrollbar \"" + report.top + "\"", hwnd, false);
     EnumChildWindows(hwnd, &ReportNamed, reinterpret_cast<LPARAM>(&report));
     return TRUE;
 }
 
-void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
+// What is on screen now, as the report writes it (after its first line).
+std::string ScreenNow()
 {
-    const std::string temporary = g_reportPath + ".new";
+    std::ostringstream file;
+    EnumWindows(&ReportTop, reinterpret_cast<LPARAM>(&file));
+    if (g_reported != nullptr)
     {
-        std::ofstream file(temporary, std::ios::trunc);
-        EnumWindows(&ReportTop, reinterpret_cast<LPARAM>(&file));
-        if (g_reported != nullptr)
+        const int active = g_reported->ActiveTab();
+        for (int i = 0; i < g_reported->TabCount(); ++i)
+            file << "tab " << (i == active ? "* " : "  ") << "\"" << ToUtf8(g_reported->TabAt(i)->title) << "\"\n";
+        for (int part = 0; part < 3; ++part)
         {
-            const int active = g_reported->ActiveTab();
-            for (int i = 0; i < g_reported->TabCount(); ++i)
-                file << "tab " << (i == active ? "* " : "  ") << "\"" << ToUtf8(g_reported->TabAt(i)->title) << "\"\n";
-            for (int part = 0; part < 3; ++part)
-            {
-                char text[512] = {};
-                if (g_reported->Status() != nullptr)
-                    SendMessageA(g_reported->Status(), SB_GETTEXTA, static_cast<WPARAM>(part),
-                                 reinterpret_cast<LPARAM>(text));
-                file << "status " << part << " \"" << ToUtf8(text) << "\"\n";
-            }
-            if (HWND window = g_reported->ActiveWindow(); window != nullptr && IsWindowVisible(window))
-                EnumChildWindows(window, &ReportControl, reinterpret_cast<LPARAM>(&file));
+            char text[512] = {};
+            if (g_reported->Status() != nullptr)
+                SendMessageA(g_reported->Status(), SB_GETTEXTA, static_cast<WPARAM>(part),
+                             reinterpret_cast<LPARAM>(text));
+            file << "status " << part << " \"" << ToUtf8(text) << "\"\n";
         }
-        EnumWindows(&ReportNamedOfTop, reinterpret_cast<LPARAM>(&file));
-        for (const qtpresenter::MenuPoint& title : qtpresenter::MenuBarTitles())
-            file << "bar \"" << title.text << "\" " << title.x << " " << title.y << "\n";
-        for (const qtpresenter::MenuPoint& item : qtpresenter::OpenMenuItems())
-            file << "item \"" << item.menu << "\" \"" << item.text << "\" " << item.x << " " << item.y << " "
-                 << (item.enabled ? 1 : 0) << "\n";
-        file << "end\n";
+        if (HWND window = g_reported->ActiveWindow(); window != nullptr && IsWindowVisible(window))
+            EnumChildWindows(window, &ReportControl, reinterpret_cast<LPARAM>(&file));
     }
-    std::rename(temporary.c_str(), g_reportPath.c_str());
+    EnumWindows(&ReportNamedOfTop, reinterpret_cast<LPARAM>(&file));
+    for (const qtpresenter::MenuPoint& title : qtpresenter::MenuBarTitles())
+        file << "bar \"" << title.text << "\" " << title.x << " " << title.y << "\n";
+    for (const qtpresenter::MenuPoint& item : qtpresenter::OpenMenuItems())
+        file << "item \"" << item.menu << "\" \"" << item.text << "\" " << item.x << " " << item.y << " "
+             << (item.enabled ? 1 : 0) << "\n";
+    file << "end\n";
+    return file.str();
+}
+
+// The latest ask answered and the latest one seen (and when), and the screen
+// the file holds.
+unsigned long g_answered = 0;
+unsigned long g_asked = 0;
+DWORD g_askedAt = 0;
+std::string g_written;
+unsigned long g_writings = 0;
+bool g_writing = false;
+unsigned long g_answerNext = 0;
+UINT_PTR g_askTimer = 0;
+
+// The reactions to input that come on the program's timers (a tree shows
+// its node's page a moment after the node was chosen) are waited for when
+// they come within this much of the ask.
+constexpr DWORD kReactionsWithinMs = 1000;
+
+// The file written whole under another name and renamed, when the screen
+// differs from what it holds or the ask number is still to be answered.
+void WriteTestReport(unsigned long answering)
+{
+    // Looking at the windows can run the presenter's events, and with them
+    // an ask answered at once while a menu is open: the writing under way
+    // writes again for it, and the number never goes back.
+    if (g_writing)
+    {
+        g_answerNext = std::max(g_answerNext, answering);
+        return;
+    }
+    g_writing = true;
+    for (answering = std::max(answering, g_answered);; answering = std::max(g_answerNext, g_answered))
+    {
+        std::string screen = ScreenNow();
+        if (screen != g_written || g_answered != answering)
+        {
+            const std::string temporary = g_reportPath + ".new";
+            {
+                std::ofstream file(temporary, std::ios::trunc);
+                file << "asked " << answering << " written " << ++g_writings << "\n" << screen;
+            }
+            std::rename(temporary.c_str(), g_reportPath.c_str());
+            g_written = std::move(screen);
+            g_answered = answering;
+        }
+        if (g_answerNext <= g_answered)
+            break;
+    }
+    g_writing = false;
+}
+
+void CALLBACK LookAtScreen(HWND, UINT, UINT_PTR, DWORD)
+{
+    WriteTestReport(g_answered);
+}
+
+// A timer's message comes once the queue holds no other: the input the ask
+// came behind has been handled by then. What it set off on timers is waited
+// for, then the windows are brought up to date on the screen; an ask that
+// comes meanwhile (through the presenter's events) is the next one's to
+// answer.
+void CALLBACK AnswerAsk(HWND, UINT, UINT_PTR, DWORD)
+{
+    UINT inMs = 0;
+    if (win32ui::NextTimerToCome(inMs, g_askTimer) && GetTickCount() - g_askedAt + inMs <= kReactionsWithinMs)
+    {
+        g_askTimer = SetTimer(nullptr, g_askTimer, inMs, &AnswerAsk);
+        return;
+    }
+    KillTimer(nullptr, g_askTimer);
+    g_askTimer = 0;
+    const unsigned long answering = g_asked;
+    qtpresenter::Sync();
+    WriteTestReport(answering);
 }
 
 void ReportWhenAsked(const tarvel::Program* program)
@@ -427,7 +508,25 @@ void ReportWhenAsked(const tarvel::Program* program)
         return;
     g_reportPath = path;
     g_reported = program;
-    SetTimer(nullptr, 0, 250, &WriteTestReport);
+    SetTimer(nullptr, 0, kLookEveryMs, &LookAtScreen);
+    if (!qtpresenter::OnScreenReportAsked(
+            [](unsigned long number)
+            {
+                g_asked = number;
+                g_askedAt = GetTickCount();
+                if (qtpresenter::MenuOpen())
+                {
+                    // The menu's loop has taken the input; the model's loop,
+                    // which the timer needs, waits until the menu closes.
+                    if (g_askTimer != 0)
+                        KillTimer(nullptr, g_askTimer);
+                    g_askTimer = 0;
+                    WriteTestReport(number);
+                    return;
+                }
+                g_askTimer = SetTimer(nullptr, g_askTimer, 0, &AnswerAsk);
+            }))
+        std::fprintf(stderr, "tarvel: the screen report answers no asks on this display\n");
 }
 
 } // namespace

@@ -58,16 +58,30 @@ struct TCodePromptRule
     const TCodePromptRule k##name{limit, &filter, &filter, start, cancelled};
 #include "dialogs/CodePrompts.def"
 
-// Trims and cuts the answer to the code's length.
-void RunCodePrompt(const TCodePromptRule& rule, const AnsiString& caption, const AnsiString& prompt,
+// Trims and cuts the answer to the code's length; false when cancelled.
+bool RunCodePrompt(const TCodePromptRule& rule, const AnsiString& caption, const AnsiString& prompt,
                    const AnsiString& fallback, bool flag, AnsiString& result)
 {
     if (rule.start == cpDefault)
         result = fallback;
     const TKeyFilter filter = flag ? rule.withFlag : rule.withoutFlag;
-    if (!InputQueryIQ(caption, prompt, result, filter, rule.limit) && rule.cancelled == cpEmpty)
+    const bool accepted = InputQueryIQ(caption, prompt, result, filter, rule.limit);
+    if (!accepted && rule.cancelled == cpEmpty)
         result.clear();
     result = Trim(result).substr(0, static_cast<std::size_t>(rule.limit));
+    return accepted;
+}
+
+// The refusal of a currency answer, empty for one the list takes: Latin
+// capitals only, or "<ALL>" where the list reads it as a code.
+AnsiString CurrencyCodeRefusal(const AnsiString& code, bool allTaken)
+{
+    static const AnsiString kAll = "<ALL>";
+    if (code == kAll)
+        return allTaken ? AnsiString() : Text(TextId::CurrencyAllRefused);
+    if (std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return AnsiString();
+    return StringReplace(Text(TextId::CurrencyCodeRefused), "%1", code, rfReplaceAll);
 }
 
 } // namespace
@@ -139,6 +153,20 @@ void InputGroupCode(const AnsiString& caption, const AnsiString& prompt, const A
                     AnsiString& result)
 {
     RunCodePrompt(kInputGroupCode, caption, prompt, fallback, upperCaseOnly, result);
+}
+
+void InputCurrencyCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback, bool allTaken,
+                       AnsiString& result)
+{
+    const AnsiString before = result;
+    while (RunCodePrompt(kInputCurrencyCode, caption, prompt, fallback, true, result))
+    {
+        const AnsiString refusal = CurrencyCodeRefusal(result, allTaken);
+        if (refusal.empty())
+            return;
+        ShowMessage(refusal);
+    }
+    result = before;
 }
 
 #define SCRIVEL_PLAIN_CODE_PROMPT(name, limit, filter, start, cancelled)                                               \

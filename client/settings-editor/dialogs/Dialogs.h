@@ -55,6 +55,12 @@ void InputSecurityCode(const AnsiString& caption, const AnsiString& prompt, cons
                        bool lowerCaseAllowed, AnsiString& result);
 void InputGroupCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback, bool upperCaseOnly,
                     AnsiString& result);
+// A currency code in Latin letters, in capitals; "<ALL>" (typed in any case)
+// only where the list takes it as a code (allTaken). Any other answer is
+// refused with a box and asked for again as typed: nothing typed becomes
+// another code. Cancelled: the result as it was.
+void InputCurrencyCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback, bool allTaken,
+                       AnsiString& result);
 // The prompts without a flag, one per row of CodePrompts.def.
 #define SCRIVEL_PLAIN_CODE_PROMPT(name, limit, filter, start, cancelled)                                               \
     void name(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback, AnsiString& result);

@@ -19,7 +19,7 @@ namespace scrivel
 AnsiString AskNewCurrencyCode()
 {
     AnsiString code;
-    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", code);
+    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", false, code);
     return Trim(code).substr(0, 12);
 }
 

@@ -33,6 +33,7 @@
 #include <optional>
 
 #include "frames/FrameHandlerOf.h"
+#include "frames/RecordsHeld.h"
 #include "grids/ClassRows.h"
 #include "model/RecordList.h"
 #include "text/HeldValues.h"
@@ -310,17 +311,18 @@ private:
 // window hands it the list, the flag and its node; the grid is refilled
 // unless the skip-refill flag was set. Its cells write through to the
 // list, so that a list shown again, whose rows may show what a check
-// refused as the frame left it, gets back what it held then (TListsHeld).
+// refused as the frame left it, gets back what it held then; what it held
+// is kept by the record the list belongs to, the owner (TRecordsHeld).
 template <class List>
 class TReadOnlyListFrame : public TGridFrame
 {
 public:
-    void SetDataAndRefill(List* list, bool readOnly, vcl::TTreeNode* node)
+    void SetDataAndRefill(const TRecordLife* owner, List* list, bool readOnly, vcl::TTreeNode* node)
     {
-        lists_.Leave(*Grid(), list, held_);
+        lists_.Leave(Grid(), owner, list, held_);
         list_ = list;
         BindReadOnly(readOnly, node);
-        lists_.HoldFrom(*Grid(), list, held_, [this](THeldValues& held) { HoldList(held); });
+        lists_.HoldFrom(Grid(), held_, [this](THeldValues& held) { HoldList(held); });
     }
 
 protected:
@@ -333,7 +335,7 @@ protected:
     THeldValues held_;
 
 private:
-    TListsHeld lists_;
+    TRecordsHeld lists_;
 };
 
 // The cell's integer, and the integer as a cell object.

@@ -29,8 +29,9 @@ TformInputClassOrGroup::TformInputClassOrGroup(TComponent* owner) : TForm(owner)
 void TformInputClassOrGroup::Fill(const TOwnedList<TDEGroupsOfInstrumentsItem>& groups)
 {
     // Read-only: the frame shows the groups and never changes them.
-    frmGroupsOfInstrimentsSelectGroup->SetDataAndRefill(
-        Text(TextId::GridsChoiceGroup), const_cast<TOwnedList<TDEGroupsOfInstrumentsItem>*>(&groups), true, {});
+    frmGroupsOfInstrimentsSelectGroup->SetDataAndRefill(Text(TextId::GridsChoiceGroup), nullptr,
+                                                        const_cast<TOwnedList<TDEGroupsOfInstrumentsItem>*>(&groups),
+                                                        true, {});
 }
 
 int SelectGroupOfInstruments(TCustomForm* window, const TOwnedList<TDEGroupsOfInstrumentsItem>& groups)

@@ -139,33 +139,6 @@ void HoldGridRows(TStringGrid& grid, THeldValues& held)
     }
 }
 
-void TListsHeld::Leave(const TStringGrid& grid, const void* list, const THeldValues& held)
-{
-    if (list == shown_)
-        return;
-    if (shown_ != nullptr)
-        kept_[shown_] = {ShownRows(grid), held};
-    shown_ = list;
-}
-
-bool TListsHeld::HoldKept(const TStringGrid& grid, const void* list, THeldValues& held) const
-{
-    const auto kept = kept_.find(list);
-    if (kept == kept_.end() || kept->second.shown != ShownRows(grid))
-        return false;
-    held.HoldAll(kept->second.held);
-    return true;
-}
-
-TListsHeld::TShownRows TListsHeld::ShownRows(const TStringGrid& grid)
-{
-    TShownRows rows;
-    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
-        rows.emplace_back(GridRowMark(grid, row), HeldGridRow(grid, row));
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 TKeptRows::TKeptRows(const TStringGrid& grid, const THeldValues& rows)
     : grid_(grid), rows_(rows), outer_(InnermostKeptRows())
 {

@@ -75,6 +75,8 @@ struct TFutFirmEntry
     AnsiString code;   // up to 12 characters
     bool flag = false; // the firm of the section "ChangeFutClientCodes" itself
     TFastDEClientFutTrdAcc codes;
+    // What the codes frame kept of the firm's codes goes with the firm.
+    TRecordLife Life;
 };
 
 std::unique_ptr<TFutFirmEntry> NewFutFirmEntry(const AnsiString& firm);

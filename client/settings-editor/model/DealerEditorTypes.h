@@ -17,6 +17,7 @@
 
 #include "model/Indexes.h"
 #include "model/PartOnWrite.h"
+#include "model/RecordLife.h"
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
 #include "model/margin/MarginRecord.h"
@@ -319,6 +320,9 @@ struct TClientDealLists
 class TDEClient : public vcl::TObject
 {
 public:
+    // What the frames that showed the record's lists keep for it goes with
+    // the record, never to one made where it stood (TRecordLife).
+    TRecordLife Life;
     TDEClient();
     ~TDEClient() override;
     TDEClient(const TDEClient&) = delete;
@@ -455,6 +459,9 @@ struct TDEMarginBaseSettings
 class TDEClientMargin : public vcl::TObject
 {
 public:
+    // What the frames that showed the record's lists keep for it goes with
+    // the record, never to one made where it stood (TRecordLife).
+    TRecordLife Life;
     TDEClientMargin();
     ~TDEClientMargin() override;
     TDEClientMargin(const TDEClientMargin&) = delete;
@@ -551,6 +558,9 @@ inline constexpr TMarginField<std::uint8_t> UseSecurityDiscounts MARGIN_FIELD_AT
 class TDEClientRestriction : public vcl::TObject
 {
 public:
+    // What the frames that showed the record's lists keep for it goes with
+    // the record, never to one made where it stood (TRecordLife).
+    TRecordLife Life;
     TDEClientRestriction();
     ~TDEClientRestriction() override;
     TDEClientRestriction(const TDEClientRestriction&) = delete;
@@ -595,6 +605,9 @@ TDEClientRestriction* NewClientRestriction();
 // Moved, never copied: it owns its lists.
 struct TUserDE
 {
+    // What the frames that showed the record's lists keep for it goes with
+    // the record, never to one made where it stood (TRecordLife).
+    TRecordLife Life;
     int UserId = 0;
     AnsiString UserName;
     bool IgnoreNegDealCheck = false;
@@ -644,6 +657,9 @@ const std::vector<TGeneralKey>& GeneralKeys();
 class TOptDealer : public vcl::TObject
 {
 public:
+    // What the frames that showed the record's lists keep for it goes with
+    // the record, never to one made where it stood (TRecordLife).
+    TRecordLife Life;
     TOptDealer();
     ~TOptDealer() override;
     TOptDealer(const TOptDealer&) = delete;

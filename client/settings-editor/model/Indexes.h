@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/RecordLife.h"
 #include "text/MivoListUtils.h"
 #include "vcl/Classes.h"
 
@@ -152,6 +153,8 @@ public:
 
     AnsiString code;
     vcl::TList rows;
+    // What a frame kept of the code's rows goes with the entry.
+    TRecordLife Life;
 };
 
 class TCodeRowsIndex : public TRecordCodeIndex<TCodeRowsEntry>

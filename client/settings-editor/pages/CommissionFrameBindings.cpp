@@ -397,7 +397,8 @@ void TVolumeCommissionBinding::Fill(TFastDEClientVolumeBasedComm* index, const A
     const TCodeRowsEntry& groups = *index->FindOrAdd(code_);
     for (int i = 0; i < groups.rows.Count(); ++i)
         groups_.push_back(CopyGroup(*VolumeGroupAt(groups, i)));
-    frame_.SetDataAndRefill(&groups_, readOnly, node);
+    // The copy is the entry's: what the frame holds goes with the entry.
+    frame_.SetDataAndRefill(&groups.Life, &groups_, readOnly, node);
 }
 
 bool TVolumeCommissionBinding::Exit(TObject* sender)

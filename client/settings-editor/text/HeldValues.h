@@ -21,15 +21,8 @@
 #include <initializer_list>
 #include <map>
 #include <set>
-#include <utility>
-#include <vector>
 
 #include "vcl/SysUtils.h"
-
-namespace vcl
-{
-class TStringGrid;
-}
 
 namespace scrivel
 {
@@ -85,49 +78,6 @@ private:
     std::map<const void*, std::set<AnsiString>> records_;
     std::map<AnsiString, std::set<AnsiString>> rowItems_;
     const void* source_ = nullptr;
-};
-
-// What a frame held for each list its grid showed before, for a frame that
-// shows one list at a time and whose cells write through to the records:
-// the rows of a list shown again may show what the person typed there and a
-// check refused as the frame left it, so that holding them afresh would let
-// the typed value through. A list shown again as its rows showed when the
-// frame left it gets back what it held then; another (one changed
-// meanwhile, or a list made where a dropped one stood in memory) is held as
-// the frame holds a list it shows for the first time.
-// Its grid's rows are read with the grid helpers (GridUtils.cpp).
-class TListsHeld
-{
-public:
-    // Before the grid is filled from the list: what the list it shows held,
-    // with its rows as they show, kept for that list when it is another.
-    void Leave(const vcl::TStringGrid& grid, const void* list, const THeldValues& held);
-    // After the fill: the values held afresh only for another list than the
-    // one held (THeldValues::HoldFrom), from what was kept for it when its
-    // rows show as then, else by hold.
-    template <class Hold>
-    void HoldFrom(const vcl::TStringGrid& grid, const void* list, THeldValues& held, Hold hold)
-    {
-        held.HoldFrom(list,
-                      [&](THeldValues& fresh)
-                      {
-                          if (!HoldKept(grid, list, fresh))
-                              hold(fresh);
-                      });
-    }
-
-private:
-    // Every data row's mark and texts (HeldGridRow), in order of both.
-    using TShownRows = std::vector<std::pair<const void*, AnsiString>>;
-    static TShownRows ShownRows(const vcl::TStringGrid& grid);
-    bool HoldKept(const vcl::TStringGrid& grid, const void* list, THeldValues& held) const;
-    struct TKept
-    {
-        TShownRows shown;
-        THeldValues held;
-    };
-    std::map<const void*, TKept> kept_;
-    const void* shown_ = nullptr;
 };
 
 // The texts of one row as a single held value: the cells' texts (trimmed)

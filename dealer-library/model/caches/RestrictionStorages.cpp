@@ -29,6 +29,13 @@ const std::string& ALL()
     return word(P::ipcALL);
 }
 
+// The instruments a prohibition holds: "<ALL>" where it names none.
+const std::set<std::string>& instrumentsOf(const TProhibitedCPAndSettlementCurrency& setting)
+{
+    static const std::set<std::string> all{ALL()};
+    return setting.instruments.empty() ? all : setting.instruments;
+}
+
 // The markers found in the upper-cased key, in order: each found and each
 // starting at or after the end of the one before. begins/ends receive where
 // each marker starts and ends.
@@ -163,62 +170,53 @@ std::vector<ESide> sideCandidates(ESide side)
 {
     return side == esBoth ? std::vector<ESide>{esBoth} : std::vector<ESide>{esBoth, side};
 }
-// What a storage writes for its lines, as the global section has them.
-void writeLines(const TMaxSettleDateByAssetTypeAndClassListStorage& storage, std::string* out)
-{
-    storage.MakeSettingsString(out, false);
-}
 
-template <class Storage>
-void writeLines(const Storage& storage, std::string* out)
+// The codes of a dimension are gathered from every setting, then sorted
+// and each kept once: the positions the index is built over. They are
+// gathered anew at each build; a code that no setting holds any more has
+// no entry in the index either, so leaving it out changes no answer.
+void gatherCode(std::vector<std::string>& into, const std::string& code)
 {
-    storage.MakeSettingsString(out, false, false);
-}
-
-// Whether the key a setting is written with reads back to the same setting.
-// The parts of a key are trimmed, so a code that blanks kept apart from a
-// marker can run into it once written (a currency "CLASSLIST" before
-// "_ClassList_"); such a line would be lost at the next save and reload.
-template <class Storage, class Setting>
-bool keyReadsBack(const Setting& setting, const std::string& value,
-                  bool (Storage::*parse)(const std::string&, const std::string&, bool))
-{
-    Storage written;
-    written.GetRestriction().push_back(setting);
-    std::string line;
-    writeLines(written, &line);
-    Storage back;
-    return (back.*parse)(line.substr(0, line.find('=')), value, false) && back.GetConstRestriction().size() == 1 &&
-           back.GetConstRestriction().front() == setting;
-}
-
-// The tail of every storage's ParseLine: the setting (when checkWritten)
-// read back from its written line first, then kept in its place and the
-// index built again; false, and nothing kept, when it does not read back
-// the same.
-template <class Storage, class Setting>
-bool keepParsed(Storage& storage, Setting& setting, const std::string& value, bool checkWritten,
-                bool (Storage::*parse)(const std::string&, const std::string&, bool))
-{
-    if (checkWritten && !keyReadsBack(setting, value, parse))
+    // Settings in order repeat their codes in runs: one of a run is kept.
+    if (into.empty() || into.back() != code)
     {
-        return false;
+        into.push_back(code);
     }
-    storage.AddInPlace(std::move(setting));
-    storage.RebuildSettingsIndex();
-    return true;
+}
+
+template <class Codes>
+void gatherCodes(std::vector<std::string>& into, const Codes& codes)
+{
+    for (const std::string& code : codes)
+    {
+        gatherCode(into, code);
+    }
+}
+
+void sortCodes(std::vector<std::string>& codes)
+{
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+}
+
+template <size_t N>
+void sortCodes(std::array<std::vector<std::string>, N>& dimensions)
+{
+    for (std::vector<std::string>& codes : dimensions)
+    {
+        sortCodes(codes);
+    }
+}
+
+template <size_t N>
+void clearCodes(std::array<std::vector<std::string>, N>& dimensions)
+{
+    for (std::vector<std::string>& codes : dimensions)
+    {
+        codes.clear();
+    }
 }
 } // namespace
-
-int64_t AddElemToVector(const std::string& value, std::vector<std::string>& vector)
-{
-    const auto it = std::lower_bound(vector.begin(), vector.end(), value);
-    if (it == vector.end() || *it != value)
-    {
-        return vector.insert(it, value) - vector.begin();
-    }
-    return it - vector.begin();
-}
 
 int64_t GetVectorElemIndex(const std::string& value, const std::vector<std::string>& vector)
 {
@@ -243,14 +241,14 @@ void SpellKeysApart(std::vector<std::string>& keys, size_t first, size_t end)
 
 // ---- Counterparties prohibited with a settlement currency ----
 
-bool TProhibitedCPAndSettlementCurrencyStorage::ParseLine(const std::string& key, const std::string& value,
-                                                          bool checkWritten)
+auto TProhibitedCPAndSettlementCurrencyStorage::ReadLine(const std::string& key, const std::string& value) const
+    -> std::optional<TEntry>
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key), {upper(P::ipcCP_), upper(P::ipc_SettlementCurrency_), upper(P::ipc_ClassList_)},
                      begins, ends))
     {
-        return false;
+        return std::nullopt;
     }
     TProhibitedCPAndSettlementCurrency setting;
     setting.counterparty = trimmedPart(key, ends[0], begins[1]);
@@ -258,28 +256,24 @@ bool TProhibitedCPAndSettlementCurrencyStorage::ParseLine(const std::string& key
     const std::string classText = key.substr(ends[2]);
     if (setting.counterparty.empty() || setting.currency.empty() || classText.empty())
     {
-        return false;
+        return std::nullopt;
     }
     setting.classes = codeList(classText);
     setting.instruments = codeList(value);
-    return keepParsed(*this, setting, value, checkWritten, &TProhibitedCPAndSettlementCurrencyStorage::ParseLine);
+    return setting;
 }
 
-void TProhibitedCPAndSettlementCurrencyStorage::RebuildSettingsIndex()
+void TProhibitedCPAndSettlementCurrencyStorage::BuildIndex()
 {
+    clearCodes(m_values);
     for (const auto& s : m_list)
     {
-        AddElemToVector(s.counterparty, m_values[0]);
-        AddElemToVector(s.currency, m_values[1]);
-        for (const std::string& code : s.classes)
-        {
-            AddElemToVector(code, m_values[2]);
-        }
-        for (const std::string& code : s.instruments.empty() ? std::set<std::string>{ALL()} : s.instruments)
-        {
-            AddElemToVector(code, m_values[3]);
-        }
+        gatherCode(m_values[0], s.counterparty);
+        gatherCode(m_values[1], s.currency);
+        gatherCodes(m_values[2], s.classes);
+        gatherCodes(m_values[3], instrumentsOf(s));
     }
+    sortCodes(m_values);
     recordAll(m_values, m_all);
     m_index.clear();
     for (const auto& s : m_list)
@@ -293,7 +287,7 @@ void TProhibitedCPAndSettlementCurrencyStorage::RebuildSettingsIndex()
         for (const std::string& classCode : s.classes)
         {
             const int64_t cls = GetVectorElemIndex(classCode, m_values[2]);
-            for (const std::string& code : s.instruments.empty() ? std::set<std::string>{ALL()} : s.instruments)
+            for (const std::string& code : instrumentsOf(s))
             {
                 const int64_t instrument = GetVectorElemIndex(code, m_values[3]);
                 if (cls >= 0 && instrument >= 0)
@@ -337,8 +331,8 @@ void TProhibitedCPAndSettlementCurrencyStorage::MakeSettingsString(std::string* 
 
 // ---- REPO with a counterparty restricted by term ----
 
-bool TRestrictREPOWithCPBasedOnTermStorage::ParseLine(const std::string& key, const std::string& value,
-                                                      bool checkWritten)
+auto TRestrictREPOWithCPBasedOnTermStorage::ReadLine(const std::string& key, const std::string& value) const
+    -> std::optional<TEntry>
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key),
@@ -346,7 +340,7 @@ bool TRestrictREPOWithCPBasedOnTermStorage::ParseLine(const std::string& key, co
                       upper(P::ipc_ClassList_)},
                      begins, ends))
     {
-        return false;
+        return std::nullopt;
     }
     TRestrictREPOWithCPBasedOnTerm setting;
     setting.counterparty = trimmedPart(key, ends[0], begins[1]);
@@ -356,33 +350,32 @@ bool TRestrictREPOWithCPBasedOnTermStorage::ParseLine(const std::string& key, co
     if (setting.counterparty.empty() || setting.currency.empty() || setting.faceValueCurrency.empty() ||
         classText.empty())
     {
-        return false;
+        return std::nullopt;
     }
     if (!value.empty())
     {
         int32_t term = 0;
         if (!wholeNumber(value, term) || term < 0 || term > INT16_MAX)
         {
-            return false;
+            return std::nullopt;
         }
         setting.maxTerm = static_cast<int16_t>(term);
     }
     setting.classes = codeList(classText);
-    return keepParsed(*this, setting, value, checkWritten, &TRestrictREPOWithCPBasedOnTermStorage::ParseLine);
+    return setting;
 }
 
-void TRestrictREPOWithCPBasedOnTermStorage::RebuildSettingsIndex()
+void TRestrictREPOWithCPBasedOnTermStorage::BuildIndex()
 {
+    clearCodes(m_values);
     for (const auto& s : m_list)
     {
-        AddElemToVector(s.counterparty, m_values[0]);
-        AddElemToVector(s.currency, m_values[1]);
-        AddElemToVector(s.faceValueCurrency, m_values[2]);
-        for (const std::string& code : s.classes)
-        {
-            AddElemToVector(code, m_values[3]);
-        }
+        gatherCode(m_values[0], s.counterparty);
+        gatherCode(m_values[1], s.currency);
+        gatherCode(m_values[2], s.faceValueCurrency);
+        gatherCodes(m_values[3], s.classes);
     }
+    sortCodes(m_values);
     recordAll(m_values, m_all);
     m_index.clear();
     for (const auto& s : m_list)
@@ -444,15 +437,15 @@ void TRestrictREPOWithCPBasedOnTermStorage::MakeSettingsString(std::string* out,
 
 // ---- Largest value in a settlement currency ----
 
-bool TRestrictMaxValueForSettlementCurrencyStorage::ParseLine(const std::string& key, const std::string& value,
-                                                              bool checkWritten)
+auto TRestrictMaxValueForSettlementCurrencyStorage::ReadLine(const std::string& key, const std::string& value) const
+    -> std::optional<TEntry>
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key),
                      {leading(P::ipc_SettlementCurrency_), upper(P::ipc_ClassList_), upper(P::ipc_Side_)}, begins,
                      ends))
     {
-        return false;
+        return std::nullopt;
     }
     TRestrictMaxValueForSettlementCurrency setting;
     setting.currency = trimmedPart(key, ends[0], begins[1]);
@@ -460,7 +453,7 @@ bool TRestrictMaxValueForSettlementCurrencyStorage::ParseLine(const std::string&
     const std::string sideText = trimmedPart(key, ends[2], key.size());
     if (setting.currency.empty() || classText.empty() || sideText.empty())
     {
-        return false;
+        return std::nullopt;
     }
     if (sideText == EnumSideToStr(esBuy))
     {
@@ -472,30 +465,29 @@ bool TRestrictMaxValueForSettlementCurrencyStorage::ParseLine(const std::string&
     }
     else if (sideText != ALL())
     {
-        return false;
+        return std::nullopt;
     }
     if (!value.empty())
     {
         setting.maxValue = StrToDouble(value.c_str());
         if (MIsLTZero(setting.maxValue))
         {
-            return false;
+            return std::nullopt;
         }
     }
     setting.classes = codeList(classText);
-    return keepParsed(*this, setting, value, checkWritten, &TRestrictMaxValueForSettlementCurrencyStorage::ParseLine);
+    return setting;
 }
 
-void TRestrictMaxValueForSettlementCurrencyStorage::RebuildSettingsIndex()
+void TRestrictMaxValueForSettlementCurrencyStorage::BuildIndex()
 {
+    clearCodes(m_values);
     for (const auto& s : m_list)
     {
-        AddElemToVector(s.currency, m_values[0]);
-        for (const std::string& code : s.classes)
-        {
-            AddElemToVector(code, m_values[1]);
-        }
+        gatherCode(m_values[0], s.currency);
+        gatherCodes(m_values[1], s.classes);
     }
+    sortCodes(m_values);
     m_allClasses = GetVectorElemIndex(ALL(), m_values[1]);
     m_index.clear();
     for (const auto& s : m_list)
@@ -565,32 +557,32 @@ void TRestrictMaxValueForSettlementCurrencyStorage::MakeSettingsString(std::stri
 
 // ---- Latest settle date by class, asset type and side ----
 
-bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine(const std::string& key, const std::string& value,
-                                                             bool checkWritten)
+auto TMaxSettleDateByAssetTypeAndClassListStorage::ReadLine(const std::string& key, const std::string& value) const
+    -> std::optional<TEntry>
 {
     const std::string upperKey = StrUpper(key);
     std::vector<size_t> begins, ends;
     if (!findMarkers(upperKey, {leading(P::ipc_ClassList_), upper(P::ipc_AssetType_)}, begins, ends))
     {
-        return false;
+        return std::nullopt;
     }
     TMaxSettleDateByAssetTypeAndClassList setting;
     const size_t sideAt = upperKey.find(upper(P::ipc_Side_));
     if (sideAt != std::string::npos && sideAt < begins[1])
     {
-        return false;
+        return std::nullopt;
     }
     const std::string classText = key.substr(ends[0], begins[1] - ends[0]);
     const size_t assetEnd = sideAt == std::string::npos ? key.size() : std::max(sideAt, ends[1]);
     const std::string assetRaw = key.substr(ends[1], assetEnd - ends[1]);
     if (classText.empty() || assetRaw.empty())
     {
-        return false;
+        return std::nullopt;
     }
     setting.assetType = AssetTypeToEnum(std::string(Trim(assetRaw)));
     if (setting.assetType == MDL_ASSET_INVALID)
     {
-        return false;
+        return std::nullopt;
     }
     if (sideAt != std::string::npos)
     {
@@ -598,7 +590,7 @@ bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine(const std::string& 
         const char side = at < upperKey.size() ? upperKey[at] : '\0';
         if (side != 'B' && side != 'S')
         {
-            return false;
+            return std::nullopt;
         }
         setting.side = side == 'B' ? esBuy : esSell;
     }
@@ -606,22 +598,21 @@ bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine(const std::string& 
     {
         if (!wholeNumber(value, setting.maxDate) || setting.maxDate <= 0)
         {
-            return false;
+            return std::nullopt;
         }
     }
     setting.classes = codeList(classText);
-    return keepParsed(*this, setting, value, checkWritten, &TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine);
+    return setting;
 }
 
-void TMaxSettleDateByAssetTypeAndClassListStorage::RebuildSettingsIndex()
+void TMaxSettleDateByAssetTypeAndClassListStorage::BuildIndex()
 {
+    m_classes.clear();
     for (const auto& s : m_list)
     {
-        for (const std::string& code : s.classes)
-        {
-            AddElemToVector(code, m_classes);
-        }
+        gatherCodes(m_classes, s.classes);
     }
+    sortCodes(m_classes);
     m_allClasses = GetVectorElemIndex(ALL(), m_classes);
     m_index.clear();
     for (const auto& s : m_list)

@@ -109,29 +109,27 @@ std::unordered_map<std::string, std::string> TCommScaleParser::TemplateScalesByC
     const std::string prefix = upperPart(P::pisccl);
     const std::string suffix = upperPart(P::pisc_CommissionScale_Template);
     std::unordered_map<std::string, std::string> byClient;
-    for (const std::string& name : m_reader.GetIniSectionNames())
-    {
-        if (name.size() < prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        {
-            continue;
-        }
-        std::string clients = m_reader.GetIniParamString(name, P::ipcClients, std::string());
-        std::erase(clients, ' ');
-        // Cut at every comma, the empty items included, as a search for
-        // "," + client + "," in "," + list + "," finds them.
-        size_t from = 0;
-        while (true)
-        {
-            const size_t comma = clients.find(',', from);
-            byClient.emplace(clients.substr(from, comma - from), name);
-            if (comma == std::string::npos)
-            {
-                break;
-            }
-            from = comma + 1;
-        }
-    }
+    m_reader.ForEachSectionFramedBy(prefix, suffix,
+                                    [&](const std::string& written, const DL::TSettingsSection& section)
+                                    {
+                                        const std::string name = DL::StrUpper(written);
+                                        std::string clients =
+                                            m_reader.GetIniParamString(section, P::ipcClients, std::string());
+                                        std::erase(clients, ' ');
+                                        // Cut at every comma, the empty items included, as a search for
+                                        // "," + client + "," in "," + list + "," finds them.
+                                        size_t from = 0;
+                                        while (true)
+                                        {
+                                            const size_t comma = clients.find(',', from);
+                                            byClient.emplace(clients.substr(from, comma - from), name);
+                                            if (comma == std::string::npos)
+                                            {
+                                                break;
+                                            }
+                                            from = comma + 1;
+                                        }
+                                    });
     return byClient;
 }
 

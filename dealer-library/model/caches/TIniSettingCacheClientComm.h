@@ -76,8 +76,8 @@ struct TClientCommSettings
 // valid while the cache lives; the global one is changed in place only by
 // SetCommScaleJump, and no record is parsed again after an edit of the
 // text: an edit the records must follow (one of the General lines) retires
-// the whole cache, kept alive for the records handed out, and the next
-// request parses a new one.
+// the whole cache, kept alive by the client contexts holding its records
+// for as long as they hold them, and the next request parses a new one.
 class TCacheOfClientSettings : public AIniSettingCacheMaster<TClientCommSettings>
 {
 public:

@@ -395,7 +395,8 @@ void TCacheOfRestrictions::parseQuantity(TQtyToClassListAndSecList& record, cons
 template <class Storage>
 void TCacheOfRestrictions::parseStorageLine(Storage& storage, const std::string& key, const std::string& value) const
 {
-    storage.ParseSettingString(key, value);
+    // Put in place and indexed with the template's other lines at its end.
+    storage.ReadSettingString(key, value);
 }
 
 void TCacheOfRestrictions::parseIsinPrefixes(std::set<std::string>& set, const std::string&,
@@ -552,7 +553,8 @@ Storage* storageOfSection(const std::string& name, EIniSectCodeNum main, Storage
     return upper == TIniParser::GetIniSectCodeUp(soft) ? &softStorage : nullptr;
 }
 
-// The storage read anew from every entry of a section.
+// The storage read anew from every entry of a section, put in order and
+// indexed once at the end.
 template <class Storage>
 void refillStorage(Storage* storage, const TSettingsSection& entries)
 {
@@ -560,10 +562,11 @@ void refillStorage(Storage* storage, const TSettingsSection& entries)
     {
         return;
     }
-    storage->GetRestriction().clear();
+    storage->SetRestriction({});
+    storage->ReserveReadLines(entries.size());
     for (const auto& [key, value] : entries)
     {
-        storage->ParseSettingString(key, value);
+        storage->ReadSettingString(key, value);
     }
     storage->RebuildSettingsIndex();
 }

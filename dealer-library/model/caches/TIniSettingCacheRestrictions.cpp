@@ -95,8 +95,8 @@ void TCacheOfRestrictions::ParseSettings(TRestrictions* record, const TSettingsS
             }
         }
     }
-    // The storages were read line by line; their checks answer from the
-    // index, rebuilt once now.
+    // The storages were read line by line; their lines are put in order
+    // and their checks' index built once now.
     record->m_prohibitedCPAndSettlementCurrency.RebuildSettingsIndex();
     record->m_softProhibitedCPAndSettlementCurrency.RebuildSettingsIndex();
     record->m_restrictMaxValueForSettlementCurrency.RebuildSettingsIndex();

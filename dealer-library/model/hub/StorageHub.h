@@ -93,6 +93,10 @@ struct TClientSettingsData
     mutable TClientMarginRestrictions* marginRestrictions = nullptr;
     mutable TClientMarginRestrictionsBody* marginBody = nullptr;
     mutable TClientCommSettings* commSettings = nullptr;
+    // The commission cache commSettings was found in, held with it: a cache
+    // the hub has let go of (after an edit of General) lives on while a
+    // context holds one of its records, and no longer.
+    mutable std::shared_ptr<const TCacheOfClientSettings> commCache;
     mutable TRestrictions* restrictions = nullptr;
     mutable TClientSecurityRestrictions* securityRestrictions = nullptr;
 };

@@ -100,6 +100,7 @@ TClientCommSettings* TStorageHub::GetPClientCommSettings(const TClientSettingsDa
                          if (m_clientCommCache == nullptr)
                              m_clientCommCache = std::make_shared<TCacheOfClientSettings>(
                                  m_parser.get(), const_cast<TStorageHub*>(this));
+                         context.commCache = m_clientCommCache;
                          return m_clientCommCache->GetIniSetting(ContextCacheKey(context, 0));
                      });
 }

@@ -195,19 +195,19 @@ std::vector<DL::TClientTemplateNames> TIniLogicParser::GetClientTemplateNames(st
     DL::RealStrToUpper(prefix);
     DL::RealStrToUpper(suffix);
     std::vector<DL::TClientTemplateNames> names;
-    for (const std::string& name : m_reader.GetIniSectionNames())
-    {
-        if (!framedBy(name, prefix, suffix))
+    m_reader.ForEachSectionFramedBy(
+        prefix, suffix,
+        [&](const std::string& name, const DL::TSettingsSection& section)
         {
-            continue;
-        }
-        const std::string templateName = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        const DL::TIniFound clients = TIniParser::FindParam(m_reader.SectionOf(name), TIniParser::ipcClients);
-        for (const std::string& client : DL::BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
-        {
-            names.push_back({client, templateName});
-        }
-    }
+            const std::string templateName =
+                DL::StrUpper(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+            const DL::TIniFound clients = TIniParser::FindParam(&section, TIniParser::ipcClients);
+            for (const std::string& client :
+                 DL::BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
+            {
+                names.push_back({client, templateName});
+            }
+        });
     return names;
 }
 

@@ -30,6 +30,7 @@
 
 #include "FlatByName.h"
 #include "MdlTypes.h"
+#include "StringUtils.h"
 #include "ValueTypes.h"
 
 class TMemory;
@@ -282,6 +283,25 @@ public:
     const std::vector<std::string>& GetIniSectionNamesUpperOrdered() const
     {
         return names().upOrdered;
+    }
+    // Each section whose name begins with prefix and ends with suffix (both
+    // in capitals, the name's ASCII letters taken in either case), as
+    // visit(name as written, section), in the dictionary's order (that of
+    // the upper-case names): the sections as they stand, walked without the
+    // lists above, which a large library's load would otherwise build
+    // beside its text and its sections.
+    template <class Visit>
+    void ForEachSectionFramedBy(std::string_view prefix, std::string_view suffix, Visit visit) const
+    {
+        for (const auto& [name, section] : m_sections)
+        {
+            const std::string_view written(name);
+            if (written.size() >= prefix.size() + suffix.size() && DL::StartsWithUpper(written, prefix) &&
+                DL::StartsWithUpper(written.substr(written.size() - suffix.size()), suffix))
+            {
+                visit(name, section);
+            }
+        }
     }
     // Frees the three lists until they are asked for again, when they are
     // built anew from the dictionary: for a reader whose sections stay as

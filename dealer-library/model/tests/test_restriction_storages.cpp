@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "IniText.h"
 #include "RestrictionLines.h"
 #include "RestrictionStorages.h"
+#include "StringUtils.h"
+#include "TIniSettingCache.h"
 
 using namespace DL;
 
@@ -394,4 +399,238 @@ TEST(RestrictionStorages, SettingsOfOneWrittenKeyKeepALineEach)
     plain.MakeSettingsString(&text, false, false);
     EXPECT_EQ(text,
               "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\nCP_CP2_SettlementCurrency_USD_ClassList_TQBR=GAZP\n");
+}
+
+namespace
+{
+// Lines of every spelling a storage meets: keys that differ only by case,
+// blanks or the order of their classes (one written key), "<ALL>" codes,
+// values that do not read and keys whose written form reads otherwise,
+// in an order of their own, several times over.
+std::vector<std::pair<std::string, std::string>> MixedLines(const std::vector<std::string>& keys,
+                                                            const std::vector<std::string>& values)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    uint32_t state = 7;
+    for (int i = 0; i < 400; ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        const std::string& key = keys[(state >> 8) % keys.size()];
+        const std::string& value = values[(state >> 20) % values.size()];
+        lines.emplace_back(key, value);
+    }
+    return lines;
+}
+
+std::string Answers(const TProhibitedCPAndSettlementCurrencyStorage& s)
+{
+    std::string out;
+    for (const char* cp : {"CP1", "cp1", "CP2", "X", "<ALL>"})
+        for (const char* currency : {"USD", "EUR", "<ALL>"})
+            for (const char* cls : {"TQBR", "EQBR", "AAA", "<ALL>"})
+                for (const char* instrument : {"SBER", "GAZP", "ANY", "<ALL>"})
+                    out += s.CheckRestriction(cp, currency, cls, instrument) ? '1' : '0';
+    return out;
+}
+
+std::string Answers(const TRestrictREPOWithCPBasedOnTermStorage& s)
+{
+    std::string out;
+    for (const char* cp : {"CP1", "CP2", "X"})
+        for (const char* currency : {"SUR", "USD", "<ALL>"})
+            for (const char* cls : {"EQRP", "AAA", "<ALL>"})
+                for (const int16_t term : {0, 7, 8, 14, 30, 31, 400})
+                {
+                    int16_t max = -2;
+                    out += s.CheckRestriction(cp, currency, currency, cls, term, &max) ? '1' : '0';
+                    out += std::to_string(max) + ",";
+                }
+    return out;
+}
+
+std::string Answers(const TRestrictMaxValueForSettlementCurrencyStorage& s)
+{
+    std::string out;
+    for (const char* currency : {"USD", "EUR", "GBP"})
+        for (const char* cls : {"TQBR", "EQBR", "AAA"})
+            for (const ESide side : {esBoth, esBuy, esSell})
+                for (const double value : {0.0, 10.0, 50.0, 999.0, 1001.0, 1e9})
+                {
+                    double max = -2;
+                    out += s.CheckRestriction(currency, cls, side, value, &max) ? '1' : '0';
+                    out += std::to_string(max) + ",";
+                }
+    return out;
+}
+
+std::string Answers(const TMaxSettleDateByAssetTypeAndClassListStorage& s)
+{
+    std::string out;
+    for (const char* cls : {"TQBR", "CETS", "AAA"})
+        for (const MDL_AssetType asset : {MDL_ASSET_NOTSPECIFIED, MDL_ASSET_SPOT, MDL_ASSET_SWAP})
+            for (const ESide given : {esBoth, esBuy, esSell})
+                for (const int32_t at : {20240101, 20250401, 20251231, 20300101})
+                {
+                    MDL_AssetType type = asset;
+                    ESide side = given;
+                    int32_t date = at;
+                    out += s.CheckRestriction(cls, type, side, date) ? '1' : '0';
+                    out += std::to_string(type) + std::to_string(side) + std::to_string(date) + ",";
+                }
+    return out;
+}
+
+// The lines read as a section is, every line held and put in place at
+// once, against one line at a time put in place and indexed: the same
+// lines taken, the same settings in the same order, the same answers.
+template <class Storage>
+void ExpectOnePassReadsAsLineByLine(const std::vector<std::string>& keys, const std::vector<std::string>& values)
+{
+    const auto lines = MixedLines(keys, values);
+    Storage lineByLine;
+    Storage onePass;
+    size_t taken = 0;
+    for (const auto& [key, value] : lines)
+    {
+        const bool one = lineByLine.ParseSettingString(key, value);
+        EXPECT_EQ(onePass.ReadSettingString(key, value), one) << key << "=" << value;
+        taken += one ? 1 : 0;
+    }
+    onePass.RebuildSettingsIndex();
+    ASSERT_GT(taken, lines.size() / 3);
+    ASSERT_LT(taken, lines.size());
+    EXPECT_EQ(WrittenKeys(onePass), WrittenKeys(lineByLine));
+    EXPECT_EQ(onePass.GetConstRestriction(), lineByLine.GetConstRestriction());
+    EXPECT_EQ(Answers(onePass), Answers(lineByLine));
+
+    // Lines read into a storage that holds settings already go after the
+    // settings of their key, as one line at a time would.
+    for (const auto& [key, value] : lines)
+    {
+        lineByLine.ParseSettingString(key, value);
+        onePass.ReadSettingString(key, value);
+    }
+    onePass.RebuildSettingsIndex();
+    EXPECT_EQ(onePass.GetConstRestriction(), lineByLine.GetConstRestriction());
+    EXPECT_EQ(Answers(onePass), Answers(lineByLine));
+}
+} // namespace
+
+namespace
+{
+// Keys and values of each storage's lines; the keys a settings text cannot
+// hold (a form feed) only in the lists read directly.
+struct MixedCase
+{
+    std::vector<std::string> keys;
+    std::vector<std::string> values;
+    std::vector<std::string> rawKeys;
+};
+
+const MixedCase kProhibited = {
+    {"CP_CP1_SettlementCurrency_USD_ClassList_TQBR", "cp_CP1_settlementcurrency_USD_classlist_TQBR",
+     "CP_CP1_SettlementCurrency_USD_ClassList_ TQBR", "CP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR",
+     "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR", "CP_cp1_SettlementCurrency_USD_ClassList_AAA",
+     "CP_CP2_SettlementCurrency_EUR_ClassList_EQBR", "CP_<ALL>_SettlementCurrency_EUR_ClassList_<ALL>",
+     "CP_X_SettlementCurrency_<ALL>_ClassList_AAA", "CP_X_SettlementCurrency_USD_ClassList_"},
+    {"", "SBER", "GAZP", "SBER,GAZP", "<ALL>"},
+    {"CP_X_SettlementCurrency_\fCLASSLIST_ClassList_A"}};
+const MixedCase kRepoTerms = {{"CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP",
+                               "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_ EQRP",
+                               "cp_CP1_settlementcurrency_SUR_facevaluecurrency_SUR_classlist_EQRP,AAA",
+                               "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_AAA,EQRP",
+                               "CP_CP2_SettlementCurrency_USD_FaceValueCurrency_USD_ClassList_EQRP",
+                               "CP_<ALL>_SettlementCurrency_<ALL>_FaceValueCurrency_<ALL>_ClassList_<ALL>"},
+                              {"30", "7", "14", "", "x", "-1", " 20days"},
+                              {"CP_P_SettlementCurrency_USD_FaceValueCurrency_\fCLASSLIST_ClassList_C"}};
+const MixedCase kMaxValues = {
+    {"SettlementCurrency_USD_ClassList_TQBR_Side_B", "settlementcurrency_USD_classlist_TQBR_side_B",
+     "SettlementCurrency_USD_ClassList_ TQBR_Side_B", "SettlementCurrency_USD_ClassList_TQBR,EQBR_Side_<ALL>",
+     "SettlementCurrency_USD_ClassList_EQBR,TQBR_Side_<ALL>", "SettlementCurrency_EUR_ClassList_<ALL>_Side_S",
+     "SettlementCurrency_USD_ClassList_C_Side_b"},
+    {"1000", "50", "0", "", "-5", "word"},
+    {"SettlementCurrency_X_CLASSLIST\f_ClassList_A_Side_B"}};
+const MixedCase kSettleDates = {{"ClassList_TQBR_AssetType_SPOT_Side_B", "classlist_TQBR_assettype_SPOT_side_B",
+                                 "ClassList_ TQBR_AssetType_SPOT_Side_B", "ClassList_TQBR,CETS_AssetType_SPOT",
+                                 "ClassList_CETS,TQBR_AssetType_SPOT", "ClassList_<ALL>_AssetType_NOTSPECIFIED",
+                                 "ClassList_CETS_AssetType_SWAP_Side_S", "ClassList_C_AssetType_NOSUCH"},
+                                {"20250401", "20250101", "20251231", "", "0"},
+                                {"ClassList_\fX_AssetType_SPOT"}};
+
+std::vector<std::string> AllKeys(const MixedCase& c)
+{
+    std::vector<std::string> keys = c.keys;
+    keys.insert(keys.end(), c.rawKeys.begin(), c.rawKeys.end());
+    return keys;
+}
+
+// The storage of a section read one line at a time, over the entries the
+// reader holds, in its order; a template's lines less their parameter.
+template <class Storage>
+Storage ReadLineByLine(const DL::TSettingsSection& section, const std::string& parameter)
+{
+    Storage storage;
+    const std::string prefix = DL::StrUpper(parameter);
+    for (const auto& [key, value] : section)
+    {
+        const std::string name(key);
+        if (DL::StrUpper(name).compare(0, prefix.size(), prefix) == 0)
+            storage.ParseSettingString(name.substr(prefix.size()), std::string(value));
+    }
+    return storage;
+}
+
+// A library holding the lines firm-wide and in a restriction template: the
+// cache's storages hold and answer as those read one line at a time.
+template <class Storage>
+void ExpectCacheReadsAsLineByLine(const MixedCase& c, const std::string& section, const std::string& parameter,
+                                  Storage DL::TRestrictions::*member)
+{
+    SCOPED_TRACE(section);
+    std::string text = "[" + section + "]\n";
+    std::string inTemplate = "[clT_Restriction_Template]\nClients=C1\n";
+    for (const auto& [key, value] : MixedLines(c.keys, c.values))
+    {
+        text += key + "=" + value + "\n";
+        inTemplate += parameter + key + "=" + value + "\n";
+    }
+    auto reader = fromText(text + inTemplate);
+    DL::TCacheOfRestrictions cache(reader.get());
+    const Storage global = ReadLineByLine<Storage>(reader->FindIniSectionRef(section), "");
+    const Storage own = ReadLineByLine<Storage>(reader->FindIniSectionRef("clT_Restriction_Template"), parameter);
+    ASSERT_GT(global.GetConstRestriction().size(), 2u);
+    ASSERT_EQ(own.GetConstRestriction(), global.GetConstRestriction());
+    const Storage& loaded = cache.GetGlobalSettings()->*member;
+    EXPECT_EQ(loaded.GetConstRestriction(), global.GetConstRestriction());
+    EXPECT_EQ(Answers(loaded), Answers(global));
+    const Storage& loadedOwn = cache.GetTemplateSettings("T")->*member;
+    EXPECT_EQ(loadedOwn.GetConstRestriction(), own.GetConstRestriction());
+    EXPECT_EQ(Answers(loadedOwn), Answers(own));
+}
+} // namespace
+
+TEST(RestrictionStorages, ASectionReadInOnePassHoldsAndAnswersAsReadLineByLine)
+{
+    ExpectOnePassReadsAsLineByLine<TProhibitedCPAndSettlementCurrencyStorage>(AllKeys(kProhibited), kProhibited.values);
+    ExpectOnePassReadsAsLineByLine<TRestrictREPOWithCPBasedOnTermStorage>(AllKeys(kRepoTerms), kRepoTerms.values);
+    ExpectOnePassReadsAsLineByLine<TRestrictMaxValueForSettlementCurrencyStorage>(AllKeys(kMaxValues),
+                                                                                  kMaxValues.values);
+    ExpectOnePassReadsAsLineByLine<TMaxSettleDateByAssetTypeAndClassListStorage>(AllKeys(kSettleDates),
+                                                                                 kSettleDates.values);
+}
+
+TEST(RestrictionStorages, ALibraryLoadedHoldsAndAnswersAsItsLinesReadOneByOne)
+{
+    using R = DL::TRestrictions;
+    ExpectCacheReadsAsLineByLine(kProhibited, "ProhibitedCPAndSettlementCurrency", "ProhibitedCPAndSettlementCurrency_",
+                                 &R::m_prohibitedCPAndSettlementCurrency);
+    ExpectCacheReadsAsLineByLine(kProhibited, "Soft_ProhibitedCPAndSettlementCurrency",
+                                 "Soft_ProhibitedCPAndSettlementCurrency_",
+                                 &R::m_softProhibitedCPAndSettlementCurrency);
+    ExpectCacheReadsAsLineByLine(kRepoTerms, "RestrictREPOWithCPBasedOnTerm", "RestrictREPOWithCPBasedOnTerm_",
+                                 &R::m_restrictREPOWithCPBasedOnTerm);
+    ExpectCacheReadsAsLineByLine(kMaxValues, "RestrictMaxValueForSettlementCurrency",
+                                 "RestrictMaxValueForSettlementCurrency_", &R::m_restrictMaxValueForSettlementCurrency);
+    ExpectCacheReadsAsLineByLine(kSettleDates, "MaxSettleDateByAssetType", "MaxSettleDateByAssetType_",
+                                 &R::m_maxSettleDateByAssetType);
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,35 @@ TEST(StorageHubClientQueries, AClassAskedAfterAnotherGetsTheAnswerItGetsWhenAske
         EXPECT_EQ(after.m_commissionFlag, before.m_commissionFlag) << client;
         EXPECT_EQ(after.m_scaleBoard, before.m_scaleBoard) << client;
     }
+}
+
+TEST(StorageHubClientQueries, ACommissionCacheLetGoAtAnEditOfGeneralLivesOnlyWhileAContextHoldsItsRecords)
+{
+    TStorageHub hub{std::string("[General]\nUseCommissionScale=0\n[Commission]\nBroker=0.3\n"
+                                "[clC1]\nCommissionType=3\nTQBR_TRADE=0.1\n")};
+    // A context filled before the edits, held across them.
+    std::optional<TClientSettingsData> held = Context(hub, "C1");
+    const std::string before = Commission(*hub.ClientCommSettings(*held, "C1", "TQBR", {"TQBR"}, false));
+    const std::weak_ptr<const DL::TCacheOfClientSettings> first = held->commCache;
+    ASSERT_FALSE(first.expired());
+    // Each edit followed by a question on a context of its own, let go at once.
+    std::vector<std::weak_ptr<const DL::TCacheOfClientSettings>> asked;
+    for (int edit = 0; edit < 3; ++edit)
+    {
+        ASSERT_EQ(hub.SetCommissionScaleJumpToGlobal(edit % 2 == 0), MDL_OK);
+        TClientSettingsData fresh = Context(hub, "C1");
+        EXPECT_EQ(Commission(*hub.ClientCommSettings(fresh, "C1", "TQBR", {"TQBR"}, false)), before);
+        asked.push_back(fresh.commCache);
+    }
+    // The held record is still there and answers; only the caches no
+    // context holds are gone, the hub's current one aside.
+    EXPECT_FALSE(first.expired());
+    EXPECT_EQ(Commission(*hub.ClientCommSettings(*held, "C1", "TQBR", {"TQBR"}, false)), before);
+    EXPECT_TRUE(asked[0].expired());
+    EXPECT_TRUE(asked[1].expired());
+    EXPECT_FALSE(asked[2].expired());
+    held.reset();
+    EXPECT_TRUE(first.expired());
 }
 
 TEST(StorageHubClientQueries, AScaleRecordTakesTheScaleOfTheBoardAskedAndTheBoardsSharingIt)

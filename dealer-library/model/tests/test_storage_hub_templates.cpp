@@ -1090,6 +1090,32 @@ TEST(StorageHubWeights, TheGlobalCoefficientsTheEngineReadsFollowAnEdit)
     ExpectSaveLoadSave(hub);
 }
 
+// Removing every global weight removes what the engine reads, for a client
+// of its own section and one without, just as the library loaded again
+// from the stored text answers.
+TEST(StorageHubWeights, RemovingAllGlobalWeightsRemovesTheCoefficientsTheEngineReads)
+{
+    TStorageHub hub{std::string("[SecurityWeight]\n"
+                                "SBER=0.5,1.25,,,\n"
+                                "GAZP=1,1,,,\n"
+                                "[clC1_Margin]\n"
+                                "MaxValue=5\n")};
+    const char* clients[] = {"C1", "NOBODY"};
+    for (const char* client : clients)
+        ASSERT_NE(hub.GetMarginSecurityCoef(hub.GetClientSettingsData(client, -1, std::nullopt, 0), "SBER"), nullptr)
+            << client;
+    ASSERT_EQ(hub.RemoveAllSecurityWeightFromGlobal(), MDL_OK);
+    TStorageHub again(Saved(hub));
+    for (TStorageHub* library : {&hub, &again})
+        for (const char* client : clients)
+            for (const char* security : {"SBER", "GAZP"})
+                EXPECT_EQ(library->GetMarginSecurityCoef(library->GetClientSettingsData(client, -1, std::nullopt, 0),
+                                                         security),
+                          nullptr)
+                    << (library == &hub ? "live " : "stored ") << client << " " << security;
+    EXPECT_EQ(hub.RemoveAllSecurityWeightFromGlobal(), MDL_NOT_FOUND);
+}
+
 TEST(StorageHubSecurityLists, TheEnginesQuestionsFollowTheirSettingsRules)
 {
     TStorageHub hub{std::string("[LimitAllowedSecurity]\n"
@@ -1174,6 +1200,66 @@ TEST(StorageHubMarginFlags, GlobalTradingModeTagsAreMeasuredAndReadAtOnce)
     const DL::TClientSettingsData reloaded = again.GetClientSettingsData("C1", -1, std::nullopt, 0);
     EXPECT_EQ(again.GetPClientMarginRestrictionsBody(reloaded)->m_boardTags, global->m_boardTags);
     ExpectSaveLoadSave(hub);
+}
+
+// The switches of a margin template go only to a template the library
+// holds: one it does not hold is refused and nothing is written, so neither
+// the library now nor the one loaded from its text holds the template.
+TEST(StorageHubTemplates, AMarginTemplateSwitchOfAnUnknownTemplateWritesNothing)
+{
+    using TSetter = int32_t (TStorageHub::*)(const char*, bool);
+    using TGetter = int32_t (TStorageHub::*)(const char*, bool*);
+    const struct
+    {
+        const char* key;
+        TSetter set;
+        TGetter get;
+    } switches[] = {
+        {"HighRiskLevelClients", &TStorageHub::SetHighRiskLevelClientsToMarginTemplate,
+         &TStorageHub::GetHighRiskLevelClientsFromMarginTemplate},
+        {"UseGlobalSets", &TStorageHub::SetUseGlobalSetsInMarginCalculationToMarginTemplate,
+         &TStorageHub::GetUseGlobalSetsInMarginCalculationFromMarginTemplate},
+    };
+    for (const auto& row : switches)
+    {
+        SCOPED_TRACE(row.key);
+        TStorageHub hub{std::string(kLibrary)};
+        const std::string before = Saved(hub);
+        EXPECT_EQ((hub.*row.set)("NEWM", true), MDL_TEMPLATE_MISSING);
+        EXPECT_EQ((hub.*row.set)("NEWM", false), MDL_TEMPLATE_MISSING);
+        EXPECT_EQ(Saved(hub), before);
+        TStorageHub again(Saved(hub));
+        DL::TClientMarginRestrictionsBody* body = nullptr;
+        EXPECT_EQ(again.GetMarginTemplateSettings("NEWM", true, body), MDL_TEMPLATE_MISSING);
+
+        // A template the library holds takes the switch, in a spelling of
+        // its own too; one of limit-kind sections only gets its base
+        // section, read at once as it is after a reload.
+        const struct
+        {
+            const char* library;
+            const char* name;
+            const char* read;
+        } accepted[] = {
+            {kLibrary, "m2", "M2"},
+            {"[General]\nLimitKinds=0,1\n[clL_Margin_Template_LimitKind_1]\nClients=C9\n", "L", "L"},
+        };
+        for (const auto& c : accepted)
+        {
+            SCOPED_TRACE(c.name);
+            TStorageHub live{std::string(c.library)};
+            ASSERT_EQ((live.*row.set)(c.name, true), MDL_OK);
+            TStorageHub stored(Saved(live));
+            for (TStorageHub* library : {&live, &stored})
+            {
+                SCOPED_TRACE(library == &live ? "live" : "stored");
+                bool read = false;
+                EXPECT_EQ((library->*row.get)(c.read, &read), MDL_OK);
+                EXPECT_TRUE(read);
+                EXPECT_EQ(library->GetMarginTemplateSettings(c.read, true, body), MDL_OK);
+            }
+        }
+    }
 }
 
 // The switch of the global sets for clients without a margin template reads

@@ -191,4 +191,9 @@ std::vector<MenuPoint> OpenMenuItems()
     return items;
 }
 
+bool MenuOpen()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+}
+
 } // namespace qtpresenter

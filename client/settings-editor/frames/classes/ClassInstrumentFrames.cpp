@@ -252,14 +252,14 @@ void TClassInstrumentFrame::Refill()
         [&]
         {
             Grid()->SetEditorMode(false);
-            lists_.Leave(*Grid(), kept_, heldRows_);
+            lists_.Leave(Grid(), keptOwner_, kept_, heldRows_);
             FillGrid();
             // Each row carries the record it shows: what the file gave a
             // record passes in that record's row only.
             for (int i = 0; i < Count(); ++i)
                 MarkGridRow(*Grid(), i + 1, Record(i));
         });
-    lists_.HoldFrom(*Grid(), kept_, heldRows_, [this](THeldValues& held) { HoldGridRows(*Grid(), held); });
+    lists_.HoldFrom(Grid(), heldRows_, [this](THeldValues& held) { HoldGridRows(*Grid(), held); });
 }
 
 int TClassInstrumentFrame::IndexOf(const void* record) const
@@ -815,14 +815,14 @@ TfrmOrderMaxValue::TfrmOrderMaxValue(TComponent* owner) : TClassInstrumentFrameO
 {
     LoadRows(this);
     Bind(strGrdClasses);
-    SetData(nullptr, false);
+    SetData(nullptr, nullptr, false);
     Refill();
     ShowRecord(0);
 }
 
-void TfrmOrderMaxValue::SetData(TOwnedList<TOrderMaxValueItem>* list, bool period)
+void TfrmOrderMaxValue::SetData(const TRecordLife* owner, TOwnedList<TOrderMaxValueItem>* list, bool period)
 {
-    KeepList(list);
+    KeepList(owner, list);
     periodFlag_ = period;
     for (TControl* control : {static_cast<TControl*>(lblFromTimeCaption), static_cast<TControl*>(edtFromTime),
                               static_cast<TControl*>(lblToTimeCaption), static_cast<TControl*>(edtToTime)})
@@ -878,14 +878,15 @@ TfrmClassSecListWithValue::TfrmClassSecListWithValue(TComponent* owner)
 {
     LoadRows(this);
     Bind(strGrdClasses);
-    SetData(nullptr, false);
+    SetData(nullptr, nullptr, false);
     Refill();
     ShowRecord(0);
 }
 
-void TfrmClassSecListWithValue::SetData(TOwnedList<TClassSecListValueItem>* list, bool interval)
+void TfrmClassSecListWithValue::SetData(const TRecordLife* owner, TOwnedList<TClassSecListValueItem>* list,
+                                        bool interval)
 {
-    KeepList(list);
+    KeepList(owner, list);
     WhileSelecting([&] { strGrdClasses->SetColCount(interval ? 3 : 2); });
     lastCol_ = interval ? 2 : 1;
 }
@@ -947,14 +948,14 @@ TfrmPriceLimitByTime::TfrmPriceLimitByTime(TComponent* owner) : TClassInstrument
     ComboShown = false;
     cBoxPlbtMiddle->SetTag(0);
     FillPriceTypeCombo(*cBoxPlbtMiddle);
-    SetData(nullptr);
+    SetData(nullptr, nullptr);
     Refill();
     ShowRecord(0);
 }
 
-void TfrmPriceLimitByTime::SetData(TOwnedList<TPriceLimitByTimeItem>* list)
+void TfrmPriceLimitByTime::SetData(const TRecordLife* owner, TOwnedList<TPriceLimitByTimeItem>* list)
 {
-    KeepList(list);
+    KeepList(owner, list);
 }
 
 void TfrmPriceLimitByTime::FillGrid()
@@ -1051,14 +1052,14 @@ TfrmTableClassTwoValuesAndClass::TfrmTableClassTwoValuesAndClass(TComponent* own
 {
     LoadRows(this);
     Bind(strClasses);
-    SetData(nullptr);
+    SetData(nullptr, nullptr);
     Refill();
     ShowRecord(0);
 }
 
-void TfrmTableClassTwoValuesAndClass::SetData(TOwnedList<TClassTwoValuesItem>* list)
+void TfrmTableClassTwoValuesAndClass::SetData(const TRecordLife* owner, TOwnedList<TClassTwoValuesItem>* list)
 {
-    KeepList(list);
+    KeepList(owner, list);
 }
 
 void TfrmTableClassTwoValuesAndClass::FillGrid()

@@ -167,15 +167,17 @@ protected:
     bool periodFlag_ = false;
     int lastCol_ = 0;
     const void* selected_ = nullptr;
-    // The list last kept; the grid's rows as first filled from it, which
-    // the checks keep as read (the cells write through to the records).
+    // The list last kept and a watch of the record it belongs to; the
+    // grid's rows as first filled from it, which the checks keep as read
+    // (the cells write through to the records).
     const void* kept_ = nullptr;
+    TRecordsHeld::TWatch keptOwner_;
     THeldValues heldRows_;
 
 private:
-    // What each list the frame showed before held: the cells write through
-    // to the records.
-    TListsHeld lists_;
+    // What each list the frame showed before held, by the record it belongs
+    // to: the cells write through to the records.
+    TRecordsHeld lists_;
 
     // A period edit left: its time into the selected record's field (an
     // edit the frame lacks, no selection or an unreadable time: nothing).
@@ -205,11 +207,13 @@ protected:
     }
     void RemoveAt(int index) override { list_->erase(list_->begin() + index); }
     virtual void InitNew(R& record) = 0;
-    // The list kept (null: none bound), nothing selected; does not refill.
-    void KeepList(TOwnedList<R>* list)
+    // The list of the owner record kept (null: none bound), nothing
+    // selected; does not refill.
+    void KeepList(const TRecordLife* owner, TOwnedList<R>* list)
     {
         list_ = list;
         kept_ = list;
+        keptOwner_ = TRecordsHeld::WatchOf(list != nullptr ? owner : nullptr);
         Selecting = false;
         selected_ = nullptr;
     }
@@ -227,7 +231,7 @@ public:
 
     // Keeps the list (null: none bound) and the period flag, which shows
     // the period edits; does not refill.
-    void SetData(TOwnedList<TOrderMaxValueItem>* list, bool period);
+    void SetData(const TRecordLife* owner, TOwnedList<TOrderMaxValueItem>* list, bool period);
 
 protected:
     void SortList() override { SortOrderMaxValues(*list_); }
@@ -244,7 +248,7 @@ public:
     vcl::TStringGrid* strGrdClasses = nullptr;
 
     // With the interval flag three columns (the interval last), else two.
-    void SetData(TOwnedList<TClassSecListValueItem>* list, bool interval);
+    void SetData(const TRecordLife* owner, TOwnedList<TClassSecListValueItem>* list, bool interval);
 
 protected:
     void SortList() override { SortClassSecListWithValue(*list_); }
@@ -262,7 +266,7 @@ public:
     vcl::TComboBox* cBoxPlbtMiddle = nullptr;
     vcl::TComboBox* cBoxPlbtReject = nullptr;
 
-    void SetData(TOwnedList<TPriceLimitByTimeItem>* list);
+    void SetData(const TRecordLife* owner, TOwnedList<TPriceLimitByTimeItem>* list);
 
     void strGrdClassesClick(vcl::TObject* sender);
     void cBoxPriceTypeChange(vcl::TObject* sender);
@@ -282,7 +286,7 @@ public:
 
     vcl::TStringGrid* strClasses = nullptr;
 
-    void SetData(TOwnedList<TClassTwoValuesItem>* list);
+    void SetData(const TRecordLife* owner, TOwnedList<TClassTwoValuesItem>* list);
 
     void strClassesEnter(vcl::TObject* sender) { strGrdClassesEnter(sender); }
     void strClassesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift)

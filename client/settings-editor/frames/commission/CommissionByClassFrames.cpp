@@ -37,21 +37,21 @@ TFrameClassGroupSideValue::TFrameClassGroupSideValue(TComponent* owner) : TGridF
     ClearForm(false);
 }
 
-void TFrameClassGroupSideValue::SetDataAndRefill(TOwnedList<TBoardComisEx>* list,
+void TFrameClassGroupSideValue::SetDataAndRefill(const TRecordLife* owner, TOwnedList<TBoardComisEx>* list,
                                                  const TOwnedList<TDEGroupsOfInstrumentsItem>* groups)
 {
     list_ = list;
     groups_ = groups;
-    held_.HoldFrom(list,
-                   [&](THeldValues& held)
-                   {
-                       for (int i = 0; list != nullptr && i < RecordCount(*list); ++i)
-                       {
-                           const TBoardComisEx& r = *(*list)[static_cast<std::size_t>(i)];
-                           held.HoldOf(&r, r.code);
-                           held.HoldOf(&r, HeldRecord(r));
-                       }
-                   });
+    lists_.Bind(nullptr, owner, list, held_,
+                [&](THeldValues& held)
+                {
+                    for (int i = 0; list != nullptr && i < RecordCount(*list); ++i)
+                    {
+                        const TBoardComisEx& r = *(*list)[static_cast<std::size_t>(i)];
+                        held.HoldOf(&r, r.code);
+                        held.HoldOf(&r, HeldRecord(r));
+                    }
+                });
     if (BeginBinding(OptionNode))
         Refill();
 }

@@ -29,7 +29,8 @@ public:
     // The bound list (kept sorted by code, then side) and the groups of
     // instruments Add may offer; refilled unless the skip-refill flag was
     // set.
-    void SetDataAndRefill(TOwnedList<TBoardComisEx>* list, const TOwnedList<TDEGroupsOfInstrumentsItem>* groups);
+    void SetDataAndRefill(const TRecordLife* owner, TOwnedList<TBoardComisEx>* list,
+                          const TOwnedList<TDEGroupsOfInstrumentsItem>* groups);
     void Refill() override;
     void ClearForm(bool enabled) override;
     // The exit check: the 1-based row of the first failure (reported), 0
@@ -47,6 +48,7 @@ private:
     // The classes and the rows of the list as bound (HeldRecord), each by
     // its record.
     THeldValues held_;
+    TRecordsHeld lists_;
 };
 
 class TfrmComisTypeOnClass : public TGridFrame

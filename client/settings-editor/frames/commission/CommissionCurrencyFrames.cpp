@@ -432,7 +432,7 @@ void TfrmCommissionWriteOffCurrency::bBtnAddClick(TObject*)
     if (record_ == nullptr || ReadOnly || !CheckCurrentRow())
         return;
     AnsiString code;
-    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", code);
+    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", false, code);
     code = Trim(code);
     if (code.empty())
         return;

@@ -56,24 +56,25 @@ TfrmTableFutClientCodes::~TfrmTableFutClientCodes()
         display_->ClearBuckets();
 }
 
-void TfrmTableFutClientCodes::SetDataAndRefill(TFastDEClientFutTrdAcc* list, TTreeNode* node, bool* changed)
+void TfrmTableFutClientCodes::SetDataAndRefill(const TRecordLife* owner, TFastDEClientFutTrdAcc* list, TTreeNode* node,
+                                               bool* changed)
 {
     list_ = list;
     OptionNode = node;
     Changed = changed;
     // The cells write through: the codes the file gave with an account the
     // check would refuse are held as bound, told to no one.
-    held_.HoldFrom(list,
-                   [list](THeldValues& held)
-                   {
-                       TRecordedMessages untold;
-                       const TMessageSinkScope quiet(untold);
-                       const char delimiter = QueryCharDelimiter();
-                       for (int i = 0; list != nullptr && i < list->GetCount(); ++i)
-                           if (const auto* record = static_cast<const TRTSClientCode*>(list->GetItem(i));
-                               record != nullptr && !CheckTrdAccList(record->value, true, true, delimiter))
-                               held.Hold(HeldRow({record->code, record->value}));
-                   });
+    lists_.Bind(nullptr, owner, list, held_,
+                [list](THeldValues& held)
+                {
+                    TRecordedMessages untold;
+                    const TMessageSinkScope quiet(untold);
+                    const char delimiter = QueryCharDelimiter();
+                    for (int i = 0; list != nullptr && i < list->GetCount(); ++i)
+                        if (const auto* record = static_cast<const TRTSClientCode*>(list->GetItem(i));
+                            record != nullptr && !CheckTrdAccList(record->value, true, true, delimiter))
+                            held.Hold(HeldRow({record->code, record->value}));
+                });
     if (!display_)
         display_ = std::make_unique<TFastDEClientFutTrdAcc>(kDisplayBuckets);
     display_->ClearBuckets();
@@ -391,19 +392,20 @@ TfrmClientToSomeText::TfrmClientToSomeText(TComponent* owner) : TGridFrame(owner
     ClearForm(false);
 }
 
-void TfrmClientToSomeText::SetDataAndRefill(TClientToStringList* list, const AnsiString& title)
+void TfrmClientToSomeText::SetDataAndRefill(const TRecordLife* owner, TClientToStringList* list,
+                                            const AnsiString& title)
 {
     list_ = list;
     title_ = title;
-    held_.HoldFrom(list,
-                   [list](THeldValues& held)
-                   {
-                       for (std::size_t i = 0; list != nullptr && i < list->size(); ++i)
-                       {
-                           held.HoldItemsOf((*list)[i].code, AnsiUpperCase((*list)[i].text));
-                           held.Hold(HeldRow({(*list)[i].code, (*list)[i].text}));
-                       }
-                   });
+    lists_.Bind(nullptr, owner, list, held_,
+                [list](THeldValues& held)
+                {
+                    for (std::size_t i = 0; list != nullptr && i < list->size(); ++i)
+                    {
+                        held.HoldItemsOf((*list)[i].code, AnsiUpperCase((*list)[i].text));
+                        held.Hold(HeldRow({(*list)[i].code, (*list)[i].text}));
+                    }
+                });
     Refill();
 }
 

@@ -33,7 +33,7 @@ public:
 #include "frames/lists/TableFutClientCodes.def"
 #include "frames/RowsEnd.h"
 
-    void SetDataAndRefill(TFastDEClientFutTrdAcc* list, vcl::TTreeNode* node, bool* changed);
+    void SetDataAndRefill(const TRecordLife* owner, TFastDEClientFutTrdAcc* list, vcl::TTreeNode* node, bool* changed);
     void ClearForm(bool enabled) override;
     void Refill() override { Refill(false); }
     // exact: only codes equal to the filter, else the filter anywhere in a
@@ -55,6 +55,7 @@ private:
     TFastDEClientFutTrdAcc* list_ = nullptr;
     // The codes bound with an account the check refuses, as read.
     THeldValues held_;
+    TRecordsHeld lists_;
     std::unique_ptr<TFastDEClientFutTrdAcc> display_;
     bool pending_ = false;
     bool settingFilter_ = false;
@@ -72,7 +73,7 @@ public:
 #include "frames/lists/ClientToSomeText.def"
 #include "frames/RowsEnd.h"
 
-    void SetDataAndRefill(TClientToStringList* list, const AnsiString& title);
+    void SetDataAndRefill(const TRecordLife* owner, TClientToStringList* list, const AnsiString& title);
     void ClearForm(bool enabled) override;
     void Refill() override;
 
@@ -84,6 +85,7 @@ private:
     // The entries of the list as bound, and each record (HeldRow of its
     // code and text).
     THeldValues held_;
+    TRecordsHeld lists_;
     AnsiString title_;
 };
 

@@ -56,8 +56,8 @@ TfrmGroupsOfInstriments::TfrmGroupsOfInstriments(TComponent* owner) : TGridFrame
     ClearForm(false);
 }
 
-void TfrmGroupsOfInstriments::SetDataAndRefill(const AnsiString& title, TGroupsOfInstruments* list, bool readOnly,
-                                               TFrameChangeCheck check)
+void TfrmGroupsOfInstriments::SetDataAndRefill(const AnsiString& title, const TRecordLife* owner,
+                                               TGroupsOfInstruments* list, bool readOnly, TFrameChangeCheck check)
 {
     title_ = title;
     list_ = list;
@@ -67,15 +67,15 @@ void TfrmGroupsOfInstriments::SetDataAndRefill(const AnsiString& title, TGroupsO
     Selecting = false;
     // The memos write through: the groups as bound are held for the check,
     // each by its record.
-    held_.HoldFrom(list,
-                   [list](THeldValues& held)
-                   {
-                       for (int i = 0; list != nullptr && i < RecordCount(*list); ++i)
-                       {
-                           const TDEGroupsOfInstrumentsItem* group = (*list)[static_cast<std::size_t>(i)].get();
-                           held.HoldOf(group, HeldGroup(*group));
-                       }
-                   });
+    lists_.Bind(nullptr, owner, list, held_,
+                [list](THeldValues& held)
+                {
+                    for (int i = 0; list != nullptr && i < RecordCount(*list); ++i)
+                    {
+                        const TDEGroupsOfInstrumentsItem* group = (*list)[static_cast<std::size_t>(i)].get();
+                        held.HoldOf(group, HeldGroup(*group));
+                    }
+                });
     Refill();
 }
 

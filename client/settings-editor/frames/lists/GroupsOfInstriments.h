@@ -28,7 +28,8 @@ public:
 
     // The name column's title, the groups (none: the frame disabled), the
     // read-only flag and the owner's check (may be empty).
-    void SetDataAndRefill(const AnsiString& title, TGroupsOfInstruments* list, bool readOnly, TFrameChangeCheck check);
+    void SetDataAndRefill(const AnsiString& title, const TRecordLife* owner, TGroupsOfInstruments* list, bool readOnly,
+                          TFrameChangeCheck check);
     void ClearForm(bool enabled) override;
     void Refill() override;
     void ShowGroupDetails(int index);
@@ -56,6 +57,7 @@ private:
     TGroupsOfInstruments* list_ = nullptr;
     // The groups as bound, each by its record (HeldGroup).
     THeldValues held_;
+    TRecordsHeld lists_;
     AnsiString title_;
     bool showing_ = false;
     bool swallowChar_ = false;

@@ -31,15 +31,15 @@ void TfrmTableWith3Cols::OwnMove(const std::function<void()>& f)
     sGrid->SetTag(was);
 }
 
-void TfrmTableWith3Cols::SetDataAndRefill(TOwnedList<TThreeStringsStruct>* list, const TThreeStringsStruct& titles,
-                                          TThreeColsCheck check)
+void TfrmTableWith3Cols::SetDataAndRefill(const TRecordLife* owner, TOwnedList<TThreeStringsStruct>* list,
+                                          const TThreeStringsStruct& titles, TThreeColsCheck check)
 {
     list_ = list;
     titles_ = titles;
     check_ = std::move(check);
     Refill();
     // The cells write through: the rows as bound are held for the check.
-    heldRows_.HoldFrom(list, [this](THeldValues& held) { HoldGridRows(*sGrid, held); });
+    lists_.Bind(nullptr, owner, list, heldRows_, [this](THeldValues& held) { HoldGridRows(*sGrid, held); });
 }
 
 void TfrmTableWith3Cols::Refill()

@@ -28,8 +28,8 @@ public:
 
     // The list (owned by the data model, may be null), the three column
     // titles (copied) and the owner's check (may be empty).
-    void SetDataAndRefill(TOwnedList<TThreeStringsStruct>* list, const TThreeStringsStruct& titles,
-                          TThreeColsCheck check);
+    void SetDataAndRefill(const TRecordLife* owner, TOwnedList<TThreeStringsStruct>* list,
+                          const TThreeStringsStruct& titles, TThreeColsCheck check);
     void Refill() override;
     // A copy of the row into the sorted list, its row's second column
     // selected with the editor open.
@@ -45,6 +45,7 @@ private:
     TThreeColsCheck check_;
     // The rows as bound (HoldGridRows), kept as read by the check.
     THeldValues heldRows_;
+    TRecordsHeld lists_;
 };
 
 } // namespace scrivel

@@ -303,14 +303,14 @@ AnsiString TRestrictionFrame::HeldRecord(const TRestrictionView& view)
                     view.side != nullptr ? IntToStr(*view.side) : AnsiString("-"), text(view.value)});
 }
 
-void TRestrictionFrame::LeaveList(const void* list)
+void TRestrictionFrame::LeaveList(const TRecordLife* owner, const void* list)
 {
-    lists_.Leave(*strGrdRestrictions, list, held_);
+    lists_.Leave(strGrdRestrictions, owner, list, held_);
 }
 
-void TRestrictionFrame::HoldRecords(const void* list)
+void TRestrictionFrame::HoldRecords()
 {
-    lists_.HoldFrom(*strGrdRestrictions, list, held_,
+    lists_.HoldFrom(strGrdRestrictions, held_,
                     [this](THeldValues& held)
                     {
                         for (int i = 0; i < Count(); ++i)

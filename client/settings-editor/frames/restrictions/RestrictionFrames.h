@@ -110,34 +110,35 @@ protected:
     AnsiString CellText(int index, int col);
     void OpenCell(int col, int row);
     void ReportCell(const AnsiString& message, int col, int row);
-    // Before the frame is bound to a list (list): what the list it shows
-    // held is kept for it (TListsHeld).
-    void LeaveList(const void* list);
-    // The records as the frame is bound to a list (list) and shows it: each
-    // record whole (HeldRecord), its classes, term, value and counterparty,
-    // which the checks keep as read in that record only; a list shown
-    // before as it was left, what it held then.
-    void HoldRecords(const void* list);
+    // Before the frame is bound to a list of the owner record: what the list
+    // it shows held is kept for it (TRecordsHeld).
+    void LeaveList(const TRecordLife* owner, const void* list);
+    // The records as the frame is bound to a list and shows it: each record
+    // whole (HeldRecord), its classes, term, value and counterparty, which
+    // the checks keep as read in that record only; a list shown before as it
+    // was left, what it held then.
+    void HoldRecords();
     static AnsiString HeldRecord(const TRestrictionView& view);
 
 private:
     TRestrictionClass table_;
     THeldValues held_;
-    TListsHeld lists_;
+    TRecordsHeld lists_;
 };
 
 template <class R>
 class TRestrictionFrameOf : public TRestrictionFrame
 {
 public:
-    void SetDataAndRefill(TOwnedList<R>* list, vcl::TTreeNode* node)
+    // The list of the owner record, shown.
+    void SetDataAndRefill(const TRecordLife* owner, TOwnedList<R>* list, vcl::TTreeNode* node)
     {
-        LeaveList(list);
+        LeaveList(owner, list);
         list_ = list;
         OptionNode = node;
         Selecting = false;
         Refill();
-        HoldRecords(list);
+        HoldRecords();
     }
     TOwnedList<R>* List() const { return list_; }
 

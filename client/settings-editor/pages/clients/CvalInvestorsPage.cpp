@@ -109,13 +109,14 @@ void TCvalInvestorsPage::FillCvalInvestorsPage()
         approved_.clear();
         for (const auto& row : model_->ComplexFIApprovedClients)
             approved_.push_back({row->key, row->value});
-        frmComplexFIApprovedClientsGlobal->SetDataAndRefill(&approved_, Text(TextId::RepoComplexTypesAvailable));
+        frmComplexFIApprovedClientsGlobal->SetDataAndRefill(&model_->Life, &approved_,
+                                                            Text(TextId::RepoComplexTypesAvailable));
     }
     if (frmComplexFIGlobal != nullptr)
     {
         TOptDealer* model = model_;
         frmComplexFIGlobal->SetDataAndRefill(
-            Text(TextId::RepoComplexTypeCode), &model_->ComplexInstruments, false,
+            Text(TextId::RepoComplexTypeCode), &model_->Life, &model_->ComplexInstruments, false,
             [model](const AnsiString& code, const std::optional<AnsiString>& newName, AnsiString& message)
             { return CheckComplexInstrumentTypeUse(model, code, newName, message); });
     }

@@ -468,7 +468,7 @@ void TUsersPage::ClearUser()
     if (frmUserFloodControlOrders != nullptr)
         frmUserFloodControlOrders->SetData(TFloodControl{});
     if (frmUserFloodControlByInstrument != nullptr)
-        frmUserFloodControlByInstrument->SetData(nullptr, false);
+        frmUserFloodControlByInstrument->SetData(nullptr, nullptr, false);
     withoutOrderCheck_.Clear();
     if (frmClassesWithoutOrderCheck != nullptr)
         frmClassesWithoutOrderCheck->FillClassTable(&withoutOrderCheck_, false);
@@ -520,7 +520,7 @@ void TUsersPage::ShowUser(TUserDE& user)
     if (frmUserFloodControlOrders != nullptr)
         frmUserFloodControlOrders->SetData(TFloodControl{user.FloodControl, user.FloodControlEnabled});
     if (frmUserFloodControlByInstrument != nullptr)
-        frmUserFloodControlByInstrument->SetData(&user.FloodControlByInstrument, false);
+        frmUserFloodControlByInstrument->SetData(&user.Life, &user.FloodControlByInstrument, false);
     withoutOrderCheck_.Clear();
     for (const AnsiString& code : user.ClassesWithoutOrderCheck)
         withoutOrderCheck_.Add(code);

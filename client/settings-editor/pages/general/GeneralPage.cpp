@@ -930,7 +930,7 @@ void TGeneralPage::FillCommissionFrames()
         if (frame == nullptr)
             continue;
         frame->OptionNode = node;
-        frame->SetDataAndRefill(list, &d.GroupsOfInstrumentsAndClasses);
+        frame->SetDataAndRefill(&d.Life, list, &d.GroupsOfInstrumentsAndClasses);
     }
 }
 

@@ -181,7 +181,7 @@ void TBrokerCommissionPage::FillBrokerCommissionPage()
     if (frmGlobalComisTypeOnClass != nullptr)
         FillComisTypeGrid(*frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses, model_->ClassCommissions, 1);
     if (frmVolumeBasedCommission != nullptr)
-        frmVolumeBasedCommission->SetDataAndRefill(&model_->VolumeBasedCommission, false, node);
+        frmVolumeBasedCommission->SetDataAndRefill(&model_->Life, &model_->VolumeBasedCommission, false, node);
     edtTurnoverAccountingClasses->SetText(JoinedClasses(model_->TurnoverAccountingClasses));
     // The edit writes the list before its check: the classes as filled are
     // held for it.
@@ -411,7 +411,7 @@ void TBrokerCommissionPage::RefillBrokerComisClasses()
     view.SetItemIndex(keep);
     filling_ = false;
     if (frmGroupsOfInstrimentsInTP != nullptr)
-        frmGroupsOfInstrimentsInTP->SetDataAndRefill(Text(TextId::GridsChoiceGroup),
+        frmGroupsOfInstrimentsInTP->SetDataAndRefill(Text(TextId::GridsChoiceGroup), &model_->Life,
                                                      &model_->GroupsOfInstrumentsAndClasses, true, {});
     TStrings& names = cBoxBrokercomisSelectGroup->Items();
     names.Clear();

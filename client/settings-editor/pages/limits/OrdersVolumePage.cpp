@@ -167,7 +167,7 @@ void TOrdersVolumePage::FillOrdersVolumePage()
     // 2. The order value limits by class, with their periods.
     if (frmOrderMaxValue != nullptr && TakeBinding(*frmOrderMaxValue, node))
     {
-        frmOrderMaxValue->SetData(&d.OrderMaxValueSection, true);
+        frmOrderMaxValue->SetData(&d.Life, &d.OrderMaxValueSection, true);
         frmOrderMaxValue->Refill();
         ReselectCurrentCell(*frmOrderMaxValue->strGrdClasses);
     }
@@ -178,7 +178,7 @@ void TOrdersVolumePage::FillOrdersVolumePage()
     edtRestOrdVolumeByAvgTurnoverBasePeriod->SetText(basePeriod >= 1 ? IntToStr(basePeriod) : AnsiString());
     if (frmRestOrdVolumeByAvgTurnover != nullptr && TakeBinding(*frmRestOrdVolumeByAvgTurnover, node))
     {
-        frmRestOrdVolumeByAvgTurnover->SetData(d.RestOrdVolumeByAvgTurnover.Ref(mode, nullptr));
+        frmRestOrdVolumeByAvgTurnover->SetData(&d.Life, d.RestOrdVolumeByAvgTurnover.Ref(mode, nullptr));
         frmRestOrdVolumeByAvgTurnover->Refill();
         ReselectCurrentCell(*frmRestOrdVolumeByAvgTurnover->strClasses);
     }
@@ -197,12 +197,12 @@ void TOrdersVolumePage::FillOrdersVolumePage()
     // 5. The counterparty limits and the non-competitive bid share.
     if (frmCounterpartyLimits != nullptr && TakeBinding(*frmCounterpartyLimits, node))
         frmCounterpartyLimits->SetDataAndRefill(
-            &d.CounterpartyLimits,
+            &d.Life, &d.CounterpartyLimits,
             {Text(TextId::TitleFirmCode), Text(TextId::VolumeCounterpartyTitleLimit), Text(TextId::TitleCurrency)},
             CheckCounterpartyLimitsGrid);
     if (frmNonCompBidShareRestriction != nullptr && TakeBinding(*frmNonCompBidShareRestriction, node))
         frmNonCompBidShareRestriction->SetDataAndRefill(
-            &d.NonCompBidShareRestriction,
+            &d.Life, &d.NonCompBidShareRestriction,
             {Text(TextId::TitleClass), Text(TextId::FramesTitleInstruments), Text(TextId::GridsTitleLimitPercent)},
             CheckClassInstrumentShareGrid);
     memNonCompBidShareRestriction->SetText(d.NonCompBidShareRestrictionText);
@@ -216,7 +216,7 @@ void TOrdersVolumePage::FillOrdersVolumePage()
         if (f->SkipRefill)
             f->SkipRefill = false;
         else
-            f->SetDataAndRefill(d.RestrictMaxValueForSettlementCurrency.Ref(mode, nullptr), node);
+            f->SetDataAndRefill(&d.Life, d.RestrictMaxValueForSettlementCurrency.Ref(mode, nullptr), node);
     }
 
     // 8. The soft mode moves the turnover restriction to the left edge.

@@ -179,7 +179,7 @@ void TPriceLimitPage::FillPriceLimitPage()
     if (frmPriceLimitByTime != nullptr)
     {
         frmPriceLimitByTime->OptionNode = hardNode;
-        frmPriceLimitByTime->SetData(&model_->PriceLimitByTime);
+        frmPriceLimitByTime->SetData(&model_->Life, &model_->PriceLimitByTime);
         frmPriceLimitByTime->Refill();
         ReselectCurrentCell(*frmPriceLimitByTime->strGrdClasses);
     }

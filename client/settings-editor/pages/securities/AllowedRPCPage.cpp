@@ -200,10 +200,10 @@ void TAllowedRPCPage::FillAllowedRPCPage(int softMode)
     TTreeNode* node = WindowNode(ModeNode());
     if (frmGlobalRestrictionsBySettlementCurrency != nullptr)
         frmGlobalRestrictionsBySettlementCurrency->SetDataAndRefill(
-            model_->ProhibitedCPAndSettlementCurrency.Ref(mode_, nullptr), node);
+            &model_->Life, model_->ProhibitedCPAndSettlementCurrency.Ref(mode_, nullptr), node);
     if (frmGlobalRestrictREPOOperationsBasedOnTerm != nullptr)
         frmGlobalRestrictREPOOperationsBasedOnTerm->SetDataAndRefill(
-            model_->RestrictREPOWithCPBasedOnTerm.Ref(mode_, nullptr), node);
+            &model_->Life, model_->RestrictREPOWithCPBasedOnTerm.Ref(mode_, nullptr), node);
     ProhibitREPOChanged = false;
     if (TfrmClassesSideTermWithAllSecurs* f = frmProhibitREPOByFirstPartSideAndTerm)
     {

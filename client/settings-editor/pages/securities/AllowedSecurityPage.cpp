@@ -219,7 +219,7 @@ void TAllowedSecurityPage::FillAllowedSecurityPage(int softMode)
         pnlSecurityRestricted->SetBounds(designSecurityRestrictedLeft_, designSecurityRestrictedTop_,
                                          pnlSecurityRestricted->Width(), pnlSecurityRestricted->Height());
         if (frmMaxSettleDateByAssetTypeGlobal != nullptr)
-            frmMaxSettleDateByAssetTypeGlobal->SetDataAndRefill(&model_->MaxSettleDateByAssetType, false,
+            frmMaxSettleDateByAssetTypeGlobal->SetDataAndRefill(&model_->Life, &model_->MaxSettleDateByAssetType, false,
                                                                 WindowNode(kHardNode));
         cBoxAllowPosClosingForInvalidISINPrefix->SetChecked(model_->AllowPosClosingForInvalidISINPrefix);
         edtAllowedISINPrefix->SetText(model_->AllowedISINPrefix);

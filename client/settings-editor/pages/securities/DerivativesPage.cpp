@@ -117,7 +117,7 @@ void TDerivativesPage::Bind(TOptDealer& model)
     changed_.clear();
     CurrentFutClientCodes = nullptr;
     if (frmRTSClientCodes != nullptr)
-        frmRTSClientCodes->SetDataAndRefill(nullptr, nullptr, nullptr);
+        frmRTSClientCodes->SetDataAndRefill(nullptr, nullptr, nullptr, nullptr);
 }
 
 bool TDerivativesPage::FirmCodesChanged(const TFutFirmEntry* firm) const
@@ -334,9 +334,10 @@ void TDerivativesPage::BindFirmRow(int row)
     if (frmRTSClientCodes != nullptr)
     {
         if (firm == nullptr)
-            frmRTSClientCodes->SetDataAndRefill(nullptr, nullptr, nullptr);
+            frmRTSClientCodes->SetDataAndRefill(nullptr, nullptr, nullptr, nullptr);
         else
-            frmRTSClientCodes->SetDataAndRefill(&firm->codes, WindowNode(TDerivativesPage::kNode), &changed_[firm]);
+            frmRTSClientCodes->SetDataAndRefill(&firm->Life, &firm->codes, WindowNode(TDerivativesPage::kNode),
+                                                &changed_[firm]);
     }
     CurrentFutClientCodes = firm != nullptr ? &firm->codes : nullptr;
     pnlRTSClientCodes->SetEnabled(firm != nullptr);
@@ -443,7 +444,7 @@ void TDerivativesPage::bBtnRTSFirmCodeDelClick(TObject*)
         return;
     // The frame lets go of the codes before they are freed.
     if (frmRTSClientCodes != nullptr)
-        frmRTSClientCodes->SetDataAndRefill(nullptr, nullptr, nullptr);
+        frmRTSClientCodes->SetDataAndRefill(nullptr, nullptr, nullptr, nullptr);
     CurrentFutClientCodes = nullptr;
     auto& firms = model_->ChangeFutClientCodesSection;
     changed_.erase(firm);

@@ -160,7 +160,7 @@ void TSecuritiesPage::FillSecuritiesPage()
     // 6. Flood control by instrument.
     if (frmFloodControlByInstrument != nullptr)
     {
-        frmFloodControlByInstrument->SetData(&model_->FloodControlByInstrument, true);
+        frmFloodControlByInstrument->SetData(&model_->Life, &model_->FloodControlByInstrument, true);
         frmFloodControlByInstrument->Refill();
         ReselectCurrentCell(*frmFloodControlByInstrument->strGrdClasses);
     }
@@ -171,7 +171,8 @@ void TSecuritiesPage::FillSecuritiesPage()
         frmTranoutTag->Fill(&model_->TranoutTag);
     // 8. Sets of instruments.
     if (frmGlobalSetsOfInstruments != nullptr)
-        frmGlobalSetsOfInstruments->SetDataAndRefill(&model_->SetOfInstruments, false, WindowNode(TSecuritiesPage::kNode));
+        frmGlobalSetsOfInstruments->SetDataAndRefill(&model_->Life, &model_->SetOfInstruments, false,
+                                                     WindowNode(TSecuritiesPage::kNode));
     cbUseSetsForNonTemplateClients->SetChecked(model_->UseSetsForNonTemplateClients);
     // 9. Instruments without currency risk.
     if (withoutCurrencyRisk_ != nullptr)
@@ -183,7 +184,7 @@ void TSecuritiesPage::FillSecuritiesPage()
     {
         TOptDealer* model = model_;
         frmGroupsOfInstrimentsGlobal->SetDataAndRefill(
-            Text(TextId::GridsChoiceGroup), &model_->GroupsOfInstrumentsAndClasses, false,
+            Text(TextId::GridsChoiceGroup), &model_->Life, &model_->GroupsOfInstrumentsAndClasses, false,
             [model](const AnsiString& group, const std::optional<AnsiString>& newName, AnsiString& message)
             { return PropagateGroupChange(model, group, newName, message); });
     }
@@ -576,7 +577,8 @@ void TSecuritiesPage::KeyValueAddClick(TObject* sender)
         return;
     AnsiString code;
     if (g->currency)
-        InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(g->prompt), "", code);
+        // The replaceable currencies read "<ALL>" as a code of their own.
+        InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(g->prompt), "", true, code);
     else
         InputSecurityCode(Text(TextId::FramesAddingNewElement), Text(g->prompt), "", true, code);
     code = Trim(code);

@@ -648,31 +648,43 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
             ReselectCurrentCell(grid);
     };
     bindClassFrame(
-        frmTRPriceLimitByTime, [&](TfrmPriceLimitByTime& f) { f.SetData(selected ? &r->PriceLimitByTime_ : nullptr); },
+        frmTRPriceLimitByTime,
+        [&](TfrmPriceLimitByTime& f)
+        { f.SetData(selected ? &r->Life : nullptr, selected ? &r->PriceLimitByTime_ : nullptr); },
         frmTRPriceLimitByTime ? frmTRPriceLimitByTime->strGrdClasses : nullptr);
     bindClassFrame(
-        frmTROrderMaxValue, [&](TfrmOrderMaxValue& f) { f.SetData(selected ? &r->OrderMaxValue_ : nullptr, true); },
+        frmTROrderMaxValue,
+        [&](TfrmOrderMaxValue& f)
+        { f.SetData(selected ? &r->Life : nullptr, selected ? &r->OrderMaxValue_ : nullptr, true); },
         frmTROrderMaxValue ? frmTROrderMaxValue->strGrdClasses : nullptr);
     bindClassFrame(
-        frmTROrderMinValue, [&](TfrmOrderMaxValue& f) { f.SetData(selected ? &r->OrderMinValue_ : nullptr, false); },
+        frmTROrderMinValue,
+        [&](TfrmOrderMaxValue& f)
+        { f.SetData(selected ? &r->Life : nullptr, selected ? &r->OrderMinValue_ : nullptr, false); },
         frmTROrderMinValue ? frmTROrderMinValue->strGrdClasses : nullptr);
     bindClassFrame(
         frmTRMaxOrderQuantity,
-        [&](TfrmClassSecListWithValue& f) { f.SetData(selected ? &r->MaxOrderQuantity_ : nullptr, false); },
+        [&](TfrmClassSecListWithValue& f)
+        { f.SetData(selected ? &r->Life : nullptr, selected ? &r->MaxOrderQuantity_ : nullptr, false); },
         frmTRMaxOrderQuantity ? frmTRMaxOrderQuantity->strGrdClasses : nullptr);
     bindClassFrame(
         frmTRMinOrderQuantity,
-        [&](TfrmClassSecListWithValue& f) { f.SetData(selected ? &r->MinOrderQuantity_ : nullptr, false); },
+        [&](TfrmClassSecListWithValue& f)
+        { f.SetData(selected ? &r->Life : nullptr, selected ? &r->MinOrderQuantity_ : nullptr, false); },
         frmTRMinOrderQuantity ? frmTRMinOrderQuantity->strGrdClasses : nullptr);
     bindClassFrame(
         frmTRRestOrdVolumeByAvgTurnover,
-        [&](TfrmTableClassTwoValuesAndClass& f)
-        { f.SetData(selected ? r->RestOrdVolumeByAvgTurnover_.Ref(0, nullptr) : nullptr); },
+        [&](TfrmTableClassTwoValuesAndClass& f) {
+            f.SetData(selected ? &r->Life : nullptr,
+                      selected ? r->RestOrdVolumeByAvgTurnover_.Ref(0, nullptr) : nullptr);
+        },
         frmTRRestOrdVolumeByAvgTurnover ? frmTRRestOrdVolumeByAvgTurnover->strClasses : nullptr);
     bindClassFrame(
         frmTRAddRestOrdVolumeByAvgTurnover,
-        [&](TfrmTableClassTwoValuesAndClass& f)
-        { f.SetData(selected ? r->RestOrdVolumeByAvgTurnover_.Ref(1, nullptr) : nullptr); },
+        [&](TfrmTableClassTwoValuesAndClass& f) {
+            f.SetData(selected ? &r->Life : nullptr,
+                      selected ? r->RestOrdVolumeByAvgTurnover_.Ref(1, nullptr) : nullptr);
+        },
         frmTRAddRestOrdVolumeByAvgTurnover ? frmTRAddRestOrdVolumeByAvgTurnover->strClasses : nullptr);
     if (frmTRMaxPositionLimit != nullptr && TakeBinding(*frmTRMaxPositionLimit))
     {
@@ -686,7 +698,7 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
             return;
         EnableWhole(*frame, usable(*frame));
         if (selected)
-            frame->SetDataAndRefill(list, WindowNode(TRestrictionTemplatesPage::kNode));
+            frame->SetDataAndRefill(&r->Life, list, WindowNode(TRestrictionTemplatesPage::kNode));
         else
             frame->ClearForm(false);
     };
@@ -706,7 +718,7 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
     {
         EnableWhole(*frmTemplateMaxSettleDateByAssetType, usable(*frmTemplateMaxSettleDateByAssetType));
         if (selected)
-            frmTemplateMaxSettleDateByAssetType->SetDataAndRefill(&r->MaxSettleDateByAssetType_, false,
+            frmTemplateMaxSettleDateByAssetType->SetDataAndRefill(&r->Life, &r->MaxSettleDateByAssetType_, false,
                                                                   WindowNode(TRestrictionTemplatesPage::kNode));
         else
             frmTemplateMaxSettleDateByAssetType->ClearForm(false);

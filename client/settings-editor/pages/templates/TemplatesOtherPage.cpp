@@ -195,7 +195,7 @@ void TTemplatesOtherPage::ShowSets(bool editable)
                 sets_.push_back(CopySet(*SetAt(*entry, i)));
     if (TfrmSetsOfInstruments* frame = frmTemplateSetsOfInstruments)
     {
-        frame->SetDataAndRefill(&sets_, !editable, lists_->PageNode());
+        frame->SetDataAndRefill(shown_ != nullptr ? &shown_->Life : nullptr, &sets_, !editable, lists_->PageNode());
         SetControlEnabled(*frame, editable, true);
     }
 }

@@ -43,7 +43,7 @@ TEST_F(PromptsTest, KeyFiltersTakeTheirCharactersAndBeepForTheRest)
         {&FilterUpperGroupKey, "upper group", "a-1_", "A-1~"},
         {&FilterUpperCaseListKey, "upper list", "a. ,-б", "A, ,-~"},
         {&FilterGroupKey, "group", "aZ-_", "aZ-~"},
-        {&FilterCurrencyKey, "currency", "rU1", "RU~"},
+        {&FilterCurrencyKey, "currency", "rU1<>", "RU~<>"},
         {&FilterUpperSecurityKey, "upper security", "a<>*./_+", "A<>*./_~"},
         {&FilterSecurityKey, "security", "aB<+", "aB<~"},
         {&FilterSignedDigitsKey, "signed digits", "-1+a", "-1~~"},
@@ -130,7 +130,7 @@ TEST_F(PromptsTest, CancelledPromptsKeepWhatTheyStartedFrom)
 
     // The currency starts from the result, not from the default.
     AnsiString currency = "usd";
-    RunModal([&] { return InputCurrencyCode("Currency", "Code", "EUR", currency), INT_PTR(0); },
+    RunModal([&] { return InputCurrencyCode("Currency", "Code", "EUR", false, currency), INT_PTR(0); },
              {Inspect<TformInputQuery>([](TformInputQuery& f) { EXPECT_EQ(f.edtValue->Text(), "usd"); }),
               Click("btnCancel")});
     EXPECT_EQ(currency, "usd");

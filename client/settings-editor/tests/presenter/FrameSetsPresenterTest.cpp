@@ -43,7 +43,8 @@ TEST_F(FrameSetsPresenterTest, TheSetsFrameWithTwoSets)
     auto form = std::make_unique<vcl::TForm>(vcl::Application);
     form->SetCaption(Cp1251("Множества с зависимыми ценами"));
     auto* frame = Place<scrivel::TfrmSetsOfInstruments>(*form, 770, 340);
-    frame->SetDataAndRefill(&sets, false, nullptr);
+    const scrivel::TRecordLife owner;
+    frame->SetDataAndRefill(&owner, &sets, false, nullptr);
     form->Show();
     Pump();
     EXPECT_EQ(frame->strGrdInstruments->RowCount(), 4);
@@ -64,7 +65,8 @@ TEST_F(FrameSetsPresenterTest, TheGroupsFrameWithListedClasses)
     auto form = std::make_unique<vcl::TForm>(vcl::Application);
     form->SetCaption(Cp1251("Группы инструментов и классов"));
     auto* frame = Place<scrivel::TfrmGroupsOfInstriments>(*form, 520, 300);
-    frame->SetDataAndRefill(Cp1251("Группа"), &groups, false, {});
+    const scrivel::TRecordLife owner;
+    frame->SetDataAndRefill(Cp1251("Группа"), &owner, &groups, false, {});
     form->Show();
     Pump();
     Shot(form->Handle(), "groups-of-instruments");

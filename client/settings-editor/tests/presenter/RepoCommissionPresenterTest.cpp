@@ -69,7 +69,8 @@ TEST_F(RepoCommissionPresenterTest, TheSetsAndTheRepoScaleWithShadedCells)
                     SizeForm(*form, 800, 640, 786, 624);
                     auto* setsFrame = Place<scrivel::TfrmSetsOfInstruments>(*form, 8, 8, 770, 340);
                     auto* scale = Place<scrivel::TfrmRepoCommissionScaleByClasses>(*form, 8, 356, 668, 260);
-                    setsFrame->SetDataAndRefill(&sets, false, nullptr);
+                    const scrivel::TRecordLife owner;
+                    setsFrame->SetDataAndRefill(&owner, &sets, false, nullptr);
                     scale->SetDataAndRefill(&groups, false, nullptr);
                     form->Show();
                     Pump();

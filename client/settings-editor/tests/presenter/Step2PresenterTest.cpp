@@ -35,7 +35,8 @@ TEST_F(Step2PresenterTest, TheThreeColumnFrameWithCounterpartyLimits)
     frame->SetParent(form.get());
     frame->SetBounds(8, 8, 480, 260);
     frame->SetInstanceCaption(Cp1251("Лимиты на контрагентов"));
-    frame->SetDataAndRefill(&list, {Cp1251("Контрагент"), Cp1251("Лимит"), Cp1251("Вид лимита")}, {});
+    const scrivel::TRecordLife owner;
+    frame->SetDataAndRefill(&owner, &list, {Cp1251("Контрагент"), Cp1251("Лимит"), Cp1251("Вид лимита")}, {});
     form->Show();
     Pump();
     EXPECT_EQ(frame->sGrid->RowCount(), 4);

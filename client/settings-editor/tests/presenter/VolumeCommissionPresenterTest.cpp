@@ -57,7 +57,8 @@ TEST_F(VolumeCommissionPresenterTest, TheRateTableWithGreyedFeeCells)
                                                                 : "Volume-based commission");
                     SizeForm(*form, 776, 276, 776, 276);
                     auto* frame = Place<scrivel::TfrmVolumeBasedCommission>(*form, 8, 8, 760, 260);
-                    frame->SetDataAndRefill(&list, false, nullptr);
+                    const scrivel::TRecordLife owner;
+                    frame->SetDataAndRefill(&owner, &list, false, nullptr);
                     form->Show();
                     Pump();
 

@@ -11,14 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "../pages/limits/VolumePagesFixture.h"
+#include "dialogs/EditIQ.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/commission/CommissionCurrencyFrames.h"
 #include "frames/restrictions/RestrictionFrames.h"
 #include "pages/general/OtherOptionsPage.h"
-#include "pages/securities/AllowedRPCPage.h"
-#include "pages/templates/TemplatesPage.h"
+#include "pages/limits/BrokerCommissionPage.h"
 #include "pages/limits/OrdersTypePage.h"
+#include "pages/securities/AllowedRPCPage.h"
 #include "pages/securities/SecuritiesPage.h"
+#include "pages/templates/TemplatesPage.h"
 #include "resources/Texts.h"
+#include "vcl/testing/FormKit.h"
 
 namespace scrivel::testing
 {
@@ -180,6 +184,64 @@ TEST_F(TypedValues, AllTypedAsAReplaceableCurrencyIsStoredAsTheCodeTheServerRead
             }));
         EXPECT_NE(host->saved["W1"].find("\r\n<ALL>=<ALL>,EUR\r\n"), std::string::npos) << host->saved["W1"];
     }
+}
+
+TEST_F(TypedValues, AllTypedIntoTheCurrencyPromptIsStoredWhereTheListReadsItAsACodeAndRefusedElsewhere)
+{
+    // The replaceable currencies read "<ALL>" as a code of their own: typed
+    // into the prompt of a new row it is the row's key as typed. The
+    // commission's calculation currencies hold currencies only: "<all>" and
+    // a code with an angle in it are refused with a box, and the prompt asks
+    // again with the text as typed; cancelled, nothing is added.
+    const std::string allRefused = Text(TextId::CurrencyAllRefused);
+    const std::string codeRefused = "U<S";
+    Library({"[GENERAL]", "[SubstitutableCurrencies]", "USD=USX", "[CommissionCurrency]", "RUB=TQBR"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(TSecuritiesPage::kNode);
+            win32ui::testing::PumpMessages();
+            TSecuritiesPage& securities = PageOn<TSecuritiesPage>(w.tabSecurs);
+            securities.pcSecursCommon->SetActivePage(securities.tsSubstitutableCurrencies);
+            win32ui::testing::PumpMessages();
+            ClickModal(*securities.bBtnSubstitutableCurrenciesAdd,
+                       {vcl::testing::TypeInto("edtValue", "<all>"), vcl::testing::Click("btnOk")});
+            vcl::TStringGrid& replaceable = *securities.strGrdSubstitutableCurrencies;
+            ASSERT_EQ(replaceable.RowCount(), 3);
+            const int added = replaceable.Cells(0, 1) == "<ALL>" ? 1 : 2;
+            ASSERT_EQ(replaceable.Cells(0, added), "<ALL>");
+            TypeOver(replaceable, 1, added, "eur");
+            EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+            w.SelectNode(TBrokerCommissionPage::kNode);
+            win32ui::testing::PumpMessages();
+            TfrmCommissionCurrency& calc = *PageOn<TBrokerCommissionPage>(w.tabBrokerComis).frmCommissionCalcCurrency;
+            ShowSheetsOf(calc);
+            win32ui::testing::ExpectMessageBox(IDOK, "", allRefused);
+            win32ui::testing::ExpectMessageBox(IDOK, "", codeRefused);
+            // The prompt asked again shows the text as typed.
+            const auto shows = [](const char* text) -> win32ui::testing::Step
+            {
+                return [text](HWND modal)
+                {
+                    auto* prompt = dynamic_cast<TformInputQuery*>(vcl::TControl::FromHandle(modal));
+                    ASSERT_NE(prompt, nullptr);
+                    EXPECT_EQ(prompt->edtValue->Text(), text);
+                };
+            };
+            ClickModal(*calc.bBtnCommissionCurrencyAdd,
+                       {vcl::testing::TypeInto("edtValue", "<all>"), vcl::testing::Click("btnOk"), shows("<ALL>"),
+                        vcl::testing::TypeInto("edtValue", "u<s"), vcl::testing::Click("btnOk"), shows("U<S"),
+                        vcl::testing::Click("btnCancel")});
+            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+            EXPECT_EQ(calc.strGrdCommissionCurrency->RowCount(), 2) << "a row added for a refused currency";
+            ClickOn(*w.treeOptions);
+        }));
+    EXPECT_EQ(Messages().size(), 2u);
+    const std::string& saved = host->saved["W1"];
+    EXPECT_NE(saved.find("\r\n<ALL>=EUR\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nRUB=TQBR\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("<ALL>=TQBR"), std::string::npos) << saved;
 }
 
 // ------------------------------------------------------ list boxes

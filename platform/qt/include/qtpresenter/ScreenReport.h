@@ -5,6 +5,7 @@
 // No Qt in this header: the program names it without Qt's headers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,5 +94,18 @@ struct MenuPoint
 std::vector<MenuPoint> MenuBarTitles();
 // The items of every open menu but separators and hidden ones.
 std::vector<MenuPoint> OpenMenuItems();
+
+// Whether a menu is open. A popup menu runs a loop of its own until it
+// closes, and the model's loop waits meanwhile.
+bool MenuOpen();
+
+// A test that drives the program with real input asks through the X server
+// for a report of what its input made: after the input, a client message of
+// type SCREEN_REPORT_ASK (format 32, the ask's number in its first word)
+// sent to the root window with the property-change mask. The X server hands
+// it to the program behind every event of that input, so the handler gets
+// each number on the UI thread once the input before it has been handed to
+// the model. False (and no handler kept) on a display that is no X server.
+bool OnScreenReportAsked(std::function<void(unsigned long number)> handler);
 
 } // namespace qtpresenter

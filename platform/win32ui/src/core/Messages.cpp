@@ -9,6 +9,7 @@
 
 #include "core/Model.h"
 #include "win32ui/Clock.h"
+#include "win32ui/Timers.h"
 
 namespace win32ui::core
 {
@@ -267,7 +268,10 @@ bool FindMessageLocked(ThreadState& t, MSG* out, HWND hwnd, UINT min, UINT max, 
             // One message per due time: after a long jump the timer fires
             // once and is next due a period after it fired.
             if (remove & PM_REMOVE)
+            {
                 x->due = now + x->period;
+                x->toCome = false;
+            }
             return true;
         }
     if (t.trackHover != nullptr && now >= t.hoverStart + t.hoverTime && InRange(WM_MOUSEHOVER, min, max) &&
@@ -930,6 +934,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
         x->period = elapseMs;
         x->due = now + elapseMs;
         x->proc = proc;
+        x->toCome = true;
         WakeLocked(*t);
         return id;
     }
@@ -937,6 +942,27 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
     WakeLocked(*t);
     return id;
 }
+
+namespace win32ui
+{
+bool NextTimerToCome(UINT& inMs, UINT_PTR except)
+{
+    const DWORD thread = CurrentThreadId();
+    const std::uint64_t now = GetClock().NowMs();
+    Lock lock(M().mutex);
+    bool found = false;
+    std::uint64_t soonest = 0;
+    for (const Timer& x : M().timers)
+        if (x.thread == thread && x.toCome && !(x.hwnd == nullptr && x.id == except) && (!found || x.due < soonest))
+        {
+            found = true;
+            soonest = x.due;
+        }
+    if (found)
+        inMs = static_cast<UINT>(std::min<std::uint64_t>(soonest > now ? soonest - now : 0, USER_TIMER_MAXIMUM));
+    return found;
+}
+} // namespace win32ui
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {

@@ -177,6 +177,8 @@ struct Timer
     UINT period = 0;
     std::uint64_t due = 0;
     TIMERPROC proc = nullptr;
+    // Set (or set again) and not fired since.
+    bool toCome = true;
 };
 
 struct Hook

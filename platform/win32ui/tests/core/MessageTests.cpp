@@ -9,6 +9,7 @@
 #include "CoreTestSupport.h"
 #include "win32ui/Input.h"
 #include "win32ui/Language.h"
+#include "win32ui/Timers.h"
 
 using namespace coretest;
 using win32ui::testing::AdvanceClock;
@@ -217,6 +218,34 @@ TEST_F(MessageTest, TimerIdsProcsAndReplacement)
     DestroyWindow(w);
     AdvanceClock(1000);
     EXPECT_EQ(g_timerProcCalls, 1);
+}
+
+// A timer set and not fired since is a reaction still to come; one that
+// fired is not, until it is set again; the thread timer left out is not
+// counted; the soonest is told.
+TEST_F(MessageTest, TimersToComeAreTheOnesSetAndNotFiredSince)
+{
+    HWND w = MakeTop();
+    UINT inMs = 99;
+    EXPECT_FALSE(win32ui::NextTimerToCome(inMs));
+    SetTimer(w, 1, 300, nullptr);
+    SetTimer(w, 2, 120, nullptr);
+    const UINT_PTR own = SetTimer(nullptr, 0, 20, CountingTimerProc);
+    ASSERT_TRUE(win32ui::NextTimerToCome(inMs, own));
+    EXPECT_EQ(inMs, 120u);
+    ASSERT_TRUE(win32ui::NextTimerToCome(inMs));
+    EXPECT_EQ(inMs, 20u) << "without leaving it out, the thread timer counts";
+    AdvanceClock(130);
+    ASSERT_TRUE(win32ui::NextTimerToCome(inMs, own));
+    EXPECT_EQ(inMs, 170u) << "timer 2 fired; timer 1 is still to come";
+    AdvanceClock(170);
+    EXPECT_FALSE(win32ui::NextTimerToCome(inMs, own)) << "both fired; their next periods are no reaction to come";
+    SetTimer(w, 2, 50, nullptr);
+    ASSERT_TRUE(win32ui::NextTimerToCome(inMs, own));
+    EXPECT_EQ(inMs, 50u) << "set again, it is to come again";
+    KillTimer(w, 2);
+    EXPECT_FALSE(win32ui::NextTimerToCome(inMs, own));
+    KillTimer(nullptr, own);
 }
 
 TEST_F(MessageTest, ManualClockWakesAThreadWaitingInGetMessage)

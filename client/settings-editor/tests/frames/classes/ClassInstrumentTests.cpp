@@ -15,6 +15,9 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 double At(int hours, int minutes)
 {
     return (hours * 60 + minutes) / 1440.0;
@@ -52,10 +55,10 @@ class ClassInstrumentTest : public ClassFramesTest
 protected:
     void TearDown() override
     {
-        omv->SetData(nullptr, false);
-        cslv->SetData(nullptr, false);
-        plbt->SetData(nullptr);
-        two->SetData(nullptr);
+        omv->SetData(&testOwner, nullptr, false);
+        cslv->SetData(&testOwner, nullptr, false);
+        plbt->SetData(&testOwner, nullptr);
+        two->SetData(&testOwner, nullptr);
         ClassFramesTest::TearDown();
     }
     static void Expect(const char* message)
@@ -126,7 +129,7 @@ TEST_F(ClassInstrumentTest, RepeatedCombinationsFailTheExitByThePeriodFlag)
         values.clear();
         for (const Row& r : c.rows)
             values.push_back(ValueLimit(r.classes, r.instruments, r.start, r.end));
-        omv->SetData(&values, c.period);
+        omv->SetData(&testOwner, &values, c.period);
         Show(*omv);
         omv->strGrdClasses->SetFocus();
         win32ui::testing::PumpMessages();
@@ -142,7 +145,7 @@ TEST_F(ClassInstrumentTest, RepeatedCombinationsFailTheExitByThePeriodFlag)
             EXPECT_TRUE(omv->strGrdClasses->EditorMode());
             EXPECT_EQ(values.front()->classes.CommaText(), c.rows.front().classes) << "a failed exit keeps the order";
         }
-        omv->SetData(nullptr, false);
+        omv->SetData(&testOwner, nullptr, false);
         Leave();
     }
 }
@@ -152,7 +155,7 @@ TEST_F(ClassInstrumentTest, MoreThanTenRepeatsAreCutWithAnEllipsis)
     const char* twelve = "I01,I02,I03,I04,I05,I06,I07,I08,I09,I10,I11,I12";
     values.push_back(ValueLimit("C1", twelve));
     values.push_back(ValueLimit("C1", twelve));
-    omv->SetData(&values, false);
+    omv->SetData(&testOwner, &values, false);
     Show(*omv);
     omv->strGrdClasses->SetFocus();
     std::string expected = Cp1251("Данное сочетание класса и инструмента уже существует: ");
@@ -162,26 +165,26 @@ TEST_F(ClassInstrumentTest, MoreThanTenRepeatsAreCutWithAnEllipsis)
     ExpectMessageBox(IDOK, "", expected);
     Leave();
     EXPECT_EQ(LastMessage(), expected);
-    omv->SetData(nullptr, false);
+    omv->SetData(&testOwner, nullptr, false);
 
     // The quantity limits have no period: the same classes and instruments
     // with another interval still repeat.
     quantities.push_back(Record<TClassSecListValueItem>("C1", "<ALL>"));
     quantities.push_back(Record<TClassSecListValueItem>("C1", "<ALL>"));
     quantities.back()->interval = 5;
-    cslv->SetData(&quantities, true);
+    cslv->SetData(&testOwner, &quantities, true);
     Show(*cslv);
     cslv->strGrdClasses->SetFocus();
     Expect("Данное сочетание класса и инструмента уже существует: \rC1, <ALL>");
     Leave();
     EXPECT_EQ(LastMessage(), Cp1251("Данное сочетание класса и инструмента уже существует: \rC1, <ALL>"));
-    cslv->SetData(nullptr, false);
+    cslv->SetData(&testOwner, nullptr, false);
 
     // The price limits always weigh the period.
     prices.push_back(Record<TPriceLimitByTimeItem>("C1", "<ALL>"));
     prices.push_back(Record<TPriceLimitByTimeItem>("C1", "<ALL>"));
     prices[0]->end = prices[1]->end = kPeriodEnd;
-    plbt->SetData(&prices);
+    plbt->SetData(&testOwner, &prices);
     Show(*plbt);
     plbt->strGrdClasses->SetFocus();
     const std::string timed =
@@ -199,7 +202,7 @@ TEST_F(ClassInstrumentTest, MoreThanTenRepeatsAreCutWithAnEllipsis)
 TEST_F(ClassInstrumentTest, ThePeriodEditsShowTheOpenEndsEmptyAndKeepATimeThatDoesNotRead)
 {
     values.push_back(ValueLimit("C1", "<ALL>", At(9, 30), kPeriodEnd));
-    omv->SetData(&values, true);
+    omv->SetData(&testOwner, &values, true);
     Show(*omv);
     EXPECT_TRUE(omv->edtFromTime->Visible());
     EXPECT_EQ(omv->edtFromTime->Text(), "09:30");
@@ -244,7 +247,7 @@ TEST_F(ClassInstrumentTest, ThePeriodEditsShowTheOpenEndsEmptyAndKeepATimeThatDo
         }
     }
     // Without the period flag the edits are not shown.
-    omv->SetData(&values, false);
+    omv->SetData(&testOwner, &values, false);
     EXPECT_FALSE(omv->edtFromTime->Visible());
     EXPECT_FALSE(omv->lblToTimeCaption->Visible());
 }
@@ -253,7 +256,7 @@ TEST_F(ClassInstrumentTest, TheRadioGroupAndTheMemoEditTheInstruments)
 {
     values.push_back(ValueLimit("C1", "S1,S2"));
     values.push_back(ValueLimit("C2", "<ALL>"));
-    omv->SetData(&values, false);
+    omv->SetData(&testOwner, &values, false);
     Show(*omv);
     EXPECT_EQ(omv->rGrpSecType->ItemIndex(), 1);
     EXPECT_EQ(omv->memSecurs->Text(), "S1, S2");
@@ -292,10 +295,10 @@ TEST_F(ClassInstrumentTest, EveryCellIsWrittenIntoItsRecordAtOnce)
     turnovers.push_back(Record<TClassTwoValuesItem>("C1", "<ALL>"));
     turnovers[0]->first = 10;
     turnovers[0]->second = 20;
-    omv->SetData(&values, false);
-    cslv->SetData(&quantities, true);
-    plbt->SetData(&prices);
-    two->SetData(&turnovers);
+    omv->SetData(&testOwner, &values, false);
+    cslv->SetData(&testOwner, &quantities, true);
+    plbt->SetData(&testOwner, &prices);
+    two->SetData(&testOwner, &turnovers);
     for (TClassInstrumentFrame* frame :
          {static_cast<TClassInstrumentFrame*>(omv), static_cast<TClassInstrumentFrame*>(cslv),
           static_cast<TClassInstrumentFrame*>(plbt), static_cast<TClassInstrumentFrame*>(two)})
@@ -364,21 +367,21 @@ TEST_F(ClassInstrumentTest, EscapeOnANewRowTakesItsRecordAlong)
          [&]
          {
              values.push_back(ValueLimit("C1", "<ALL>"));
-             omv->SetData(&values, true);
+             omv->SetData(&testOwner, &values, true);
          },
          [&] { return static_cast<int>(values.size()); }, [&] { return values[0].get(); }},
         {"quantities", cslv,
          [&]
          {
              quantities.push_back(Record<TClassSecListValueItem>("C1", "<ALL>"));
-             cslv->SetData(&quantities, true);
+             cslv->SetData(&testOwner, &quantities, true);
          },
          [&] { return static_cast<int>(quantities.size()); }, [&] { return quantities[0].get(); }},
         {"prices", plbt,
          [&]
          {
              prices.push_back(Record<TPriceLimitByTimeItem>("C1", "<ALL>"));
-             plbt->SetData(&prices);
+             plbt->SetData(&testOwner, &prices);
          },
          [&] { return static_cast<int>(prices.size()); }, [&] { return prices[0].get(); }},
         {"turnovers", two,
@@ -386,7 +389,7 @@ TEST_F(ClassInstrumentTest, EscapeOnANewRowTakesItsRecordAlong)
          {
              turnovers.push_back(Record<TClassTwoValuesItem>("C1", "<ALL>"));
              turnovers[0]->first = 5;
-             two->SetData(&turnovers);
+             two->SetData(&testOwner, &turnovers);
          },
          [&] { return static_cast<int>(turnovers.size()); }, [&] { return turnovers[0].get(); }},
     };
@@ -420,7 +423,7 @@ TEST_F(ClassInstrumentTest, AddChecksTheGridFirstAndDeleteSelectsTheFollowingRec
     values.push_back(ValueLimit("C1", "<ALL>"));
     values.push_back(ValueLimit("C2", "<ALL>"));
     values.push_back(ValueLimit("C3", "<ALL>"));
-    omv->SetData(&values, false);
+    omv->SetData(&testOwner, &values, false);
     Show(*omv);
     vcl::TStringGrid& grid = *omv->strGrdClasses;
     // A class cell left empty stops Add.
@@ -466,7 +469,7 @@ TEST_F(ClassInstrumentTest, LeavingReSortsAndKeepsTheCurrentRecordSelected)
     values.push_back(ValueLimit("C2", "<ALL>"));
     values.push_back(ValueLimit("C1", "S2"));
     values.push_back(ValueLimit("C1", "S1"));
-    omv->SetData(&values, false);
+    omv->SetData(&testOwner, &values, false);
     Show(*omv);
     const void* first = values[0].get();
     omv->strGrdClasses->SetFocus();
@@ -504,7 +507,7 @@ TEST_F(ClassInstrumentTest, EnterWrapsAfterTheClassesLastColumn)
     {
         SCOPED_TRACE(std::to_string(c.columns) + " columns from " + std::to_string(c.col) + "," +
                      std::to_string(c.row));
-        cslv->SetData(&quantities, c.interval);
+        cslv->SetData(&testOwner, &quantities, c.interval);
         Show(*cslv);
         EXPECT_EQ(cslv->strGrdClasses->ColCount(), c.columns);
         Edit(*cslv->strGrdClasses, c.col, c.row);
@@ -516,7 +519,7 @@ TEST_F(ClassInstrumentTest, EnterWrapsAfterTheClassesLastColumn)
     }
     // Escape gives the cell back what it held, and the record with it.
     quantities[0]->interval = 30;
-    cslv->SetData(&quantities, true);
+    cslv->SetData(&testOwner, &quantities, true);
     Show(*cslv);
     Put(*cslv->strGrdClasses, 2, 1, "45");
     EXPECT_EQ(quantities[0]->interval, 45);
@@ -531,7 +534,7 @@ TEST_F(ClassInstrumentTest, ThePriceCentreAndTheRejectFlagAreChosenInCombos)
     prices.push_back(Record<TPriceLimitByTimeItem>("C1", "<ALL>"));
     prices[0]->centre = 1;
     prices[0]->end = kPeriodEnd;
-    plbt->SetData(&prices);
+    plbt->SetData(&testOwner, &prices);
     Show(*plbt);
     vcl::TStringGrid& grid = *plbt->strGrdClasses;
     EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Классы|Отклонение|Центр диапазона цен|Отклонять заявку]"),
@@ -580,7 +583,7 @@ TEST_F(ClassInstrumentTest, TheTurnoverLimitsReSortOnEveryMoveAndCheckTheirOwnWa
     turnovers.push_back(Record<TClassTwoValuesItem>("C3", "<ALL>"));
     for (auto& r : turnovers)
         r->first = 10;
-    two->SetData(&turnovers);
+    two->SetData(&testOwner, &turnovers);
     Show(*two);
     vcl::TStringGrid& grid = *two->strClasses;
     const void* second = turnovers[1].get();

@@ -13,6 +13,9 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 // A board commission of a class or group, its side and its value.
 using Board = std::tuple<const char*, int, double>;
 
@@ -40,7 +43,7 @@ protected:
     void Bind(TOwnedList<TBoardComisEx>& list)
     {
         frame->SkipRefill = false;
-        frame->SetDataAndRefill(&list, &groups);
+        frame->SetDataAndRefill(&testOwner, &list, &groups);
     }
 
     TOwnedList<TDEGroupsOfInstrumentsItem> groups;
@@ -148,7 +151,7 @@ TEST_F(BoardComisTest, AClassOrValueTheFileGaveInARecordPassesThereAndInNoOtherR
         Leave();
         EXPECT_EQ(grid->Row(), c.row);
         EXPECT_TRUE(HasFocus(*grid));
-        frame->SetDataAndRefill(nullptr, &groups);
+        frame->SetDataAndRefill(&testOwner, nullptr, &groups);
     }
 }
 

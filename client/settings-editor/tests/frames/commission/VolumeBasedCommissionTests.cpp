@@ -14,6 +14,9 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 struct Rate
 {
     double volume;
@@ -55,7 +58,7 @@ protected:
     void Bind(bool readOnly = false)
     {
         frame->SkipRefill = false;
-        frame->SetDataAndRefill(&list, readOnly, Node(1));
+        frame->SetDataAndRefill(&testOwner, &list, readOnly, Node(1));
     }
 
     TVolumeCommissionList list;
@@ -121,7 +124,7 @@ TEST_F(VolumeCommissionTest, EveryTableNeedsARateForVolumeZeroWhenTheFrameIsLeft
         list.clear();
         Bind();
         Leave();
-        frame->SetDataAndRefill(nullptr, false, Node(1));
+        frame->SetDataAndRefill(&testOwner, nullptr, false, Node(1));
     }
 }
 

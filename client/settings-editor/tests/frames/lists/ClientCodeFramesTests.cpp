@@ -13,12 +13,15 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 class ClientCodesTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmRTSClientCodes,
                                              &TfrmTableFutClientCodes::strGrdClientCodes>
 {
 protected:
     void Add(const std::string& code, const std::string& account) { map.AddSorted(new TRTSClientCode(code, account)); }
-    void Bind() { frame->SetDataAndRefill(&map, Node(1), &changed); }
+    void Bind() { frame->SetDataAndRefill(&testOwner, &map, Node(1), &changed); }
     std::vector<std::string> Codes() const
     {
         std::vector<std::string> codes;
@@ -156,7 +159,7 @@ TEST_F(ClientTextsTest, TextsAreNormalisedOnExitAndAClientWithoutEntriesIsDroppe
         // The text the person gives a client of the list: entries bound as
         // they stand are kept as read.
         list = {{"Z9", "T1"}, {"K1", ""}};
-        frame->SetDataAndRefill(&list, Cp1251("Доступные типы сложных инструментов"));
+        frame->SetDataAndRefill(&testOwner, &list, Cp1251("Доступные типы сложных инструментов"));
         list[1].text = c.text;
         frame->Refill();
         grid->SetFocus();
@@ -179,7 +182,7 @@ TEST_F(ClientTextsTest, TextsAreNormalisedOnExitAndAClientWithoutEntriesIsDroppe
             EXPECT_EQ(grid->Row(), 2);
             EXPECT_EQ(grid->Col(), 1);
         }
-        frame->SetDataAndRefill(nullptr, "");
+        frame->SetDataAndRefill(&testOwner, nullptr, "");
         Leave();
     }
 }
@@ -200,7 +203,7 @@ TEST_F(ClientTextsTest, AnEntryTheFileGaveAClientPassesThereAndForNoOtherClient)
     {
         SCOPED_TRACE(c.name);
         list = {{"Z9", "A_B"}};
-        frame->SetDataAndRefill(&list, Cp1251("Доступные типы сложных инструментов"));
+        frame->SetDataAndRefill(&testOwner, &list, Cp1251("Доступные типы сложных инструментов"));
         grid->SetFocus();
         // As read the entry passes.
         Leave();
@@ -222,7 +225,7 @@ TEST_F(ClientTextsTest, AnEntryTheFileGaveAClientPassesThereAndForNoOtherClient)
         Leave();
         EXPECT_EQ(grid->Row(), c.row);
         EXPECT_EQ(grid->Col(), 1);
-        frame->SetDataAndRefill(nullptr, "");
+        frame->SetDataAndRefill(&testOwner, nullptr, "");
         Leave();
     }
 }
@@ -230,7 +233,7 @@ TEST_F(ClientTextsTest, AnEntryTheFileGaveAClientPassesThereAndForNoOtherClient)
 TEST_F(ClientTextsTest, AddSortsTheNewClientInAndRefusesAPresentOneInAnyCase)
 {
     list = {{"K2", "T1"}};
-    frame->SetDataAndRefill(&list, Cp1251("Доступные типы сложных инструментов"));
+    frame->SetDataAndRefill(&testOwner, &list, Cp1251("Доступные типы сложных инструментов"));
     RunModal([&] { return frame->bBtnAdd->Click(), INT_PTR(0); }, {TypeInto("edtValue", "K1"), Click("btnOk")});
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].code, "K1");

@@ -15,6 +15,9 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 std::unique_ptr<TDEGroupsOfInstrumentsItem> Group(const char* code, const char* classes, const char* instruments)
 {
     auto group = std::make_unique<TDEGroupsOfInstrumentsItem>();
@@ -37,7 +40,10 @@ class GroupsTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmGro
                                         &TfrmGroupsOfInstriments::strGrdGroups>
 {
 protected:
-    void Bind(TFrameChangeCheck check = {}) { frame->SetDataAndRefill(Cp1251("Группа"), &list, false, check); }
+    void Bind(TFrameChangeCheck check = {})
+    {
+        frame->SetDataAndRefill(Cp1251("Группа"), &testOwner, &list, false, check);
+    }
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
@@ -95,7 +101,7 @@ TEST_F(GroupsTest, TheExitCheckRefusesOverlappingFiltersAndDuplicateOrBadNames)
             EXPECT_EQ(grid->Row(), c.row);
         }
         EXPECT_EQ(list.size(), c.groups.size());
-        frame->SetDataAndRefill("", nullptr, false, {});
+        frame->SetDataAndRefill("", &testOwner, nullptr, false, {});
         Leave();
     }
 }
@@ -192,7 +198,7 @@ TEST_F(GroupsTest, AReadOnlyInstanceHidesItsButtonsAndStretchesTheGrid)
 {
     TfrmGroupsOfInstriments& view = *frames->frmGroupsOfInstrimentsInTP;
     list.push_back(Group("G1", "C1", nullptr));
-    view.SetDataAndRefill(Cp1251("Группа"), &list, true, {});
+    view.SetDataAndRefill(Cp1251("Группа"), &testOwner, &list, true, {});
     EXPECT_FALSE(view.bBtnAdd->Visible());
     EXPECT_FALSE(view.bBtnDel->Visible());
     EXPECT_EQ(view.strGrdGroups->Top() + view.strGrdGroups->Height(), view.bBtnDel->Top() + view.bBtnDel->Height());

@@ -12,6 +12,9 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 class SetsTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmGlobalSetsOfInstruments,
                                       &TfrmSetsOfInstruments::strGrdSets>
 {
@@ -21,7 +24,7 @@ protected:
         GridFrameTest::SetUp();
         composition = frame->strGrdInstruments;
     }
-    void Bind() { frame->SetDataAndRefill(&list, false, Node(1)); }
+    void Bind() { frame->SetDataAndRefill(&testOwner, &list, false, Node(1)); }
 
     TSetsOfInstrumentsList list;
     vcl::TStringGrid* composition = nullptr;
@@ -56,7 +59,7 @@ TEST_F(SetsTest, RatesAreCutToEightDecimalsAndMustLieBetweenZeroAndOne)
         EXPECT_DOUBLE_EQ(list[0]->rows[0]->relativeRiskRate, c.stored);
         EXPECT_EQ(composition->Row(), c.message != nullptr ? 1 : 2);
         EXPECT_EQ(win32ui::MessageBoxLog().size(), c.message != nullptr ? 1u : 0u);
-        frame->SetDataAndRefill(nullptr, false, nullptr);
+        frame->SetDataAndRefill(&testOwner, nullptr, false, nullptr);
     }
 }
 
@@ -121,9 +124,9 @@ TEST_F(SetsTest, NamesEqualButForCaseAreRefusedOnExitAndInstrumentsAreNot)
     // The rebinding that selecting the node causes keeps the grid once.
     list[1]->name = "AC";
     list[0]->name = "ZZ";
-    frame->SetDataAndRefill(&list, false, Node(1));
+    frame->SetDataAndRefill(&testOwner, &list, false, Node(1));
     EXPECT_EQ(grid->Cells(0, 2), "ab");
-    frame->SetDataAndRefill(&list, false, Node(1));
+    frame->SetDataAndRefill(&testOwner, &list, false, Node(1));
     EXPECT_EQ(grid->Cells(0, 2), "AC");
     Edit(*grid, 0, 1);
     Leave();

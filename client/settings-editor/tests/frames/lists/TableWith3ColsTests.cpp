@@ -21,6 +21,9 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 class TableWith3ColsTest : public GridFrameTest<FramesFormTest<TStep2TestForm>, &TStep2TestForm::frmCounterpartyLimits,
                                                 &TfrmTableWith3Cols::sGrid>
 {
@@ -29,7 +32,7 @@ protected:
     {
         for (const TThreeStringsStruct& row : rows)
             AddRecord(list, new TThreeStringsStruct(row));
-        frame->SetDataAndRefill(&list, {"Firm", "Limit", "Kind"}, std::move(check));
+        frame->SetDataAndRefill(&testOwner, &list, {"Firm", "Limit", "Kind"}, std::move(check));
     }
     std::vector<std::string> Items() const
     {
@@ -138,7 +141,7 @@ TEST_F(TableWith3ColsTest, TheTitleRowCannotBeSelectedAndNoListMeansNoMove)
     canSelect = true;
     frame->sGridSelectCell(nullptr, 1, 2, canSelect);
     EXPECT_TRUE(canSelect);
-    frame->SetDataAndRefill(nullptr, {"T1", "T2", "T3"}, {});
+    frame->SetDataAndRefill(&testOwner, nullptr, {"T1", "T2", "T3"}, {});
     EXPECT_EQ(Rows(*grid), (std::vector<std::string>{"(T1|T2|T3)"}));
     frame->bBtnAddClick(nullptr);
     EXPECT_EQ(grid->RowCount(), 1);

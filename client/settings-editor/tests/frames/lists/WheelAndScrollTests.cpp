@@ -15,6 +15,9 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 // A wheel turn down over the grid, as the mouse sends it.
 void TurnWheelDown(vcl::TStringGrid& grid)
 {
@@ -58,7 +61,7 @@ TEST_F(WheelTest, TheSetsGridsKeepTheirRowWhileAMessageIsUpAndMoveOtherwise)
     list.push_back(SetOfInstruments("B", "IDX", {"Y1", "Y2"}));
     list.push_back(SetOfInstruments("C", "IDX", {"Z1"}));
     TfrmSetsOfInstruments& frame = *frames->frmGlobalSetsOfInstruments;
-    frame.SetDataAndRefill(&list, false, Node(1));
+    frame.SetDataAndRefill(&testOwner, &list, false, Node(1));
     for (vcl::TStringGrid* grid : {frame.strGrdSets, frame.strGrdInstruments})
     {
         SCOPED_TRACE(grid->Name());
@@ -84,7 +87,7 @@ protected:
         GridFrameTest::SetUp();
         for (const char* classes : {"C1", "C2", "EQBR", "C1,C2"})
             list.push_back(SettleDateRestriction(classes, 1, 1, 5));
-        frame->SetDataAndRefill(&list, false, Node(1));
+        frame->SetDataAndRefill(&testOwner, &list, false, Node(1));
         grid->SetFocus();
         win32ui::testing::PumpMessages();
     }

@@ -13,6 +13,9 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 class SettleDateTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmMaxSettleDateByAssetTypeGlobal,
                                             &TfrmMaxSettleDateByAssetType::strGrdData>
 {
@@ -23,10 +26,10 @@ protected:
 TEST_F(SettleDateTest, ANewRowShowsItsDefaultsAndAStoredTypeWithoutAnItemItsNumber)
 {
     list.push_back(SettleDateRestriction("C1", 11, 1, 0));
-    frame->SetDataAndRefill(&list, false, Node(1));
+    frame->SetDataAndRefill(&testOwner, &list, false, Node(1));
     EXPECT_EQ(Rows(*grid).back(), "C1|11|" + Cp1251("Покупка") + "|");
     list[0]->assetType = 1;
-    frame->SetDataAndRefill(&list, false, Node(1));
+    frame->SetDataAndRefill(&testOwner, &list, false, Node(1));
     frame->bBtnAdd->Click();
     win32ui::testing::PumpMessages();
     ASSERT_EQ(list.size(), 2u);
@@ -63,8 +66,8 @@ TEST_F(SettleDateTest, TheExitCheckRefusesEmptyListsNegativeTermsAndOverlappingR
         // The records the person gives the list bound empty: records bound as
         // they stand are kept as read.
         list.clear();
-        frame->SetDataAndRefill(&list, false, Node(1));
-        frame->SetDataAndRefill(&list, false, Node(1));
+        frame->SetDataAndRefill(&testOwner, &list, false, Node(1));
+        frame->SetDataAndRefill(&testOwner, &list, false, Node(1));
         for (const auto& [classes, type, side, days] : c.records)
             list.push_back(SettleDateRestriction(classes, type, side, days));
         frame->Refill();
@@ -74,8 +77,8 @@ TEST_F(SettleDateTest, TheExitCheckRefusesEmptyListsNegativeTermsAndOverlappingR
             EXPECT_EQ(grid->Row(), c.row);
             EXPECT_EQ(grid->Col(), c.col);
         }
-        frame->SetDataAndRefill(nullptr, false, nullptr);
-        frame->SetDataAndRefill(nullptr, false, nullptr);
+        frame->SetDataAndRefill(&testOwner, nullptr, false, nullptr);
+        frame->SetDataAndRefill(&testOwner, nullptr, false, nullptr);
         Leave();
     }
 }
@@ -128,7 +131,7 @@ TEST_F(SettleDateTest, AValueTheFileGaveInARowPassesThereAndInNoOtherRow)
         list.clear();
         const auto& [classes, type, side, days] = c.held;
         list.push_back(SettleDateRestriction(classes, type, side, days));
-        frame->SetDataAndRefill(&list, false, Node(1));
+        frame->SetDataAndRefill(&testOwner, &list, false, Node(1));
         // As read the row passes.
         LeaveExpecting(*grid, nullptr);
         if (c.deleteHeld)
@@ -145,7 +148,7 @@ TEST_F(SettleDateTest, AValueTheFileGaveInARowPassesThereAndInNoOtherRow)
         LeaveExpecting(*grid, c.message);
         EXPECT_EQ(grid->Row(), c.row);
         EXPECT_EQ(grid->Col(), c.col);
-        frame->SetDataAndRefill(nullptr, false, nullptr);
+        frame->SetDataAndRefill(&testOwner, nullptr, false, nullptr);
         Leave();
     }
 }

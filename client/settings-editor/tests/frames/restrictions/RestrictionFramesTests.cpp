@@ -14,6 +14,9 @@ namespace scrivel::testing
 namespace
 {
 
+// The record the lists the cases bind belong to.
+const TRecordLife testOwner;
+
 std::unique_ptr<TProhibitedCPAndSettlementCurrency> Prohibition(const char* cp, const char* currency,
                                                                 const char* classes)
 {
@@ -60,7 +63,7 @@ TEST_F(RestrictionsTest, RecordsOfEqualKeysSharingAClassFailTheExitAcrossARecord
         // The records the person gives the list bound empty: records bound as
         // they stand are kept as read.
         list.clear();
-        frame->SetDataAndRefill(&list, Node(1));
+        frame->SetDataAndRefill(&testOwner, &list, Node(1));
         for (const auto& r : c.records)
             list.push_back(Prohibition(r[0], r[1], r[2]));
         frame->Refill();
@@ -71,7 +74,7 @@ TEST_F(RestrictionsTest, RecordsOfEqualKeysSharingAClassFailTheExitAcrossARecord
             EXPECT_TRUE(grid->EditorMode());
         }
         EXPECT_EQ(list.size(), c.records.size());
-        frame->SetDataAndRefill(nullptr, nullptr);
+        frame->SetDataAndRefill(&testOwner, nullptr, nullptr);
         Leave();
     }
 }
@@ -80,7 +83,7 @@ TEST_F(RestrictionsTest, TheCounterpartyTakesTheMarkerInAnyCaseAndRefusesOtherAn
 {
     list.push_back(Prohibition("CP1", "RUB", "C1"));
     list.push_back(Prohibition("CP2", "RUB", "C1"));
-    frame->SetDataAndRefill(&list, Node(1));
+    frame->SetDataAndRefill(&testOwner, &list, Node(1));
     Put(*grid, 0, 1, "<all>");
     EXPECT_EQ(list[0]->first, "<ALL>");
     Put(*grid, 0, 1, "<X");
@@ -100,7 +103,7 @@ TEST_F(RestrictionsTest, TheCounterpartyTakesTheMarkerInAnyCaseAndRefusesOtherAn
 
 TEST_F(RestrictionsTest, AddingTwiceWithoutFillingSelectsTheFirstNewRecord)
 {
-    frame->SetDataAndRefill(&list, Node(1));
+    frame->SetDataAndRefill(&testOwner, &list, Node(1));
     frame->bBtnAdd->Click();
     win32ui::testing::PumpMessages();
     ASSERT_EQ(list.size(), 1u);
@@ -124,7 +127,7 @@ protected:
         record->list.Add("C1");
         record->side = 0;
         values.push_back(std::move(record));
-        value->SetDataAndRefill(&values, Node(1));
+        value->SetDataAndRefill(&testOwner, &values, Node(1));
     }
     TOwnedList<TRestrictMaxValueForSettlementCurrency> values;
     FormControl<&TFrameSetTestForm::frmGlobalRestrictMaximumOrderValueForSettlementCurrency> value{frames};
@@ -166,7 +169,7 @@ TEST_F(MaxValueTest, ARepoTermThatIsNoNumberIsStoredAsNotSet)
     record->term = 30;
     terms.push_back(std::move(record));
     TfrmRestrictREPOOperationsBasedOnTerm& repo = *frames->frmGlobalRestrictREPOOperationsBasedOnTerm;
-    repo.SetDataAndRefill(&terms, Node(1));
+    repo.SetDataAndRefill(&testOwner, &terms, Node(1));
     EXPECT_EQ(Rows(*repo.strGrdRestrictions).back(), "CP1||||30");
     Put(*repo.strGrdRestrictions, 4, 1, "");
     EXPECT_EQ(terms[0]->term, -1);
@@ -176,7 +179,7 @@ TEST_F(MaxValueTest, ARepoTermThatIsNoNumberIsStoredAsNotSet)
     repo.bBtnDel->Click();
     win32ui::testing::PumpMessages();
     EXPECT_EQ(terms.size(), 1u);
-    repo.SetDataAndRefill(nullptr, nullptr);
+    repo.SetDataAndRefill(&testOwner, nullptr, nullptr);
 }
 
 TEST_F(MaxValueTest, AValueTheFileGaveInARecordPassesThereAndInNoOtherRecord)
@@ -214,20 +217,20 @@ TEST_F(MaxValueTest, AValueTheFileGaveInARecordPassesThereAndInNoOtherRecord)
         SCOPED_TRACE(c.name);
         TOwnedList<TRestrictREPOOperationsBasedOnTerm> terms;
         terms.push_back(std::apply(term, c.held));
-        repo.SetDataAndRefill(&terms, Node(1));
+        repo.SetDataAndRefill(&testOwner, &terms, Node(1));
         LeaveExpecting(g, nullptr);
         terms.push_back(std::apply(term, c.added));
         repo.Refill();
         LeaveExpecting(g, c.message);
-        repo.SetDataAndRefill(nullptr, nullptr);
+        repo.SetDataAndRefill(&testOwner, nullptr, nullptr);
         Leave();
     }
 
     // The maximum by settlement currency: a negative value of the file's
     // record, then typed into another.
     values[0]->value = "-1";
-    value->SetDataAndRefill(nullptr, nullptr);
-    value->SetDataAndRefill(&values, Node(1));
+    value->SetDataAndRefill(&testOwner, nullptr, nullptr);
+    value->SetDataAndRefill(&testOwner, &values, Node(1));
     vcl::TStringGrid& v = *value->strGrdRestrictions;
     LeaveExpecting(v, nullptr);
     auto other = std::make_unique<TRestrictMaxValueForSettlementCurrency>();

@@ -124,8 +124,7 @@ bool matchesAny(const TRowListWithAll& list, const std::string& code)
 
 void TStorageHub::ForgetClientCommSettings()
 {
-    if (m_clientCommCache != nullptr)
-        m_retiredClientCommCaches.push_back(std::move(m_clientCommCache));
+    // The contexts that hold a record of this cache hold the cache with it.
     m_clientCommCache.reset();
 }
 
@@ -145,10 +144,9 @@ TClientCommSettings* TStorageHub::ClientCommSettings(TClientSettingsData& contex
         m_clientCommCache = std::make_shared<TCacheOfClientSettings>(m_parser.get(), this);
     const TClientCommSettings* global = m_clientCommCache->GetGlobalRecord();
     // A context filled before the records were read again may hold the
-    // global record of an earlier reading.
+    // global record of an earlier reading, that of the cache it holds.
     const bool cachedIsGlobal =
-        cached == global || std::any_of(m_retiredClientCommCaches.begin(), m_retiredClientCommCaches.end(),
-                                        [cached](const auto& cache) { return cache->GetGlobalRecord() == cached; });
+        cached == global || (context.commCache != nullptr && context.commCache->GetGlobalRecord() == cached);
     if (m_effectiveCommSettings == nullptr)
         m_effectiveCommSettings = std::make_shared<TClientCommSettings>();
     if (m_commScaleBoardList == nullptr)

@@ -1067,15 +1067,32 @@ int32_t TStorageHub::GetTemplateFlag(const std::string& section, TIniParser::EIn
     return MDL_OK;
 }
 
+int32_t TStorageHub::SetMarginTemplateSwitch(const char* name, TIniParser::EIniParamCodeNum param, bool value)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    // Only a template the library holds takes the switch: a section written
+    // for any other name would be a template after the next load that the
+    // library does not know now.
+    const std::string section = TemplateSectionName(ettMarginTemplate, name);
+    const bool made = !m_parser->IsSectionExist(section);
+    TClientMarginRestrictions* settings = nullptr;
+    if (made && GetMarginSettingsByCode(name, true, settings) != MDL_OK)
+        return MDL_TEMPLATE_MISSING;
+    const int32_t code = SetTemplateFlag(section, param, value);
+    // A base section made here is read into the template's settings at once.
+    if (code == MDL_OK && made)
+        MarginSectionEdited(name, 2);
+    return code;
+}
+
 // The switches of a margin template's own section, one row a switch: its
 // setter, its getter, its key, and what the getter answers for a template
 // without a section.
 #define HUB_MARGIN_TEMPLATE_SWITCH(setter, getter, param, missing)                                                     \
     int32_t TStorageHub::setter(const char* name, bool value)                                                          \
     {                                                                                                                  \
-        if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)                                        \
-            return checked;                                                                                            \
-        return SetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::param, value);                \
+        return SetMarginTemplateSwitch(name, TIniParser::param, value);                                                \
     }                                                                                                                  \
     int32_t TStorageHub::getter(const char* name, bool* out)                                                           \
     {                                                                                                                  \

@@ -643,6 +643,9 @@ int32_t TStorageHub::RemoveAllSecurityWeight(const char* code, int limitKind, in
     {
         m_parser->RemoveIniSection(section);
         TemplatesEdited();
+        // The global body's weights, and the records that fall back on
+        // them, go with the section.
+        WeightsEdited(code, scope);
         return MDL_OK;
     }
     erase_if(section->second, [](const auto& entry) { return IsCoefKey(entry.first); });
