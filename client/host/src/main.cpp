@@ -303,7 +303,7 @@ void ReportNodes(std::ostream& file, const std::string& top, const char* name, H
 // A string grid as a person reads it: its current cell and whether its
 // in-place editor is open ("grid"), and each cell in sight with its
 // screen point and text ("cell").
-void ReportGrid(std::ofstream& file, const std::string& top, const char* name, HWND grid)
+void ReportGrid(std::ostream& file, const std::string& top, const char* name, HWND grid)
 {
     qtpresenter::GridPart shown;
     if (!qtpresenter::GridShown(grid, shown))
