@@ -44,13 +44,15 @@ TEXTS = {
 }
 
 
-def lay_out(path):
+def lay_out(path, general_lines=GENERAL_LINES, records=RECORDS):
     """The walk's records in the library file, in its own code page and
-    line ends, written whole under another name and renamed."""
+    line ends, written whole under another name and renamed: the lines
+    added to firm-wide sections ({section: [line]}) and the records
+    appended ([(section, [line])])."""
     raw = open(path, "rb").read().decode("cp1251")
     end = "\r\n" if "\r\n" in raw else "\n"
     lines = raw.split(end)
-    for section, added in GENERAL_LINES.items():
+    for section, added in general_lines.items():
         at = next((i for i, l in enumerate(lines) if l.strip().lower() == "[%s]" % section.lower()), None)
         if at is None:
             lines[0:0] = ["[%s]" % section] + added + [""]
@@ -63,7 +65,7 @@ def lay_out(path):
                                                if l.split("=")[0].strip().lower() not in keys]
     while lines and not lines[-1].strip():
         lines.pop()
-    for name, body in RECORDS:
+    for name, body in records:
         lines += ["", "[%s]" % name] + body
     with open(path + ".walk", "wb") as f:
         f.write((end.join(lines) + end).encode("cp1251"))

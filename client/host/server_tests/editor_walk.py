@@ -23,6 +23,7 @@ import re
 import time
 
 import editor_records_walk
+import editor_typing_walk
 import tarvel_screen
 
 # The margin-lending page: its sheet, the scroll box of its values and the
@@ -876,6 +877,7 @@ class EditorWalk:
     def walk(self):
         c = self.client
         started = time.monotonic()
+        editor_typing_walk.walk(self)
         if not self.open("open"):
             return
         screen = c.fresh()

@@ -133,6 +133,12 @@ class Screen:
         # and buttons) by its caption: [(class, text, middle, width,
         # height)].
         self.box_parts = {}
+        # The string grids of those windows by the caption and the grid's
+        # name: (column, row, editor open) of the current cell; and their
+        # cells in sight by the caption, the name, column and row: (middle,
+        # text). The tabs of their page controls in sight by the caption
+        # and the control's name: [(index, current, middle, text)].
+        self.grids, self.cells, self.sheet_tabs = {}, {}, {}
         self.active = None
         for line in text.splitlines():
             if line.startswith("asked "):
@@ -205,6 +211,20 @@ class Screen:
                 if m:
                     self.nodes.setdefault((m.group(1), m.group(2)), []).append(
                         (int(m.group(3)), m.group(4) == "1", m.group(5) == "1", m.group(6) == "1", m.group(7)))
+            elif line.startswith("grid "):
+                m = re.match(r'grid "(.*?)" "(.*?)" (\d+) (\d+) ([01])$', line)
+                if m:
+                    self.grids[(m.group(1), m.group(2))] = (int(m.group(3)), int(m.group(4)), m.group(5) == "1")
+            elif line.startswith("cell "):
+                m = re.match(r'cell "(.*?)" "(.*?)" (\d+) (\d+) (-?\d+) (-?\d+) "(.*)"$', line)
+                if m:
+                    self.cells[(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))] = (
+                        (int(m.group(5)), int(m.group(6))), m.group(7))
+            elif line.startswith("sheettab "):
+                m = re.match(r'sheettab "(.*?)" "(.*?)" (\d+) ([01]) (-?\d+) (-?\d+) "(.*)"$', line)
+                if m:
+                    self.sheet_tabs.setdefault((m.group(1), m.group(2)), []).append(
+                        (int(m.group(3)), m.group(4) == "1", (int(m.group(5)), int(m.group(6))), m.group(7)))
             elif line.startswith("row "):
                 m = re.match(r'row (-?\d+) "(.*)"$', line)
                 if m:

@@ -119,7 +119,12 @@ void QuitWhenReadyIfAsked(HWND frame)
 // class and the name of the nearest named scroll box it lies in (empty in none)
 // ("unseen"), and each item of a tree among them ("node": the window's caption,
 // the tree's name, the item's depth, whether it has children, is expanded and
-// is selected, and its text); a top-level window of theirs that is cut down to
+// is selected, and its text), each string grid's current cell and whether its
+// editor is open ("grid": the caption, the grid's name, column, row, 1 or 0)
+// and its cells in sight ("cell": the caption, the name, column, row, screen
+// point and text), each tab of a page control in sight ("sheettab": the
+// caption, the control's name, the tab's index, whether it is current, its
+// screen point and text); a top-level window of theirs that is cut down to
 // the screen and scrolls has its own scroll bars written with its caption, "h"
 // or "v", the bar's screen rectangle and its position, page and maximum
 // ("scrollbar"), and a named scroll box its own bars with the caption and its
@@ -295,6 +300,21 @@ void ReportNodes(std::ostream& file, const std::string& top, const char* name, H
     }
 }
 
+// A string grid as a person reads it: its current cell and whether its
+// in-place editor is open ("grid"), and each cell in sight with its
+// screen point and text ("cell").
+void ReportGrid(std::ostream& file, const std::string& top, const char* name, HWND grid)
+{
+    qtpresenter::GridPart shown;
+    if (!qtpresenter::GridShown(grid, shown))
+        return;
+    const std::string head = "\"" + top + "\" \"" + name + "\" ";
+    file << "grid " << head << shown.col << " " << shown.row << " " << (shown.editing ? 1 : 0) << "\n";
+    for (const qtpresenter::GridCellPart& cell : shown.cells)
+        file << "cell " << head << cell.col << " " << cell.row << " " << cell.part.CentreX() << " "
+             << cell.part.CentreY() << " \"" << OneLine(ToUtf8(cell.text)) << "\"\n";
+}
+
 // The window's own scroll bars on the screen, where they are and how far
 // they stand: "scrollbar CAPTION" of a top-level window, "boxbar CAPTION
 // NAME" of a named child, which adds whether it takes input (a walk tells
@@ -355,6 +375,13 @@ BOOL CALLBACK ReportNamed(HWND hwnd, LPARAM out)
         ReportScrollBars(*report.file, "boxbar \"" + report.top + "\" \"" + name + "\"", hwnd, true);
     if (cls == "SysTreeView32")
         ReportNodes(*report.file, report.top, name, hwnd);
+    if (cls == "TStringGrid")
+        ReportGrid(*report.file, report.top, name, hwnd);
+    if (cls == "SysTabControl32")
+        for (const qtpresenter::TabPart& tab : qtpresenter::TabParts(hwnd))
+            *report.file << "sheettab \"" << report.top << "\" \"" << name << "\" " << tab.index << " "
+                         << (tab.current ? 1 : 0) << " " << tab.part.CentreX() << " " << tab.part.CentreY() << " \""
+                         << OneLine(ToUtf8(tab.text)) << "\"\n";
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "qtpresenter/Peers.h"
 
 #include "Peers.h"
+#include "vcl/GridView.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -96,6 +97,61 @@ bool TakesInput(HWND window)
             break;
     }
     return window != nullptr;
+}
+
+bool GridShown(HWND grid, GridPart& out)
+{
+    QWidget* peer = PeerOf(grid);
+    const vcl::GridReader r(grid);
+    if (peer == nullptr || !peer->isVisible() || !r.Valid())
+        return false;
+    out = GridPart{r.Col(), r.Row(), r.EditorMode(), {}};
+    // The cells are drawn at the model's rectangles in the client area:
+    // the fixed ones, then those from the top row and left column on as
+    // far as the grid shows them (a list of many rows is not walked whole).
+    const QPoint offset = ClientOffset(grid);
+    std::vector<int> rows, cols;
+    for (int row = 0; row < r.FixedRows(); ++row)
+        rows.push_back(row);
+    for (int row = r.TopRow(); row < r.RowCount() && row <= r.TopRow() + r.VisibleRowCount(); ++row)
+        rows.push_back(row);
+    for (int col = 0; col < r.FixedCols(); ++col)
+        cols.push_back(col);
+    for (int col = r.LeftCol(); col < r.ColCount() && col <= r.LeftCol() + r.VisibleColCount(); ++col)
+        cols.push_back(col);
+    for (int row : rows)
+        for (int col : cols)
+        {
+            const vcl::TRect cell = r.CellRect(col, row);
+            if (cell.Width() <= 0 || cell.Height() <= 0)
+                continue;
+            const QRect visible =
+                Visible(peer, QRect(cell.Left + offset.x(), cell.Top + offset.y(), cell.Width(), cell.Height()), true);
+            if (!visible.isEmpty())
+                out.cells.push_back(GridCellPart{col, row, PartOf(visible), r.CellText(col, row)});
+        }
+    return true;
+}
+
+std::vector<TabPart> TabParts(HWND tabs)
+{
+    std::vector<TabPart> parts;
+    QWidget* peer = PeerOf(tabs);
+    if (peer == nullptr || !peer->isVisible())
+        return parts;
+    const QPoint offset = ClientOffset(tabs);
+    const int current = TabCtrl_GetCurSel(tabs);
+    for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i)
+    {
+        RECT r{};
+        if (!TabCtrl_GetItemRect(tabs, i, &r))
+            continue;
+        const QRect visible =
+            Visible(peer, QRect(r.left + offset.x(), r.top + offset.y(), r.right - r.left, r.bottom - r.top), true);
+        if (!visible.isEmpty())
+            parts.push_back(TabPart{i, PartOf(visible), TabItemText(tabs, i), i == current});
+    }
+    return parts;
 }
 
 std::vector<MenuPoint> MenuBarTitles()

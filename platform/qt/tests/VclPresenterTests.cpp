@@ -9,6 +9,7 @@
 
 #include "PresenterFixture.h"
 #include "SettingsForm.h"
+#include "qtpresenter/ScreenReport.h"
 #include "vcl/Dialogs.h"
 #include "vcl/GridView.h"
 
@@ -111,6 +112,52 @@ TEST_F(VclPresenterTest, AFormWithAGridATreeAndPages)
     Pump();
 
     Shot(form->Handle(), "vcl-form");
+}
+
+TEST_F(VclPresenterTest, TheScreenReportsCellsAndTabsAreWhereAClickLandsOnThem)
+{
+    // A walk clicks the point the screen report gives a cell or a sheet's
+    // tab and reads the texts it gives: each point is where a click selects
+    // that cell or tab, each text the model's.
+    auto form = std::make_unique<TSettingsForm>(vcl::Application);
+    form->Show();
+    Pump();
+    const auto clickAt = [](HWND hwnd, const qtpresenter::ScreenPart& part)
+    {
+        QWidget* peer = PeerOf(hwnd);
+        QTest::mouseClick(peer, Qt::LeftButton, {}, peer->mapFromGlobal(QPoint(part.CentreX(), part.CentreY())));
+        Pump();
+    };
+    qtpresenter::GridPart shown;
+    ASSERT_TRUE(qtpresenter::GridShown(form->Grid->Handle(), shown));
+    EXPECT_FALSE(shown.editing);
+    ASSERT_FALSE(shown.cells.empty());
+    for (const qtpresenter::GridCellPart& cell : shown.cells)
+    {
+        EXPECT_EQ(cell.text, form->Grid->Cells(cell.col, cell.row)) << cell.col << "," << cell.row;
+        if (cell.row < form->Grid->FixedRows() || cell.col < form->Grid->FixedCols())
+            continue;
+        clickAt(form->Grid->Handle(), cell.part);
+        EXPECT_EQ(std::pair(form->Grid->Col(), form->Grid->Row()), std::pair(cell.col, cell.row));
+    }
+    QTest::keyClicks(PeerOf(form->Grid->Handle()), QStringLiteral("7"));
+    Pump();
+    ASSERT_TRUE(qtpresenter::GridShown(form->Grid->Handle(), shown));
+    EXPECT_TRUE(shown.editing);
+    EXPECT_EQ(std::pair(shown.col, shown.row), std::pair(form->Grid->Col(), form->Grid->Row()));
+    QTest::keyClick(PeerOf(form->Grid->InplaceEditor()->Handle()), Qt::Key_Escape);
+    Pump();
+
+    const std::vector<qtpresenter::TabPart> tabs = qtpresenter::TabParts(form->Pages->Handle());
+    ASSERT_EQ(tabs.size(), static_cast<std::size_t>(form->Pages->TabCount()));
+    for (auto it = tabs.rbegin(); it != tabs.rend(); ++it)
+    {
+        EXPECT_EQ(it->text, form->Pages->Pages(it->index)->Caption());
+        clickAt(form->Pages->Handle(), it->part);
+        EXPECT_EQ(form->Pages->ActivePageIndex(), it->index);
+        EXPECT_TRUE(qtpresenter::TabParts(form->Pages->Handle())[it->index].current);
+    }
+    EXPECT_FALSE(qtpresenter::GridShown(form->Pages->Handle(), shown)) << "a tab control is no grid";
 }
 
 TEST_F(VclPresenterTest, APanelShowsItsOwnColour)

@@ -537,13 +537,19 @@ void TSecuritiesPage::KeyValueGridKeyPress(TObject* sender, char& key)
     }
     if (!grid.EditorMode() || static_cast<unsigned char>(key) < ' ')
         return;
-    if (grid.Col() == 0 && EditedText(grid).size() >= 12)
+    // The key replaces what is selected in the editor: a person who selects
+    // the cell's text and types over it types into what is left.
+    const AnsiString text = EditedText(grid);
+    const vcl::TInplaceEdit* editor = grid.InplaceEditor();
+    const int caret = editor != nullptr ? editor->SelStart() : static_cast<int>(text.size());
+    const int selected = editor != nullptr ? editor->SelLength() : 0;
+    if (grid.Col() == 0 && text.size() - std::min<std::size_t>(selected, text.size()) >= 12)
     {
         key = 0;
         MessageBeep(0);
         return;
     }
-    const char taken = g->currency ? FilterCurrencyListKey(key, EditedText(grid), static_cast<int>(EditedText(grid).size()), 0, grid.Col() == 0)
+    const char taken = g->currency ? FilterCurrencyListKey(key, text, caret, selected, grid.Col() == 0)
                                    : FilterInstrumentKey(key, grid.Col() == 0, false, false);
     if (taken == 0)
         MessageBeep(0);

@@ -46,14 +46,17 @@ protected:
     }
     // The cell clicked and its editor opened by a double click, its text
     // selected and replaced by the keys typed.
-    static void TypeOver(vcl::TStringGrid& grid, int col, int row, const std::string& typed)
+    // With erase false the keys are typed over the selected text, as a
+    // person types over a selection.
+    static void TypeOver(vcl::TStringGrid& grid, int col, int row, const std::string& typed, bool erase = true)
     {
         ClickCell(grid, col, row);
         win32ui::input::DoubleClickAt(grid.Handle(), Middle(grid, col, row));
         win32ui::testing::PumpMessages();
         ASSERT_TRUE(grid.EditorMode());
         SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
-        win32ui::input::PressKey(GetFocus(), VK_BACK);
+        if (erase)
+            win32ui::input::PressKey(GetFocus(), VK_BACK);
         win32ui::input::Type(GetFocus(), typed);
         win32ui::testing::PumpMessages();
     }
@@ -152,26 +155,35 @@ TEST_F(TypedValues, AQuantityRefusalNamesTheQuantityInBothLanguages)
 TEST_F(TypedValues, AllTypedAsAReplaceableCurrencyIsStoredAsTheCodeTheServerReads)
 {
     // The dealer library reads the keys and values of the list as codes:
-    // "<all>" typed there is stored as the grid shows it, never "ALL".
-    Library({"[GENERAL]", "[SubstitutableCurrencies]", "USD=USX"});
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(TSecuritiesPage::kNode);
-            win32ui::testing::PumpMessages();
-            TSecuritiesPage& page = PageOn<TSecuritiesPage>(w.tabSecurs);
-            page.pcSecursCommon->SetActivePage(page.tsSubstitutableCurrencies);
-            win32ui::testing::PumpMessages();
-            vcl::TStringGrid& grid = *page.strGrdSubstitutableCurrencies;
-            ASSERT_EQ(grid.Cells(0, 1), "USD");
-            TypeOver(grid, 1, 1, "eur,<all>");
-            EXPECT_EQ(grid.Cells(1, 1), "EUR,<ALL>");
-            TypeOver(grid, 0, 1, "<all>");
-            EXPECT_EQ(grid.Cells(0, 1), "<ALL>");
-            ClickOn(*w.treeOptions);
-            EXPECT_EQ(Messages(), std::vector<std::string>{});
-        }));
-    EXPECT_NE(host->saved["W1"].find("\r\n<ALL>=<ALL>,EUR\r\n"), std::string::npos) << host->saved["W1"];
+    // "<all>" typed there is stored as the grid shows it, never "ALL",
+    // whether the cell was emptied first or its text selected and typed
+    // over (the keys then replace the selection, not follow it).
+    for (const bool erase : {true, false})
+    {
+        SCOPED_TRACE(erase ? "emptied, then typed" : "typed over the selection");
+        DropWindow();
+        win32ui::ClearMessageBoxLog();
+        host->saved.clear();
+        Library({"[GENERAL]", "[SubstitutableCurrencies]", "USD=USX"});
+        ASSERT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                w.SelectNode(TSecuritiesPage::kNode);
+                win32ui::testing::PumpMessages();
+                TSecuritiesPage& page = PageOn<TSecuritiesPage>(w.tabSecurs);
+                page.pcSecursCommon->SetActivePage(page.tsSubstitutableCurrencies);
+                win32ui::testing::PumpMessages();
+                vcl::TStringGrid& grid = *page.strGrdSubstitutableCurrencies;
+                ASSERT_EQ(grid.Cells(0, 1), "USD");
+                TypeOver(grid, 1, 1, "eur,<all>", erase);
+                EXPECT_EQ(grid.Cells(1, 1), "EUR,<ALL>");
+                TypeOver(grid, 0, 1, "<all>", erase);
+                EXPECT_EQ(grid.Cells(0, 1), "<ALL>");
+                ClickOn(*w.treeOptions);
+                EXPECT_EQ(Messages(), std::vector<std::string>{});
+            }));
+        EXPECT_NE(host->saved["W1"].find("\r\n<ALL>=<ALL>,EUR\r\n"), std::string::npos) << host->saved["W1"];
+    }
 }
 
 TEST_F(TypedValues, AllTypedIntoTheCurrencyPromptIsStoredWhereTheListReadsItAsACodeAndRefusedElsewhere)

@@ -47,6 +47,40 @@ bool WindowScrollBarPart(HWND top, bool horizontal, ScreenPart& part);
 // (what a disabled container holds is disabled with it, scroll bars too).
 bool TakesInput(HWND window);
 
+// A string grid ("TStringGrid") as a person sees it: its current cell,
+// whether its in-place editor is open over that cell, and each of its
+// cells that its ancestors up to its own window leave visible (a dialog's
+// window may have a hidden owner widget above it), with the screen part of it and
+// its text (in the program's code page; an open editor's text is its
+// cell's). False for a window that is no grid with a shown peer.
+struct GridCellPart
+{
+    int col = 0;
+    int row = 0;
+    ScreenPart part;
+    std::string text;
+};
+struct GridPart
+{
+    int col = 0;
+    int row = 0;
+    bool editing = false;
+    std::vector<GridCellPart> cells;
+};
+bool GridShown(HWND grid, GridPart& out);
+
+// Each tab of a tab control (a page control's row of tabs) that its
+// ancestors up to its own window leave visible, where a person clicks it, with its text (in the
+// program's code page) and whether it is the current one.
+struct TabPart
+{
+    int index = 0;
+    ScreenPart part;
+    std::string text;
+    bool current = false;
+};
+std::vector<TabPart> TabParts(HWND tabs);
+
 // A title of a visible window's menu bar, or an item of an open menu,
 // where a person clicks it; texts in UTF-8 without their '&'.
 struct MenuPoint
