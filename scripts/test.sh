@@ -166,19 +166,41 @@ stage "build (Windows cross build)" cmake --build "$WIN_BUILD" -j "$JOBS"
 stage "tests (Windows, under wine64)" ctest --test-dir "$WIN_BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
 
 # The transaction reports read on threads of their own and are cancelled
-# from the connection's thread, and the settings editor reads a large
-# library on several threads: their tests also run under ThreadSanitizer,
-# in a build of just what they need.
+# from the connection's thread, the settings editor reads a large library
+# on several threads, and every thread logs through the logging library:
+# their tests also run under ThreadSanitizer, in a build of just what they
+# need.
 stage "configure (ThreadSanitizer build)" cmake -G Ninja -S "$ROOT" -B "$TSAN_BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_TSAN=ON -DHESTOR_BENCH=OFF >/dev/null
 stage "build (ThreadSanitizer build)" cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests scrivel_thread_tests ravek_tests \
    
+TSAN_BASE=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 stage "tests (ThreadSanitizer, transaction reports and threaded reads)" \
-    env TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+    env TSAN_OPTIONS=$TSAN_BASE \
     ctest --test-dir "$TSAN_BUILD" -j "$JOBS" --output-on-failure --timeout 900 \
-    -R '^(ServerTransReport|TransReports|TransReportsWithKeys|TransStatements|TransValues|ThreadedReadTest|MemIniFilePiecesTest|RavekPublishing|RavekRecordQueue|RavekSyslog|Runs/RavekSyslogPosting)\.' || status=1
+    -R '^(ServerTransReport|TransReports|TransReportsWithKeys|TransStatements|TransValues|ThreadedReadTest|MemIniFilePiecesTest)\.' || status=1
+# The logging library is fed by every thread of a process: all its tests
+# run here too. Two of its families need an option each: the exception
+# handler turns a processor's signal into an exception thrown from the
+# signal handler, which is what it is for and what the checker would report
+# as unsafe there; the memory tests ask the allocator for more than there
+# is, and must see the refusal the program sees.
+ravek_tsan() { # <options to add> <ctest selection...>
+    local extra=$1
+    shift
+    env TSAN_OPTIONS=$TSAN_BASE${extra:+:$extra} \
+        ctest --test-dir "$TSAN_BUILD" -j "$JOBS" --output-on-failure --timeout 900 "$@"
+}
+ravek_tsan_all() {
+    local rc=0
+    ravek_tsan "" -R '^(Ravek|Runs/Ravek)' -E '^(RavekExceptionHandler|RavekMemory)\.' || rc=1
+    ravek_tsan report_signal_unsafe=0 -R '^RavekExceptionHandler\.' || rc=1
+    ravek_tsan allocator_may_return_null=1 -R '^RavekMemory\.' || rc=1
+    return $rc
+}
+stage "tests (ThreadSanitizer, the logging library)" ravek_tsan_all || status=1
 
 echo "== waiting for the release lane ($(date +%T))"
 lane_rc=0

@@ -21,9 +21,11 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ravek
 {
@@ -33,26 +35,47 @@ namespace
 
 std::atomic<int> g_reportFile{-1};
 
-// Prepared outside the handler; read inside it without a lock.
+// Prepared outside the handler; read inside it without a lock. A block,
+// once published, is never written again: a handler may be reading it on
+// another thread while a new one is prepared. A fresh reading that differs
+// (another locale or time zone) goes into a block of its own, published by
+// one pointer switch; the old blocks stay, since a handler may still hold
+// one, and there is one per change, not per call.
 struct Prepared
 {
     char months[12][32];
     char weekdays[7][32];
     long zoneOffset; // seconds east of Greenwich
     char program[kProgramPathLength + 1];
+
+    bool operator==(const Prepared& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
 };
 
-Prepared g_prepared = {
+const Prepared kUnprepared = {
     {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
     {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
     0,
     "",
 };
 
+std::atomic<const Prepared*> g_prepared{&kUnprepared};
+
+const Prepared& CurrentPrepared()
+{
+    return *g_prepared.load(std::memory_order_acquire);
+}
+
 std::mutex& PrepareLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+// Every block ever published; kept reachable for the process's life.
+std::vector<std::unique_ptr<Prepared>>& PublishedBlocks()
+{
+    static auto* blocks = new std::vector<std::unique_ptr<Prepared>>;
+    return *blocks;
 }
 
 struct PrepareAtLoad
@@ -194,7 +217,8 @@ void AddHeader(SafeRecord& record, const char* kind)
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const long long local = static_cast<long long>(now.tv_sec) + g_prepared.zoneOffset;
+    const Prepared& prepared = CurrentPrepared();
+    const long long local = static_cast<long long>(now.tv_sec) + prepared.zoneOffset;
     long long days = local / 86400;
     long long secondOfDay = local % 86400;
     if (secondOfDay < 0)
@@ -212,11 +236,11 @@ void AddHeader(SafeRecord& record, const char* kind)
     record.Add(": ");
     record.AddDecimal(day, 2, ' ');
     record.AddChar(' ');
-    record.Add(g_prepared.months[month - 1]);
+    record.Add(prepared.months[month - 1]);
     record.AddChar(' ');
     record.AddDecimal(static_cast<unsigned long long>(((year % 100) + 100) % 100), 2);
     record.Add(" (");
-    record.Add(g_prepared.weekdays[weekday]);
+    record.Add(prepared.weekdays[weekday]);
     record.Add(") ");
     record.AddDecimal(static_cast<unsigned long long>(secondOfDay / 3600), 2);
     record.AddChar(':');
@@ -271,7 +295,7 @@ void WriteErrorLine(const char* text)
     SafeRecord record;
     AddHeader(record, "E");
     record.Add("Running ");
-    record.Add(g_prepared.program);
+    record.Add(CurrentPrepared().program);
     record.Add(": Error: ");
     record.Add(text);
     record.EndLine();
@@ -301,7 +325,7 @@ void WriteFrameLine(void* address)
     Dl_info info{};
     if (::dladdr(address, &info) != 0)
     {
-        line.Add(info.dli_fname && *info.dli_fname ? info.dli_fname : g_prepared.program);
+        line.Add(info.dli_fname && *info.dli_fname ? info.dli_fname : CurrentPrepared().program);
         line.AddChar('(');
         std::uintptr_t base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
         if (info.dli_sname)
@@ -353,37 +377,39 @@ void ForgetCrashReportFile(int descriptor)
 
 void PrepareCrashReport()
 {
-    // Taken under the lock too: another thread may be storing its own.
-    Prepared fresh;
-    {
-        std::lock_guard<std::mutex> guard(PrepareLock());
-        fresh = g_prepared;
-    }
+    // Zeroed whole, so that two readings of the same texts compare equal
+    // byte for byte.
+    auto fresh = std::make_unique<Prepared>();
+    std::memset(fresh.get(), 0, sizeof *fresh);
     std::tm fields{};
     for (int month = 0; month < 12; ++month)
     {
         fields.tm_mon = month;
-        if (std::strftime(fresh.months[month], sizeof fresh.months[month], "%b", &fields) == 0)
-            std::snprintf(fresh.months[month], sizeof fresh.months[month], "%d", month + 1);
+        if (std::strftime(fresh->months[month], sizeof fresh->months[month], "%b", &fields) == 0)
+            std::snprintf(fresh->months[month], sizeof fresh->months[month], "%d", month + 1);
     }
     for (int weekday = 0; weekday < 7; ++weekday)
     {
         fields.tm_wday = weekday;
-        if (std::strftime(fresh.weekdays[weekday], sizeof fresh.weekdays[weekday], "%a", &fields) == 0)
-            std::snprintf(fresh.weekdays[weekday], sizeof fresh.weekdays[weekday], "%d", weekday);
+        if (std::strftime(fresh->weekdays[weekday], sizeof fresh->weekdays[weekday], "%a", &fields) == 0)
+            std::snprintf(fresh->weekdays[weekday], sizeof fresh->weekdays[weekday], "%d", weekday);
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (::localtime_r(&now, &local))
-        fresh.zoneOffset = local.tm_gmtoff;
-    const ssize_t length = ::readlink("/proc/self/exe", fresh.program, sizeof fresh.program - 1);
-    fresh.program[length > 0 ? length : 0] = '\0';
+        fresh->zoneOffset = local.tm_gmtoff;
+    const ssize_t length = ::readlink("/proc/self/exe", fresh->program, sizeof fresh->program - 1);
+    fresh->program[length > 0 ? length : 0] = '\0';
     // The first backtrace loads the unwinder, which allocates: not in the handler.
     void* frames[2];
     ::backtrace(frames, 2);
 
+    // Under the lock: another thread may be publishing its own.
     std::lock_guard<std::mutex> guard(PrepareLock());
-    g_prepared = fresh;
+    if (*fresh == CurrentPrepared())
+        return;
+    g_prepared.store(fresh.get(), std::memory_order_release);
+    PublishedBlocks().push_back(std::move(fresh));
 }
 
 const char* DescribeSignal(int signal, int code, char* buffer, std::size_t size)

@@ -418,6 +418,7 @@ void TestServer::ReadLoop(std::shared_ptr<Connection> connection)
             // before the reply is out, like a server that stops reading
             // while its output is blocked.
             Answer(task);
+            Answered();
         }
     }
     connection->Finish();
@@ -450,7 +451,22 @@ void TestServer::WorkerLoop()
             m_tasks.pop_front();
         }
         Answer(task);
+        Answered();
     }
+}
+
+void TestServer::Answered()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_answered;
+    m_answeredChanged.notify_all();
+}
+
+bool TestServer::WaitUntilAnswered(int milliseconds) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_answeredChanged.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                      [this] { return m_answered == m_received.size(); });
 }
 
 void TestServer::Answer(Task& task)

@@ -114,6 +114,10 @@ public:
     std::vector<Received> ReceivedLog() const;
     // Every byte clients sent, in arrival order per connection.
     Bytes RawReceived() const;
+    // Waits until every request read so far has been answered (or held):
+    // after a round trip of the client's, nothing it sent before is still
+    // with a worker. False when the time ran out first.
+    bool WaitUntilAnswered(int milliseconds) const;
     // Polls cond every 10 ms until it holds or the time ran out.
     static bool WaitFor(const std::function<bool()>& cond, int milliseconds);
 
@@ -131,6 +135,7 @@ private:
     void ReadLoop(std::shared_ptr<Connection> connection);
     void WorkerLoop();
     void Answer(Task& task);
+    void Answered();
     bool Handshake(Connection& connection, std::string input, int provider, bool newContext);
     void FinishHandshake(Connection& connection);
     void Close(Connection& connection);
@@ -150,6 +155,8 @@ private:
     std::condition_variable m_tasksChanged;
     std::vector<Task> m_held;
     std::vector<Received> m_received;
+    std::size_t m_answered = 0; // of m_received
+    mutable std::condition_variable m_answeredChanged;
     Bytes m_raw;
     int m_keepAliveEchoes = 0;
 };

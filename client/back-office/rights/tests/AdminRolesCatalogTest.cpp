@@ -281,6 +281,10 @@ TEST_F(AdminRolesCatalogOnPeer, OnlyAFullAdministratorAsksForTheRoles)
         GiveRights(c.rights);
         ASSERT_TRUE(MyRolePerms::Instance().IsInitialized());
         ASSERT_EQ(MyRolePerms::Instance().IsTarvel(), c.asks);
+        // The rights were a round trip: whatever the case before sent came
+        // ahead of it, though a worker of the peer's may still be answering
+        // it and would count it as this case's asking.
+        ASSERT_TRUE(m_server->WaitUntilAnswered(30000));
         {
             std::lock_guard<std::mutex> lock(modcat_test::TablesLock());
             modcat_test::AskedTables().clear();
@@ -297,15 +301,15 @@ TEST_F(AdminRolesCatalogOnPeer, OnlyAFullAdministratorAsksForTheRoles)
         EXPECT_EQ(rolesAsked, c.asks);
         if (!c.asks)
         {
-            EXPECT_TRUE(asked.empty());
+            EXPECT_TRUE(asked.empty()) << "asked: " << testing::PrintToString(asked);
             EXPECT_TRUE(catalog.IsDataLoaded());
             EXPECT_TRUE(catalog.Roles().empty());
             catalog.Fill();
             HWND list = catalog.GetTable()->GetListWnd();
             EXPECT_EQ(GetNRows(list) - GetNFixedRows(list), 0);
         }
-        // The case's catalog goes before the next case begins: whatever it
-        // still asked the peer would count as the next case's asking.
+        // The case's catalog goes before the next case begins, so that it
+        // asks nothing more.
         m_catalogs.Clear(*m_plugin);
     }
 }
