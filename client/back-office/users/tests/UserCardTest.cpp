@@ -550,12 +550,18 @@ protected:
     }
 
     // The users catalog shown with its card; the card shows nobody yet.
+    // The peer has answered every read of the opening: those that go
+    // without waiting (the providers, the list of groups) went ahead of
+    // PARENTS, which waits, though a worker of the peer's may still be
+    // answering one when PARENTS is back, and would log it among the reads
+    // that come after.
     CDlgUser& OpenCard()
     {
         m_users = std::make_unique<CCatalogMivoUsers>(m_info, 0);
         EXPECT_TRUE(template_test::ShowInHost(*m_users, m_host));
         auto* card = dynamic_cast<CDlgUser*>(m_users->GetDlgEdit());
         EXPECT_NE(card, nullptr);
+        EXPECT_TRUE(m_server->WaitUntilAnswered(30000));
         return *card;
     }
 
