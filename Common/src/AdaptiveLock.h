@@ -18,6 +18,8 @@
 // hold can no longer advance it afterwards: what it read stays the state
 // its swap applies to.
 
+#include "Prefetch.h"
+
 #include "MALib/ThreadSafety.h"
 
 #include <atomic>
@@ -64,18 +66,29 @@ public:
 
     // Without the lock: the word as it is now, then, while it stays free
     // and unchanged, its value replaced.
-    std::uint64_t Look() const { return word_.load(std::memory_order_acquire); }
+    std::uint64_t Look() const
+    {
+        // Asked for as its owner first: the swap that follows then finds
+        // the line in this processor's cache, rather than moving it twice,
+        // shared for the load and then owned for the swap.
+        PrefetchForWriting(&word_);
+        return word_.load(std::memory_order_acquire);
+    }
     static bool Free(std::uint64_t word) { return (word & kLocked) == 0; }
     static std::uint64_t ValueOf(std::uint64_t word) { return word >> kValueShift & kValueMask; }
+    // Waits while the word is held, reading it, as long as lock() spins
+    // before it sleeps; seen becomes the word then. False when it is held
+    // still: its holder lost its processor, and the caller takes the lock.
+    bool AwaitFree(std::uint64_t& seen) const;
     // Gives the word seen (free) the value if it is still the word; else
-    // seen becomes the word now. What the caller read of fields a holder
-    // writes after Look of seen is as the last holder left it once it
-    // advanced.
+    // seen becomes the word now. What the caller read after Look of seen,
+    // of fields that holders write, is as the last holder before seen left
+    // it once it advanced, provided that holders write them by release
+    // stores and the caller reads them by acquire loads: a read that saw a
+    // later holder's write comes after its taking the lock, and so does the
+    // swap, which then fails.
     bool Advance(std::uint64_t& seen, std::uint64_t value)
     {
-        // Pairs with the fence after taking the lock: had one of the reads
-        // since Look seen a holder's write, the swap would see its hold.
-        std::atomic_thread_fence(std::memory_order_acquire);
         const std::uint64_t next = (seen & ~(kValueMask << kValueShift)) | (value & kValueMask) << kValueShift;
         return word_.compare_exchange_weak(seen, next, std::memory_order_acquire, std::memory_order_acquire);
     }
@@ -87,13 +100,7 @@ private:
     static constexpr std::uint64_t kGeneration = std::uint64_t{1} << (kValueShift + kValueBits);
 
     void LockTaken();
-    void Took()
-    {
-        // The holder's writes to the fields an advance reads come after
-        // this: a thread whose read sees one of them sees the hold too.
-        std::atomic_thread_fence(std::memory_order_release);
-        held_ = word_.load(std::memory_order_relaxed);
-    }
+    void Took() { held_ = word_.load(std::memory_order_relaxed); }
 
     std::atomic<std::uint64_t> word_{0};
     std::uint64_t held_ = 0; // the holder's copy of the word

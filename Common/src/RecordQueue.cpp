@@ -1,6 +1,7 @@
 #include "RecordQueue.h"
 
 #include "MsgDiag.h"
+#include "Prefetch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,19 +17,6 @@ namespace
 {
 
 constexpr std::size_t kPrefetchBytes = 192;
-
-// Asks for the cache line as its owner, as a write would, without waiting:
-// the worker read the reused block last, and a plain prefetch would bring
-// the line in shared with it. A processor without the instruction takes it
-// as a no-op.
-void PrefetchForWriting(const unsigned char* address)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetchw %0" : : "m"(*address));
-#else
-    __builtin_prefetch(address, 1);
-#endif
-}
 
 std::atomic_ref<std::uint64_t> StateOf(const RecordQueue::EntryHeader& header)
 {
@@ -93,9 +81,12 @@ void RecordQueue::Recycle(Block* block)
 
 void RecordQueue::MakeTail(Block* block)
 {
-    tail_.store(block, std::memory_order_relaxed);
-    tailCapacity_.store(block->capacity, std::memory_order_relaxed);
-    tailLap_.store(block->lap, std::memory_order_relaxed);
+    // Released, and read acquired without the lock: a post that reads one
+    // of them fails its swap of the word, and reads them again, unless the
+    // word was let go after they were written (AdaptiveLock::Advance).
+    tail_.store(block, std::memory_order_release);
+    tailCapacity_.store(block->capacity, std::memory_order_release);
+    tailLap_.store(block->lap, std::memory_order_release);
     SetTailUsed(0);
 }
 
@@ -154,14 +145,19 @@ bool RecordQueue::TryReserveLine(std::size_t length, LineRoom& room, bool& wake)
     std::uint64_t seen = lock_.Look();
     for (;;)
     {
+        // A hold is short (a block switch, the worker's take): the posts
+        // that come meanwhile go on without the lock after it, rather than
+        // taking it one after another.
+        if (!AdaptiveLock::Free(seen) && !lock_.AwaitFree(seen))
+            return false;
         const std::uint64_t value = AdaptiveLock::ValueOf(seen);
-        if (!AdaptiveLock::Free(seen) || (value & kClosed) != 0)
+        if ((value & kClosed) != 0)
             return false;
         // Read after the word: what its last holder left, or what a later
-        // one wrote, and then the word has changed.
-        Block* const tail = tail_.load(std::memory_order_relaxed);
-        const std::size_t capacity = tailCapacity_.load(std::memory_order_relaxed);
-        const std::uint64_t lap = tailLap_.load(std::memory_order_relaxed);
+        // one wrote, and then the swap fails.
+        Block* const tail = tail_.load(std::memory_order_acquire);
+        const std::size_t capacity = tailCapacity_.load(std::memory_order_acquire);
+        const std::uint64_t lap = tailLap_.load(std::memory_order_acquire);
         const std::size_t used = (value >> kUsedShift) * kLineBytes;
         if (capacity < used || capacity - used < size)
             return false;
@@ -184,8 +180,12 @@ void RecordQueue::Fill(const LineRoom& room, const char* text)
     StateOf(*room.header).store(room.filled, std::memory_order_release);
     // The next line most likely goes right after this one, and from this
     // thread when it logs alone: its first bytes are made this processor's
-    // now, while it composes the record, rather than when it copies it.
-    // The worker reads no entry past this one before it is filled.
+    // now, while it composes the record, rather than when it copies it (the
+    // worker read the reused block last, and a plain prefetch would bring
+    // the line in shared with it). With many posters they are the next
+    // posters' entries, which then come over from here rather than from the
+    // worker: no slower, as measured. The worker reads no entry past this
+    // one before it is filled.
     const unsigned char* const after = bytes + (EntrySize(room.length) - sizeof(EntryHeader));
     for (std::size_t line = 0; line < room.ahead; line += kLineBytes)
         PrefetchForWriting(after + line);
