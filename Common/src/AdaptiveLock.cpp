@@ -51,8 +51,12 @@ bool AdaptiveLock::AwaitFree(std::uint64_t& seen) const
 
 void AdaptiveLock::LockTaken()
 {
-    if (Spin([this] { return Free(word_.load(std::memory_order_relaxed)) &&
-                             !(word_.fetch_or(kLocked, std::memory_order_acquire) & kLocked); }))
+    if (Spin(
+            [this]
+            {
+                return Free(word_.load(std::memory_order_relaxed)) &&
+                       !(word_.fetch_or(kLocked, std::memory_order_acquire) & kLocked);
+            }))
         return;
     // Marked as slept on, so that its release wakes a sleeper; taken that
     // way, it stays marked, since others may sleep on it still.

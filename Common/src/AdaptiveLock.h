@@ -28,7 +28,7 @@
 namespace ravek
 {
 
-// On a cache line of its own: the word moves with every post.
+// On cache lines of its own: the word moves with every post.
 class HESTOR_CAPABILITY("mutex") alignas(64) AdaptiveLock
 {
 public:
@@ -103,7 +103,10 @@ private:
     void Took() { held_ = word_.load(std::memory_order_relaxed); }
 
     std::atomic<std::uint64_t> word_{0};
-    std::uint64_t held_ = 0; // the holder's copy of the word
+    // The holder's copy of the word, apart from it: the threads waiting for
+    // the word read it meanwhile, and the holder's writes do not take the
+    // line from them.
+    alignas(64) std::uint64_t held_ = 0;
 };
 
 } // namespace ravek

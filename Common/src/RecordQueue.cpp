@@ -197,8 +197,7 @@ void RecordQueue::PushMessage(std::unique_ptr<CMsgDiagRecord> message)
     EntryHeader* const header = Reserve(EntrySize(sizeof pointer));
     header->length = 0;
     std::memcpy(header + 1, &pointer, sizeof pointer);
-    StateOf(*header).store(tailLap_.load(std::memory_order_relaxed) << kKindBits | kMessage,
-                           std::memory_order_release);
+    StateOf(*header).store(tailLap_.load(std::memory_order_relaxed) << kKindBits | kMessage, std::memory_order_release);
     message.release();
 }
 

@@ -202,7 +202,7 @@ private:
     std::atomic<std::uint64_t> tailLap_{0};
 
     alignas(kLineBytes) Block* oldest_ HESTOR_GUARDED_BY(lock_) = nullptr; // the first block not yet released
-    Block* head_ HESTOR_GUARDED_BY(lock_) = nullptr; // where the next Take starts
+    Block* head_ HESTOR_GUARDED_BY(lock_) = nullptr;                       // where the next Take starts
     std::size_t headOffset_ HESTOR_GUARDED_BY(lock_) = 0;
     Block* spare_ HESTOR_GUARDED_BY(lock_) = nullptr;
     std::size_t spareCount_ HESTOR_GUARDED_BY(lock_) = 0;

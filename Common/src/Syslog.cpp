@@ -192,7 +192,8 @@ void CSyslog::PostLine(const char* text, std::size_t length)
     // Only the line's room is reserved, and in most posts without the
     // lock: the copy after it overlaps whatever the worker and the other
     // posters do meanwhile. The lock is taken when the tail must move on to
-    // another block, when it is held, or when the queue is closed.
+    // another block, when its holder keeps it (it lost its processor), or
+    // when the queue is closed.
     RecordQueue::LineRoom room{};
     bool wake = false;
     if (!queue_.TryReserveLine(length, room, wake))

@@ -538,7 +538,8 @@ std::string VariedLine(int t, int i)
 {
     const std::size_t filler =
         i % 1000 == 999 ? RecordQueue::kBlockBytes + 100 : static_cast<std::size_t>((i * 37 + t * 11) % 300);
-    return std::to_string(t) + " " + std::to_string(i) + " " + std::string(filler, static_cast<char>('a' + (t + i) % 26));
+    return std::to_string(t) + " " + std::to_string(i) + " " +
+           std::string(filler, static_cast<char>('a' + (t + i) % 26));
 }
 
 } // namespace

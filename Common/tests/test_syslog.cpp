@@ -163,20 +163,36 @@ TEST_F(RavekSyslog, EverythingPostedBeforeTheStopIsWrittenNothingAfter)
     EXPECT_EQ(dir.read("s.log"), expected);
 }
 
+// The two ways a line reaches the writer: as a message, always under the
+// queue's lock, and as a line, mostly without it.
+struct PostWay
+{
+    const char* name;
+    void (*post)(CSyslog& writer, const char* text);
+};
+const PostWay kPostWays[] = {
+    {"as a message", [](CSyslog& writer, const char* text) { writer.Post(Line(text)); }},
+    {"as a line", [](CSyslog& writer, const char* text) { writer.PostLine(text, std::strlen(text)); }},
+};
+
 TEST_F(RavekSyslog, LineOfAnIdleWriterIsWrittenWithoutAStop)
 {
-    TempDir dir;
-    CSyslog writer(dir.file("s.log"), 1);
-    // The first line reaches a worker asleep since its start; the second
-    // one posted at once, while the worker may be writing the first or
-    // waiting for more; the third after a pause long enough for it to have
-    // gone back to sleep.
-    writer.Post(Line("first\n"));
-    writer.Post(Line("second\n"));
-    EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\n"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    writer.Post(Line("third\n"));
-    EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\nthird\n"));
+    for (const PostWay& way : kPostWays)
+    {
+        SCOPED_TRACE(way.name);
+        TempDir dir;
+        CSyslog writer(dir.file("s.log"), 1);
+        // The first line reaches a worker asleep since its start; the second
+        // one posted at once, while the worker may be writing the first or
+        // waiting for more; the third after a pause long enough for it to
+        // have gone back to sleep.
+        way.post(writer, "first\n");
+        way.post(writer, "second\n");
+        EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\n"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        way.post(writer, "third\n");
+        EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\nthird\n"));
+    }
 }
 
 // Threads post numbered lines, in runs of a given length with a pause after
@@ -325,8 +341,8 @@ namespace
 // of the queue, with a filler of its own.
 std::string VariedLine(int t, int i)
 {
-    const std::size_t filler = i % 700 == 699 ? ravek::RecordQueue::kBlockBytes + 300
-                                              : static_cast<std::size_t>((i * 53 + t * 17) % 400);
+    const std::size_t filler =
+        i % 700 == 699 ? ravek::RecordQueue::kBlockBytes + 300 : static_cast<std::size_t>((i * 53 + t * 17) % 400);
     return NumberedLine(t, i) + " " + std::string(filler, static_cast<char>('a' + (t * 3 + i) % 26));
 }
 
