@@ -13,16 +13,16 @@
 // The queue holds the lock that guards it (Lock), and its owner takes it
 // around every member but three. The common post reserves its line's room
 // without it (TryReserveLine): one compare-and-swap of the lock's word,
-// which carries the tail's offset and the flags a post must see, while
-// the lock is free and the tail has the room; everything else (a block
-// switch, a message, the worker's Take and Release, closing) goes under the
-// lock. A poster writes its entry into the room it reserved (Fill) after
-// it let go of the lock, or without having taken it, so a reservation
-// reads and writes nothing but the queue's own fields and no entry. Only
-// the worker reads the entries of a batch it took (ForEach) without the
-// lock, waiting for an entry still being filled. Entries take whole cache
-// lines, so posters never write the same line, and only Release hands
-// blocks back.
+// which carries the tail's offset and the flags a post must see, while the
+// lock is free (a post that finds it held waits for it, unless that lasts)
+// and the tail has the room; everything else (a block switch, a message,
+// the worker's Take and Release, closing) goes under the lock. A poster
+// writes its entry into the room it reserved (Fill) after it let go of the
+// lock, or without having taken it, so a reservation reads and writes
+// nothing but the queue's own fields and no entry. Only the worker reads
+// the entries of a batch it took (ForEach) without the lock, waiting for an
+// entry still being filled. Entries take whole cache lines, so posters
+// never write the same line, and only Release hands blocks back.
 
 #include "AdaptiveLock.h"
 
@@ -70,8 +70,9 @@ public:
         std::size_t ahead;    // bytes of the block after the entry, at most a few lines
     };
     // Reserves room for a line of length bytes as the next entry, without
-    // the lock, when the queue is open, the lock free and the tail has the
-    // room; false when it did not (the caller reserves under the lock then).
+    // the lock, when the queue is open, the lock free (or let go after a
+    // short wait) and the tail has the room; false when it did not (the
+    // caller reserves under the lock then).
     // Sets wake when the consumer waited (SetWaiting) and this post took the
     // mark: it signals the consumer then.
     bool TryReserveLine(std::size_t length, LineRoom& room, bool& wake) HESTOR_EXCLUDES(lock_);
