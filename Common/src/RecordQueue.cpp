@@ -1,6 +1,7 @@
 #include "RecordQueue.h"
 
 #include "MsgDiag.h"
+#include "Prefetch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,19 +18,6 @@ namespace
 
 constexpr std::size_t kPrefetchBytes = 192;
 
-// Asks for the cache line as its owner, as a write would, without waiting:
-// the worker read the reused block last, and a plain prefetch would bring
-// the line in shared with it. A processor without the instruction takes it
-// as a no-op.
-void PrefetchForWriting(const unsigned char* address)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetchw %0" : : "m"(*address));
-#else
-    __builtin_prefetch(address, 1);
-#endif
-}
-
 std::atomic_ref<std::uint64_t> StateOf(const RecordQueue::EntryHeader& header)
 {
     // Only ever accessed atomically; the reference does not write through
@@ -41,12 +29,14 @@ std::atomic_ref<std::uint64_t> StateOf(const RecordQueue::EntryHeader& header)
 
 RecordQueue::RecordQueue()
 {
+    hestor::ExclusiveLock<AdaptiveLock> guard(lock_);
     oldest_ = head_ = NewBlock(kBlockBytes);
     MakeTail(oldest_);
 }
 
 RecordQueue::~RecordQueue()
 {
+    hestor::ExclusiveLock<AdaptiveLock> guard(lock_);
     // Messages not taken yet are still the queue's; lines need nothing.
     Batch rest = Take();
     ForEach(
@@ -91,16 +81,35 @@ void RecordQueue::Recycle(Block* block)
 
 void RecordQueue::MakeTail(Block* block)
 {
-    tail_ = block;
-    tailUsed_ = 0;
-    tailCapacity_ = block->capacity;
-    tailLap_ = block->lap;
+    // Released, and read acquired without the lock: a post that reads one
+    // of them fails its swap of the word, and reads them again, unless the
+    // word was let go after they were written (AdaptiveLock::Advance).
+    tail_.store(block, std::memory_order_release);
+    tailCapacity_.store(block->capacity, std::memory_order_release);
+    tailLap_.store(block->lap, std::memory_order_release);
+    SetTailUsed(0);
+}
+
+void RecordQueue::SetTailUsed(std::size_t used)
+{
+    lock_.SetValue((lock_.Value() & ((std::uint64_t{1} << kUsedShift) - 1)) | std::uint64_t{used / kLineBytes}
+                                                                                  << kUsedShift);
+}
+
+void RecordQueue::SetFlag(std::uint64_t flag, bool on)
+{
+    lock_.SetValue(on ? lock_.Value() | flag : lock_.Value() & ~flag);
 }
 
 RecordQueue::EntryHeader* RecordQueue::Reserve(std::size_t size)
 {
-    if (tailCapacity_ - tailUsed_ < size)
+    Block* tail = tail_.load(std::memory_order_relaxed);
+    const std::size_t used = TailUsed();
+    if (tailCapacity_.load(std::memory_order_relaxed) - used < size)
     {
+        // The value holds the offsets of a block up to this size.
+        if (size > kMaxBlockBytes)
+            throw std::bad_alloc();
         Block* next = nullptr;
         if (size <= kBlockBytes && spare_)
         {
@@ -113,19 +122,53 @@ RecordQueue::EntryHeader* RecordQueue::Reserve(std::size_t size)
         {
             next = NewBlock(std::max(kBlockBytes, size));
         }
-        tail_->used = tailUsed_;
-        tail_->next = next;
+        tail->used = used;
+        tail->next = next;
         MakeTail(next);
+        tail = next;
     }
-    auto* entry = reinterpret_cast<EntryHeader*>(tail_->bytes() + tailUsed_);
-    tailUsed_ += size;
-    return entry;
+    const std::size_t at = TailUsed();
+    SetTailUsed(at + size);
+    return reinterpret_cast<EntryHeader*>(tail->bytes() + at);
 }
 
 RecordQueue::LineRoom RecordQueue::ReserveLine(std::size_t length)
 {
     EntryHeader* const header = Reserve(EntrySize(length));
-    return {header, length, tailLap_ << kKindBits | kLine, std::min(tailCapacity_ - tailUsed_, kPrefetchBytes)};
+    return {header, length, tailLap_.load(std::memory_order_relaxed) << kKindBits | kLine,
+            std::min(tailCapacity_.load(std::memory_order_relaxed) - TailUsed(), kPrefetchBytes)};
+}
+
+bool RecordQueue::TryReserveLine(std::size_t length, LineRoom& room, bool& wake)
+{
+    const std::size_t size = EntrySize(length);
+    std::uint64_t seen = lock_.Look();
+    for (;;)
+    {
+        // A hold is short (a block switch, the worker's take): the posts
+        // that come meanwhile go on without the lock after it, rather than
+        // taking it one after another.
+        if (!AdaptiveLock::Free(seen) && !lock_.AwaitFree(seen))
+            return false;
+        const std::uint64_t value = AdaptiveLock::ValueOf(seen);
+        if ((value & kClosed) != 0)
+            return false;
+        // Read after the word: what its last holder left, or what a later
+        // one wrote, and then the swap fails.
+        Block* const tail = tail_.load(std::memory_order_acquire);
+        const std::size_t capacity = tailCapacity_.load(std::memory_order_acquire);
+        const std::uint64_t lap = tailLap_.load(std::memory_order_acquire);
+        const std::size_t used = (value >> kUsedShift) * kLineBytes;
+        if (capacity < used || capacity - used < size)
+            return false;
+        if (lock_.Advance(seen, (value & ~kWaiter) + (std::uint64_t{size / kLineBytes} << kUsedShift)))
+        {
+            room = {reinterpret_cast<EntryHeader*>(tail->bytes() + used), length, lap << kKindBits | kLine,
+                    std::min(capacity - used - size, kPrefetchBytes)};
+            wake = (value & kWaiter) != 0;
+            return true;
+        }
+    }
 }
 
 void RecordQueue::Fill(const LineRoom& room, const char* text)
@@ -137,8 +180,12 @@ void RecordQueue::Fill(const LineRoom& room, const char* text)
     StateOf(*room.header).store(room.filled, std::memory_order_release);
     // The next line most likely goes right after this one, and from this
     // thread when it logs alone: its first bytes are made this processor's
-    // now, while it composes the record, rather than when it copies it.
-    // The worker reads no entry past this one before it is filled.
+    // now, while it composes the record, rather than when it copies it (the
+    // worker read the reused block last, and a plain prefetch would bring
+    // the line in shared with it). With many posters they are the next
+    // posters' entries, which then come over from here rather than from the
+    // worker: no slower, as measured. The worker reads no entry past this
+    // one before it is filled.
     const unsigned char* const after = bytes + (EntrySize(room.length) - sizeof(EntryHeader));
     for (std::size_t line = 0; line < room.ahead; line += kLineBytes)
         PrefetchForWriting(after + line);
@@ -150,7 +197,7 @@ void RecordQueue::PushMessage(std::unique_ptr<CMsgDiagRecord> message)
     EntryHeader* const header = Reserve(EntrySize(sizeof pointer));
     header->length = 0;
     std::memcpy(header + 1, &pointer, sizeof pointer);
-    StateOf(*header).store(tailLap_ << kKindBits | kMessage, std::memory_order_release);
+    StateOf(*header).store(tailLap_.load(std::memory_order_relaxed) << kKindBits | kMessage, std::memory_order_release);
     message.release();
 }
 
@@ -179,14 +226,36 @@ std::uint64_t RecordQueue::AwaitFilled(const EntryHeader& header, std::uint64_t 
 
 bool RecordQueue::Empty() const
 {
-    return head_ == tail_ && headOffset_ == tailUsed_;
+    return head_ == tail_.load(std::memory_order_relaxed) && headOffset_ == TailUsed();
+}
+
+void RecordQueue::Close()
+{
+    SetFlag(kClosed, true);
+}
+
+bool RecordQueue::Closed() const
+{
+    return (lock_.Value() & kClosed) != 0;
+}
+
+void RecordQueue::SetWaiting(bool waiting)
+{
+    SetFlag(kWaiter, waiting);
+}
+
+bool RecordQueue::TakeWaiter()
+{
+    const bool waiter = (lock_.Value() & kWaiter) != 0;
+    SetFlag(kWaiter, false);
+    return waiter;
 }
 
 RecordQueue::Batch RecordQueue::Take()
 {
-    const Batch batch{head_, headOffset_, tail_, tailUsed_};
-    head_ = tail_;
-    headOffset_ = tailUsed_;
+    const Batch batch{head_, headOffset_, tail_.load(std::memory_order_relaxed), TailUsed()};
+    head_ = batch.last;
+    headOffset_ = batch.lastEnd;
     return batch;
 }
 
@@ -201,10 +270,11 @@ void RecordQueue::Release(const Batch& batch)
     // Everything in the tail was written and nothing came since: the next
     // posts fill it from its start, in a lap of its own, so a writer that
     // keeps up goes on in one block.
-    if (Empty() && oldest_ == tail_)
+    Block* const tail = tail_.load(std::memory_order_relaxed);
+    if (Empty() && oldest_ == tail)
     {
-        ++tail_->lap;
-        MakeTail(tail_);
+        ++tail->lap;
+        MakeTail(tail);
         headOffset_ = 0;
     }
 }

@@ -10,15 +10,25 @@
 // never drops or cuts a line, and it shrinks back to a few spare blocks
 // once the worker has caught up.
 //
-// The queue takes no lock of its own: its owner calls every member under
-// the one lock that guards it, except two. A poster writes its entry into
-// the room it reserved (Fill) after it let go of the lock, so the lock is
-// held only to move the tail: a reservation reads and writes nothing but
-// the queue's own fields, beside the owner's lock, and no entry. Only the
-// worker reads the entries of a batch it took (ForEach) without that lock,
-// waiting for an entry still being filled. Entries take whole cache lines,
-// so posters never write the same line, and only Release hands blocks back.
+// The queue holds the lock that guards it (Lock), and its owner takes it
+// around every member but three. The common post reserves its line's room
+// without it (TryReserveLine): one compare-and-swap of the lock's word,
+// which carries the tail's offset and the flags a post must see, while the
+// lock is free (a post that finds it held waits for it, unless that lasts)
+// and the tail has the room; everything else (a block switch, a message,
+// the worker's Take and Release, closing) goes under the lock. A poster
+// writes its entry into the room it reserved (Fill) after it let go of the
+// lock, or without having taken it, so a reservation reads and writes
+// nothing but the queue's own fields and no entry. Only the worker reads
+// the entries of a batch it took (ForEach) without the lock, waiting for an
+// entry still being filled. Entries take whole cache lines, so posters
+// never write the same line, and only Release hands blocks back.
 
+#include "AdaptiveLock.h"
+
+#include "MALib/ThreadSafety.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +56,10 @@ public:
     RecordQueue(const RecordQueue&) = delete;
     RecordQueue& operator=(const RecordQueue&) = delete;
 
+    // The lock every member but TryReserveLine, Fill and ForEach is called
+    // under.
+    AdaptiveLock& Lock() HESTOR_RETURN_CAPABILITY(lock_) { return lock_; }
+
     struct EntryHeader;
     // Room for one line, to be filled once.
     struct LineRoom
@@ -55,20 +69,39 @@ public:
         std::uint64_t filled; // the entry's state once it holds the line
         std::size_t ahead;    // bytes of the block after the entry, at most a few lines
     };
+    // Reserves room for a line of length bytes as the next entry, without
+    // the lock, when the queue is open, the lock free (or let go after a
+    // short wait) and the tail has the room; false when it did not (the
+    // caller reserves under the lock then).
+    // Sets wake when the consumer waited (SetWaiting) and this post took the
+    // mark: it signals the consumer then.
+    bool TryReserveLine(std::size_t length, LineRoom& room, bool& wake) HESTOR_EXCLUDES(lock_);
     // Reserves room for a line of length bytes as the next entry. Throws
-    // std::bad_alloc only when it needs a block and none can be had; the
+    // std::bad_alloc only when it needs a block and none can be had (one
+    // larger than the lock's value can hold offsets of never can); the
     // queue is unchanged then.
-    LineRoom ReserveLine(std::size_t length);
+    LineRoom ReserveLine(std::size_t length) HESTOR_REQUIRES(lock_);
     // Copies the line into its room and gives the entry to the worker. Called
-    // once per room, without the owner's lock.
+    // once per room, without the lock.
     static void Fill(const LineRoom& room, const char* text);
     // Both at once, under the lock.
-    void PushLine(const char* text, std::size_t length) { Fill(ReserveLine(length), text); }
+    void PushLine(const char* text, std::size_t length) HESTOR_REQUIRES(lock_) { Fill(ReserveLine(length), text); }
     // Takes the message (not null) as one entry; throws as ReserveLine, and
     // then the message is destroyed.
-    void PushMessage(std::unique_ptr<CMsgDiagRecord> message);
+    void PushMessage(std::unique_ptr<CMsgDiagRecord> message) HESTOR_REQUIRES(lock_);
 
-    bool Empty() const;
+    bool Empty() const HESTOR_REQUIRES(lock_);
+
+    // Once closed, the queue takes no line without the lock, and its owner
+    // takes none under it: posts after the closing find it closed.
+    void Close() HESTOR_REQUIRES(lock_);
+    bool Closed() const HESTOR_REQUIRES(lock_);
+    // The consumer is about to wait for a signal (true) or is back (false).
+    // The first post after it takes the mark, and signals it: the others
+    // find it taken.
+    void SetWaiting(bool waiting) HESTOR_REQUIRES(lock_);
+    // After a post under the lock: whether it took the mark.
+    bool TakeWaiter() HESTOR_REQUIRES(lock_);
 
     struct Block;
     // Entries taken by the worker: from a block and offset to another.
@@ -81,14 +114,13 @@ public:
     };
 
     // Every entry queued so far, in posting order; later posts go after it.
-    Batch Take();
+    Batch Take() HESTOR_REQUIRES(lock_);
 
     // Calls line(text, length) for a line and message(std::unique_ptr) for
     // a message, in posting order; the message is the callee's then. The
     // texts live until the batch is released. An entry still being filled
     // is waited for; waiting() is called first, once for each such entry.
-    // Called without the owner's lock, by the one thread that took the
-    // batch.
+    // Called without the lock, by the one thread that took the batch.
     template <typename Line, typename Message, typename Waiting>
     static void ForEach(const Batch& batch, Line line, Message message, Waiting waiting);
     template <typename Line, typename Message>
@@ -99,11 +131,11 @@ public:
 
     // Hands the blocks of a batch whose entries were all visited back to
     // the queue (the one it ended in stays the queue's head).
-    void Release(const Batch& batch);
+    void Release(const Batch& batch) HESTOR_REQUIRES(lock_);
 
     // Blocks the queue holds, the one being filled among them; for the
     // tests of its growth and reuse.
-    std::size_t BlockCount() const { return blocks_; }
+    std::size_t BlockCount() const HESTOR_REQUIRES(lock_) { return blocks_; }
 
     struct alignas(kLineBytes) Block
     {
@@ -144,27 +176,38 @@ private:
     // lost its processor in between.
     static std::uint64_t AwaitFilled(const EntryHeader& header, std::uint64_t lap);
 
+    // The lock's value: the flags, then the tail's used bytes in cache lines.
+    static constexpr std::uint64_t kClosed = 1;
+    static constexpr std::uint64_t kWaiter = 2;
+    static constexpr unsigned kUsedShift = 2;
+    // The largest block whose offsets the value holds.
+    static constexpr std::size_t kMaxBlockBytes = (AdaptiveLock::kValueMask >> kUsedShift) * kLineBytes;
+    std::size_t TailUsed() const HESTOR_REQUIRES(lock_) { return (lock_.Value() >> kUsedShift) * kLineBytes; }
+    void SetTailUsed(std::size_t used) HESTOR_REQUIRES(lock_);
+    void SetFlag(std::uint64_t flag, bool on) HESTOR_REQUIRES(lock_);
+
     // Room for size bytes at the tail: the tail's own, else a spare block,
     // else a new one. Returns where the entry goes; the tail has its room.
-    EntryHeader* Reserve(std::size_t size);
-    Block* NewBlock(std::size_t capacity);
+    EntryHeader* Reserve(std::size_t size) HESTOR_REQUIRES(lock_);
+    Block* NewBlock(std::size_t capacity) HESTOR_REQUIRES(lock_);
     static void FreeBlock(Block* block);
-    void Recycle(Block* block);
-    void MakeTail(Block* block);
+    void Recycle(Block* block) HESTOR_REQUIRES(lock_);
+    void MakeTail(Block* block) HESTOR_REQUIRES(lock_);
 
-    // What every post reads and changes, first, so that it shares the
-    // owner's cache line rather than the block's, where the entries are.
-    Block* tail_ = nullptr; // where posts go
-    std::size_t tailUsed_ = 0;
-    std::size_t tailCapacity_ = 0;
-    std::uint64_t tailLap_ = 0;
+    // What every post changes: the lock's word, on its own cache line.
+    AdaptiveLock lock_;
+    // What every post reads, on a line that changes only when the tail
+    // does: written under the lock, read by the posts without it.
+    alignas(kLineBytes) std::atomic<Block*> tail_{nullptr}; // where posts go
+    std::atomic<std::size_t> tailCapacity_{0};
+    std::atomic<std::uint64_t> tailLap_{0};
 
-    Block* oldest_ = nullptr; // the first block not yet released
-    Block* head_ = nullptr;   // where the next Take starts
-    std::size_t headOffset_ = 0;
-    Block* spare_ = nullptr;
-    std::size_t spareCount_ = 0;
-    std::size_t blocks_ = 0;
+    alignas(kLineBytes) Block* oldest_ HESTOR_GUARDED_BY(lock_) = nullptr; // the first block not yet released
+    Block* head_ HESTOR_GUARDED_BY(lock_) = nullptr;                       // where the next Take starts
+    std::size_t headOffset_ HESTOR_GUARDED_BY(lock_) = 0;
+    Block* spare_ HESTOR_GUARDED_BY(lock_) = nullptr;
+    std::size_t spareCount_ HESTOR_GUARDED_BY(lock_) = 0;
+    std::size_t blocks_ HESTOR_GUARDED_BY(lock_) = 0;
 };
 
 template <typename Line, typename Message, typename Waiting>

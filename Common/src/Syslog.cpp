@@ -94,10 +94,6 @@ CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), sc
                     PassesSeverity(info.severity, static_cast<std::uint32_t>(MaskFor(mdkInfo)));
     pending_.text.reserve(kFlushThreshold + RecordQueue::kBlockBytes);
 
-    {
-        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
-        running_ = true;
-    }
     try
     {
         worker_ = std::thread(&CSyslog::Run, this);
@@ -146,20 +142,13 @@ std::uint64_t CSyslog::MaskFor(std::int32_t kind) const
     }
 }
 
-bool CSyslog::TakeSleeper()
+void CSyslog::Wake(bool wake)
 {
     // A busy or napping worker looks at the queue again before it sleeps;
     // only a sleeping one needs the signal, and only once: the posts after
-    // the first find it signalled.
-    const bool wake = sleeping_;
-    sleeping_ = false;
-    return wake;
-}
-
-void CSyslog::Wake(bool wake)
-{
-    // The worker was seen asleep under the queue's lock, which its wait
-    // gives up only once it waits, so the signal cannot be lost.
+    // the first find it signalled. The worker was seen asleep in the lock's
+    // word, which its wait publishes only as it lets go of the lock, once
+    // it waits, so the signal cannot be lost.
     if (wake)
         wake_.notify_one();
 }
@@ -183,11 +172,11 @@ void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
         return;
     bool wake = false;
     {
-        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
-        if (!running_)
+        hestor::ExclusiveLock<AdaptiveLock> guard(queue_.Lock());
+        if (queue_.Closed())
             return;
         queue_.PushMessage(std::move(message));
-        wake = TakeSleeper();
+        wake = queue_.TakeWaiter();
     }
     Wake(wake);
 }
@@ -200,16 +189,20 @@ void CSyslog::PostLine(const char* text, std::size_t length)
         return;
     if (!text)
         length = 0;
-    // The lock is held only to reserve the line's room: the copy after it
-    // overlaps whatever the worker does meanwhile.
+    // Only the line's room is reserved, and in most posts without the
+    // lock: the copy after it overlaps whatever the worker and the other
+    // posters do meanwhile. The lock is taken when the tail must move on to
+    // another block, when its holder keeps it (it lost its processor), or
+    // when the queue is closed.
     RecordQueue::LineRoom room{};
     bool wake = false;
+    if (!queue_.TryReserveLine(length, room, wake))
     {
-        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
-        if (!running_)
+        hestor::ExclusiveLock<AdaptiveLock> guard(queue_.Lock());
+        if (queue_.Closed())
             return;
         room = queue_.ReserveLine(length);
-        wake = TakeSleeper();
+        wake = queue_.TakeWaiter();
     }
     RecordQueue::Fill(room, text);
     Wake(wake);
@@ -219,16 +212,16 @@ void CSyslog::Stop()
 {
     if (workerId_ == std::this_thread::get_id())
     {
-        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
-        running_ = false;
+        hestor::ExclusiveLock<AdaptiveLock> guard(queue_.Lock());
+        queue_.Close();
         return;
     }
     std::lock_guard<std::mutex> stopGuard(stopLock_);
     if (!worker_.joinable())
         return;
     {
-        hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
-        running_ = false;
+        hestor::ExclusiveLock<AdaptiveLock> guard(queue_.Lock());
+        queue_.Close();
     }
     wake_.notify_all();
     worker_.join();
@@ -261,7 +254,7 @@ void CSyslog::Run()
     for (;;)
     {
         {
-            hestor::ExclusiveLock<AdaptiveLock> guard(queueLock_);
+            hestor::ExclusiveLock<AdaptiveLock> guard(queue_.Lock());
             // The blocks of the batch written last go back to the queue for
             // the posts to fill again.
             if (wrote)
@@ -274,15 +267,15 @@ void CSyslog::Run()
             // A worker that slept after every batch would be woken, and its
             // poster slowed by the signal, for every few lines whenever it
             // writes faster than they come.
-            if (wrote && queue_.Empty() && running_)
-                wake_.wait_for(queueLock_, kNap);
+            if (wrote && queue_.Empty() && !queue_.Closed())
+                wake_.wait_for(queue_.Lock(), kNap);
             while (queue_.Empty())
             {
-                if (!running_)
+                if (queue_.Closed())
                     return;
-                sleeping_ = true;
-                wake_.wait(queueLock_);
-                sleeping_ = false;
+                queue_.SetWaiting(true);
+                wake_.wait(queue_.Lock());
+                queue_.SetWaiting(false);
             }
             batch = queue_.Take();
         }

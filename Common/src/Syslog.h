@@ -51,9 +51,9 @@ public:
     // the worker keeps up. The caller keeps its text.
     void PostLine(const char* text, std::size_t length) override;
 
-    // Clears the running flag and waits until the worker has written what
+    // Closes the queue to posts and waits until the worker has written what
     // was queued. Idempotent; posts afterwards are dropped. Called on the
-    // worker thread itself it only clears the flag.
+    // worker thread itself it only closes the queue.
     void Stop() override;
 
     // Writes "\n<dd.mm.yyyy hh:mm:ss.mmm> <tid=NNNNN> <text>" at once from
@@ -82,10 +82,9 @@ private:
     void Format(const CMsgDiagRecord& message);
     void Flush();
     std::uint64_t MaskFor(std::int32_t kind) const;
-    // After a post: whether the worker sleeps and needs the signal, which
-    // this post then gives it (Wake, after the lock).
-    bool TakeSleeper() HESTOR_REQUIRES(queueLock_);
-    void Wake(bool wake) HESTOR_EXCLUDES(queueLock_);
+    // After a post that found the worker asleep (the queue's waiter mark):
+    // the signal, after the lock.
+    void Wake(bool wake) HESTOR_EXCLUDES(queue_.Lock());
 
     std::string path_;
     int descriptor_ = -1;
@@ -96,14 +95,12 @@ private:
     bool linesWritten_ = false; // a line passes the scheme, its kind and its mask
     std::thread worker_;
     std::thread::id workerId_; // kept apart: worker_ changes when joined
-    // What every post changes, on cache lines of its own: the lock, the
-    // queue's ends and the worker's state beside them.
-    alignas(64) AdaptiveLock queueLock_;
-    bool running_ HESTOR_GUARDED_BY(queueLock_) = false;
-    // The worker sleeps on wake_ and no post has signalled it yet: the
-    // first post after it fell asleep signals it, and no other.
-    bool sleeping_ HESTOR_GUARDED_BY(queueLock_) = false;
-    RecordQueue queue_ HESTOR_GUARDED_BY(queueLock_);
+    // What every post changes, on cache lines of its own: the queue, whose
+    // lock's word carries its tail, whether it still takes posts (closed at
+    // the stop) and whether the worker sleeps on wake_ with no post having
+    // signalled it yet (the first post after it fell asleep signals it, and
+    // no other).
+    RecordQueue queue_;
     alignas(64) std::condition_variable_any wake_;
     unsigned schemeType_ = 0;
     std::unique_ptr<CMsgDiagScheme> scheme_;

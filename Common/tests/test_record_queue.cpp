@@ -1,13 +1,17 @@
 // The writer's queue on its own: entries come out whole and in posting
 // order whatever the blocks they landed in, a worker that keeps up goes on
-// in one block, and a queue the worker fell behind grows and shrinks back.
+// in one block, a queue the worker fell behind grows and shrinks back, and
+// the posts that reserve their room without the lock keep all of that
+// while many threads post at once.
 
 #include "MsgDiag.h"
 #include "RecordQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -15,14 +19,16 @@
 #include <thread>
 #include <vector>
 
+using ravek::AdaptiveLock;
 using ravek::RecordQueue;
+using QueueGuard = hestor::ExclusiveLock<AdaptiveLock>;
 
 namespace
 {
 
 // What a batch held: each line as "L:<text>", each message as "M:<its text
 // parameter>".
-std::vector<std::string> Drain(RecordQueue& queue)
+std::vector<std::string> Drain(RecordQueue& queue) HESTOR_REQUIRES(queue.Lock())
 {
     std::vector<std::string> seen;
     const RecordQueue::Batch batch = queue.Take();
@@ -44,7 +50,7 @@ std::unique_ptr<CMsgDiagRecord> Message(const char* text)
     return message;
 }
 
-void PushLine(RecordQueue& queue, const std::string& line)
+void PushLine(RecordQueue& queue, const std::string& line) HESTOR_REQUIRES(queue.Lock())
 {
     queue.PushLine(line.data(), line.size());
 }
@@ -54,6 +60,7 @@ void PushLine(RecordQueue& queue, const std::string& line)
 TEST(RavekRecordQueue, LinesAndMessagesComeOutWholeInPostingOrder)
 {
     RecordQueue queue;
+    QueueGuard guard(queue.Lock());
     EXPECT_TRUE(queue.Empty());
     PushLine(queue, "first line\n");
     queue.PushMessage(Message("a message between the lines"));
@@ -71,6 +78,7 @@ TEST(RavekRecordQueue, LinesAndMessagesComeOutWholeInPostingOrder)
 TEST(RavekRecordQueue, AWorkerThatKeepsUpGoesOnInOneBlock)
 {
     RecordQueue queue;
+    QueueGuard guard(queue.Lock());
     const std::string line(90, 'x');
     // Many blocks' worth in all, a few lines at a time.
     for (int round = 0; round < 5000; ++round)
@@ -85,6 +93,7 @@ TEST(RavekRecordQueue, AWorkerThatKeepsUpGoesOnInOneBlock)
 TEST(RavekRecordQueue, PostsWhileABatchIsWrittenFollowItInOrder)
 {
     RecordQueue queue;
+    QueueGuard guard(queue.Lock());
     const std::string filler(1000, 'f');
     std::vector<std::string> expectedFirst;
     // The first batch ends inside a block that the posts after the take
@@ -124,6 +133,7 @@ const EarlierPosts kEarlierPosts[] = {
     {"the block filled again from its start",
      [](RecordQueue& queue)
      {
+         QueueGuard guard(queue.Lock());
          PushLine(queue, "an earlier line\n");
          PushLine(queue, "another\n");
          Drain(queue);
@@ -134,6 +144,7 @@ const EarlierPosts kEarlierPosts[] = {
          // Two blocks of one-line entries: the first goes back as a spare,
          // with a header on every cache line; the second is filled again
          // with longer entries until the posts go on in the spare.
+         QueueGuard guard(queue.Lock());
          for (std::size_t i = 0; i < 2 * RecordQueue::kBlockBytes / RecordQueue::kLineBytes; ++i)
              PushLine(queue, "s\n");
          Drain(queue);
@@ -154,6 +165,7 @@ TEST(RavekRecordQueue, TheWorkerWaitsForALineStillBeingCopied)
         SCOPED_TRACE(earlier.name);
         RecordQueue queue;
         earlier.post(queue);
+        QueueGuard guard(queue.Lock());
         const RecordQueue::LineRoom slow = queue.ReserveLine(std::strlen("slow line\n"));
         PushLine(queue, "quick line\n");
         const RecordQueue::Batch batch = queue.Take();
@@ -199,6 +211,7 @@ TEST(RavekRecordQueue, TheWorkerWaitsForALineStillBeingCopied)
 TEST(RavekRecordQueue, AQueueLeftBehindGrowsLosesNothingAndShrinksBack)
 {
     RecordQueue queue;
+    QueueGuard guard(queue.Lock());
     std::vector<std::string> expected;
     // Twenty blocks' worth before the worker takes anything.
     for (std::size_t bytes = 0; bytes < 20 * RecordQueue::kBlockBytes;)
@@ -230,6 +243,7 @@ TEST(RavekRecordQueue, AQueueLeftBehindGrowsLosesNothingAndShrinksBack)
 TEST(RavekRecordQueue, ALineLongerThanABlockIsKeptWhole)
 {
     RecordQueue queue;
+    QueueGuard guard(queue.Lock());
     const std::string longLine(3 * RecordQueue::kBlockBytes + 17, 'q');
     PushLine(queue, "before\n");
     PushLine(queue, longLine);
@@ -244,8 +258,369 @@ TEST(RavekRecordQueue, MessagesNeverTakenGoWithTheQueue)
 {
     // The leak checker of the sanitized build sees a message left behind.
     RecordQueue queue;
+    QueueGuard guard(queue.Lock());
     queue.PushMessage(Message("taken"));
     EXPECT_EQ(Drain(queue), std::vector<std::string>{"M:taken"});
     queue.PushMessage(Message("never taken, one with a text longer than thirty-one bytes"));
     PushLine(queue, "a line\n");
+}
+
+TEST(RavekAdaptiveLock, AnAdvanceTakesEffectOnlyOnTheWordItSaw)
+{
+    AdaptiveLock lock;
+    {
+        QueueGuard guard(lock);
+        lock.SetValue(5);
+    }
+    std::uint64_t seen = lock.Look();
+    ASSERT_TRUE(AdaptiveLock::Free(seen));
+    EXPECT_EQ(AdaptiveLock::ValueOf(seen), 5u);
+
+    // A hold in between, even one that left the value as it was.
+    {
+        QueueGuard guard(lock);
+        EXPECT_EQ(lock.Value(), 5u);
+    }
+    const std::uint64_t stale = seen;
+    EXPECT_FALSE(lock.Advance(seen, 6));
+    EXPECT_NE(seen, stale);
+    EXPECT_EQ(AdaptiveLock::ValueOf(seen), 5u);
+
+    // Another advance in between.
+    std::uint64_t other = seen;
+    ASSERT_TRUE(lock.Advance(other, 7));
+    EXPECT_FALSE(lock.Advance(seen, 8));
+    EXPECT_EQ(AdaptiveLock::ValueOf(seen), 7u);
+    ASSERT_TRUE(lock.Advance(seen, 9));
+
+    // The next holder starts from the advanced value; while it holds the
+    // lock, the word is not free.
+    std::mutex handshake;
+    std::condition_variable changed;
+    int step = 0;
+    std::uint64_t held = 0;
+    std::thread holder(
+        [&]
+        {
+            QueueGuard guard(lock);
+            held = lock.Value();
+            std::unique_lock<std::mutex> wait(handshake);
+            step = 1;
+            changed.notify_all();
+            changed.wait(wait, [&] { return step == 2; });
+        });
+    {
+        std::unique_lock<std::mutex> wait(handshake);
+        changed.wait(wait, [&] { return step == 1; });
+        EXPECT_EQ(held, 9u);
+        EXPECT_FALSE(AdaptiveLock::Free(lock.Look()));
+        step = 2;
+        changed.notify_all();
+    }
+    holder.join();
+    EXPECT_TRUE(AdaptiveLock::Free(lock.Look()));
+}
+
+namespace
+{
+
+// A post as the writer makes it: without the lock when the queue lets it.
+// Returns whether the post took the consumer's waiting mark.
+bool Post(RecordQueue& queue, const std::string& line) HESTOR_EXCLUDES(queue.Lock())
+{
+    RecordQueue::LineRoom room{};
+    bool wake = false;
+    if (!queue.TryReserveLine(line.size(), room, wake))
+    {
+        QueueGuard guard(queue.Lock());
+        room = queue.ReserveLine(line.size());
+        wake = queue.TakeWaiter();
+    }
+    RecordQueue::Fill(room, line.data());
+    return wake;
+}
+
+bool ReserveWithoutTheLock(RecordQueue& queue, const std::string& line) HESTOR_EXCLUDES(queue.Lock())
+{
+    RecordQueue::LineRoom room{};
+    bool wake = false;
+    if (!queue.TryReserveLine(line.size(), room, wake))
+        return false;
+    RecordQueue::Fill(room, line.data());
+    return true;
+}
+
+} // namespace
+
+TEST(RavekRecordQueue, ALineIsReservedWithoutTheLockOnlyWhereTheTailHasItsRoom)
+{
+    RecordQueue queue;
+    std::vector<std::string> expected;
+    const std::string line(200, 'r');
+    // Without the lock up to the end of the first block; the line that
+    // does not fit there is left to the lock, which moves the tail on.
+    std::size_t unlocked = 0;
+    while (ReserveWithoutTheLock(queue, line))
+    {
+        expected.push_back("L:" + line);
+        ++unlocked;
+    }
+    EXPECT_EQ(unlocked, RecordQueue::kBlockBytes / 256);
+    {
+        QueueGuard guard(queue.Lock());
+        PushLine(queue, "moved on\n");
+        EXPECT_EQ(queue.BlockCount(), 2u);
+    }
+    expected.push_back("L:moved on\n");
+    // The next block takes lines without the lock again, after the
+    // message; a line longer than a block never fits a tail.
+    {
+        QueueGuard guard(queue.Lock());
+        queue.PushMessage(Message("between"));
+    }
+    expected.push_back("M:between");
+    EXPECT_TRUE(ReserveWithoutTheLock(queue, "after\n"));
+    expected.push_back("L:after\n");
+    EXPECT_FALSE(ReserveWithoutTheLock(queue, std::string(RecordQueue::kBlockBytes, 'l')));
+    {
+        QueueGuard guard(queue.Lock());
+        EXPECT_EQ(Drain(queue), expected);
+        // Drained: the tail is filled again from its start, without the
+        // lock too.
+    }
+    EXPECT_TRUE(ReserveWithoutTheLock(queue, "again\n"));
+    {
+        QueueGuard guard(queue.Lock());
+        EXPECT_EQ(Drain(queue), std::vector<std::string>{"L:again\n"});
+        queue.Close();
+        EXPECT_TRUE(queue.Closed());
+    }
+    EXPECT_FALSE(ReserveWithoutTheLock(queue, "closed\n"));
+    QueueGuard guard(queue.Lock());
+    EXPECT_TRUE(queue.Empty());
+}
+
+TEST(RavekRecordQueue, NoLineIsReservedWithoutTheLockWhileItIsHeld)
+{
+    RecordQueue queue;
+    bool reserved = true;
+    {
+        QueueGuard guard(queue.Lock());
+        std::thread poster([&] { reserved = ReserveWithoutTheLock(queue, "held\n"); });
+        poster.join();
+        EXPECT_TRUE(queue.Empty());
+    }
+    EXPECT_FALSE(reserved);
+}
+
+// The two ways a post reserves its room.
+struct PostPath
+{
+    const char* name;
+    bool withoutTheLock;
+};
+const PostPath kPostPaths[] = {{"without the lock", true}, {"under the lock", false}};
+
+TEST(RavekRecordQueue, OnlyTheFirstPostAfterTheConsumerWaitsTakesTheMark)
+{
+    for (const PostPath& path : kPostPaths)
+    {
+        SCOPED_TRACE(path.name);
+        RecordQueue queue;
+        {
+            QueueGuard guard(queue.Lock());
+            queue.SetWaiting(true);
+        }
+        const auto post = [&](const char* text)
+        {
+            RecordQueue::LineRoom room{};
+            bool wake = false;
+            if (path.withoutTheLock)
+            {
+                EXPECT_TRUE(queue.TryReserveLine(std::strlen(text), room, wake));
+            }
+            else
+            {
+                QueueGuard guard(queue.Lock());
+                room = queue.ReserveLine(std::strlen(text));
+                wake = queue.TakeWaiter();
+            }
+            RecordQueue::Fill(room, text);
+            return wake;
+        };
+        EXPECT_TRUE(post("first\n"));
+        EXPECT_FALSE(post("second\n"));
+        QueueGuard guard(queue.Lock());
+        EXPECT_FALSE(queue.TakeWaiter());
+        EXPECT_EQ(Drain(queue), (std::vector<std::string>{"L:first\n", "L:second\n"}));
+    }
+}
+
+TEST(RavekRecordQueue, APostToAConsumerAsleepWakesIt)
+{
+    // The consumer sleeps as the writer's worker does: marked as waiting
+    // under the lock, which its wait lets go. Each round's one post finds
+    // it asleep, or about to be, and its signal alone wakes it.
+    constexpr int kRounds = 300;
+    for (const PostPath& path : kPostPaths)
+    {
+        SCOPED_TRACE(path.name);
+        RecordQueue queue;
+        std::condition_variable_any wake;
+        std::atomic<int> waitingIn{0}; // the round the consumer waits in
+        std::vector<std::string> seen;
+        std::thread consumer(
+            [&]
+            {
+                for (int round = 1; round <= kRounds; ++round)
+                {
+                    RecordQueue::Batch batch;
+                    {
+                        QueueGuard guard(queue.Lock());
+                        while (queue.Empty())
+                        {
+                            queue.SetWaiting(true);
+                            waitingIn.store(round, std::memory_order_release);
+                            wake.wait(queue.Lock());
+                            queue.SetWaiting(false);
+                        }
+                        batch = queue.Take();
+                    }
+                    RecordQueue::ForEach(
+                        batch, [&seen](const char* text, std::size_t length) { seen.emplace_back(text, length); },
+                        [](std::unique_ptr<CMsgDiagRecord>) {});
+                    QueueGuard guard(queue.Lock());
+                    queue.Release(batch);
+                }
+            });
+        std::vector<std::string> expected;
+        for (int round = 1; round <= kRounds; ++round)
+        {
+            while (waitingIn.load(std::memory_order_acquire) != round)
+                std::this_thread::yield();
+            const std::string line = "round " + std::to_string(round) + "\n";
+            expected.push_back(line);
+            RecordQueue::LineRoom room{};
+            bool woke = false;
+            if (path.withoutTheLock)
+            {
+                // Past the consumer's hold: its wait has let go of the
+                // lock. It holds it again only if woken without a signal.
+                {
+                    QueueGuard guard(queue.Lock());
+                }
+                while (!queue.TryReserveLine(line.size(), room, woke))
+                    std::this_thread::yield();
+            }
+            else
+            {
+                QueueGuard guard(queue.Lock());
+                room = queue.ReserveLine(line.size());
+                woke = queue.TakeWaiter();
+            }
+            RecordQueue::Fill(room, line.data());
+            EXPECT_TRUE(woke) << "round " << round;
+            // Signalled whatever the post found, so that a failing round
+            // ends rather than leaving the consumer asleep.
+            wake.notify_one();
+        }
+        consumer.join();
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+namespace
+{
+
+// Line i of poster t: of lengths from a few bytes to longer than a block,
+// its poster and number first and a filler of its own after them.
+std::string VariedLine(int t, int i)
+{
+    const std::size_t filler =
+        i % 1000 == 999 ? RecordQueue::kBlockBytes + 100 : static_cast<std::size_t>((i * 37 + t * 11) % 300);
+    return std::to_string(t) + " " + std::to_string(i) + " " +
+           std::string(filler, static_cast<char>('a' + (t + i) % 26));
+}
+
+} // namespace
+
+TEST(RavekRecordQueue, ManyPostersLoseNothingAcrossBlocksWhileTheWorkerDrains)
+{
+    // Lines of varied lengths, with and without the lock, and messages
+    // between them, across many block switches, while a worker takes and
+    // releases batches as the writer's does.
+    constexpr int kPosters = 8;
+    constexpr int kLines = 4000;
+    RecordQueue queue;
+    std::atomic<int> postersDone{0};
+    std::vector<int> next(kPosters, 0);
+    std::size_t malformed = 0;
+    const auto visit = [&](const std::string& text)
+    {
+        int t = -1;
+        int i = -1;
+        if (std::sscanf(text.c_str(), "%d %d", &t, &i) != 2 || t < 0 || t >= kPosters ||
+            text != VariedLine(t, next[static_cast<std::size_t>(t)]))
+        {
+            ++malformed;
+            return;
+        }
+        ++next[static_cast<std::size_t>(t)];
+    };
+    std::thread worker(
+        [&]
+        {
+            for (;;)
+            {
+                // Everything posted before the last poster ended is in this
+                // batch.
+                const bool last = postersDone.load(std::memory_order_acquire) == kPosters;
+                RecordQueue::Batch batch;
+                {
+                    QueueGuard guard(queue.Lock());
+                    batch = queue.Take();
+                }
+                RecordQueue::ForEach(
+                    batch, [&](const char* text, std::size_t length) { visit(std::string(text, length)); },
+                    [&](std::unique_ptr<CMsgDiagRecord> message)
+                    {
+                        const char* text = nullptr;
+                        visit(message->GetTextParam(0, text) ? text : "");
+                    });
+                QueueGuard guard(queue.Lock());
+                queue.Release(batch);
+                if (last)
+                    return;
+            }
+        });
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kPosters; ++t)
+        posters.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < kLines; ++i)
+                {
+                    const std::string line = VariedLine(t, i);
+                    if (i % 50 == 7)
+                    {
+                        QueueGuard guard(queue.Lock());
+                        queue.PushMessage(Message(line.c_str()));
+                    }
+                    else
+                    {
+                        Post(queue, line);
+                    }
+                }
+                postersDone.fetch_add(1, std::memory_order_release);
+            });
+    for (std::thread& poster : posters)
+        poster.join();
+    worker.join();
+
+    EXPECT_EQ(malformed, 0u);
+    for (int t = 0; t < kPosters; ++t)
+        EXPECT_EQ(next[static_cast<std::size_t>(t)], kLines) << "poster " << t;
+    QueueGuard guard(queue.Lock());
+    EXPECT_TRUE(queue.Empty());
+    EXPECT_LE(queue.BlockCount(), 1 + RecordQueue::kSpareBlocks);
 }

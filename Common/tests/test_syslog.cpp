@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -54,9 +55,18 @@ bool FileReaches(const TempDir& dir, const std::string& name, const std::string&
     }
 }
 
-// Checks that text holds "t i" lines of every thread t < threads, each
-// thread's lines 0 .. lines-1 once and in order, and nothing else.
-void ExpectEveryLineInOrder(const std::string& text, int threads, int lines)
+// Line i of thread t, without its newline.
+using LineOf = std::string (*)(int t, int i);
+
+std::string NumberedLine(int t, int i)
+{
+    return std::to_string(t) + " " + std::to_string(i);
+}
+
+// How many lines of each thread t < threads text holds, each thread's lines
+// 0 .. count-1 once and in order, as lineOf makes them; checks that it
+// holds nothing else and ends with a whole line.
+std::vector<int> CountLinesInOrder(const std::string& text, int threads, LineOf lineOf = NumberedLine)
 {
     std::vector<int> next(static_cast<std::size_t>(threads), 0);
     std::istringstream in(text);
@@ -66,9 +76,8 @@ void ExpectEveryLineInOrder(const std::string& text, int threads, int lines)
     {
         int t = -1;
         int i = -1;
-        char rest = 0;
-        if (std::sscanf(line.c_str(), "%d %d%c", &t, &i, &rest) != 2 || t < 0 || t >= threads ||
-            i != next[static_cast<std::size_t>(t)])
+        if (std::sscanf(line.c_str(), "%d %d", &t, &i) != 2 || t < 0 || t >= threads ||
+            line != lineOf(t, next[static_cast<std::size_t>(t)]))
         {
             ++malformed;
             continue;
@@ -77,8 +86,16 @@ void ExpectEveryLineInOrder(const std::string& text, int threads, int lines)
     }
     EXPECT_EQ(malformed, 0u);
     EXPECT_TRUE(text.empty() || text.back() == '\n');
+    return next;
+}
+
+// Checks that text holds lines 0 .. lines-1 of every thread t < threads,
+// once and in each thread's order, and nothing else.
+void ExpectEveryLineInOrder(const std::string& text, int threads, int lines, LineOf lineOf = NumberedLine)
+{
+    const std::vector<int> counts = CountLinesInOrder(text, threads, lineOf);
     for (int t = 0; t < threads; ++t)
-        EXPECT_EQ(next[static_cast<std::size_t>(t)], lines) << "thread " << t;
+        EXPECT_EQ(counts[static_cast<std::size_t>(t)], lines) << "thread " << t;
 }
 
 } // namespace
@@ -146,20 +163,36 @@ TEST_F(RavekSyslog, EverythingPostedBeforeTheStopIsWrittenNothingAfter)
     EXPECT_EQ(dir.read("s.log"), expected);
 }
 
+// The two ways a line reaches the writer: as a message, always under the
+// queue's lock, and as a line, mostly without it.
+struct PostWay
+{
+    const char* name;
+    void (*post)(CSyslog& writer, const char* text);
+};
+const PostWay kPostWays[] = {
+    {"as a message", [](CSyslog& writer, const char* text) { writer.Post(Line(text)); }},
+    {"as a line", [](CSyslog& writer, const char* text) { writer.PostLine(text, std::strlen(text)); }},
+};
+
 TEST_F(RavekSyslog, LineOfAnIdleWriterIsWrittenWithoutAStop)
 {
-    TempDir dir;
-    CSyslog writer(dir.file("s.log"), 1);
-    // The first line reaches a worker asleep since its start; the second
-    // one posted at once, while the worker may be writing the first or
-    // waiting for more; the third after a pause long enough for it to have
-    // gone back to sleep.
-    writer.Post(Line("first\n"));
-    writer.Post(Line("second\n"));
-    EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\n"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    writer.Post(Line("third\n"));
-    EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\nthird\n"));
+    for (const PostWay& way : kPostWays)
+    {
+        SCOPED_TRACE(way.name);
+        TempDir dir;
+        CSyslog writer(dir.file("s.log"), 1);
+        // The first line reaches a worker asleep since its start; the second
+        // one posted at once, while the worker may be writing the first or
+        // waiting for more; the third after a pause long enough for it to
+        // have gone back to sleep.
+        way.post(writer, "first\n");
+        way.post(writer, "second\n");
+        EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\n"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        way.post(writer, "third\n");
+        EXPECT_TRUE(FileReaches(dir, "s.log", "first\nsecond\nthird\n"));
+    }
 }
 
 // Threads post numbered lines, in runs of a given length with a pause after
@@ -299,4 +332,92 @@ TEST_F(RavekSyslog, EightThreadsLoseNoLine)
     EXPECT_EQ(lines, static_cast<std::size_t>(kThreads) * kLines);
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(next[t], kLines) << "thread " << t;
+}
+
+namespace
+{
+
+// Line i of thread t: of lengths from a few bytes to longer than a block
+// of the queue, with a filler of its own.
+std::string VariedLine(int t, int i)
+{
+    const std::size_t filler =
+        i % 700 == 699 ? ravek::RecordQueue::kBlockBytes + 300 : static_cast<std::size_t>((i * 53 + t * 17) % 400);
+    return NumberedLine(t, i) + " " + std::string(filler, static_cast<char>('a' + (t * 3 + i) % 26));
+}
+
+} // namespace
+
+TEST_F(RavekSyslog, LinesOfVariedLengthsFromManyThreadsComeOutWholeInEachThreadsOrder)
+{
+    constexpr int kThreads = 8;
+    constexpr int kLines = 3000;
+    TempDir dir;
+    {
+        CSyslog writer(dir.file("s.log"), 1);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back(
+                [&writer, t]
+                {
+                    for (int i = 0; i < kLines; ++i)
+                    {
+                        const std::string line = VariedLine(t, i) + "\n";
+                        writer.PostLine(line.data(), line.size());
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        writer.Stop();
+    }
+    ExpectEveryLineInOrder(dir.read("s.log"), kThreads, kLines, VariedLine);
+}
+
+TEST_F(RavekSyslog, PostsRacingTheStopAreWrittenUpToItAndNoneAfter)
+{
+    // Threads post until they learn that the stop returned, and then once
+    // more. What each posted before the stop began is written; what
+    // follows in the file is whole and in order; nothing comes after the
+    // stop returned.
+    constexpr int kThreads = 8;
+    constexpr int kBeforeTheStop = 200;
+    TempDir dir;
+    CSyslog writer(dir.file("s.log"), 1);
+    std::vector<std::atomic<int>> posted(kThreads);
+    std::atomic<bool> stopped{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0;; ++i)
+                {
+                    if (stopped.load(std::memory_order_acquire))
+                    {
+                        const std::string late = NumberedLine(t, -1) + "\n";
+                        writer.PostLine(late.data(), late.size());
+                        return;
+                    }
+                    const std::string line = NumberedLine(t, i) + "\n";
+                    writer.PostLine(line.data(), line.size());
+                    posted[static_cast<std::size_t>(t)].store(i + 1, std::memory_order_release);
+                }
+            });
+    std::vector<int> before(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+    {
+        while (posted[static_cast<std::size_t>(t)].load(std::memory_order_acquire) < kBeforeTheStop)
+            std::this_thread::yield();
+        before[static_cast<std::size_t>(t)] = posted[static_cast<std::size_t>(t)].load(std::memory_order_acquire);
+    }
+    writer.Stop();
+    const std::string atTheStop = dir.read("s.log");
+    stopped.store(true, std::memory_order_release);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(dir.read("s.log"), atTheStop);
+    const std::vector<int> counts = CountLinesInOrder(atTheStop, kThreads);
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_GE(counts[static_cast<std::size_t>(t)], before[static_cast<std::size_t>(t)]) << "thread " << t;
 }
