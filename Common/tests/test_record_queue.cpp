@@ -4,6 +4,7 @@
 // the posts that reserve their room without the lock keep all of that
 // while many threads post at once.
 
+#include "LinesInOrder.h"
 #include "MsgDiag.h"
 #include "RecordQueue.h"
 
@@ -553,20 +554,8 @@ TEST(RavekRecordQueue, ManyPostersLoseNothingAcrossBlocksWhileTheWorkerDrains)
     constexpr int kLines = 4000;
     RecordQueue queue;
     std::atomic<int> postersDone{0};
-    std::vector<int> next(kPosters, 0);
-    std::size_t malformed = 0;
-    const auto visit = [&](const std::string& text)
-    {
-        int t = -1;
-        int i = -1;
-        if (std::sscanf(text.c_str(), "%d %d", &t, &i) != 2 || t < 0 || t >= kPosters ||
-            text != VariedLine(t, next[static_cast<std::size_t>(t)]))
-        {
-            ++malformed;
-            return;
-        }
-        ++next[static_cast<std::size_t>(t)];
-    };
+    ravek_test::LinesInOrder lines(kPosters, VariedLine);
+    const auto visit = [&](const std::string& text) { lines.Visit(text); };
     std::thread worker(
         [&]
         {
@@ -617,9 +606,9 @@ TEST(RavekRecordQueue, ManyPostersLoseNothingAcrossBlocksWhileTheWorkerDrains)
         poster.join();
     worker.join();
 
-    EXPECT_EQ(malformed, 0u);
+    EXPECT_EQ(lines.Malformed(), 0u);
     for (int t = 0; t < kPosters; ++t)
-        EXPECT_EQ(next[static_cast<std::size_t>(t)], kLines) << "poster " << t;
+        EXPECT_EQ(lines.Counts()[static_cast<std::size_t>(t)], kLines) << "poster " << t;
     QueueGuard guard(queue.Lock());
     EXPECT_TRUE(queue.Empty());
     EXPECT_LE(queue.BlockCount(), 1 + RecordQueue::kSpareBlocks);

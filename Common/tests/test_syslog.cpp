@@ -3,6 +3,7 @@
 // no lost or reordered line under many posting threads, in a steady stream
 // or in runs with pauses between them.
 
+#include "LinesInOrder.h"
 #include "LogFamilies.h"
 #include "LogFiles.h"
 #include "MsgDiag.h"
@@ -56,7 +57,7 @@ bool FileReaches(const TempDir& dir, const std::string& name, const std::string&
 }
 
 // Line i of thread t, without its newline.
-using LineOf = std::string (*)(int t, int i);
+using LineOf = ravek_test::LinesInOrder::LineOf;
 
 std::string NumberedLine(int t, int i)
 {
@@ -68,25 +69,14 @@ std::string NumberedLine(int t, int i)
 // holds nothing else and ends with a whole line.
 std::vector<int> CountLinesInOrder(const std::string& text, int threads, LineOf lineOf = NumberedLine)
 {
-    std::vector<int> next(static_cast<std::size_t>(threads), 0);
+    ravek_test::LinesInOrder lines(threads, lineOf);
     std::istringstream in(text);
     std::string line;
-    std::size_t malformed = 0;
     while (std::getline(in, line))
-    {
-        int t = -1;
-        int i = -1;
-        if (std::sscanf(line.c_str(), "%d %d", &t, &i) != 2 || t < 0 || t >= threads ||
-            line != lineOf(t, next[static_cast<std::size_t>(t)]))
-        {
-            ++malformed;
-            continue;
-        }
-        ++next[static_cast<std::size_t>(t)];
-    }
-    EXPECT_EQ(malformed, 0u);
+        lines.Visit(line);
+    EXPECT_EQ(lines.Malformed(), 0u);
     EXPECT_TRUE(text.empty() || text.back() == '\n');
-    return next;
+    return lines.Counts();
 }
 
 // Checks that text holds lines 0 .. lines-1 of every thread t < threads,

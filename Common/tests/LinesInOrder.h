@@ -1,0 +1,44 @@
+#pragma once
+// Lines that threads logged, checked as they come: line i of thread t is
+// lineOf(t, i) and begins with "t i"; each thread's lines must come once
+// and in order, and nothing else may come.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ravek_test
+{
+
+class LinesInOrder
+{
+public:
+    using LineOf = std::string (*)(int t, int i);
+
+    LinesInOrder(int threads, LineOf lineOf) : next_(static_cast<std::size_t>(threads), 0), lineOf_(lineOf) {}
+
+    void Visit(const std::string& line)
+    {
+        int t = -1;
+        int i = -1;
+        if (std::sscanf(line.c_str(), "%d %d", &t, &i) != 2 || t < 0 || t >= static_cast<int>(next_.size()) ||
+            line != lineOf_(t, next_[static_cast<std::size_t>(t)]))
+        {
+            ++malformed_;
+            return;
+        }
+        ++next_[static_cast<std::size_t>(t)];
+    }
+
+    // Each thread's lines so far; lines that were no thread's next one.
+    const std::vector<int>& Counts() const { return next_; }
+    std::size_t Malformed() const { return malformed_; }
+
+private:
+    std::vector<int> next_;
+    LineOf lineOf_;
+    std::size_t malformed_ = 0;
+};
+
+} // namespace ravek_test
