@@ -82,6 +82,8 @@ private:
         }
         else if (corner_ != nullptr)
             corner_->hide();
+        // A bar shown or hidden moves the client area's edge.
+        ClipChildren();
     }
 
     void ShowBar(QPointer<QScrollBar>& bar, Qt::Orientation orientation, bool shown, int which, const QRect& place)

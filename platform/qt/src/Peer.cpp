@@ -121,6 +121,41 @@ void Peer::Place()
         origin = POINT{wr.left - p.x, wr.top - p.y};
     }
     widget_->setGeometry(origin.x, origin.y, wr.right - wr.left, wr.bottom - wr.top);
+    ClipToParent();
+    ClipChildren();
+}
+
+void Peer::ClipToParent()
+{
+    if (widget_ == nullptr)
+        return;
+    HWND parent = GetParent(hwnd_);
+    const Peer* parentPeer =
+        parent != nullptr && (StyleOf(hwnd_) & WS_CHILD) ? Host::Instance()->Find(parent) : nullptr;
+    // A top-level window's container is its client area already.
+    if (parentPeer == nullptr || parentPeer->TopLevel() || widget_->parentWidget() != parentPeer->Container())
+        return;
+    RECT client{};
+    GetClientRect(parent, &client);
+    const QRect inside(ClientOffset(parent), QSize(client.right - client.left, client.bottom - client.top));
+    const QRect placed = widget_->geometry();
+    if (inside.contains(placed))
+    {
+        if (!widget_->mask().isEmpty())
+            widget_->clearMask();
+        return;
+    }
+    // An empty mask would show the whole widget: one wholly outside gets a
+    // mask that holds none of it.
+    const QRect shown = inside.intersected(placed).translated(-placed.topLeft());
+    widget_->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown));
+}
+
+void Peer::ClipChildren()
+{
+    for (HWND c = GetWindow(hwnd_, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+        if (Peer* child = Host::Instance()->Find(c))
+            child->ClipToParent();
 }
 
 bool Peer::MapClick(QPoint at, POINT& client) const

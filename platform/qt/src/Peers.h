@@ -91,6 +91,13 @@ public:
     virtual void Refresh() {}
     // Moves and sizes the widget as the model places the window.
     virtual void Place();
+    // Shows the widget only within its parent's client area, as the model
+    // clips a child window: one reaching past it (a scroll box's contents
+    // scrolled under its border and bars) is masked there.
+    void ClipToParent();
+    // The same for the peers of the child windows, after this window's
+    // client area changed (moved, sized, a scroll bar shown or hidden).
+    void ClipChildren();
     // A point on the widget (its own coordinates) as the client point of
     // the model's window that a click there means; false for no window.
     virtual bool MapClick(QPoint at, POINT& client) const;

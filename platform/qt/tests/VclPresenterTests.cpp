@@ -512,6 +512,65 @@ TEST_F(VclPresenterTest, AnAlignedScrollBoxScrolledToItsEndShowsTheModelsBar)
     EXPECT_EQ(shownBar(), nullptr);
 }
 
+// Content scrolled under a scroll box's sunken border is not drawn on it:
+// a child window shows only within its parent's client area, so the border
+// rows above and below keep the frame's own colours while the content
+// fills the client area between them, and the content back at its place
+// is shown whole again.
+TEST_F(VclPresenterTest, ContentScrolledUnderAScrollBoxsBorderIsNotDrawnOnIt)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, 400, 300);
+    auto* box = new vcl::TScrollBox(form.get());
+    box->SetParent(form.get());
+    box->SetAlign(vcl::alClient);
+    auto* content = new vcl::TPanel(form.get());
+    content->SetParent(box);
+    content->SetBounds(0, 0, 300, 900);
+    content->SetColor(vcl::clRed);
+    form->Show();
+    Pump();
+    QWidget* peer = PeerOf(box->Handle());
+    ASSERT_NE(peer, nullptr);
+    RECT frame{};
+    GetWindowRect(box->Handle(), &frame);
+    POINT origin{0, 0};
+    ClientToScreen(box->Handle(), &origin);
+    const QPoint offset(origin.x - frame.left, origin.y - frame.top);
+    ASSERT_GT(offset.y(), 0) << "the box has a border";
+    RECT client{};
+    GetClientRect(box->Handle(), &client);
+    const auto isRed = [](const QColor& c) { return c.red() > 0xC0 && c.green() < 0x40 && c.blue() < 0x40; };
+
+    SendMessageA(box->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+    SendMessageA(box->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+    Pump();
+    RECT placed{};
+    GetWindowRect(content->Handle(), &placed);
+    RECT boxRect{};
+    GetWindowRect(box->Handle(), &boxRect);
+    ASSERT_LT(placed.top, boxRect.top) << "the content reaches above the box";
+    ASSERT_GT(placed.bottom, boxRect.bottom) << "and below it";
+    QImage picture = peer->grab().toImage();
+    for (int x : {offset.x() + 10, offset.x() + 150})
+    {
+        SCOPED_TRACE(x);
+        EXPECT_FALSE(isRed(picture.pixelColor(x, 0))) << "the top border row";
+        EXPECT_FALSE(isRed(picture.pixelColor(x, picture.height() - 1))) << "the bottom border row";
+        EXPECT_TRUE(isRed(picture.pixelColor(x, offset.y()))) << "the client area's first row";
+        EXPECT_TRUE(isRed(picture.pixelColor(x, offset.y() + client.bottom - 1))) << "its last row";
+    }
+
+    SendMessageA(box->Handle(), WM_VSCROLL, SB_TOP, 0);
+    Pump();
+    picture = peer->grab().toImage();
+    EXPECT_TRUE(isRed(picture.pixelColor(offset.x() + 10, offset.y() + 5))) << "the content at its place";
+    QWidget* contentPeer = PeerOf(content->Handle());
+    ASSERT_NE(contentPeer, nullptr);
+    // Still reaching below the client area: masked there, and nowhere else.
+    EXPECT_EQ(contentPeer->mask().boundingRect(), QRect(0, 0, 300, client.bottom));
+}
+
 // A person's wheel turn on the peer of a label, a disabled edit or a closed
 // combo box that has no focus, in a scroll box: the box scrolls, as the
 // model passes the turn up to it, and the combo box keeps its item.
