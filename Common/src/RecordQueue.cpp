@@ -1,7 +1,7 @@
 #include "RecordQueue.h"
 
 #include "MsgDiag.h"
-#include "Prefetch.h"
+#include "ProcessorHints.h"
 
 #include <algorithm>
 #include <atomic>
@@ -217,13 +217,11 @@ std::uint64_t RecordQueue::AwaitFilled(const EntryHeader& header, std::uint64_t 
     {
         if (const std::uint64_t kind = FilledKind(header, lap))
             return kind;
-#if defined(__x86_64__) || defined(__i386__)
         if (spins < 64)
         {
-            __builtin_ia32_pause();
+            SpinPause();
             continue;
         }
-#endif
         std::this_thread::yield();
     }
 }
