@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sched.h>
 #include <string>
 #include <thread>
@@ -304,7 +305,7 @@ void BM_ProducerTable(benchmark::State& state)
                     RunPair(kTableRows[row].producers, (round + static_cast<int>(row)) % 2 == 0));
             }
     }
-    double worstBesideSpdlog = Lowest(RoundRatios(g_table[0], nullptr));
+    double worstBesideSpdlog = std::numeric_limits<double>::infinity();
     for (const RowRates& rates : g_table)
         worstBesideSpdlog = std::min(worstBesideSpdlog, Lowest(RoundRatios(rates, nullptr)));
     for (std::size_t row = 0; row < kTableRowCount; ++row)

@@ -10,13 +10,6 @@ namespace
 constexpr int kSpins = 2000;
 constexpr int kMaxBackoff = 64;
 
-void Pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 // Calls tryOnce() until it returns true, as long as a few holds last; false
 // when it never did. Each failed try waits longer before the next: a lock
 // that threads keep taking goes on with fewer of them at a time, and its
@@ -30,7 +23,7 @@ bool Spin(Try tryOnce)
         if (tryOnce())
             return true;
         for (int k = 0; k < pauses; ++k)
-            Pause();
+            SpinPause();
     }
     return false;
 }

@@ -18,7 +18,7 @@
 // hold can no longer advance it afterwards: what it read stays the state
 // its swap applies to.
 
-#include "Prefetch.h"
+#include "ProcessorHints.h"
 
 #include "MALib/ThreadSafety.h"
 

@@ -1,7 +1,7 @@
 #include "RecordQueue.h"
 
 #include "MsgDiag.h"
-#include "Prefetch.h"
+#include "ProcessorHints.h"
 
 #include <algorithm>
 #include <atomic>
@@ -132,11 +132,16 @@ RecordQueue::EntryHeader* RecordQueue::Reserve(std::size_t size)
     return reinterpret_cast<EntryHeader*>(tail->bytes() + at);
 }
 
+RecordQueue::LineRoom RecordQueue::RoomAt(EntryHeader* header, std::size_t length, std::uint64_t lap, std::size_t left)
+{
+    return {header, length, FilledState(lap, kLine), std::min(left, kPrefetchBytes)};
+}
+
 RecordQueue::LineRoom RecordQueue::ReserveLine(std::size_t length)
 {
     EntryHeader* const header = Reserve(EntrySize(length));
-    return {header, length, tailLap_.load(std::memory_order_relaxed) << kKindBits | kLine,
-            std::min(tailCapacity_.load(std::memory_order_relaxed) - TailUsed(), kPrefetchBytes)};
+    return RoomAt(header, length, tailLap_.load(std::memory_order_relaxed),
+                  tailCapacity_.load(std::memory_order_relaxed) - TailUsed());
 }
 
 bool RecordQueue::TryReserveLine(std::size_t length, LineRoom& room, bool& wake)
@@ -163,8 +168,7 @@ bool RecordQueue::TryReserveLine(std::size_t length, LineRoom& room, bool& wake)
             return false;
         if (lock_.Advance(seen, (value & ~kWaiter) + (std::uint64_t{size / kLineBytes} << kUsedShift)))
         {
-            room = {reinterpret_cast<EntryHeader*>(tail->bytes() + used), length, lap << kKindBits | kLine,
-                    std::min(capacity - used - size, kPrefetchBytes)};
+            room = RoomAt(reinterpret_cast<EntryHeader*>(tail->bytes() + used), length, lap, capacity - used - size);
             wake = (value & kWaiter) != 0;
             return true;
         }
@@ -197,7 +201,7 @@ void RecordQueue::PushMessage(std::unique_ptr<CMsgDiagRecord> message)
     EntryHeader* const header = Reserve(EntrySize(sizeof pointer));
     header->length = 0;
     std::memcpy(header + 1, &pointer, sizeof pointer);
-    StateOf(*header).store(tailLap_.load(std::memory_order_relaxed) << kKindBits | kMessage, std::memory_order_release);
+    StateOf(*header).store(FilledState(tailLap_.load(std::memory_order_relaxed), kMessage), std::memory_order_release);
     message.release();
 }
 
@@ -213,13 +217,11 @@ std::uint64_t RecordQueue::AwaitFilled(const EntryHeader& header, std::uint64_t 
     {
         if (const std::uint64_t kind = FilledKind(header, lap))
             return kind;
-#if defined(__x86_64__) || defined(__i386__)
         if (spins < 64)
         {
-            __builtin_ia32_pause();
+            SpinPause();
             continue;
         }
-#endif
         std::this_thread::yield();
     }
 }

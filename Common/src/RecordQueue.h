@@ -169,8 +169,13 @@ private:
     {
         return (sizeof(EntryHeader) + payload + kLineBytes - 1) / kLineBytes * kLineBytes;
     }
+    // The state of an entry of kind once it was filled in lap.
+    static constexpr std::uint64_t FilledState(std::uint64_t lap, EntryKind kind) { return lap << kKindBits | kind; }
     // The entry's kind once it was filled in lap, else 0.
     static std::uint64_t FilledKind(const EntryHeader& header, std::uint64_t lap);
+    // Room for a line of length bytes at header, in lap, with left bytes of
+    // its block after it.
+    static LineRoom RoomAt(EntryHeader* header, std::size_t length, std::uint64_t lap, std::size_t left);
     // The entry's kind, once its poster has filled it: a poster fills its
     // room right after reserving it, so the wait is short unless the poster
     // lost its processor in between.

@@ -3,6 +3,8 @@
 // lineOf(t, i) and begins with "t i"; each thread's lines must come once
 // and in order, and nothing else may come.
 
+#include "RecordQueue.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -40,5 +42,16 @@ private:
     LineOf lineOf_;
     std::size_t malformed_ = 0;
 };
+
+// Line i of thread t, "t i" and a filler of its own after them: of lengths
+// from a few bytes to a few hundred, and now and then longer than a block
+// of the writer's queue.
+inline std::string VariedLine(int t, int i)
+{
+    const std::size_t filler =
+        i % 700 == 699 ? ravek::RecordQueue::kBlockBytes + 300 : static_cast<std::size_t>((i * 53 + t * 17) % 400);
+    return std::to_string(t) + " " + std::to_string(i) + " " +
+           std::string(filler, static_cast<char>('a' + (t * 3 + i) % 26));
+}
 
 } // namespace ravek_test

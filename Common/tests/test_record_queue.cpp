@@ -530,21 +530,6 @@ TEST(RavekRecordQueue, APostToAConsumerAsleepWakesIt)
     }
 }
 
-namespace
-{
-
-// Line i of poster t: of lengths from a few bytes to longer than a block,
-// its poster and number first and a filler of its own after them.
-std::string VariedLine(int t, int i)
-{
-    const std::size_t filler =
-        i % 1000 == 999 ? RecordQueue::kBlockBytes + 100 : static_cast<std::size_t>((i * 37 + t * 11) % 300);
-    return std::to_string(t) + " " + std::to_string(i) + " " +
-           std::string(filler, static_cast<char>('a' + (t + i) % 26));
-}
-
-} // namespace
-
 TEST(RavekRecordQueue, ManyPostersLoseNothingAcrossBlocksWhileTheWorkerDrains)
 {
     // Lines of varied lengths, with and without the lock, and messages
@@ -554,7 +539,7 @@ TEST(RavekRecordQueue, ManyPostersLoseNothingAcrossBlocksWhileTheWorkerDrains)
     constexpr int kLines = 4000;
     RecordQueue queue;
     std::atomic<int> postersDone{0};
-    ravek_test::LinesInOrder lines(kPosters, VariedLine);
+    ravek_test::LinesInOrder lines(kPosters, ravek_test::VariedLine);
     const auto visit = [&](const std::string& text) { lines.Visit(text); };
     std::thread worker(
         [&]
@@ -589,7 +574,7 @@ TEST(RavekRecordQueue, ManyPostersLoseNothingAcrossBlocksWhileTheWorkerDrains)
             {
                 for (int i = 0; i < kLines; ++i)
                 {
-                    const std::string line = VariedLine(t, i);
+                    const std::string line = ravek_test::VariedLine(t, i);
                     if (i % 50 == 7)
                     {
                         QueueGuard guard(queue.Lock());

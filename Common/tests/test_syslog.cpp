@@ -324,20 +324,6 @@ TEST_F(RavekSyslog, EightThreadsLoseNoLine)
         EXPECT_EQ(next[t], kLines) << "thread " << t;
 }
 
-namespace
-{
-
-// Line i of thread t: of lengths from a few bytes to longer than a block
-// of the queue, with a filler of its own.
-std::string VariedLine(int t, int i)
-{
-    const std::size_t filler =
-        i % 700 == 699 ? ravek::RecordQueue::kBlockBytes + 300 : static_cast<std::size_t>((i * 53 + t * 17) % 400);
-    return NumberedLine(t, i) + " " + std::string(filler, static_cast<char>('a' + (t * 3 + i) % 26));
-}
-
-} // namespace
-
 TEST_F(RavekSyslog, LinesOfVariedLengthsFromManyThreadsComeOutWholeInEachThreadsOrder)
 {
     constexpr int kThreads = 8;
@@ -352,7 +338,7 @@ TEST_F(RavekSyslog, LinesOfVariedLengthsFromManyThreadsComeOutWholeInEachThreads
                 {
                     for (int i = 0; i < kLines; ++i)
                     {
-                        const std::string line = VariedLine(t, i) + "\n";
+                        const std::string line = ravek_test::VariedLine(t, i) + "\n";
                         writer.PostLine(line.data(), line.size());
                     }
                 });
@@ -360,7 +346,7 @@ TEST_F(RavekSyslog, LinesOfVariedLengthsFromManyThreadsComeOutWholeInEachThreads
             thread.join();
         writer.Stop();
     }
-    ExpectEveryLineInOrder(dir.read("s.log"), kThreads, kLines, VariedLine);
+    ExpectEveryLineInOrder(dir.read("s.log"), kThreads, kLines, ravek_test::VariedLine);
 }
 
 TEST_F(RavekSyslog, PostsRacingTheStopAreWrittenUpToItAndNoneAfter)
