@@ -212,6 +212,13 @@ def walk_menus():
                         failures.append("%s %s: %s" % (cid, text, f))
             closed = A.close_tab(len(after.tabs))
             after = A.fresh()
+        # What the command brought is gone: no box or tab of it is left,
+        # and the program answered to tell so.
+        closed = closed and after is not None and not [t for t in after.tabs if t not in before.tabs]
+        if not closed:
+            failures.append("%s %s: what came did not close (%s)" %
+                            (cid, text, "no answer" if after is None else
+                             "tabs %s, boxes %s" % (after.tabs, [d[1] for d in after.dialogs()])))
         rows.append((cid, " > ".join(path), text, what, "%d faults" % len(faults) if faults else "ok",
                      "yes" if closed else "NO"))
         if not A.running():
