@@ -12,7 +12,6 @@ shows the load-errors window, and only then.
 import os
 import re
 import shutil
-import time
 
 import editor_walk
 
@@ -293,12 +292,9 @@ class RecordsWalk:
         kept = editor_walk.digest(path)
         if not self.w.close("bBtnOK", "records-%s-accept" % tag):
             return False
-        end = time.monotonic() + 20
-        while editor_walk.digest(path) == kept and time.monotonic() < end:
-            time.sleep(0.02)
         # A store that wrote the bytes the file had is told, and the file
         # is still read against what the step left.
-        if editor_walk.digest(path) == kept:
+        if not editor_walk.changed(path, kept):
             self.fail("%s: the stored file is unchanged after Accept" % tag)
         sections = stored_sections(path)
         for section, keys in expected.items():

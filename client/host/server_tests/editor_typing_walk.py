@@ -376,10 +376,7 @@ class TypingWalk:
         """The server's file once it changed after Accept: each section as
         expected ([(key, value)] of its lines, None: not there)."""
         path = self.w.library_file
-        end = time.monotonic() + 20
-        while editor_walk.digest(path) == kept and time.monotonic() < end:
-            time.sleep(0.1)
-        if editor_walk.digest(path) == kept:
+        if not editor_walk.changed(path, kept):
             raise Fault("the stored file is unchanged after %s" % what)
         sections = editor_records_walk.stored_sections(path)
         for section, lines in expected.items():

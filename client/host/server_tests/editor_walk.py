@@ -88,6 +88,15 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
+def changed(path, kept, seconds=20):
+    """True once the file's digest is no longer kept (the server stored
+    it), False when it still is after the bound."""
+    end = time.monotonic() + seconds
+    while digest(path) == kept and time.monotonic() < end:
+        time.sleep(0.02)
+    return digest(path) != kept
+
+
 def number(text):
     try:
         return float((text or "").replace(",", "."))

@@ -212,6 +212,13 @@ def walk_menus():
                         failures.append("%s %s: %s" % (cid, text, f))
             closed = A.close_tab(len(after.tabs))
             after = A.fresh()
+        # What the command brought is gone: no box or tab of it is left,
+        # and the program answered to tell so.
+        closed = closed and after is not None and not [t for t in after.tabs if t not in before.tabs]
+        if not closed:
+            failures.append("%s %s: what came did not close (%s)" %
+                            (cid, text, "no answer" if after is None else
+                             "tabs %s, boxes %s" % (after.tabs, [d[1] for d in after.dialogs()])))
         rows.append((cid, " > ".join(path), text, what, "%d faults" % len(faults) if faults else "ok",
                      "yes" if closed else "NO"))
         if not A.running():
@@ -251,18 +258,17 @@ def add_organisation():
         return None
     # The list's context menu: on its first row (or its middle when empty).
     A.click(screen.first.get(MAIN_LIST, screen.lists[MAIN_LIST][2]), "3")
-    menu = A.wait_for(lambda s: any(m[0] == "" for m in s.menu_items), 5)
-    if menu is not None:
-        add = min((m for m in menu.menu_items if m[0] == ""), key=lambda m: m[2][1])
-        if not add[3]:
-            fail("%s: the list's menu offers \"%s\" greyed" % (step, add[1]))
-            A.key("Escape")
-            return None
-        A.click(add[2])
-    else:
-        # The menu's first item is its Add.
-        A.key("Down")
-        A.key("Return")
+    menu = A.answer(lambda s: any(m[0] == "" for m in s.menu_items), "the list's menu opened")
+    if menu is None:
+        fail("%s: the list's menu did not open" % step)
+        return None
+    # The menu's first item is its Add.
+    add = min((m for m in menu.menu_items if m[0] == ""), key=lambda m: m[2][1])
+    if not add[3]:
+        fail("%s: the list's menu offers \"%s\" greyed" % (step, add[1]))
+        A.key("Escape")
+        return None
+    A.click(add[2])
     form = A.wait_for(lambda s: ORG_CODE in s.controls and ORG_NAME in s.controls and SAVE in s.controls, 10)
     if form is None:
         fail("%s: no edit form with code, name and Save after the list's Add" % step)
