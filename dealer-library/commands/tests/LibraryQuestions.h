@@ -15,6 +15,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineQueryInvoker.h"
@@ -381,13 +382,32 @@ inline void AddCaseQuestions(std::vector<Question>& out, const std::filesystem::
                    });
 }
 
+// The questions whose call the module's case tables show changing the
+// library (a row of it whose library after it is not "unchanged": a few of
+// the engine's calls set what they ask) go last, in their order. Every
+// other question asks the library as read, so that a difference of two
+// libraries is not hidden by what such a question set on both.
+inline std::vector<Question> WritersLast(std::vector<Question> questions, const std::filesystem::path& caseFolder)
+{
+    std::set<std::string> writing;
+    ForEachCaseRow(caseFolder,
+                   [&writing](const std::vector<std::string>& fields)
+                   {
+                       if (fields[5] != "unchanged")
+                           writing.insert(fields[1]);
+                   });
+    std::stable_partition(questions.begin(), questions.end(),
+                          [&writing](const Question& q) { return writing.count(q.call) == 0; });
+    return questions;
+}
+
 inline std::vector<Question> QuestionsOf(const Names& names, const std::filesystem::path& caseFolder)
 {
     std::vector<Question> questions;
     AddCaseQuestions(questions, caseFolder);
     AddGetterQuestions(questions, names);
     AddEngineQuestions(questions, names);
-    return questions;
+    return WritersLast(std::move(questions), caseFolder);
 }
 
 inline std::vector<Question> QuestionsOf(const std::string& text, const std::filesystem::path& caseFolder)
@@ -398,12 +418,12 @@ inline std::vector<Question> QuestionsOf(const std::string& text, const std::fil
 // The questions about the names alone (the getters and engine queries over
 // them): the names renamed give the same questions, each name asked where
 // the other was.
-inline std::vector<Question> QuestionsAbout(const Names& names)
+inline std::vector<Question> QuestionsAbout(const Names& names, const std::filesystem::path& caseFolder)
 {
     std::vector<Question> questions;
     AddGetterQuestions(questions, names);
     AddEngineQuestions(questions, names);
-    return questions;
+    return WritersLast(std::move(questions), caseFolder);
 }
 
 // The text with every word (a run of letters, digits and underscores) that
