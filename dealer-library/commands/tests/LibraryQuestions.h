@@ -562,33 +562,38 @@ inline std::string CommissionRecord(const char* firm, const std::string& client,
     return text;
 }
 
+// The answer of the library loaded as the firm's to one question: the
+// call's code and its output.
+inline std::string Answer(const char* firm, const Question& q)
+{
+    int32_t code = 0;
+    std::string out;
+    if (q.engine)
+    {
+        if (!DL::InvokeEngineQuery(q.call, firm, q.args, out))
+            out = "(does not read)";
+    }
+    else
+    {
+        std::vector<void*> handed;
+        if (!DL::InvokeHubCall(q.call, firm, q.args, code, out, &handed))
+            out = "(does not read)";
+        for (void* block : handed)
+        {
+            void* holder = block;
+            MDL_FreeMemory(firm, &holder);
+        }
+    }
+    return std::to_string(code) + " " + out;
+}
+
 // The answers of the library loaded from the firm's text.
 inline std::vector<std::string> Answers(const char* firm, const std::vector<Question>& questions, const Names& names)
 {
     std::vector<std::string> answers;
     answers.reserve(questions.size() + names.owners.size() * names.classes.size());
     for (const Question& q : questions)
-    {
-        int32_t code = 0;
-        std::string out;
-        if (q.engine)
-        {
-            if (!DL::InvokeEngineQuery(q.call, firm, q.args, out))
-                out = "(does not read)";
-        }
-        else
-        {
-            std::vector<void*> handed;
-            if (!DL::InvokeHubCall(q.call, firm, q.args, code, out, &handed))
-                out = "(does not read)";
-            for (void* block : handed)
-            {
-                void* holder = block;
-                MDL_FreeMemory(firm, &holder);
-            }
-        }
-        answers.push_back(std::to_string(code) + " " + out);
-    }
+        answers.push_back(Answer(firm, q));
     std::vector<std::string> owners = names.owners;
     owners.push_back("C1");
     for (const std::string& client : owners)
