@@ -106,14 +106,6 @@ struct ModuleView
     std::vector<std::string> answers;
 };
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 ModuleView ModuleRead(const std::string& text, const Asked& asked)
 {
     ModuleView view;
@@ -123,7 +115,9 @@ ModuleView ModuleRead(const std::string& text, const Asked& asked)
     {
         for (const auto& [key, value] : section)
         {
-            view.dictionary.emplace(std::make_pair(Upper(name), Upper(std::string(key))), std::string(value));
+            view.dictionary.emplace(
+                std::make_pair(LibraryReading::Upper(name), LibraryReading::Upper(std::string(key))),
+                std::string(value));
         }
     }
     EXPECT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, text), MDL_OK);
