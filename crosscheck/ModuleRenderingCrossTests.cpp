@@ -461,8 +461,8 @@ TEST_P(RenamedOwner, AnswersUnderItsNewNameAsUnderItsOldOne)
     AddNamesOf(names, rendered);
     AddNamesAmong(names, command.args);
     const Names renamed = Swapped(names, from, to);
-    const std::vector<Question> questions = QuestionsAbout(names);
-    const std::vector<Question> renamedQuestions = QuestionsAbout(renamed);
+    const std::vector<Question> questions = QuestionsAbout(names, kCases);
+    const std::vector<Question> renamedQuestions = QuestionsAbout(renamed, kCases);
     ASSERT_EQ(questions.size(), renamedQuestions.size());
     const std::vector<std::string> before = AnswersOfText(text, questions, names);
     const std::vector<std::string> after = AnswersOfText(rendered, renamedQuestions, renamed);

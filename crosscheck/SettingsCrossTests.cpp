@@ -4,15 +4,18 @@
 // fuzz seeds) and a small library of each kind of line the two sides once
 // read apart goes through the module's reader, the editor's reader and
 // writer as an unchanged open and Accept run them, the module's store and
-// the module's reader again. The module's dictionary and its answers to
-// every question of its case tables are compared before and after: each
+// the module's reader again. The module's dictionary and its answers are
+// compared before and after: every getter and engine query over the
+// clients, templates and classes the library names, the questions of its
+// case tables and the commission record of each client by class. Each
 // difference is one the table below expects, together with the load-error
 // row that tells the person of it. What the module's store alone writes
-// otherwise of a section it keeps as read is a difference too. A second open and Accept of the stored
-// library stores the same bytes.
+// otherwise of a section it keeps as read is a difference too. A second
+// open and Accept of the stored library stores the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,7 +24,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "CrossLibraries.h"
@@ -61,36 +63,38 @@ using HubCaseText::Trimmed;
 
 // ---- The module's side
 
-// A question of the module's case tables: a getter or an engine query and
-// its arguments.
+// A question of the module asked in a case below: a getter or an engine
+// query and its arguments.
 struct Question
 {
     std::string call;
     std::vector<std::string> args;
-    bool operator<(const Question& other) const { return std::tie(call, args) < std::tie(other.call, other.args); }
 };
 
-// Every read-only question the module's case tables ask, each once.
-const std::vector<Question>& Questions()
+// The module's answer to a question of the library loaded as the firm's:
+// the call's code and its output.
+std::string Answer(const Question& q)
 {
-    static const std::vector<Question> questions = []
-    {
-        std::set<Question> found;
-        LibraryQuestions::ForEachCaseRow(kHubFixtures.parent_path(),
-                                         [&](const std::vector<std::string>& fields)
-                                         {
-                                             Question q{fields[1], {}};
-                                             if (fields[2] != "-")
-                                                 q.args = Split(fields[2], " ");
-                                             // A null out pointer asks nothing of the library.
-                                             if (std::find(q.args.begin(), q.args.end(), "null") != q.args.end())
-                                                 return;
-                                             if (q.call.rfind("Get", 0) == 0 || DL::IsEngineQuery(q.call))
-                                                 found.insert(q);
-                                         });
-        return std::vector<Question>(found.begin(), found.end());
-    }();
-    return questions;
+    return LibraryQuestions::Answer(kFirm, {DL::IsEngineQuery(q.call), q.call, q.args});
+}
+
+// What the module is asked of a library: every getter and engine query
+// over the clients, templates and classes the library and its saves name,
+// the read-only questions of the module's case tables, and the commission
+// record of each of those clients and templates by class.
+struct Asked
+{
+    LibraryQuestions::Names names;
+    std::vector<LibraryQuestions::Question> questions;
+};
+
+Asked AskedOf(const std::vector<std::string>& texts)
+{
+    Asked asked;
+    for (const std::string& text : texts)
+        LibraryQuestions::AddNamesOf(asked.names, text);
+    asked.questions = LibraryQuestions::QuestionsOf(asked.names, kHubFixtures.parent_path());
+    return asked;
 }
 
 // What the module holds of a library text: its dictionary (section and
@@ -102,38 +106,7 @@ struct ModuleView
     std::vector<std::string> answers;
 };
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-// The module's answer to a question of the library loaded as the firm's:
-// the call's code and its output.
-std::string Answer(const Question& q)
-{
-    int32_t code = 0;
-    std::string out;
-    if (DL::IsEngineQuery(q.call))
-    {
-        DL::InvokeEngineQuery(q.call, kFirm, q.args, out);
-    }
-    else
-    {
-        std::vector<void*> handed;
-        DL::InvokeHubCall(q.call, kFirm, q.args, code, out, &handed);
-        for (void* block : handed)
-        {
-            void* holder = block;
-            MDL_FreeMemory(kFirm, &holder);
-        }
-    }
-    return std::to_string(code) + " " + out;
-}
-
-ModuleView ModuleRead(const std::string& text)
+ModuleView ModuleRead(const std::string& text, const Asked& asked)
 {
     ModuleView view;
     TIniParser parser;
@@ -142,12 +115,13 @@ ModuleView ModuleRead(const std::string& text)
     {
         for (const auto& [key, value] : section)
         {
-            view.dictionary.emplace(std::make_pair(Upper(name), Upper(std::string(key))), std::string(value));
+            view.dictionary.emplace(
+                std::make_pair(LibraryReading::Upper(name), LibraryReading::Upper(std::string(key))),
+                std::string(value));
         }
     }
     EXPECT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, text), MDL_OK);
-    for (const Question& q : Questions())
-        view.answers.push_back(Answer(q));
+    view.answers = LibraryQuestions::Answers(kFirm, asked.questions, asked.names);
     EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
     return view;
 }
@@ -280,7 +254,7 @@ std::string ListText(const std::string& value)
     return text;
 }
 
-std::vector<std::string> Differences(const ModuleView& before, const ModuleView& after)
+std::vector<std::string> Differences(const ModuleView& before, const ModuleView& after, const Asked& asked)
 {
     std::vector<std::string> found;
     std::set<std::pair<std::string, std::string>> keys;
@@ -297,14 +271,13 @@ std::vector<std::string> Differences(const ModuleView& before, const ModuleView&
         if (ListText(wasText) != ListText(isText))
             found.push_back(Escaped("dictionary " + key.first + "|" + key.second + ": " + wasText + " -> " + isText));
     }
-    for (std::size_t i = 0; i < Questions().size(); ++i)
+    for (std::size_t i = 0; i < before.answers.size() && i < after.answers.size(); ++i)
     {
         if (before.answers[i] == after.answers[i])
             continue;
-        std::string asked = "question " + Questions()[i].call;
-        for (const std::string& arg : Questions()[i].args)
-            asked += " " + arg;
-        found.push_back(Escaped(asked + ": " + before.answers[i] + " -> " + after.answers[i]));
+        const std::string question = i < asked.questions.size() ? "question " : "";
+        found.push_back(Escaped(question + LibraryQuestions::Label(asked.questions, asked.names, i) + ": " +
+                                before.answers[i] + " -> " + after.answers[i]));
     }
     return found;
 }
@@ -378,14 +351,12 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
 {
     Host host;
     std::set<const Expected*> met;
+    std::size_t compared = 0, answers = 0;
     for (const Library& library : Libraries())
     {
         SCOPED_TRACE(library.name);
-        const ModuleView before = ModuleRead(library.text);
         const EditorSave first = EditorOpenAndAccept(library.text);
         const std::string stored = Stored(first.text);
-        const ModuleView after = ModuleRead(stored);
-        std::vector<std::string> differences = Differences(before, after);
         // What the module's store changes of the library by itself, with no
         // editor at all, is told apart: it is the module's to mend.
         // A text the store refuses (one the module holds no section of) is
@@ -393,6 +364,14 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
         std::string alone = library.text;
         if (MDL_NormaliseSettingsText(alone) != MDL_OK)
             alone = library.text;
+        // Each reading is asked alike, about every name any of them gives.
+        const Asked asked = AskedOf({library.text, stored, alone});
+        const ModuleView before = ModuleRead(library.text, asked);
+        const ModuleView after = ModuleRead(stored, asked);
+        ASSERT_EQ(before.answers.size(), after.answers.size());
+        std::vector<std::string> differences = Differences(before, after, asked);
+        ++compared;
+        answers += before.answers.size();
         // The store writes the module's own sections from what the module
         // read of them, in its normal form, not the lines as read: a line
         // of those that the store alone writes so is its form, read to the
@@ -400,7 +379,7 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
         // every getter over every owner of every library), and no
         // difference of the editor's. Every other section the store keeps
         // as read: what the store alone changes there stays in sight.
-        const std::vector<std::string> byTheStore = Differences(before, ModuleRead(alone));
+        const std::vector<std::string> byTheStore = Differences(before, ModuleRead(alone, asked), asked);
         std::erase_if(differences,
                       [&byTheStore](const std::string& difference)
                       {
@@ -444,6 +423,9 @@ TEST(SettingsCross, AnUnchangedOpenAndAcceptChangesNothingTheModuleReadsUntold)
     for (const Expected& expected : kExpected)
         EXPECT_TRUE(met.count(&expected) != 0)
             << "no longer differs: " << expected.library << " " << expected.difference;
+    std::printf("libraries opened, accepted and stored: %zu; answers compared (each asked of a library and of "
+                "its save): %zu\n",
+                compared, answers);
 }
 
 // What the editor's reading of template client lists and of a user's list
@@ -530,7 +512,10 @@ TEST(SettingsCross, RestrictionLinesTheEditorWritesAlikeReadInTheModuleAsTheLibr
     {
         SCOPED_TRACE(library.name);
         const EditorSave save = EditorOpenAndAccept(library.text);
-        EXPECT_EQ(Differences(ModuleRead(Stored(library.text)), ModuleRead(Stored(save.text))),
+        const std::string storedAsRead = Stored(library.text);
+        const std::string storedSave = Stored(save.text);
+        const Asked asked = AskedOf({storedAsRead, storedSave});
+        EXPECT_EQ(Differences(ModuleRead(storedAsRead, asked), ModuleRead(storedSave, asked), asked),
                   std::vector<std::string>{});
         std::vector<std::string> read;
         std::vector<std::string> saved;

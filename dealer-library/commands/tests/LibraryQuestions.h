@@ -15,6 +15,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineQueryInvoker.h"
@@ -381,13 +382,32 @@ inline void AddCaseQuestions(std::vector<Question>& out, const std::filesystem::
                    });
 }
 
+// The questions whose call the module's case tables show changing the
+// library (a row of it whose library after it is not "unchanged": a few of
+// the engine's calls set what they ask) go last, in their order. Every
+// other question asks the library as read, so that a difference of two
+// libraries is not hidden by what such a question set on both.
+inline std::vector<Question> WritersLast(std::vector<Question> questions, const std::filesystem::path& caseFolder)
+{
+    std::set<std::string> writing;
+    ForEachCaseRow(caseFolder,
+                   [&writing](const std::vector<std::string>& fields)
+                   {
+                       if (fields[5] != "unchanged")
+                           writing.insert(fields[1]);
+                   });
+    std::stable_partition(questions.begin(), questions.end(),
+                          [&writing](const Question& q) { return writing.count(q.call) == 0; });
+    return questions;
+}
+
 inline std::vector<Question> QuestionsOf(const Names& names, const std::filesystem::path& caseFolder)
 {
     std::vector<Question> questions;
     AddCaseQuestions(questions, caseFolder);
     AddGetterQuestions(questions, names);
     AddEngineQuestions(questions, names);
-    return questions;
+    return WritersLast(std::move(questions), caseFolder);
 }
 
 inline std::vector<Question> QuestionsOf(const std::string& text, const std::filesystem::path& caseFolder)
@@ -398,12 +418,12 @@ inline std::vector<Question> QuestionsOf(const std::string& text, const std::fil
 // The questions about the names alone (the getters and engine queries over
 // them): the names renamed give the same questions, each name asked where
 // the other was.
-inline std::vector<Question> QuestionsAbout(const Names& names)
+inline std::vector<Question> QuestionsAbout(const Names& names, const std::filesystem::path& caseFolder)
 {
     std::vector<Question> questions;
     AddGetterQuestions(questions, names);
     AddEngineQuestions(questions, names);
-    return questions;
+    return WritersLast(std::move(questions), caseFolder);
 }
 
 // The text with every word (a run of letters, digits and underscores) that
@@ -542,33 +562,38 @@ inline std::string CommissionRecord(const char* firm, const std::string& client,
     return text;
 }
 
+// The answer of the library loaded as the firm's to one question: the
+// call's code and its output.
+inline std::string Answer(const char* firm, const Question& q)
+{
+    int32_t code = 0;
+    std::string out;
+    if (q.engine)
+    {
+        if (!DL::InvokeEngineQuery(q.call, firm, q.args, out))
+            out = "(does not read)";
+    }
+    else
+    {
+        std::vector<void*> handed;
+        if (!DL::InvokeHubCall(q.call, firm, q.args, code, out, &handed))
+            out = "(does not read)";
+        for (void* block : handed)
+        {
+            void* holder = block;
+            MDL_FreeMemory(firm, &holder);
+        }
+    }
+    return std::to_string(code) + " " + out;
+}
+
 // The answers of the library loaded from the firm's text.
 inline std::vector<std::string> Answers(const char* firm, const std::vector<Question>& questions, const Names& names)
 {
     std::vector<std::string> answers;
     answers.reserve(questions.size() + names.owners.size() * names.classes.size());
     for (const Question& q : questions)
-    {
-        int32_t code = 0;
-        std::string out;
-        if (q.engine)
-        {
-            if (!DL::InvokeEngineQuery(q.call, firm, q.args, out))
-                out = "(does not read)";
-        }
-        else
-        {
-            std::vector<void*> handed;
-            if (!DL::InvokeHubCall(q.call, firm, q.args, code, out, &handed))
-                out = "(does not read)";
-            for (void* block : handed)
-            {
-                void* holder = block;
-                MDL_FreeMemory(firm, &holder);
-            }
-        }
-        answers.push_back(std::to_string(code) + " " + out);
-    }
+        answers.push_back(Answer(firm, q));
     std::vector<std::string> owners = names.owners;
     owners.push_back("C1");
     for (const std::string& client : owners)
