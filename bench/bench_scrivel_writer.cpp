@@ -7,6 +7,10 @@
 // long as 100,000. The save of a library read from its file beside it: the
 // library unchanged (the writer's text is the file's) and with one setting
 // changed (the file is read once more to give back its lines as read).
+// The save of a library whose settle-date restrictions the file spells
+// otherwise than the writer (a blank after each comma of the classes), 1,000
+// to 8,000 lines, another setting changed: each of those lines goes back as
+// the file has it; a doubling of the lines should at most double the time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include "ProcMemory.h"
 #include "model/ClientIndex.h"
 #include "model/DealerEditorTypes.h"
+#include "reader/ReadOptDealer.h"
 #include "text/MemIniFile.h"
 #include "writer/LinesAsRead.h"
 #include "writer/WriteOptDealer.h"
@@ -139,6 +144,37 @@ BENCHMARK(BM_SaveOverLibrary)
     ->ArgNames({"clients", "changed"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+void BM_SaveOverRestrictionLines(benchmark::State& state)
+{
+    std::string fileText = "[GENERAL]\n[MaxSettleDateByAssetType]\n";
+    for (int i = 0; i < state.range(0); ++i)
+    {
+        fileText +=
+            "ClassList_C" + std::to_string(100000 + i) + ", TQBR_AssetType_SWAP=" + std::to_string(i % 90 + 1) + "\n";
+    }
+    TOptDealer dealer;
+    {
+        TMemIniFileEx file("");
+        file.ParseText(fileText);
+        AnsiString limitKinds;
+        static_cast<void>(ReadOptDealer(file, dealer, limitKinds));
+    }
+    dealer.CheckUser = !dealer.CheckUser;
+    const vcl::TStringList classes;
+    std::size_t lines = 0;
+    for (auto _ : state)
+    {
+        TMemIniFileEx written("");
+        WriteOptDealerOverFile(written, dealer, classes, fileText);
+        vcl::TStringList section;
+        written.ReadSectionValues("MaxSettleDateByAssetType", section);
+        lines = static_cast<std::size_t>(section.Count());
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+BENCHMARK(BM_SaveOverRestrictionLines)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -589,33 +590,66 @@ void RestoreLinesAsRead(TMemIniFileEx& written, const TLinesAsRead& kept)
         }
         written.WriteString(section, line.key, line.value);
     }
+    // The entries of each section as it is named now, in their order: each
+    // section's lines are read once and the section written once, however
+    // many of its entries go back.
+    std::vector<AnsiString> entrySections;
+    std::map<AnsiString, std::vector<const TEntryLinesAsRead*>> entriesOf;
     for (const TEntryLinesAsRead& entry : kept.entries)
     {
-        const AnsiString* now = SectionNow(kept, entry.section);
-        if (now == nullptr)
+        if (const AnsiString* now = SectionNow(kept, entry.section))
         {
-            continue;
+            std::vector<const TEntryLinesAsRead*>& of = entriesOf[*now];
+            if (of.empty())
+            {
+                entrySections.push_back(*now);
+            }
+            of.push_back(&entry);
         }
-        // The entry's lines the writer wrote now; the person changed the
-        // entries where they are not those it wrote for the model as read.
-        std::vector<AnsiString> lines;
-        std::vector<AnsiString> others;
-        for (const AnsiString& line : SectionValues(written, *now))
+    }
+    for (const AnsiString& now : entrySections)
+    {
+        // The section's lines the writer wrote now, each with the entry it
+        // reads as.
+        const std::vector<AnsiString> lines = SectionValues(written, now);
+        std::vector<AnsiString> keys;
+        std::map<AnsiString, std::vector<AnsiString>> linesOf;
+        for (const AnsiString& line : lines)
         {
             const std::size_t equals = line.find('=');
-            const bool ofEntry =
-                RestrictionEntryKey(*now, line.substr(0, equals), line.substr(equals + 1)) == entry.entryKey;
-            (ofEntry ? lines : others).push_back(line);
+            keys.push_back(RestrictionEntryKey(now, line.substr(0, equals), line.substr(equals + 1)));
+            linesOf[keys.back()].push_back(line);
         }
-        if (lines != entry.writtenLines)
+        // The person changed the entries whose lines are not those the
+        // writer wrote for the model as read; the others go back as read.
+        std::set<AnsiString> asRead;
+        std::vector<AnsiString> back;
+        for (const TEntryLinesAsRead* entry : entriesOf[now])
+        {
+            const auto found = linesOf.find(entry->entryKey);
+            if ((found != linesOf.end() ? found->second : std::vector<AnsiString>()) == entry->writtenLines)
+            {
+                asRead.insert(entry->entryKey);
+                back.insert(back.end(), entry->lines.begin(), entry->lines.end());
+            }
+        }
+        if (asRead.empty())
         {
             continue;
         }
-        // The section's other lines stay as they are, the entry's are the
+        // The section's other lines stay as they are, the entries' are the
         // file's (a key of them may repeat, so no line is taken by its key).
-        written.EraseSection(*now);
-        AddLines(written, *now, others);
-        AddLines(written, *now, entry.lines);
+        std::vector<AnsiString> others;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            if (asRead.count(keys[i]) == 0)
+            {
+                others.push_back(lines[i]);
+            }
+        }
+        written.EraseSection(now);
+        AddLines(written, now, others);
+        AddLines(written, now, back);
     }
     for (const TSectionAsRead& section : kept.sections)
     {

@@ -431,9 +431,7 @@ void TfrmCommissionWriteOffCurrency::bBtnAddClick(TObject*)
 {
     if (record_ == nullptr || ReadOnly || !CheckCurrentRow())
         return;
-    AnsiString code;
-    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", false, code);
-    code = Trim(code);
+    const AnsiString code = AskNewCurrencyCode();
     if (code.empty())
         return;
     auto& items = record_->items;

@@ -73,6 +73,16 @@ protected:
         }
         win32ui::testing::PumpMessages();
     }
+    // The securities page shown on its sheet of replaceable currencies.
+    static TSecuritiesPage& ShowReplaceableCurrencies(TformDealerEditor& w)
+    {
+        w.SelectNode(TSecuritiesPage::kNode);
+        win32ui::testing::PumpMessages();
+        TSecuritiesPage& page = PageOn<TSecuritiesPage>(w.tabSecurs);
+        page.pcSecursCommon->SetActivePage(page.tsSubstitutableCurrencies);
+        win32ui::testing::PumpMessages();
+        return page;
+    }
     static constexpr int kAllowedRPCNode = 29;
     static vcl::TStringGrid& QuantityGrid(TformDealerEditor& w)
     {
@@ -168,12 +178,7 @@ TEST_F(TypedValues, AllTypedAsAReplaceableCurrencyIsStoredAsTheCodeTheServerRead
         ASSERT_TRUE(Session(
             [&](TformDealerEditor& w)
             {
-                w.SelectNode(TSecuritiesPage::kNode);
-                win32ui::testing::PumpMessages();
-                TSecuritiesPage& page = PageOn<TSecuritiesPage>(w.tabSecurs);
-                page.pcSecursCommon->SetActivePage(page.tsSubstitutableCurrencies);
-                win32ui::testing::PumpMessages();
-                vcl::TStringGrid& grid = *page.strGrdSubstitutableCurrencies;
+                vcl::TStringGrid& grid = *ShowReplaceableCurrencies(w).strGrdSubstitutableCurrencies;
                 ASSERT_EQ(grid.Cells(0, 1), "USD");
                 TypeOver(grid, 1, 1, "eur,<all>", erase);
                 EXPECT_EQ(grid.Cells(1, 1), "EUR,<ALL>");
@@ -199,11 +204,7 @@ TEST_F(TypedValues, AllTypedIntoTheCurrencyPromptIsStoredWhereTheListReadsItAsAC
     ASSERT_TRUE(Session(
         [&](TformDealerEditor& w)
         {
-            w.SelectNode(TSecuritiesPage::kNode);
-            win32ui::testing::PumpMessages();
-            TSecuritiesPage& securities = PageOn<TSecuritiesPage>(w.tabSecurs);
-            securities.pcSecursCommon->SetActivePage(securities.tsSubstitutableCurrencies);
-            win32ui::testing::PumpMessages();
+            TSecuritiesPage& securities = ShowReplaceableCurrencies(w);
             ClickModal(*securities.bBtnSubstitutableCurrenciesAdd,
                        {vcl::testing::TypeInto("edtValue", "<all>"), vcl::testing::Click("btnOk")});
             vcl::TStringGrid& replaceable = *securities.strGrdSubstitutableCurrencies;

@@ -189,6 +189,15 @@ TEST_F(LinesAsReadTest, LinesTheWriterWritesAlikeGoBackEachOnceAsRead)
          "MaxSettleDateByAssetType_ClassList_TQBR,CETS_AssetType_SWAP_Side_B=20",
          [](TOptDealer& d) { d.RestrictionTemplates[0]->MaxSettleDateByAssetType_.pop_back(); },
          "Clients=C1|MaxSettleDateByAssetType_ClassList_CETS,TQBR_AssetType_SWAP_Side_B=10"},
+        {"two entries of one section, one of them changed",
+         "[MaxSettleDateByAssetType]\nClassList_TQBR, CETS_AssetType_SWAP=20\nClassList_TQBR,CETS_AssetType_SWAP=25\n"
+         "ClassList_TQBR, EQBR_AssetType_SWAP=10\n",
+         "MaxSettleDateByAssetType",
+         "ClassList_TQBR, CETS_AssetType_SWAP=20|ClassList_TQBR, EQBR_AssetType_SWAP=10|"
+         "ClassList_TQBR,CETS_AssetType_SWAP=25",
+         [](TOptDealer& d) { d.MaxSettleDateByAssetType[0]->days = 30; },
+         "ClassList_ CETS,TQBR_AssetType_SWAP=30|ClassList_CETS,TQBR_AssetType_SWAP=25|"
+         "ClassList_TQBR, EQBR_AssetType_SWAP=10"},
     };
     for (const auto& c : cases)
     {
